@@ -1,0 +1,51 @@
+# One static library per source folder: every .cpp below the folder is part of it, so adding a
+# file needs no edit here.
+function(zv_folder_library name folder)
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+    list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT _srcs)
+        set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+        file(WRITE ${_stub} "// folder has no sources yet\n")
+        set(_srcs ${_stub})
+    endif()
+    add_library(${name} STATIC ${_srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# Every tests/<folder>/tst_*.cpp becomes one QtTest executable linked with the libraries given.
+# A file named tst_*_live.cpp talks to real services (Auth emulator, PostgreSQL) and is labelled
+# "services"; the test script starts those services first.
+function(zv_folder_tests folder)
+    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
+    file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+    foreach(_t ${_tests})
+        get_filename_component(_name ${_t} NAME_WE)
+        add_executable(${_name} ${_t} ${_support})
+        target_link_libraries(${_name} PRIVATE ${ARGN} Qt6::Test)
+        target_include_directories(${_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_compile_definitions(${_name} PRIVATE
+            ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+        add_test(NAME ${_name} COMMAND ${_name})
+        set_tests_properties(${_name} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZV_BINARY_DIR=${PROJECT_BINARY_DIR}"
+            TIMEOUT 300)
+        if(_name MATCHES "_live$")
+            set_tests_properties(${_name} PROPERTIES LABELS services)
+        endif()
+    endforeach()
+endfunction()
+
+# Packaged read-only files of a folder (config/, data/, assets/) as a library whose resources
+# appear under ":/<folder>/...", the same scheme on desktop and phones.
+function(zv_resource_library name folder)
+    file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*)
+    list(FILTER _files EXCLUDE REGEX "CMakeLists\\.txt$|/src/|\\.md$|/\\.keep$")
+    set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_anchor.cpp)
+    file(WRITE ${_stub} "// resources only\n")
+    add_library(${name} STATIC ${_stub})
+    if(_files)
+        qt_add_resources(${name} ${name}_files PREFIX "/" BASE ${PROJECT_SOURCE_DIR} FILES ${_files})
+    endif()
+endfunction()

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <optional>
+
+// Reading numbers out of JSON records. JSON has only doubles; these helpers turn them into
+// whole numbers without undefined behaviour for NaN, infinities or values out of range.
+namespace json {
+
+// The value as a whole number when it is a number with no fractional part within the 64-bit
+// range; nothing otherwise (strings, booleans, 1.5, NaN, 1e300).
+std::optional<qint64> exact_int(const QJsonValue& value);
+// The value as a whole number (fraction dropped toward zero, clamped to the 64-bit range);
+// `fallback` when it is not a finite number.
+qint64 to_int(const QJsonValue& value, qint64 fallback = 0);
+qint64 int_of(const QJsonObject& record, const QString& key, qint64 fallback = 0);
+// The value as a finite double; `fallback` otherwise.
+double to_number(const QJsonValue& value, double fallback = 0.0);
+bool is_finite_number(const QJsonValue& value);
+
+QJsonObject parse_object(const QByteArray& text, bool* ok = nullptr);
+QByteArray compact(const QJsonObject& record);
+
+} // namespace json

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every test with AddressSanitizer and
+# UndefinedBehaviorSanitizer, starts the services the tests talk to, runs every test and stops
+# the services again.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup
+
+BUILD="${ZV_TEST_BUILD:-build/test}"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON >/dev/null
+cmake --build "$BUILD"
+
+source tools/services.sh
+services_start
+
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+# Qt keeps a few process-wide allocations until exit; leak reports would only be noise.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$BUILD"
+ctest --output-on-failure -j "$(nproc)" "$@"
