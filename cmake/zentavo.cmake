@@ -18,8 +18,9 @@ endfunction()
 # "services"; the test script starts those services first.
 function(zv_folder_tests folder)
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
-    file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support/*.cpp
-         ${CMAKE_CURRENT_SOURCE_DIR}/support/*.h)
+    # Shared test helpers of a folder live in tests/<folder>/support/ and join each of its tests.
+    file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.cpp
+         ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.h)
     foreach(_t ${_tests})
         get_filename_component(_name ${_t} NAME_WE)
         add_executable(${_name} ${_t} ${_support})
