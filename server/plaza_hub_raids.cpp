@@ -1,0 +1,230 @@
+#include "server/plaza_hub.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString CALM;
+const QString ALERT = QStringLiteral("alerta");
+const QString ATTACK = QStringLiteral("ataque");
+const QString CLOSING = QStringLiteral("fin");
+
+double round_tenth(double v) { return std::round(v * 10.0) / 10.0; }
+
+} // namespace
+
+void PlazaHub::tick(double now, double unix_time) {
+    // A copy of the opening order: a reward callback may make someone leave and close a plaza.
+    const std::vector<int> order = _opened;
+    for (int number : order) {
+        auto it = _plazas.find(number);
+        if (it != _plazas.end())
+            _tick_plaza(it->second, now, unix_time);
+    }
+}
+
+// One phase step per plaza and tick; the server ticks often enough that a phase never waits
+// noticeably for the next.
+void PlazaHub::_tick_plaza(Plaza& plaza, double now, double unix_time) {
+    if (plaza.attack == CALM) {
+        if (now >= plaza.next_attack)
+            start_attack(plaza.number, now);
+    } else if (plaza.attack == ALERT) {
+        if (now >= plaza.phase_until)
+            _begin_attack(plaza, now);
+    } else if (plaza.attack == ATTACK) {
+        _spawn_due(plaza, now);
+        if (now >= plaza.phase_until)
+            _end_raid(plaza, now, unix_time);
+    } else if (plaza.attack == CLOSING) {
+        if (now >= plaza.phase_until) {
+            plaza.attack = CALM;
+            plaza.next_attack = now + _rng.randf_range(ATTACK_EVERY_MIN, ATTACK_EVERY_MAX);
+        }
+    }
+}
+
+void PlazaHub::start_attack(int number, double now) {
+    auto it = _plazas.find(number);
+    if (it == _plazas.end() || !it->second.attack.isEmpty())
+        return;
+    Plaza& plaza = it->second;
+    plaza.attack = ALERT;
+    plaza.phase_until = now + ATTACK_WARNING;
+    _to_all(plaza, QJsonObject{{"t", "plaza_ataque"}, {"fase", ALERT}, {"segundos", ATTACK_WARNING}});
+}
+
+void PlazaHub::_begin_attack(Plaza& plaza, double now) {
+    plaza.attack = ATTACK;
+    plaza.phase_until = now + ATTACK_SECONDS;
+    plaza.viruses.clear();
+    plaza.virus_total =
+        std::min(VIRUS_BASE + VIRUS_PER_PERSON * int(plaza.members.size()), VIRUS_MAX);
+    plaza.virus_out = 0;
+    plaza.virus_cleaned = 0;
+    for (int id : std::as_const(plaza.members))
+        if (Member* m = _member(id))
+            m->cleaned = 0;
+    _to_all(plaza, QJsonObject{{"t", "plaza_ataque"},
+                               {"fase", ATTACK},
+                               {"segundos", ATTACK_SECONDS},
+                               {"total", plaza.virus_total}});
+    _spawn_due(plaza, now);
+}
+
+void PlazaHub::_spawn_due(Plaza& plaza, double now) {
+    double elapsed = ATTACK_SECONDS - (plaza.phase_until - now);
+    double part = std::clamp(elapsed / (ATTACK_SECONDS * VIRUS_SPAWN_PART), 0.0, 1.0);
+    int total = plaza.virus_total;
+    int first = (total + 2) / 3;
+    // The tolerance absorbs the rounding of clock sums, so the last batch is due at 22 s
+    // exactly rather than a frame later.
+    int due = std::min(total, first + int(std::floor((total - first) * part + 1e-9)));
+    QJsonArray batch;
+    while (plaza.virus_out < due) {
+        ++plaza.virus_out;
+        Virus v;
+        v.id = plaza.virus_next_id++;
+        v.malware = plaza.virus_out % MALWARE_EVERY == 0;
+        v.life = v.malware ? MALWARE_LIFE : 1;
+        v.pos = PlazaGeometry::virus_point(_rng);
+        plaza.viruses.emplace(v.id, v);
+        batch.append(_virus_record(v));
+    }
+    if (!batch.isEmpty())
+        _to_all(plaza, QJsonObject{{"t", "plaza_virus"}, {"virus", batch}});
+}
+
+QString PlazaHub::tap_virus(int connection, int virus_id, double now, double unix_time) {
+    Member* m = _member(connection);
+    Plaza* plaza = _plaza_of(connection);
+    if (!m || !plaza)
+        return QStringLiteral("sin_plaza");
+    if (plaza->attack != ATTACK)
+        return QStringLiteral("sin_ataque");
+    if (!_elapsed(now, m->last_tap, TAP_COOLDOWN))
+        return {};
+    auto it = plaza->viruses.find(virus_id);
+    if (it == plaza->viruses.end())
+        return {};
+    Virus& v = it->second;
+    if (!PlazaGeometry::within(m->pos, v.pos, VIRUS_REACH))
+        return QStringLiteral("virus_lejos");
+    m->last_tap = now;
+    int life = --v.life;
+    if (life <= 0) {
+        life = 0;
+        plaza->viruses.erase(it);
+        ++plaza->virus_cleaned;
+        ++m->cleaned;
+    }
+    _to_all(*plaza, QJsonObject{{"t", "plaza_virus_golpe"},
+                                {"id", virus_id},
+                                {"nombre", m->name},
+                                {"vida", life},
+                                {"limpiados", plaza->virus_cleaned}});
+    if (plaza->virus_cleaned >= plaza->virus_total)
+        _end_raid(*plaza, now, unix_time);
+    return {};
+}
+
+void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
+    bool won = plaza.virus_cleaned >= plaza.virus_total;
+    plaza.attack = CLOSING;
+    plaza.phase_until = now + ATTACK_END_SECONDS;
+    plaza.viruses.clear();
+
+    // Ties keep the order of entering.
+    QList<int> ranked = plaza.members;
+    std::stable_sort(ranked.begin(), ranked.end(), [this](int a, int b) {
+        return _member(a)->cleaned > _member(b)->cleaned;
+    });
+    QJsonArray top;
+    for (int id : std::as_const(ranked)) {
+        const Member& m = *_member(id);
+        if (top.size() >= 3 || m.cleaned <= 0)
+            break;
+        top.append(QJsonObject{{"nombre", m.name}, {"virus", m.cleaned}});
+    }
+
+    // Decide every prize first, then send and credit: the reward callback belongs to the lobby
+    // and may change the plaza.
+    struct Outcome {
+        int id;
+        QString identity;
+        QJsonObject message;
+        int points;
+    };
+    std::int64_t today = reward_day(unix_time);
+    std::vector<Outcome> outcomes;
+    for (int id : std::as_const(plaza.members)) {
+        const Member& m = *_member(id);
+        int points = 0;
+        QString reason;
+        if (won) {
+            if (m.cleaned <= 0) {
+                reason = QStringLiteral("nada");
+            } else if (!m.account) {
+                reason = QStringLiteral("invitado");
+            } else {
+                RewardCount& count = _rewards[m.identity];
+                if (count.day != today)
+                    count = RewardCount{today, 0};
+                if (count.times >= ATTACK_REWARDS_PER_DAY) {
+                    reason = QStringLiteral("tope");
+                } else {
+                    ++count.times;
+                    points = ATTACK_PTS;
+                }
+            }
+        }
+        QJsonObject message{{"t", "plaza_ataque"},
+                            {"fase", CLOSING},
+                            {"ganaron", won},
+                            {"limpiados", plaza.virus_cleaned},
+                            {"total", plaza.virus_total},
+                            {"top", top},
+                            {"tuyos", m.cleaned},
+                            {"premio", points},
+                            {"premio_motivo", reason}};
+        outcomes.push_back({id, m.identity, message, points});
+    }
+    for (const Outcome& o : outcomes) {
+        _send_to(o.id, o.message);
+        if (o.points > 0 && _reward)
+            _reward(o.id, o.identity, o.points);
+    }
+}
+
+QString PlazaHub::attack_of(int connection) const {
+    const Plaza* plaza = _plaza_of(connection);
+    return plaza ? plaza->attack : QString();
+}
+
+QJsonArray PlazaHub::viruses_of(int connection) const {
+    QJsonArray list;
+    if (const Plaza* plaza = _plaza_of(connection))
+        for (const auto& [id, v] : plaza->viruses)
+            list.append(_virus_record(v));
+    return list;
+}
+
+QJsonObject PlazaHub::_raid_state(const Plaza& plaza, double now) const {
+    QJsonArray viruses;
+    for (const auto& [id, v] : plaza.viruses)
+        viruses.append(_virus_record(v));
+    return QJsonObject{{"fase", plaza.attack},
+                       {"segundos", round_tenth(std::max(0.0, plaza.phase_until - now))},
+                       {"total", plaza.virus_total},
+                       {"limpiados", plaza.virus_cleaned},
+                       {"virus", viruses}};
+}
+
+QJsonObject PlazaHub::_virus_record(const Virus& v) {
+    return QJsonObject{{"id", v.id},
+                       {"tipo", v.malware ? QStringLiteral("malware") : QStringLiteral("bicho")},
+                       {"x", v.pos.x()},
+                       {"y", v.pos.y()},
+                       {"vida", v.life}};
+}
