@@ -1,0 +1,194 @@
+#include "server/json_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonParseError>
+#include <QMetaObject>
+#include <QSaveFile>
+#include <QtDebug>
+
+JsonFile::Loaded JsonFile::read(const QString& path) {
+    Loaded out;
+    QFile file(path);
+    if (!file.exists())
+        return out;
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.status = Status::Damaged;
+        out.error = file.errorString();
+        return out;
+    }
+    QJsonParseError err;
+    out.doc = QJsonDocument::fromJson(file.readAll(), &err);
+    if (err.error != QJsonParseError::NoError) {
+        out.status = Status::Damaged;
+        out.error = err.errorString();
+        out.doc = {};
+        return out;
+    }
+    out.status = Status::Ok;
+    return out;
+}
+
+JsonFile::Loaded JsonFile::read_object(const QString& path) {
+    Loaded out = read(path);
+    if (out.ok() && !out.doc.isObject()) {
+        out.status = Status::Damaged;
+        out.error = QStringLiteral("not an object");
+        out.doc = {};
+    }
+    return out;
+}
+
+QByteArray JsonFile::encode(const QJsonObject& object, Style style) {
+    if (style == Style::Compact)
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    // Qt indents with four spaces; strings never hold a raw line break, so every run of spaces
+    // at the start of a line is indentation.
+    const QByteArray spaced = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    QByteArray out;
+    out.reserve(spaced.size());
+    qsizetype i = 0;
+    while (i < spaced.size()) {
+        qsizetype spaces = 0;
+        while (i + spaces < spaced.size() && spaced[i + spaces] == ' ')
+            ++spaces;
+        out.append(QByteArray(spaces / 4, '\t'));
+        out.append(QByteArray(spaces % 4, ' '));
+        i += spaces;
+        const qsizetype end = spaced.indexOf('\n', i);
+        const qsizetype stop = end < 0 ? spaced.size() : end + 1;
+        out.append(spaced.constData() + i, stop - i);
+        i = stop;
+    }
+    return out;
+}
+
+bool JsonFile::write(const QString& path, const QByteArray& bytes, QString* error) {
+    const QString target = QFileInfo(path).absoluteFilePath();
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    // commit() flushes the temporary file to disk before renaming it over the target.
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString JsonFile::keep_damaged(const QString& path) {
+    QString copy = path + QStringLiteral(".danado");
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = path + QStringLiteral(".danado.%1").arg(n);
+    return QFile::copy(path, copy) ? copy : QString();
+}
+
+JsonFile::JsonFile(const QString& owner, Encoder encoder)
+    : _owner(owner), _encoder(std::move(encoder)), _context(std::make_unique<QObject>()) {}
+
+JsonFile::~JsonFile() = default;
+
+QJsonObject JsonFile::load(bool operators_file, bool* damaged) {
+    if (damaged)
+        *damaged = false;
+    if (_path.isEmpty())
+        return {};
+    const Loaded loaded = read_object(_path);
+    if (loaded.ok())
+        return loaded.doc.object();
+    if (loaded.status == Status::Missing)
+        return {};
+    if (damaged)
+        *damaged = true;
+    const QString copy = keep_damaged(_path);
+    qCritical().noquote()
+        << QStringLiteral("%1: %2 no es JSON válido; se empieza en blanco y se guarda una copia.")
+               .arg(_owner, _path);
+    if (copy.isEmpty()) {
+        qCritical().noquote()
+            << QStringLiteral("%1: no se pudo copiar %2; no se reemplazará").arg(_owner, _path);
+        _read_only = true;
+    } else if (operators_file) {
+        _read_only = true;
+    }
+    return {};
+}
+
+void JsonFile::set_path(const QString& path) {
+    _path = path;
+    if (path.isEmpty()) {
+        _dirty = false;
+        _asked = false;
+    }
+}
+
+void JsonFile::save_soon() {
+    if (_path.isEmpty())
+        return;
+    _dirty = true;
+    _asked = true;
+    if (_scheduled)
+        return;
+    _scheduled = true;
+    QMetaObject::invokeMethod(
+        _context.get(),
+        [this] {
+            _scheduled = false;
+            flush();
+        },
+        Qt::QueuedConnection);
+}
+
+bool JsonFile::flush() {
+    if (!_asked)
+        return !_dirty;
+    return _write_now();
+}
+
+bool JsonFile::close() {
+    if (!_dirty)
+        return true;
+    return _write_now();
+}
+
+bool JsonFile::_write_now() {
+    _asked = false;
+    if (_path.isEmpty())
+        return true;
+    if (_read_only) {
+        qWarning().noquote() << QStringLiteral("%1: %2 no se pudo leer; no se reemplaza")
+                                    .arg(_owner, _path);
+        ++_failures;
+        return false;
+    }
+    const QByteArray bytes = _encoder();
+    if (bytes.isNull()) {
+        ++_failures;
+        return false;
+    }
+    QString error;
+    if (!write(_path, bytes, &error)) {
+        // Kept dirty: the whole document goes out with the next save.
+        qCritical().noquote() << QStringLiteral("%1: no se pudo escribir %2 (%3)")
+                                     .arg(_owner, _path, error);
+        ++_failures;
+        return false;
+    }
+    _dirty = false;
+    ++_writes;
+    _bytes += bytes.size();
+    if (_on_written)
+        _on_written();
+    return true;
+}
