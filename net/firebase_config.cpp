@@ -1,0 +1,24 @@
+#include "net/firebase_config.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QString FirebaseConfig::api_key(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return {};
+    const QJsonValue value = doc.object().value(QStringLiteral("api_key"));
+    QString text;
+    if (value.isString())
+        text = value.toString();
+    else if (value.isDouble())
+        text = QString::number(value.toDouble(), 'g', 17);
+    else if (value.isBool())
+        text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return text.trimmed();
+}

@@ -1,0 +1,307 @@
+// Connections: registering and removing them, "hola" with the sign-in check, the greeting and
+// its messages, heartbeats and hello limits, the small session messages, and player ids.
+#include "server/lobby_server.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include "core/cosmetics.h"
+#include "core/text_util.h"
+#include "server/chat_filter.h"
+#include "server/friends_store.h"
+#include "server/moderation_store.h"
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+
+QString fresh_token() {
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), 4);
+    return QString::fromLatin1(bytes.toHex());
+}
+} // namespace
+
+void LobbyServer::_register_connection_handlers(HandlerTable& table) {
+    table.insert(QStringLiteral("hola"), &LobbyServer::_on_hello);
+    table.insert(QStringLiteral("latido"), &LobbyServer::_on_heartbeat);
+    table.insert(QStringLiteral("segundo_plano"), &LobbyServer::_on_background);
+    table.insert(QStringLiteral("reporte_cierre"), &LobbyServer::_on_crash_report);
+    table.insert(QStringLiteral("pedir_estado"), &LobbyServer::_on_state_request);
+}
+
+void LobbyServer::on_connect(int connection) {
+    Peer peer;
+    peer.id = connection;
+    peer.last_seen = peer.connected_at = real_clock();
+    _peers.insert_or_assign(connection, std::move(peer));
+}
+
+void LobbyServer::on_disconnect(int connection) {
+    const auto it = _peers.find(connection);
+    if (it == _peers.end())
+        return;
+    const Peer peer = std::move(it->second);
+    _peers.erase(it);
+    if (!peer.player_id.isEmpty() && _ids.value(peer.player_id, 0) == connection)
+        _ids.remove(peer.player_id);
+    plazas.leave(connection, QString());
+    // Queue and room departures, and the friends' fan-out, join here with their handlers.
+}
+
+void LobbyServer::_drop(int connection) {
+    if (close)
+        close(connection);
+    on_disconnect(connection);
+}
+
+// ---- hello ----
+
+void LobbyServer::_on_hello(int connection, const QJsonObject& message) {
+    Peer* peer = _peer(connection);
+    if (peer->greeted() || peer->verifying) {
+        _error(connection, QStringLiteral("ya_saludo"));
+        return;
+    }
+    if (_int(message.value(QStringLiteral("protocolo")), 0) != PROTOCOL) {
+        _failed_hello(connection, QStringLiteral("version_incompatible"));
+        return;
+    }
+    const QJsonValue candidate_token = message.value(QStringLiteral("token"));
+    if (!verifier) {
+        const QString name = clean_name(message.value(QStringLiteral("nombre")));
+        if (_name_refused(name)) {
+            _failed_hello(connection, QStringLiteral("nombre_no_permitido"));
+            return;
+        }
+        _greet(connection, name, candidate_token);
+        return;
+    }
+    const QJsonValue id_token = message.value(QStringLiteral("id_token"));
+    if (!id_token.isString() || id_token.toString().isEmpty()) {
+        _failed_hello(connection, QStringLiteral("falta_sesion"));
+        return;
+    }
+    peer->verifying = true;
+    // The answer may come after this lobby is gone (shutdown) or after the connection left.
+    std::weak_ptr<int> alive = _alive;
+    verifier(id_token.toString(), [this, alive, connection, candidate_token](const VerifyResult& r) {
+        if (!alive.expired())
+            _on_verified(connection, candidate_token, r);
+    });
+}
+
+void LobbyServer::_on_verified(int connection, const QJsonValue& candidate_token,
+                               const VerifyResult& result) {
+    Peer* peer = _peer(connection);
+    if (peer == nullptr)
+        return;
+    peer->verifying = false;
+    if (!result.ok || result.uid.isEmpty()) {
+        _failed_hello(connection, QStringLiteral("sesion_invalida"));
+        return;
+    }
+    peer->uid = result.uid;
+    // Google and Apple names are the person's own: never shown.
+    QString name;
+    if (!result.nombre_real && is_valid_name(result.nombre))
+        name = clean_name(result.nombre);
+    if (_name_refused(name))
+        name.clear();
+    _greet(connection, name, candidate_token);
+}
+
+void LobbyServer::_failed_hello(int connection, const QString& code) {
+    _error(connection, code);
+    Peer* peer = _peer(connection);
+    if (peer == nullptr)
+        return;
+    peer->failed_hellos += 1;
+    if (peer->failed_hellos >= MAX_FAILED_HELLOS)
+        _drop(connection);
+}
+
+bool LobbyServer::_name_refused(const QString& name) const {
+    return !name.isEmpty() && ChatFilter::blocked(name);
+}
+
+bool LobbyServer::_refuse_blocked(int connection) {
+    const Peer* peer = _peer(connection);
+    if (peer == nullptr || peer->uid.isEmpty())
+        return false;
+    moderation->refresh();
+    const QJsonObject block = moderation->blocking(peer->uid, event_clock());
+    if (block.isEmpty())
+        return false;
+    send(connection, {{T, QStringLiteral("error")},
+                      {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
+                      {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
+                      {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});
+    return true;
+}
+
+// ---- greeting ----
+
+void LobbyServer::_greet(int connection, QString name, const QJsonValue& candidate_token) {
+    Q_UNUSED(candidate_token); // resuming by token joins with the resume handlers
+    // 1. A suspended account stays ungreeted; the hello limit closes it.
+    if (_refuse_blocked(connection))
+        return;
+    const QString uid = _peer(connection)->uid;
+
+    // 2. A newer connection of an account ends the older ones.
+    if (!uid.isEmpty()) {
+        QList<int> older;
+        for (const auto& [id, other] : _peers)
+            if (id != connection && other.greeted() && other.uid == uid)
+                older.append(id);
+        for (int id : older) {
+            _error(id, QStringLiteral("sesion_en_otro_lugar"));
+            _drop(id);
+        }
+    }
+
+    // 3. The stored name chosen by the player wins; an unusable one must be chosen again.
+    if (!uid.isEmpty()) {
+        const QString custom = stats->custom_name(uid);
+        if (!custom.isEmpty()) {
+            if (_name_refused(custom) || text::char_length(custom) > NAME_MAX) {
+                name = default_name(uid);
+                _needs_name.insert(uid);
+            } else {
+                name = custom;
+            }
+        } else if (name.isEmpty()) {
+            name = default_name(uid);
+            _needs_name.insert(uid);
+        }
+    }
+
+    // 4. No usable name at all (only without a verifier).
+    if (name.isEmpty()) {
+        _failed_hello(connection, QStringLiteral("nombre_invalido"));
+        return;
+    }
+    Peer& peer = *_peer(connection);
+    // 5.
+    peer.base_name = name;
+    peer.name = name;
+    // 6-7. Resuming a seat by token or by account joins here with the resume handlers.
+
+    // 8. A new session.
+    peer.token = fresh_token();
+    _register_player_id(peer);
+    const QString identity = _identity(peer);
+    stats->set_name(identity, name);
+    friends->register_player(identity, peer.player_id, name);
+
+    // 9. The greeting and what follows it.
+    send(connection, {{T, QStringLiteral("bienvenida")},
+                      {QStringLiteral("token"), peer.token},
+                      {QStringLiteral("protocolo"), PROTOCOL},
+                      {QStringLiteral("reconectado"), false},
+                      {QStringLiteral("nombre"), peer.name},
+                      {QStringLiteral("id_jugador"), peer.player_id},
+                      {QStringLiteral("perfil"), _profile(identity)},
+                      {QStringLiteral("eventos"),
+                       QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
+}
+
+// ---- heartbeats and hello limits ----
+
+void LobbyServer::_check_heartbeats() {
+    const double now = real_clock();
+    QList<int> expired;
+    for (const auto& [id, peer] : _peers) {
+        if (peer.beats && now - peer.last_seen > HEARTBEAT_TIMEOUT)
+            expired.append(id);
+        else if (!peer.greeted() &&
+                 now - peer.connected_at > (peer.verifying ? VERIFY_TIMEOUT : HELLO_TIMEOUT))
+            expired.append(id);
+    }
+    for (int id : expired)
+        if (_peer(id) != nullptr)
+            _drop(id);
+}
+
+// ---- small session messages ----
+
+void LobbyServer::_on_heartbeat(int connection, const QJsonObject&) {
+    _peer(connection)->beats = true;
+    send(connection, {{T, QStringLiteral("latido")}});
+}
+
+void LobbyServer::_on_background(int, const QJsonObject&) {}
+
+void LobbyServer::_on_crash_report(int connection, const QJsonObject& message) {
+    Peer* peer = _peer(connection);
+    if (peer->crash_reported)
+        return;
+    peer->crash_reported = true;
+    log_incident(QStringLiteral("cierre_app"),
+                 {{QStringLiteral("cuenta"), _identity(*peer)},
+                  {QStringLiteral("sala"), text::left_chars(_text(message, QStringLiteral("sala")), 16)}});
+}
+
+void LobbyServer::_on_state_request(int connection, const QJsonObject&) {
+    // Outside a room there is no state to send; the room and match states join here with
+    // their handlers.
+    Q_UNUSED(connection);
+}
+
+void LobbyServer::_on_players_map(int connection, const QJsonObject&) {
+    Peer* peer = _peer(connection);
+    if (peer->asked_map) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    peer->asked_map = true;
+    const double now = real_clock();
+    if (_map_cache_at < 0.0 || now - _map_cache_at > MAP_REFRESH) {
+        _map_cache = stats->players_by_country();
+        _map_cache_at = now;
+    }
+    send(connection, {{T, QStringLiteral("mapa_jugadores")}, {QStringLiteral("paises"), _map_cache}});
+}
+
+// ---- identities and player ids ----
+
+QString LobbyServer::_identity(const Peer& peer) const {
+    return peer.uid.isEmpty() ? peer.player_id : peer.uid;
+}
+
+QString LobbyServer::player_id_for(const QString& text) {
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    QString id = PLAYER_ID_PREFIX;
+    for (int i = 0; i < PLAYER_ID_LENGTH; ++i)
+        id += QLatin1Char(CODE_CHARS[quint8(digest[i]) % 32]);
+    return id;
+}
+
+QString LobbyServer::default_name(const QString& uid) {
+    return QStringLiteral("Jugador ") + player_id_for(uid).mid(PLAYER_ID_PREFIX.size());
+}
+
+QString LobbyServer::_unique_player_id(const QString& uid) const {
+    const QString stored = friends->player_id_of(uid);
+    if (!stored.isEmpty()) {
+        const QString owner = friends->identity_of(stored);
+        if (owner.isEmpty() || owner == uid)
+            return stored;
+    }
+    auto taken = [this, &uid](const QString& id) {
+        const QString owner = friends->identity_of(id);
+        return !owner.isEmpty() && owner != uid;
+    };
+    QString candidate = player_id_for(uid);
+    // Past the usual attempts the same scheme goes on, so the result is never another
+    // account's id (with 32^6 ids this is never reached in practice).
+    for (int attempt = 1; taken(candidate); ++attempt)
+        candidate = player_id_for(QStringLiteral("%1#%2").arg(uid).arg(attempt));
+    return candidate;
+}
+
+void LobbyServer::_register_player_id(Peer& peer) {
+    peer.player_id = peer.uid.isEmpty() ? player_id_for(peer.token) : _unique_player_id(peer.uid);
+    _ids.insert(peer.player_id, peer.id);
+}

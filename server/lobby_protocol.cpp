@@ -1,0 +1,108 @@
+// The envelope every incoming message passes, the rate limit, the dispatch table and the reply
+// helpers every handler uses.
+#include "server/lobby_server.h"
+
+#include <cmath>
+
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch table. Each concern file registers the message types it handles in its own
+// _register_*_handlers function; add a new concern's function to this list.
+// ---------------------------------------------------------------------------------------------
+const LobbyServer::HandlerTable& LobbyServer::handlers() {
+    static const HandlerTable table = [] {
+        HandlerTable t;
+        _register_connection_handlers(t); // lobby_connections.cpp
+        _register_protocol_handlers(t);   // this file: arms answered by the dispatch itself
+        return t;
+    }();
+    return table;
+}
+
+void LobbyServer::_register_protocol_handlers(HandlerTable& table) {
+    table.insert(QStringLiteral("carrera"), &LobbyServer::_on_career);
+}
+
+void LobbyServer::on_message(int connection, const QJsonValue& message) {
+    Peer* peer = _peer(connection);
+    if (peer == nullptr)
+        return;
+    const double now = real_clock();
+    peer->last_seen = now;
+
+    // A fixed window that opens with the first message 1 s or more after the last one opened.
+    // Malformed messages count like any other.
+    if (now - peer->window_at >= 1.0) {
+        peer->window_at = now;
+        peer->window_count = 0;
+    }
+    peer->window_count += 1;
+    if (peer->window_count > MESSAGES_PER_SECOND) {
+        _error(connection, QStringLiteral("demasiados_mensajes"));
+        log_incident(QStringLiteral("demasiados_mensajes"),
+                     {{QStringLiteral("cuenta"), peer->greeted() ? _identity(*peer) : QString()}});
+        _drop(connection);
+        return;
+    }
+
+    if (!message.isObject() || !message.toObject().value(T).isString()) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    const QJsonObject record = message.toObject();
+    const QString type = record.value(T).toString();
+    if (type == QStringLiteral("mapa_jugadores")) {
+        _on_players_map(connection, record);
+        return;
+    }
+    if (!peer->greeted() && type != QStringLiteral("hola")) {
+        _error(connection, QStringLiteral("falta_hola"));
+        return;
+    }
+    const auto it = handlers().constFind(type);
+    if (it == handlers().constEnd()) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    (this->*it.value())(connection, record);
+}
+
+void LobbyServer::_error(int connection, const QString& code) {
+    send(connection, {{T, QStringLiteral("error")}, {QStringLiteral("codigo"), code}});
+}
+
+void LobbyServer::_broadcast(const Room& room, const QJsonObject& message) {
+    // Over a copy: a send may not change the room, but the list must not move under us.
+    const QList<int> members = room.members;
+    for (int member : members)
+        send(member, message);
+}
+
+QString LobbyServer::_text(const QJsonObject& message, const QString& key) {
+    const QJsonValue value = message.value(key);
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 17);
+    }
+    default:
+        return {};
+    }
+}
+
+void LobbyServer::_on_career(int connection, const QJsonObject&) {
+    const Peer* p = _peer(connection);
+    send(connection, {{T, QStringLiteral("carrera")},
+                      {QStringLiteral("carrera"), stats->career(_identity(*p))}});
+}

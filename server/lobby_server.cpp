@@ -1,0 +1,140 @@
+// Construction, clocks, the order of work in one tick, queries and the incidents log.
+#include "server/lobby_server.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+
+#include "server/friends_store.h"
+#include "server/grants_store.h"
+#include "server/institution_store.h"
+#include "server/minigame_records.h"
+#include "server/moderation_store.h"
+#include "server/reports_store.h"
+#include "server/salas_store.h"
+#include "server/stats_store.h"
+
+namespace {
+
+double monotonic_seconds() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return double(timer.elapsed()) / 1000.0;
+}
+
+double unix_seconds() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+
+} // namespace
+
+LobbyServer::LobbyServer(const QuestionBank& bank_, Send send_, qint64 random_seed,
+                         Verifier verifier_)
+    : send(std::move(send_)), real_clock(monotonic_seconds), event_clock(unix_seconds),
+      verifier(std::move(verifier_)), stats(std::make_shared<StatsStore>()),
+      salas(std::make_shared<SalasStore>()),
+      friends(std::make_shared<FriendsStore>()),
+      institutions(std::make_shared<InstitutionStore>()),
+      reports(std::make_shared<ReportsStore>()),
+      moderation(std::make_shared<ModerationStore>()),
+      grants(std::make_shared<GrantsStore>()), records(std::make_shared<MinigameRecords>()),
+      plazas([this](int connection, const QJsonObject& message) { send(connection, message); },
+             random_seed >= 0 ? random_seed + 2 : -1),
+      bank(bank_), rng(Rng::from_seed(random_seed)),
+      color_rng(Rng::from_seed(random_seed >= 0 ? random_seed + 1 : -1)),
+      _seeded(random_seed >= 0) {
+    _queues = {{PVP_SIZE, {}}, {3, {}}, {4, {}}};
+}
+
+LobbyServer::~LobbyServer() = default;
+
+// One frame of lobby work. The order is fixed: the lobby clock first, so every step below sees
+// this frame's time; connection limits before anything that could send to a dead connection;
+// then the calendar, the plaza, the queues and finally the rooms, whose matches may end and be
+// released at the end of their own step.
+void LobbyServer::tick(double delta) {
+    // 1. The lobby clock.
+    _clock += delta;
+    // 2. Heartbeat and hello limits.
+    _check_heartbeats();
+    // 3. Calendar events (joins with the calendar handlers).
+    // 4. The plaza hub, on the lobby clock and the Unix time.
+    plazas.tick(_clock, event_clock());
+    // 5. Queue matching passes, once per QUEUE_CHECK_EVERY however long the tick.
+    _queue_check += delta;
+    if (_queue_check >= QUEUE_CHECK_EVERY) {
+        _queue_check = 0.0;
+        // The matching pass of queues 2, 3 and 4 joins here with the matchmaking handlers.
+    }
+    // 6. Computer fill of queues (matchmaking).
+    // 7. Post-match emote windows that have closed.
+    for (auto it = _finished.begin(); it != _finished.end();) {
+        if (it.value().value(QStringLiteral("hasta")).toDouble() < _clock)
+            it = _finished.erase(it);
+        else
+            ++it;
+    }
+    // 8. Rooms: public wait, loading phase, duel clock or trivia clocks (room handlers).
+}
+
+LobbyServer::Peer* LobbyServer::_peer(int connection) {
+    const auto it = _peers.find(connection);
+    return it == _peers.end() ? nullptr : &it->second;
+}
+
+const LobbyServer::Peer* LobbyServer::peer(int connection) const {
+    const auto it = _peers.find(connection);
+    return it == _peers.end() ? nullptr : &it->second;
+}
+
+LobbyServer::Room* LobbyServer::_room(const QString& code) {
+    const auto it = _rooms.find(code);
+    return it == _rooms.end() ? nullptr : it->second.get();
+}
+
+const LobbyServer::Room* LobbyServer::room_by_code(const QString& code) const {
+    const auto it = _rooms.find(code);
+    return it == _rooms.end() ? nullptr : it->second.get();
+}
+
+const LobbyServer::Room* LobbyServer::room_of(int connection) const {
+    const Peer* p = peer(connection);
+    return p == nullptr || p->room.isEmpty() ? nullptr : room_by_code(p->room);
+}
+
+QString LobbyServer::utc_now_text() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+void LobbyServer::log_incident(const QString& kind, const QJsonObject& details) {
+    QJsonObject entry = details;
+    entry.insert(QStringLiteral("tipo"), kind);
+    entry.insert(QStringLiteral("fecha"), utc_now_text());
+    incidents.append(entry);
+    while (incidents.size() > INCIDENTS_KEPT)
+        incidents.removeFirst();
+    if (incidents_path.isEmpty())
+        return;
+    QFile file(incidents_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qWarning("LobbyServer: no se pudo escribir %s", qUtf8Printable(incidents_path));
+        return;
+    }
+    // The details first, then "tipo" and "fecha", as the operators' tools read the lines.
+    QByteArray line = "{";
+    auto append = [&line](const QString& key, const QJsonValue& value) {
+        QByteArray pair = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact);
+        if (line.size() > 1)
+            line += ',';
+        line += pair.mid(1, pair.size() - 2);
+    };
+    for (auto it = details.begin(); it != details.end(); ++it)
+        if (it.key() != QStringLiteral("tipo") && it.key() != QStringLiteral("fecha"))
+            append(it.key(), it.value());
+    append(QStringLiteral("tipo"), kind);
+    append(QStringLiteral("fecha"), entry.value(QStringLiteral("fecha")));
+    line += "}\n";
+    file.write(line);
+}

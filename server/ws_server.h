@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+#include "server/lobby_server.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocket;
+class QWebSocketServer;
+class QuestionBank;
+
+// The game server's network front: listens for TCP connections, upgrades them to WebSocket,
+// hands every client frame to the lobby as a parsed JSON value and carries the lobby's messages
+// back. The lobby knows connections only by number; numbers start at 1 and are never reused.
+// Owns the lobby it creates in start().
+//
+// Main thread only. Frames are handed to the lobby as they arrive; a frame timer (about 60 Hz)
+// ages pending handshakes and ticks the lobby. Tests may leave the timer off and call frame().
+class WsServer : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int DEFAULT_PORT = 9080;
+    static constexpr int MAX_MESSAGE = 2048;
+    static constexpr int MAX_CONNECTIONS = 1000;
+    static constexpr double HANDSHAKE_TIMEOUT = 5.0;
+    static constexpr qint64 INBOUND_BUFFER = 8 * MAX_MESSAGE;
+    static constexpr int FRAME_MS = 16;
+    static inline const QString TOO_BIG_REASON = QStringLiteral("mensaje demasiado grande");
+
+    explicit WsServer(QObject* parent = nullptr);
+    ~WsServer() override;
+
+    // Creates the lobby (bank, our send, seed, verifier; its close is ours) and listens on the
+    // port and bind address ("*" = every interface). Returns 0 on success, else the socket
+    // error code; the lobby exists either way. With run_frames the frame timer starts.
+    int start(const QuestionBank& bank, int port = DEFAULT_PORT, const QString& address = "*",
+              qint64 random_seed = -1, LobbyServer::Verifier verifier = {},
+              bool run_frames = true);
+    // Closes every connection and drops every pending handshake without telling the lobby, and
+    // stops listening.
+    void stop();
+
+    // One frame: ages pending handshakes (closing those past HANDSHAKE_TIMEOUT), then ticks the
+    // lobby. Does nothing while not listening.
+    void frame(double delta);
+
+    int port() const { return _port; }
+    int connection_count() const { return int(_open.size()); }
+    int pending_count() const { return int(_pending.size()); }
+    LobbyServer* lobby() const { return _lobby.get(); }
+    // Lowered by tests; MAX_CONNECTIONS otherwise.
+    void set_max_connections(int n) { _max_connections = n; }
+
+private:
+    struct Pending {
+        QPointer<QTcpSocket> socket;
+        double age = 0.0;
+    };
+
+    void _accept(qintptr descriptor);
+    void _on_handshake_done();
+    void _on_text(int number, const QString& text);
+    void _on_closed(int number);
+    void _send(int number, const QJsonObject& message);
+    void _close(int number);
+    void _on_frame_timer();
+
+    class Listener;
+    Listener* _listener = nullptr;
+    QWebSocketServer* _ws = nullptr;
+    std::unique_ptr<LobbyServer> _lobby;
+    int _port = 0;
+    int _max_connections = MAX_CONNECTIONS;
+    QList<Pending> _pending;
+    QMap<int, QWebSocket*> _open;
+    int _next_number = 1;
+    QTimer _frame_timer;
+    QElapsedTimer _frame_clock;
+};
