@@ -1,0 +1,243 @@
+#include "server/stats_store.h"
+
+#include "core/cosmetics.h"
+#include "core/json_util.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <algorithm>
+
+namespace {
+
+QString text_of(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString();
+}
+
+QByteArray quoted(const QString& key) {
+    QByteArray a = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+} // namespace
+
+StatsStore::StatsStore(const QString& path)
+    : _clock([] { return double(QDateTime::currentSecsSinceEpoch()); }),
+      _file(QStringLiteral("StatsStore"), [this] { return _encode(); }) {
+    _file.set_path(path);
+    const QJsonObject top = _file.load();
+    if (top.value(QStringLiteral("cuentas")).isObject()) {
+        _load_accounts(top.value(QStringLiteral("cuentas")).toObject());
+        if (top.value(QStringLiteral("partidas")).isObject())
+            _load_matches(top.value(QStringLiteral("partidas")).toObject());
+    } else {
+        // Older layout: the whole object is the accounts map.
+        _load_accounts(top);
+    }
+}
+
+StatsStore::~StatsStore() = default;
+
+void StatsStore::_load_accounts(const QJsonObject& all) {
+    _accounts.clear();
+    _encoded.clear();
+    _accounts.reserve(all.size());
+    for (auto it = all.begin(); it != all.end(); ++it)
+        _accounts.insert(it.key(), it.value());
+    _mark_all_stale();
+}
+
+void StatsStore::_load_matches(const QJsonObject& all) {
+    _matches.clear();
+    _log_order.clear();
+    QList<QPair<QString, QString>> order;
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        _matches.insert(it.key(), entry);
+        order.append({entry.value(QStringLiteral("inicio")).toString(), it.key()});
+    }
+    // Objects come back ordered by key; the start time restores the order the log was kept in.
+    std::stable_sort(order.begin(), order.end());
+    for (const auto& o : order)
+        _log_order.append(o.second);
+}
+
+void StatsStore::use_database(Database* database, const Database::Table& accounts,
+                              const Database::Table& matches) {
+    _file.set_path(QString());
+    _db = database;
+    _accounts = accounts;
+    _encoded.clear();
+    QJsonObject all;
+    for (auto it = matches.begin(); it != matches.end(); ++it)
+        all.insert(it.key(), it.value());
+    _load_matches(all);
+    _mark_all_stale();
+    if (_db) {
+        _db->connect_table(ACCOUNTS_TABLE,
+                           [this](const QString& key) { return account_document(key); });
+        _db->connect_table(MATCHES_TABLE,
+                           [this](const QString& key) { return match_document(key); });
+    }
+}
+
+void StatsStore::save() {
+    if (_holding)
+        return;
+    if (_db)
+        _db->flush_soon();
+    else
+        _file.save_soon();
+}
+
+Database::Doc StatsStore::account_document(const QString& identity) const {
+    const auto it = _accounts.constFind(identity);
+    if (it == _accounts.cend())
+        return std::nullopt;
+    return *it;
+}
+
+Database::Doc StatsStore::match_document(const QString& id) const {
+    const auto it = _matches.constFind(id);
+    if (it == _matches.cend())
+        return std::nullopt;
+    return QJsonValue(*it);
+}
+
+QJsonObject StatsStore::normalise(const QJsonValue& stored) {
+    const QJsonObject s = stored.toObject();
+    QJsonObject r;
+    for (const QString& c : COUNTERS)
+        r.insert(c, qMax<qint64>(0, json::to_int(s.value(c))));
+    r.insert(QStringLiteral("puntos"), json::to_int(s.value(QStringLiteral("puntos"))));
+    r.insert(QStringLiteral("bits"), qMax<qint64>(0, json::to_int(s.value(QStringLiteral("bits")))));
+    r.insert(QStringLiteral("borrado_pedido"),
+             qMax(0.0, json::to_number(s.value(QStringLiteral("borrado_pedido")))));
+    r.insert(QStringLiteral("nombre_cambiado"),
+             json::to_number(s.value(QStringLiteral("nombre_cambiado"))));
+    r.insert(QStringLiteral("aviso_visto"), json::to_number(s.value(QStringLiteral("aviso_visto"))));
+    for (const char* key : {"nombre", "netizen", "pais", "institucion"})
+        r.insert(QLatin1String(key), text_of(s.value(QLatin1String(key))));
+    const QJsonValue own = s.value(QStringLiteral("nombre_propio"));
+    r.insert(QStringLiteral("nombre_propio"), own.isBool() && own.toBool());
+
+    QStringList blocked;
+    for (const QJsonValue& v : s.value(QStringLiteral("bloqueados")).toArray())
+        if (v.isString() && !v.toString().isEmpty() && !blocked.contains(v.toString()))
+            blocked.append(v.toString());
+    r.insert(QStringLiteral("bloqueados"), QJsonArray::fromStringList(blocked));
+
+    QStringList inventory;
+    for (const QJsonValue& v : s.value(QStringLiteral("inventario")).toArray()) {
+        const QString id = Cosmetics::current_id(text_of(v));
+        if (!id.isEmpty() && !inventory.contains(id))
+            inventory.append(id);
+    }
+    r.insert(QStringLiteral("inventario"), QJsonArray::fromStringList(inventory));
+
+    const QJsonObject stored_slots = s.value(QStringLiteral("equipado")).toObject();
+    QJsonObject slot_map;
+    for (const QString& slot : Cosmetics::SLOTS)
+        slot_map.insert(slot, Cosmetics::current_id(text_of(stored_slots.value(slot))));
+    r.insert(QStringLiteral("equipado"), slot_map);
+
+    const QJsonValue history = s.value(QStringLiteral("historial"));
+    r.insert(QStringLiteral("historial"), history.isArray() ? history : QJsonArray());
+    for (const char* key : {"cartas", "vectores", "pase"}) {
+        const QJsonValue v = s.value(QLatin1String(key));
+        r.insert(QLatin1String(key), v.isObject() ? v : QJsonObject());
+    }
+    const QJsonValue pending = s.value(QStringLiteral("pendiente"));
+    if (pending.isObject())
+        r.insert(QStringLiteral("pendiente"), pending);
+    const QJsonValue disconnections = s.value(QStringLiteral("desconexiones"));
+    if (disconnections.isArray())
+        r.insert(QStringLiteral("desconexiones"), disconnections);
+    const QJsonValue best = s.value(QStringLiteral("mejor_puntaje"));
+    r.insert(QStringLiteral("mejor_puntaje"),
+             best.isNull() || best.isUndefined() ? QJsonValue() : QJsonValue(json::to_int(best)));
+    return r;
+}
+
+QJsonObject StatsStore::account(const QString& identity) const {
+    if (identity.isEmpty())
+        return normalise(QJsonValue());
+    return normalise(_accounts.value(identity));
+}
+
+void StatsStore::_put(const QString& identity, const QJsonObject& record) {
+    _accounts.insert(identity, normalise(record));
+    _encoded.remove(identity);
+    _rank_dirty.insert(identity);
+    if (_db)
+        _db->changed(ACCOUNTS_TABLE, identity);
+}
+
+void StatsStore::_put_match(const QString& id, const QJsonObject& entry) {
+    if (!_matches.contains(id))
+        _log_order.append(id);
+    _matches.insert(id, entry);
+    if (_db)
+        _db->changed(MATCHES_TABLE, id);
+}
+
+void StatsStore::_trim_log() {
+    while (_log_order.size() > MATCH_LOG_SIZE) {
+        const QString oldest = _log_order.takeFirst();
+        _matches.remove(oldest);
+        // Its source now gives nothing, so the row is deleted at the next batch.
+        if (_db)
+            _db->changed(MATCHES_TABLE, oldest);
+    }
+}
+
+QString StatsStore::_now_text() const {
+    return QDateTime::fromSecsSinceEpoch(qint64(_clock()), Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+}
+
+QByteArray StatsStore::_encode() const {
+    QByteArray out;
+    qsizetype total = 64;
+    for (auto it = _accounts.cbegin(); it != _accounts.cend(); ++it) {
+        auto cached = _encoded.find(it.key());
+        if (cached == _encoded.end()) {
+            QByteArray fragment = quoted(it.key());
+            fragment.append(':');
+            fragment.append(it->isObject()
+                                ? QJsonDocument(it->toObject()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(QJsonArray{*it})
+                                      .toJson(QJsonDocument::Compact)
+                                      .chopped(1)
+                                      .mid(1));
+            cached = _encoded.insert(it.key(), fragment);
+        }
+        total += cached->size() + 1;
+    }
+    out.reserve(total + qsizetype(_log_order.size()) * 160);
+    out.append("{\"cuentas\":{");
+    bool first = true;
+    for (auto it = _encoded.cbegin(); it != _encoded.cend(); ++it) {
+        if (!first)
+            out.append(',');
+        first = false;
+        out.append(*it);
+    }
+    out.append("},\"partidas\":{");
+    first = true;
+    for (const QString& id : _log_order) {
+        if (!first)
+            out.append(',');
+        first = false;
+        out.append(quoted(id));
+        out.append(':');
+        out.append(QJsonDocument(_matches.value(id)).toJson(QJsonDocument::Compact));
+    }
+    out.append("}}");
+    return out;
+}

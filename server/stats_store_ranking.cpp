@@ -1,0 +1,205 @@
+// Ranking order and leaderboards of StatsStore. The global order is cached; a few changed
+// accounts are moved within it, many changed accounts rebuild it.
+#include "server/stats_store.h"
+
+#include "core/countries.h"
+#include "core/json_util.h"
+#include "server/institution_store.h"
+#include "server/ranking.h"
+
+#include <algorithm>
+
+bool StatsStore::rank_before(const RankEntry& a, const RankEntry& b) {
+    if (a.pr != b.pr)
+        return a.pr > b.pr;
+    if (a.victorias != b.victorias)
+        return a.victorias > b.victorias;
+    if (a.clasificadas != b.clasificadas)
+        return a.clasificadas > b.clasificadas;
+    if (a.nombre != b.nombre)
+        return a.nombre < b.nombre;
+    return a.identity < b.identity;
+}
+
+StatsStore::RankEntry StatsStore::rank_entry(const QString& identity, const QJsonObject& s) {
+    // The same readings as normalise(), of the few keys the order needs.
+    RankEntry e;
+    e.identity = identity;
+    e.pr = qMax<qint64>(0, json::to_int(s.value(QStringLiteral("pr"))));
+    e.victorias = qMax<qint64>(0, json::to_int(s.value(QStringLiteral("victorias"))));
+    e.clasificadas = qMax<qint64>(0, json::to_int(s.value(QStringLiteral("clasificadas"))));
+    auto text = [&s](const char* key) {
+        const QJsonValue v = s.value(QLatin1String(key));
+        return v.isString() ? v.toString() : v.toVariant().toString();
+    };
+    e.nombre = text("nombre");
+    e.pais = text("pais");
+    e.institucion = text("institucion");
+    return e;
+}
+
+void StatsStore::_mark_all_stale() {
+    _order_stale = true;
+    _rank_dirty.clear();
+}
+
+void StatsStore::_update_order() const {
+    if (!_order_stale && _rank_dirty.size() > qMax<qsizetype>(64, _ranked.size() / 16))
+        _order_stale = true;
+    if (_order_stale) {
+        _order.clear();
+        _ranked.clear();
+        _order.reserve(size_t(_accounts.size()));
+        for (auto it = _accounts.cbegin(); it != _accounts.cend(); ++it) {
+            RankEntry e = rank_entry(it.key(), it->toObject());
+            if (e.nombre.isEmpty())
+                continue;
+            _ranked.insert(e.identity, e);
+            _order.push_back(std::move(e));
+        }
+        std::sort(_order.begin(), _order.end(), rank_before);
+        _order_stale = false;
+        _rank_dirty.clear();
+        return;
+    }
+    for (const QString& identity : std::as_const(_rank_dirty)) {
+        RankEntry now = rank_entry(identity, _accounts.value(identity).toObject());
+        const auto old = _ranked.constFind(identity);
+        if (old != _ranked.cend()) {
+            if (old->pr == now.pr && old->victorias == now.victorias &&
+                old->clasificadas == now.clasificadas && old->nombre == now.nombre &&
+                old->pais == now.pais && old->institucion == now.institucion)
+                continue;
+            const auto at = std::lower_bound(_order.begin(), _order.end(), *old, rank_before);
+            if (at != _order.end() && at->identity == identity)
+                _order.erase(at);
+            _ranked.erase(old);
+        }
+        if (now.nombre.isEmpty())
+            continue;
+        _order.insert(std::upper_bound(_order.begin(), _order.end(), now, rank_before), now);
+        _ranked.insert(identity, now);
+    }
+    _rank_dirty.clear();
+}
+
+QJsonArray StatsStore::leaderboard(int limit, const QString& viewer,
+                                   const QString& country) const {
+    _update_order();
+    QJsonArray rows;
+    int place = 0;
+    for (const RankEntry& e : _order) {
+        if (rows.size() >= limit)
+            break;
+        if (!country.isEmpty() && e.pais != country)
+            continue;
+        ++place;
+        const QJsonObject r = account(e.identity);
+        QJsonObject row{{QStringLiteral("posicion"), place},
+                        {QStringLiteral("nombre"), e.nombre},
+                        {QStringLiteral("pr"), e.pr},
+                        {QStringLiteral("liga"), Ranking::league(e.pr)},
+                        {QStringLiteral("netizen"), r.value(QStringLiteral("netizen"))},
+                        {QStringLiteral("estilo"), name_style(e.identity)},
+                        {QStringLiteral("partidas"), r.value(QStringLiteral("partidas"))}};
+        if (!viewer.isEmpty() && e.identity == viewer)
+            row.insert(QStringLiteral("eres_tu"), true);
+        rows.append(row);
+    }
+    return rows;
+}
+
+int StatsStore::position(const QString& identity, const QString& country) const {
+    _update_order();
+    const auto entry = _ranked.constFind(identity);
+    if (entry == _ranked.cend())
+        return 0;
+    if (country.isEmpty()) {
+        const auto at = std::lower_bound(_order.begin(), _order.end(), *entry, rank_before);
+        return at != _order.end() && at->identity == identity ? int(at - _order.begin()) + 1 : 0;
+    }
+    if (entry->pais != country)
+        return 0;
+    int place = 0;
+    for (const RankEntry& e : _order) {
+        if (e.pais != country)
+            continue;
+        ++place;
+        if (e.identity == identity)
+            return place;
+    }
+    return 0;
+}
+
+int StatsStore::ranked_count(const QString& country) const {
+    _update_order();
+    if (country.isEmpty())
+        return int(_order.size());
+    return int(std::count_if(_order.begin(), _order.end(),
+                             [&](const RankEntry& e) { return e.pais == country; }));
+}
+
+QJsonObject StatsStore::players_by_country() const {
+    _update_order();
+    QHash<QString, int> counts;
+    for (const RankEntry& e : _order)
+        if (Countries::is_valid(e.pais))
+            ++counts[e.pais];
+    QJsonObject out;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+QJsonArray StatsStore::institution_leaderboard(const InstitutionStore& institutions,
+                                               const QString& country, int limit,
+                                               const QString& viewer) const {
+    _update_order();
+    QHash<QString, QList<qint64>> points;
+    for (const RankEntry& e : _order) {
+        if (e.institucion.isEmpty() || !institutions.exists(e.institucion))
+            continue;
+        if (!country.isEmpty() && institutions.country(e.institucion) != country)
+            continue;
+        points[e.institucion].append(e.pr);
+    }
+    struct Row {
+        QString id;
+        QString nombre;
+        int puntaje;
+        int miembros;
+    };
+    QList<Row> rows;
+    for (auto it = points.cbegin(); it != points.cend(); ++it)
+        rows.append({it.key(), institutions.display_name(it.key()),
+                     Ranking::institution_score(it.value()), int(it.value().size())});
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.puntaje != b.puntaje)
+            return a.puntaje > b.puntaje;
+        if (a.miembros != b.miembros)
+            return a.miembros > b.miembros;
+        if (a.nombre != b.nombre)
+            return a.nombre < b.nombre;
+        return a.id < b.id;
+    });
+    const QString mine = viewer.isEmpty() ? QString() : institution(viewer);
+    QJsonArray out;
+    QJsonObject viewer_row;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows.at(i);
+        QJsonObject row{{QStringLiteral("posicion"), i + 1},
+                        {QStringLiteral("nombre"), r.nombre},
+                        {QStringLiteral("puntaje"), r.puntaje},
+                        {QStringLiteral("miembros"), r.miembros}};
+        const bool is_mine = !mine.isEmpty() && r.id == mine;
+        if (is_mine)
+            row.insert(QStringLiteral("la_tuya"), true);
+        if (i < limit)
+            out.append(row);
+        else if (is_mine)
+            viewer_row = row;
+    }
+    if (!viewer_row.isEmpty())
+        out.append(viewer_row);
+    return out;
+}
