@@ -1,0 +1,99 @@
+#include "engine/style_box_flat.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+namespace engine {
+
+std::shared_ptr<StyleBoxFlat> StyleBoxFlat::make(const QColor& fill) {
+    auto box = std::make_shared<StyleBoxFlat>();
+    box->bg_color = fill;
+    return box;
+}
+
+QPolygonF StyleBoxFlat::_outline(const QRectF& r, const std::array<double, 4>& radii) const {
+    QPolygonF poly;
+    // Corner centres and the angle each corner's arc starts at (screen y grows downwards).
+    const QPointF centres[4] = {{r.left() + radii[0], r.top() + radii[0]},
+                                {r.right() - radii[1], r.top() + radii[1]},
+                                {r.right() - radii[2], r.bottom() - radii[2]},
+                                {r.left() + radii[3], r.bottom() - radii[3]}};
+    const double starts[4] = {180.0, 270.0, 0.0, 90.0};
+    const int detail = std::max(1, corner_detail);
+    for (int c = 0; c < 4; ++c) {
+        if (radii[c] <= 0.0) {
+            const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(),
+                                        r.bottomLeft()};
+            poly << corners[c];
+            continue;
+        }
+        for (int i = 0; i <= detail; ++i) {
+            const double a = (starts[c] + 90.0 * i / detail) * M_PI / 180.0;
+            poly << QPointF(centres[c].x() + radii[c] * std::cos(a),
+                            centres[c].y() + radii[c] * std::sin(a));
+        }
+    }
+    return poly;
+}
+
+void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint) const {
+    const QRectF r = rect.marginsAdded(expand_margins);
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const double max_r = std::min(r.width(), r.height()) / 2.0;
+    std::array<double, 4> radii;
+    for (int i = 0; i < 4; ++i)
+        radii[i] = std::min<double>(radius_of[i], max_r);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, anti_aliased);
+    painter->setPen(Qt::NoPen);
+
+    const QPolygonF outer = _outline(r, radii);
+    if (shadow_size > 0 && shadow_color.alpha() > 0) {
+        // The glow: rings around the box, fading to nothing at shadow_size.
+        const QColor base = tint.apply(shadow_color);
+        QPolygonF inner = outer.translated(shadow_offset);
+        for (int i = 1; i <= shadow_size; ++i) {
+            std::array<double, 4> grown;
+            for (int c = 0; c < 4; ++c)
+                grown[c] = radii[c] + i;
+            const QPolygonF ring = _outline(r.adjusted(-i, -i, i, i), grown)
+                                       .translated(shadow_offset);
+            QColor c = base;
+            c.setAlphaF(base.alphaF() * (1.0 - double(i - 1) / shadow_size));
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addPolygon(ring);
+            path.addPolygon(inner);
+            painter->fillPath(path, c);
+            inner = ring;
+        }
+    }
+
+    const QRectF in = r.adjusted(border[LEFT], border[TOP], -border[RIGHT], -border[BOTTOM]);
+    std::array<double, 4> in_radii;
+    const int adj[4][2] = {{LEFT, TOP}, {RIGHT, TOP}, {RIGHT, BOTTOM}, {LEFT, BOTTOM}};
+    for (int c = 0; c < 4; ++c)
+        in_radii[c] = std::max(0.0, radii[c] - std::max(border[adj[c][0]], border[adj[c][1]]));
+    const bool has_inner = in.width() > 0 && in.height() > 0;
+    const QPolygonF inner = has_inner ? _outline(in, in_radii) : QPolygonF();
+
+    if (has_border() && border_color.alpha() > 0) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.addPolygon(outer);
+        if (has_inner)
+            path.addPolygon(inner);
+        painter->fillPath(path, tint.apply(border_color));
+    }
+    if (draw_center && has_inner && bg_color.alpha() > 0) {
+        painter->setBrush(tint.apply(bg_color));
+        painter->drawPolygon(inner);
+    }
+    painter->restore();
+}
+
+} // namespace engine
