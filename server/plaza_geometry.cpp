@@ -28,7 +28,9 @@ QPointF PlazaGeometry::clamp_to_walk(QPointF p) {
     return {qBound(WALK.left(), p.x(), WALK.right()), qBound(WALK.top(), p.y(), WALK.bottom())};
 }
 
-double PlazaGeometry::round_half(double v) { return std::round(v * 2.0) / 2.0; }
+double PlazaGeometry::round_half(double v) {
+    return std::round(v * 2.0) / 2.0;
+}
 
 QPointF PlazaGeometry::walk_to(QPointF wanted) {
     QPointF p = out_of_fountain(clamp_to_walk(wanted));
@@ -52,7 +54,9 @@ double PlazaGeometry::distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-bool PlazaGeometry::within(QPointF a, QPointF b, double reach) { return distance(a, b) <= reach; }
+bool PlazaGeometry::within(QPointF a, QPointF b, double reach) {
+    return distance(a, b) <= reach;
+}
 
 QPointF PlazaGeometry::spawn_point(Rng& rng) {
     double x = SPAWN.x() + rng.randf_range(-1.0, 1.0) * SPAWN_SPREAD.x();

@@ -8,7 +8,9 @@
 
 namespace {
 
-double round_tenth(double v) { return std::round(v * 10.0) / 10.0; }
+double round_tenth(double v) {
+    return std::round(v * 10.0) / 10.0;
+}
 
 } // namespace
 
@@ -241,7 +243,7 @@ const PlazaHub::Plaza* PlazaHub::_plaza_of(int connection) const {
 }
 
 QJsonObject PlazaHub::_person(const Member& m, double now) const {
-    QJsonObject person{{"nombre", m.name}, {"x", m.pos.x()},     {"y", m.pos.y()},
+    QJsonObject person{{"nombre", m.name}, {"x", m.pos.x()},   {"y", m.pos.y()},
                        {"color", m.look},  {"mascota", m.pet}, {"asiento", m.seat}};
     if (!m.snack.isEmpty() && m.snack_until > now) {
         person.insert(QLatin1StringView("snack"), m.snack);
@@ -259,12 +261,9 @@ QJsonObject PlazaHub::_snapshot(int connection, double now) const {
     for (int id : plaza->members)
         if (const Member* m = _member(id))
             persons.append(_person(*m, now));
-    QJsonObject snapshot{{"t", "plaza"},
-                         {"numero", plaza->number},
-                         {"capacidad", SIZE},
-                         {"tu_nombre", me->name},
-                         {"jugadores", persons},
-                         {"conectados", people()}};
+    QJsonObject snapshot{{"t", "plaza"},         {"numero", plaza->number},
+                         {"capacidad", SIZE},    {"tu_nombre", me->name},
+                         {"jugadores", persons}, {"conectados", people()}};
     if (!plaza->attack.isEmpty())
         snapshot.insert(QLatin1StringView("ataque"), _raid_state(*plaza, now));
     return snapshot;

@@ -92,8 +92,8 @@ public:
 
     // `info` holds "identidad", "nombre", "look", "mascota" and "cuenta"; `wanted` 0 lets the
     // hub choose. Returns "", "plaza_no_existe" or "plaza_llena".
-    QString enter(int connection, const QJsonObject& info, int wanted,
-                  const QList<int>& friend_ids, double now);
+    QString enter(int connection, const QJsonObject& info, int wanted, const QList<int>& friend_ids,
+                  double now);
     // A non-empty reason is told to the leaver with "plaza_fuera".
     void leave(int connection, const QString& reason = QStringLiteral("saliste"));
     void move(int connection, QPointF point);
@@ -219,6 +219,8 @@ private:
     RewardFn _reward;
     Rng _rng;
     QHash<QString, RewardCount> _rewards;
+    // The day all of `_rewards` belongs to.
+    std::int64_t _rewards_day = 0;
     std::map<int, Plaza> _plazas;
     // Plaza numbers in order of opening: raids advance in this order.
     std::vector<int> _opened;

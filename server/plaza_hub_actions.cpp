@@ -17,8 +17,8 @@ void PlazaHub::move(int connection, QPointF point) {
     if (m->seat >= 0 && !PlazaGeometry::keeps_seat(m->pos, m->seat))
         m->seat = -1;
     _to_all(*plaza,
-            QJsonObject{{"t", "plaza_mover"}, {"nombre", m->name}, {"x", m->pos.x()},
-                        {"y", m->pos.y()}},
+            QJsonObject{
+                {"t", "plaza_mover"}, {"nombre", m->name}, {"x", m->pos.x()}, {"y", m->pos.y()}},
             connection);
 }
 

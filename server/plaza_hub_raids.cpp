@@ -10,7 +10,9 @@ const QString ALERT = QStringLiteral("alerta");
 const QString ATTACK = QStringLiteral("ataque");
 const QString CLOSING = QStringLiteral("fin");
 
-double round_tenth(double v) { return std::round(v * 10.0) / 10.0; }
+double round_tenth(double v) {
+    return std::round(v * 10.0) / 10.0;
+}
 
 } // namespace
 
@@ -52,7 +54,8 @@ void PlazaHub::start_attack(int number, double now) {
     Plaza& plaza = it->second;
     plaza.attack = ALERT;
     plaza.phase_until = now + ATTACK_WARNING;
-    _to_all(plaza, QJsonObject{{"t", "plaza_ataque"}, {"fase", ALERT}, {"segundos", ATTACK_WARNING}});
+    _to_all(plaza,
+            QJsonObject{{"t", "plaza_ataque"}, {"fase", ALERT}, {"segundos", ATTACK_WARNING}});
 }
 
 void PlazaHub::_begin_attack(Plaza& plaza, double now) {
@@ -137,9 +140,8 @@ void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
 
     // Ties keep the order of entering.
     QList<int> ranked = plaza.members;
-    std::stable_sort(ranked.begin(), ranked.end(), [this](int a, int b) {
-        return _member(a)->cleaned > _member(b)->cleaned;
-    });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [this](int a, int b) { return _member(a)->cleaned > _member(b)->cleaned; });
     QJsonArray top;
     for (int id : std::as_const(ranked)) {
         const Member& m = *_member(id);
@@ -157,6 +159,12 @@ void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
         int points;
     };
     std::int64_t today = reward_day(unix_time);
+    if (won && today != _rewards_day) {
+        // Counters of earlier days would be started afresh anyway; dropping them keeps the map
+        // to today's winners.
+        _rewards.clear();
+        _rewards_day = today;
+    }
     std::vector<Outcome> outcomes;
     for (int id : std::as_const(plaza.members)) {
         const Member& m = *_member(id);

@@ -22,8 +22,8 @@ private slots:
     void out_of_fountain_data() {
         QTest::addColumn<QPointF>("in");
         QTest::addColumn<QPointF>("out");
-        QTest::newRow("just below centre goes straight down") << QPointF(280, 210)
-                                                              << QPointF(280, 226.018);
+        QTest::newRow("just below centre goes straight down")
+            << QPointF(280, 210) << QPointF(280, 226.018);
         QTest::newRow("centre goes straight down") << QPointF(280, 208) << QPointF(280, 226.018);
         QTest::newRow("near centre counts as centre")
             << QPointF(280.2, 208.1) << QPointF(280, 226.018);
@@ -53,8 +53,8 @@ private slots:
         QTest::newRow("left edge, below the area") << QPointF(-5, 300) << QPointF(10, 290);
         QTest::newRow("inside untouched") << QPointF(100, 250) << QPointF(100, 250);
         QTest::newRow("rounds to half units") << QPointF(100.26, 249.74) << QPointF(100.5, 249.5);
-        QTest::newRow("rounds down under a quarter") << QPointF(100.24, 249.76)
-                                                     << QPointF(100, 250);
+        QTest::newRow("rounds down under a quarter")
+            << QPointF(100.24, 249.76) << QPointF(100, 250);
         QTest::newRow("fountain point ends below") << QPointF(280, 210) << QPointF(280, 226);
         QTest::newRow("fountain centre ends below") << QPointF(280, 208) << QPointF(280, 226);
         QTest::newRow("clamped then pushed") << QPointF(280, 100) << QPointF(280, 140);
@@ -102,11 +102,10 @@ private slots:
         QTest::addColumn<bool>("in");
         QTest::newRow("pair at 70") << QPointF(100, 250) << QPointF(170, 250) << 70.0 << true;
         QTest::newRow("pair at 71") << QPointF(100, 250) << QPointF(171, 250) << 70.0 << false;
-        QTest::newRow("pair diagonal 70") << QPointF(100, 200) << QPointF(142, 256) << 70.0
-                                          << true;
+        QTest::newRow("pair diagonal 70") << QPointF(100, 200) << QPointF(142, 256) << 70.0 << true;
         QTest::newRow("accept at 105") << QPointF(100, 250) << QPointF(205, 250) << 105.0 << true;
-        QTest::newRow("accept at 105.5") << QPointF(100, 250) << QPointF(205.5, 250) << 105.0
-                                         << false;
+        QTest::newRow("accept at 105.5")
+            << QPointF(100, 250) << QPointF(205.5, 250) << 105.0 << false;
         QTest::newRow("virus at 200") << QPointF(20, 200) << QPointF(220, 200) << 200.0 << true;
         QTest::newRow("virus at 201") << QPointF(20, 200) << QPointF(221, 200) << 200.0 << false;
         QTest::newRow("same point") << QPointF(50, 150) << QPointF(50, 150) << 0.0 << true;

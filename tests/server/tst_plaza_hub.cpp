@@ -5,7 +5,9 @@
 
 namespace {
 
-QString name_n(int i) { return QStringLiteral("P%1").arg(i); }
+QString name_n(int i) {
+    return QStringLiteral("P%1").arg(i);
+}
 
 // Builds open plazas with the given numbers of people (0: opened, then emptied so it closes).
 // Returns the connections in each plaza. Connections are numbered from 100.
@@ -289,10 +291,10 @@ private slots:
         f.sent.clear();
         QCOMPARE(f.hub.sit(1, 2), QString());
         QCOMPARE(f.receivers("plaza_accion"), (QList<int>{1, 2}));
-        QCOMPARE(f.to(2).first(), (QJsonObject{{"t", "plaza_accion"},
-                                               {"nombre", "Ana"},
-                                               {"tipo", "sentarse"},
-                                               {"asiento", 2}}));
+        QCOMPARE(
+            f.to(2).first(),
+            (QJsonObject{
+                {"t", "plaza_accion"}, {"nombre", "Ana"}, {"tipo", "sentarse"}, {"asiento", 2}}));
         QJsonObject ana = f.person(1);
         QCOMPARE(QPointF(ana.value("x").toDouble(), ana.value("y").toDouble()), QPointF(363, 228));
         QCOMPARE(f.hub.sit(2, 2), QStringLiteral("asiento_ocupado"));
@@ -343,12 +345,12 @@ private slots:
     void coin_cooldown_data() {
         QTest::addColumn<QList<double>>("times");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("second within 3 s") << QList<double>{10, 12.9} << QStringList{"", "moneda_muy_rapida"};
+        QTest::newRow("second within 3 s")
+            << QList<double>{10, 12.9} << QStringList{"", "moneda_muy_rapida"};
         QTest::newRow("exactly 3 s later") << QList<double>{10, 13} << QStringList{"", ""};
         QTest::newRow("refusal does not restart it")
             << QList<double>{10, 12, 13} << QStringList{"", "moneda_muy_rapida", ""};
-        QTest::newRow("summed frame times") << QList<double>{0.1 + 0.2, 3.3}
-                                            << QStringList{"", ""};
+        QTest::newRow("summed frame times") << QList<double>{0.1 + 0.2, 3.3} << QStringList{"", ""};
     }
     void coin_cooldown() {
         QFETCH(QList<double>, times);

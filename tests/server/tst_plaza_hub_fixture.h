@@ -30,13 +30,18 @@ struct RewardCall {
 class HubFixture {
 public:
     explicit HubFixture(std::int64_t seed = 7, bool bytes = false)
-        : hub([this](int c, const QJsonObject& m) { sent.append({c, m, false, {}}); }, seed) {
+        : hub(
+              [this](int c, const QJsonObject& m) {
+                  sent.append({c, m, false, {}});
+              },
+              seed) {
         if (bytes)
             hub.set_send_bytes([this](int c, const QByteArray& frame) {
                 sent.append({c, QJsonDocument::fromJson(frame).object(), true, frame});
             });
-        hub.set_ignores(
-            [this](int c, const QString& identity) { return blocks.contains({c, identity}); });
+        hub.set_ignores([this](int c, const QString& identity) {
+            return blocks.contains({c, identity});
+        });
         hub.set_reward([this](int c, const QString& identity, int points) {
             rewards.append({c, identity, points, sent.size()});
         });

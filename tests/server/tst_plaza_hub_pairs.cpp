@@ -27,15 +27,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("code");
-        QTest::newRow("high five at 70") << 70.0 << "Beto" << "cinco" << QString();
-        QTest::newRow("dance") << 10.0 << "Beto" << "baile" << QString();
-        QTest::newRow("photo") << 10.0 << "Beto" << "foto" << QString();
-        QTest::newRow("71 units away") << 71.0 << "Beto" << "cinco" << "pareja_lejos";
-        QTest::newRow("unknown kind") << 10.0 << "Beto" << "abrazo" << "mensaje_invalido";
-        QTest::newRow("empty kind") << 10.0 << "Beto" << "" << "mensaje_invalido";
-        QTest::newRow("nobody of that name") << 10.0 << "Dora" << "cinco" << "pareja_no_esta";
-        QTest::newRow("oneself") << 10.0 << "Ana" << "cinco" << "pareja_no_esta";
-        QTest::newRow("kind checked before name") << 10.0 << "Dora" << "x" << "mensaje_invalido";
+        QTest::newRow("high five at 70") << 70.0 << "Beto"
+                                         << "cinco" << QString();
+        QTest::newRow("dance") << 10.0 << "Beto"
+                               << "baile" << QString();
+        QTest::newRow("photo") << 10.0 << "Beto"
+                               << "foto" << QString();
+        QTest::newRow("71 units away") << 71.0 << "Beto"
+                                       << "cinco"
+                                       << "pareja_lejos";
+        QTest::newRow("unknown kind") << 10.0 << "Beto"
+                                      << "abrazo"
+                                      << "mensaje_invalido";
+        QTest::newRow("empty kind") << 10.0 << "Beto"
+                                    << ""
+                                    << "mensaje_invalido";
+        QTest::newRow("nobody of that name") << 10.0 << "Dora"
+                                             << "cinco"
+                                             << "pareja_no_esta";
+        QTest::newRow("oneself") << 10.0 << "Ana"
+                                 << "cinco"
+                                 << "pareja_no_esta";
+        QTest::newRow("kind checked before name") << 10.0 << "Dora"
+                                                  << "x"
+                                                  << "mensaje_invalido";
     }
     void inviting() {
         QFETCH(double, gap);

@@ -79,10 +79,10 @@ private slots:
         QCOMPARE(f.hub.attack_of(1), QStringLiteral("alerta"));
         f.hub.tick(15.0, DAY_START);
         QCOMPARE(f.hub.attack_of(1), QStringLiteral("ataque"));
-        QCOMPARE(f.to(2, "plaza_ataque").last(), (QJsonObject{{"t", "plaza_ataque"},
-                                                              {"fase", "ataque"},
-                                                              {"segundos", 40.0},
-                                                              {"total", 20}}));
+        QCOMPARE(
+            f.to(2, "plaza_ataque").last(),
+            (QJsonObject{
+                {"t", "plaza_ataque"}, {"fase", "ataque"}, {"segundos", 40.0}, {"total", 20}}));
         // A third of the viruses at once, the fifth a malware.
         QList<QJsonObject> batches = f.to(1, "plaza_virus");
         QCOMPARE(batches.size(), 1);
@@ -304,8 +304,8 @@ private slots:
         QCOMPARE(f.hub.tap_virus(1, 1, t + 1, DAY_START), QStringLiteral("sin_ataque"));
         QJsonArray top{QJsonObject{{"nombre", "Ana"}, {"virus", 19}},
                        QJsonObject{{"nombre", "Ciro"}, {"virus", 1}}};
-        QJsonObject base{{"t", "plaza_ataque"}, {"fase", "fin"},  {"ganaron", true},
-                         {"limpiados", 20},     {"total", 20},    {"top", top}};
+        QJsonObject base{{"t", "plaza_ataque"}, {"fase", "fin"}, {"ganaron", true},
+                         {"limpiados", 20},     {"total", 20},   {"top", top}};
         auto with = [&](int mine, int prize, const char* reason) {
             QJsonObject m = base;
             m.insert("tuyos", mine);
@@ -340,8 +340,7 @@ private slots:
                     if (value.toObject().value("tipo") == "bicho")
                         v = value.toObject();
                 f.hub.move(c, pos_of(v));
-                QCOMPARE(f.hub.tap_virus(c, v.value("id").toInt(), t += 0.2, DAY_START),
-                         QString());
+                QCOMPARE(f.hub.tap_virus(c, v.value("id").toInt(), t += 0.2, DAY_START), QString());
             }
         }
         // Leave one virus standing so P1 does not win at once: clear all but the last.
