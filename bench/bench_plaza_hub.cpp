@@ -37,16 +37,11 @@ Figures run(bool bytes_path) {
             fig.bytes += frame.size();
         },
         1);
-    // Holding the last frame keeps its buffer alive, so a new serialisation gets a new address.
-    QByteArray last;
     if (bytes_path)
-        hub.set_send_bytes([&](int, const QByteArray& frame) {
-            if (frame.constData() != last.constData()) {
-                last = frame;
-                ++fig.serialisations;
-            }
-            ++fig.deliveries;
-            fig.bytes += frame.size();
+        hub.set_broadcast([&](const QList<int>& connections, const QByteArray& frame) {
+            ++fig.serialisations;
+            fig.deliveries += connections.size();
+            fig.bytes += frame.size() * connections.size();
         });
     for (int c = 1; c <= PEOPLE; ++c) {
         QJsonObject info{{"identidad", QStringLiteral("id-%1").arg(c)},
@@ -96,7 +91,7 @@ void print(const char* label, const Figures& f) {
 int main() {
     std::printf("%d people, %d moves/s each, %d s of plaza time at %d Hz\n", PEOPLE,
                 MOVES_PER_SECOND, SECONDS, FRAMES_PER_SECOND);
-    print("maps, per receiver", run(false));
-    print("bytes, once per move", run(true));
+    print("maps, each receiver", run(false));
+    print("broadcast, once a move", run(true));
     return 0;
 }

@@ -300,10 +300,9 @@ void PlazaHub::_to_all_but_blockers(const Plaza& plaza, const QJsonObject& messa
 void PlazaHub::_deliver(const QList<int>& receivers, const QJsonObject& message) const {
     // Receivers are gathered before any send, so a callback that changes the plaza cannot
     // disturb the walk.
-    if (_send_bytes) {
-        const QByteArray frame = QJsonDocument(message).toJson(QJsonDocument::Compact);
-        for (int id : receivers)
-            _send_bytes(id, frame);
+    if (_broadcast) {
+        if (!receivers.isEmpty())
+            _broadcast(receivers, QJsonDocument(message).toJson(QJsonDocument::Compact));
         return;
     }
     for (int id : receivers)

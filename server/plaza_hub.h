@@ -28,10 +28,12 @@ class PlazaHub {
 public:
     // Delivers one message to one connection.
     using SendFn = std::function<void(int connection, const QJsonObject& message)>;
-    // Delivers one message already serialised as compact JSON text (one text frame). When set,
-    // a message that goes to several members is serialised once and the same implicitly shared
-    // bytes are handed to each of them; messages to one person still go through SendFn.
-    using SendBytesFn = std::function<void(int connection, const QByteArray& frame)>;
+    // Delivers one message, serialised once as compact UTF-8 JSON (one text frame), to every
+    // connection listed, in that order. When set, every message for the members of a plaza
+    // (moves, actions, chat, raid news) goes through it; messages meant for one person still go
+    // through SendFn. The transport can then turn the frame into its wire form once and write
+    // the same bytes to each socket.
+    using BroadcastFn = std::function<void(const QList<int>& connections, const QByteArray& frame)>;
     // Whether the receiver behind `connection` has blocked `identity`.
     using IgnoresFn = std::function<bool(int connection, const QString& identity)>;
     // Credits raid points to an account; called after the person's "fin" message.
@@ -82,7 +84,7 @@ public:
     // A seed of 0 or more makes spawn places and raid timing repeatable.
     explicit PlazaHub(SendFn send, std::int64_t random_seed = -1);
 
-    void set_send_bytes(SendBytesFn fn) { _send_bytes = std::move(fn); }
+    void set_broadcast(BroadcastFn fn) { _broadcast = std::move(fn); }
     void set_ignores(IgnoresFn fn) { _ignores = std::move(fn); }
     void set_reward(RewardFn fn) { _reward = std::move(fn); }
 
@@ -214,7 +216,7 @@ private:
     static QJsonObject _virus_record(const Virus& v);
 
     SendFn _send;
-    SendBytesFn _send_bytes;
+    BroadcastFn _broadcast;
     IgnoresFn _ignores;
     RewardFn _reward;
     Rng _rng;

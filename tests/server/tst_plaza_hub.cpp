@@ -463,33 +463,47 @@ private slots:
         QCOMPARE(f.hub.name_of(99), QString());
     }
 
-    // Broadcasts serialise once: every member gets the same bytes, and they decode to the
-    // message the map path would have sent.
+    // Broadcasts serialise once: one call per message with every receiver, and the frame
+    // decodes to what the map path sends to each of them.
     void broadcasts_share_one_serialisation() {
         HubFixture bytes(7, true);
         HubFixture maps(7, false);
-        for (HubFixture* f : {&bytes, &maps})
+        for (HubFixture* f : {&bytes, &maps}) {
             for (int c = 1; c <= 16; ++c)
                 f->enter(c, name_n(c));
-        bytes.sent.clear();
-        maps.sent.clear();
+            f->block(3, "P5");
+            f->sent.clear();
+        }
+        bytes.broadcasts = 0;
         bytes.hub.move(5, {100, 250});
-        maps.hub.move(5, {100, 250});
+        QCOMPARE(bytes.broadcasts, 1);
         QCOMPARE(bytes.sent.size(), 15);
-        const char* data = bytes.sent.first().frame.constData();
+        QVERIFY(!bytes.sent.first().frame.contains('\n'));
+
+        auto script = [](HubFixture& f) {
+            f.hub.move(5, {100, 250});
+            QCOMPARE(f.hub.sit(5, 1), QString());
+            QCOMPARE(f.hub.chat(5, "hola", 0, 1.0), QString());
+            QCOMPARE(f.hub.coin(6, 1.0), QString());
+            f.hub.start_attack(1, 2.0);
+            f.hub.tick(7.0, 0);
+            f.hub.leave(5);
+            f.enter(5, "P5");
+        };
+        bytes.sent.clear();
+        script(bytes);
+        script(maps);
+        QCOMPARE(bytes.sent.size(), maps.sent.size());
         for (int i = 0; i < bytes.sent.size(); ++i) {
-            QVERIFY(bytes.sent[i].bytes);
-            QCOMPARE(bytes.sent[i].frame.constData(), data);
             QCOMPARE(bytes.sent[i].to, maps.sent[i].to);
             QCOMPARE(bytes.sent[i].message, maps.sent[i].message);
+            // Messages for one person (snapshot, "plaza_fuera") keep the map path.
+            QString type = bytes.sent[i].message.value("t").toString();
+            QCOMPARE(bytes.sent[i].bytes, type != "plaza" && type != "plaza_fuera");
         }
-        QVERIFY(!bytes.sent.first().frame.contains('\n'));
-        // A message for one person keeps the map path.
-        bytes.sent.clear();
-        bytes.hub.leave(5);
-        QCOMPARE(bytes.to(5, "plaza_fuera").size(), 1);
-        for (const SentMessage& s : bytes.sent)
-            QCOMPARE(s.bytes, s.to != 5);
+        // The blocker got neither copy of the chat line.
+        QCOMPARE(bytes.receivers("chat").size(), 15);
+        QVERIFY(!bytes.receivers("chat").contains(3));
     }
 
 private:

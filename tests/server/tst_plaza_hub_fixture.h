@@ -36,8 +36,10 @@ public:
               },
               seed) {
         if (bytes)
-            hub.set_send_bytes([this](int c, const QByteArray& frame) {
-                sent.append({c, QJsonDocument::fromJson(frame).object(), true, frame});
+            hub.set_broadcast([this](const QList<int>& connections, const QByteArray& frame) {
+                ++broadcasts;
+                for (int c : connections)
+                    sent.append({c, QJsonDocument::fromJson(frame).object(), true, frame});
             });
         hub.set_ignores([this](int c, const QString& identity) {
             return blocks.contains({c, identity});
@@ -106,6 +108,7 @@ public:
     }
 
     QList<SentMessage> sent;
+    int broadcasts = 0;
     QList<RewardCall> rewards;
     QSet<QPair<int, QString>> blocks;
     PlazaHub hub;
