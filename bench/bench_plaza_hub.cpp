@@ -1,6 +1,8 @@
 // Plaza traffic: 1,000 people in 63 plazas, each sending 10 moves a second, with the hub
 // ticking at 60 Hz. Compares delivering broadcasts as maps that the sink serialises for every
-// receiver with delivering bytes serialised once per broadcast.
+// receiver with delivering bytes serialised once per broadcast. Both sinks also pay what a
+// text frame costs per socket (QWebSocket::sendTextMessage takes a QString and encodes it to
+// UTF-8 for every socket), so the figures compare whole send paths.
 
 #include "core/rng.h"
 #include "server/plaza_hub.h"
@@ -31,17 +33,21 @@ Figures run(bool bytes_path) {
     PlazaHub hub(
         [&](int, const QJsonObject& m) {
             // What a transport must do with a map: serialise it for this one receiver.
-            QByteArray frame = QJsonDocument(m).toJson(QJsonDocument::Compact);
+            QString text = QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
             ++fig.serialisations;
             ++fig.deliveries;
-            fig.bytes += frame.size();
+            fig.bytes += text.toUtf8().size();
         },
         1);
     if (bytes_path)
         hub.set_broadcast([&](const QList<int>& connections, const QByteArray& frame) {
+            // One conversion to text per broadcast, then each socket's own encoding.
+            QString text = QString::fromUtf8(frame);
             ++fig.serialisations;
-            fig.deliveries += connections.size();
-            fig.bytes += frame.size() * connections.size();
+            for (qsizetype i = 0; i < connections.size(); ++i) {
+                ++fig.deliveries;
+                fig.bytes += text.toUtf8().size();
+            }
         });
     for (int c = 1; c <= PEOPLE; ++c) {
         QJsonObject info{{"identidad", QStringLiteral("id-%1").arg(c)},
