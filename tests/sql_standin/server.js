@@ -19,6 +19,8 @@
 //                         {"mode": "stall", "count": N}                  next N /sql never answer
 //                         {"mode": "stall_after_commit", "count": N}     run, then never answer
 //                         {"mode": "none"}                               clear the faults
+//                         optional "after": M lets M requests through first; "body": text is
+//                         the answer's body in "status" mode
 //   GET  /_standin/log    the recent /sql requests (headers, body, answer status), newest last
 //   POST /_standin/reset  clears the faults and the log
 'use strict';
@@ -90,7 +92,8 @@ function poolFor(connStr) {
     return pool;
 }
 
-let faults = { mode: 'none', count: 0, status: 500 };
+const NO_FAULT = { mode: 'none', count: 0, status: 500, after: 0, body: null };
+let faults = { ...NO_FAULT };
 const requestLog = [];
 const stalled = new Set();
 
@@ -254,9 +257,13 @@ function remember(entry) {
 
 function takeFault() {
     if (faults.mode === 'none' || faults.count <= 0) return null;
+    if (faults.after > 0) {
+        faults.after -= 1;
+        return null;
+    }
     const f = { ...faults };
     faults.count -= 1;
-    if (faults.count <= 0) faults = { mode: 'none', count: 0, status: 500 };
+    if (faults.count <= 0) faults = { ...NO_FAULT };
     return f;
 }
 
@@ -284,7 +291,12 @@ async function handleSql(req, res) {
     if (fault && fault.mode === 'status') {
         entry.status = fault.status;
         log(`fault: answering ${fault.status}`);
-        send(res, fault.status, { message: `stand-in fault: status ${fault.status}` });
+        if (fault.body !== null) {
+            res.writeHead(fault.status, { 'Content-Type': 'text/plain' });
+            res.end(fault.body);
+        } else {
+            send(res, fault.status, { message: `stand-in fault: status ${fault.status}` });
+        }
         return;
     }
     if (fault && fault.mode === 'stall') {
@@ -318,7 +330,7 @@ async function handleAdmin(req, res, url) {
     }
     if (url === '/_standin/reset' && req.method === 'POST') {
         await readBody(req);
-        faults = { mode: 'none', count: 0, status: 500 };
+        faults = { ...NO_FAULT };
         requestLog.length = 0;
         send(res, 200, { ok: true });
         return;
@@ -338,12 +350,14 @@ async function handleAdmin(req, res, url) {
         }
         const count = f.count === undefined ? 1 : Number(f.count);
         const status = f.status === undefined ? 500 : Number(f.status);
-        if (!Number.isInteger(count) || count < 0 || !Number.isInteger(status) ||
-            status < 100 || status > 599) {
-            send(res, 400, { message: 'count must be a whole number, status an HTTP status' });
+        const after = f.after === undefined ? 0 : Number(f.after);
+        const body = f.body === undefined ? null : String(f.body);
+        if (!Number.isInteger(count) || count < 0 || !Number.isInteger(after) || after < 0 ||
+            !Number.isInteger(status) || status < 100 || status > 599) {
+            send(res, 400, { message: 'count and after must be whole numbers, status an HTTP status' });
             return;
         }
-        faults = mode === 'none' ? { mode, count: 0, status: 500 } : { mode, count, status };
+        faults = mode === 'none' ? { ...NO_FAULT } : { mode, count, status, after, body };
         send(res, 200, { ok: true, faults });
         return;
     }
