@@ -134,6 +134,9 @@ bool FriendsStore::are_friends(const QString& a, const QString& b) const {
 bool FriendsStore::_make_friends(const QString& a, const QString& b) {
     if (friends(a).size() >= MAX_FRIENDS || friends(b).size() >= MAX_FRIENDS)
         return false;
+    // Both inserted before taking references: an insertion may move the entries.
+    _entries[a];
+    _entries[b];
     Entry& ea = _entries[a];
     Entry& eb = _entries[b];
     ea.solicitudes.removeAll(b);
