@@ -1,8 +1,12 @@
 #include <QCoreApplication>
-#include <cstdio>
+
+#include "server/server_main.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::fprintf(stderr, "zentavo-server: servidor aún no disponible\n");
-    return 1;
+    QCoreApplication::setOrganizationName(QStringLiteral("Zentavo"));
+    QCoreApplication::setApplicationName(QStringLiteral("zentavo-server"));
+    ServerMain server(QCoreApplication::arguments());
+    server.launch();
+    return QCoreApplication::exec();
 }

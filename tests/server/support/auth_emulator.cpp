@@ -1,4 +1,4 @@
-#include "support/auth_emulator.h"
+#include "server/support/auth_emulator.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>

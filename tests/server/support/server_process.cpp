@@ -1,4 +1,4 @@
-#include "support/server_process.h"
+#include "server/support/server_process.h"
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>

@@ -1,4 +1,4 @@
-#include "support/ws_test_client.h"
+#include "server/support/ws_test_client.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>

@@ -1,0 +1,294 @@
+#include "server/server_main.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "core/cosmetics.h"
+#include "core/question_bank.h"
+#include "net/firebase_config.h"
+#include "server/feature_switch.h"
+#include "server/firebase_verifier.h"
+#include "server/friends_store.h"
+#include "server/grants_store.h"
+#include "server/institution_store.h"
+#include "server/lobby_server.h"
+#include "server/maintenance.h"
+#include "server/minigame_records.h"
+#include "server/moderation_store.h"
+#include "server/reports_store.h"
+#include "server/salas_store.h"
+#include "server/season_start.h"
+#include "server/stats_store.h"
+#include "server/ws_server.h"
+
+namespace {
+
+int signal_pipe[2] = {-1, -1};
+
+void on_signal(int) {
+    const char byte = 1;
+    // Only async-signal-safe work here: the event loop picks the byte up.
+    [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &byte, 1);
+}
+
+void print_err(const QString& text) {
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+ServerMain::Options ServerMain::parse_options(const QStringList& arguments, const QString& dir) {
+    Options o;
+    auto in_dir = [&dir](const char* name) { return QDir(dir).filePath(QString::fromLatin1(name)); };
+    o.datos = in_dir("estadisticas.json");
+    o.amigos = in_dir("amigos.json");
+    o.instituciones = in_dir("instituciones.json");
+    o.incidentes = in_dir("incidentes.log");
+    o.salas = in_dir("salas.json");
+    o.avisos = in_dir("avisos.json");
+    o.sanciones = in_dir("sanciones.json");
+    o.entregas = in_dir("entregas.json");
+    o.minijuegos = in_dir("minijuegos.json");
+    o.reportes = in_dir("reportes.json");
+
+    QStringList own = arguments.mid(1);
+    const qsizetype separator = own.indexOf(QStringLiteral("--"));
+    if (separator >= 0)
+        own = own.mid(separator + 1);
+
+    QString port_text;
+    bool port_given = false;
+    const std::pair<const char*, QString*> paths[] = {
+        {"--datos=", &o.datos},         {"--amigos=", &o.amigos},
+        {"--instituciones=", &o.instituciones}, {"--incidentes=", &o.incidentes},
+        {"--salas=", &o.salas},         {"--avisos=", &o.avisos},
+        {"--sanciones=", &o.sanciones}, {"--entregas=", &o.entregas},
+        {"--minijuegos=", &o.minijuegos}};
+    for (const QString& arg : std::as_const(own)) {
+        // The value is everything after the first "=", so paths may hold "=" themselves.
+        const QString value = arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
+        if (arg.startsWith(QStringLiteral("--puerto="))) {
+            port_text = value;
+            port_given = true;
+            continue;
+        }
+        if (arg.startsWith(QStringLiteral("--direccion="))) {
+            o.address = value;
+            continue;
+        }
+        for (const auto& [prefix, target] : paths) {
+            if (arg.startsWith(QLatin1StringView(prefix))) {
+                *target = value;
+                break;
+            }
+        }
+    }
+    if (port_given) {
+        bool ok = false;
+        const int port = port_text.trimmed().toInt(&ok);
+        if (!ok || port < 0 || port > 65535)
+            o.error = QStringLiteral("El puerto «%1» no es un número de 0 a 65535; el servidor no "
+                                     "arranca.")
+                          .arg(port_text);
+        else
+            o.port = port;
+    }
+    return o;
+}
+
+QString ServerMain::data_dir() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dir);
+    return dir;
+}
+
+ServerMain::ServerMain(const QStringList& arguments, QObject* parent)
+    : QObject(parent), _arguments(arguments) {
+    _reload.setSingleShot(true);
+    _reload.setInterval(int(RELOAD_EVERY * 1000));
+    connect(&_reload, &QTimer::timeout, this, &ServerMain::_reload_pass);
+}
+
+ServerMain::~ServerMain() {
+    if (signal_pipe[0] >= 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+}
+
+void ServerMain::launch() {
+    if (signal_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0) {
+        _signals = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, this);
+        connect(_signals, &QSocketNotifier::activated, this, [this]() {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t n = ::read(signal_pipe[0], &byte, 1);
+            shutdown();
+        });
+        struct sigaction action {};
+        action.sa_handler = on_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+    QMetaObject::invokeMethod(this, &ServerMain::_start, Qt::QueuedConnection);
+}
+
+void ServerMain::_fail(const QString& message) {
+    print_err(message);
+    _stopping = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); },
+                              Qt::QueuedConnection);
+}
+
+void ServerMain::_start() {
+    // 1. Options.
+    _options = parse_options(_arguments, data_dir());
+    if (!_options.error.isEmpty()) {
+        _fail(_options.error);
+        return;
+    }
+    // 2. The question bank.
+    const QuestionBank bank = QuestionBank::load_from_file();
+    if (!bank.is_valid()) {
+        QString text = QStringLiteral("El banco de preguntas no es válido; el servidor no arranca:");
+        for (const QString& error : bank.errors())
+            text += QStringLiteral("\n  ") + error;
+        _fail(text);
+        return;
+    }
+    // 3. The sign-in key.
+    const QString key = FirebaseConfig::api_key();
+    if (key.isEmpty()) {
+        _fail(QStringLiteral("Falta la clave de Firebase en config/firebase.json; el servidor no "
+                             "arranca (guía: docs/firebase.md)."));
+        return;
+    }
+    // 4. Storage.
+    if (!qEnvironmentVariable("DATABASE_URL").isEmpty()) {
+        // Never fall back to files silently: the operator asked for the database.
+        _fail(QStringLiteral("DATABASE_URL está definida, pero este servidor solo guarda en "
+                             "archivos JSON; el servidor no arranca."));
+        return;
+    }
+    _open_files(_options);
+    // 5. The sign-in verifier.
+    _verifier = new FirebaseVerifier(key, this);
+    // 6. The listener and its lobby.
+    _ws = new WsServer(this);
+    FirebaseVerifier* verifier = _verifier;
+    const int error = _ws->start(
+        bank, _options.port, _options.address, -1,
+        [verifier](const QString& token, LobbyServer::VerifyDone done) {
+            verifier->verify(token, std::move(done));
+        });
+    if (error != 0) {
+        _fail(QStringLiteral("No se pudo escuchar en el puerto %1 (error %2).")
+                  .arg(_options.port)
+                  .arg(error));
+        return;
+    }
+    // 7. The lobby's stores and incidents log.
+    LobbyServer* lobby = _ws->lobby();
+    lobby->stats = _stats;
+    lobby->friends = _friends;
+    lobby->institutions = _institutions;
+    lobby->salas = _salas;
+    lobby->reports = _reports;
+    lobby->moderation = _moderation;
+    lobby->grants = _grants;
+    lobby->records = _records;
+    lobby->incidents_path = _options.incidentes;
+    // 8. Loading limit and public wait.
+    lobby->loading_seconds = LobbyServer::LOADING_MAX;
+    lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
+    // 9-11. Season start, feature switch, and a maintenance time left from before the restart.
+    _apply_notices(true);
+    // 12. The reload loop.
+    _reload.start();
+    // 15. The banner.
+    std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)\n",
+                _options.address.toUtf8().constData(), _ws->port(), LobbyServer::PROTOCOL);
+    std::fflush(stdout);
+}
+
+void ServerMain::_open_files(const Options& o) {
+    _stats = std::make_shared<StatsStore>(o.datos);
+    _friends = std::make_shared<FriendsStore>(o.amigos);
+    _institutions = std::make_shared<InstitutionStore>(o.instituciones);
+    _salas = std::make_shared<SalasStore>(o.salas);
+    _reports = std::make_shared<ReportsStore>(o.reportes);
+    _moderation = std::make_shared<ModerationStore>(o.sanciones);
+    _grants = std::make_shared<GrantsStore>(o.entregas);
+    _records = std::make_shared<MinigameRecords>(o.minijuegos);
+}
+
+void ServerMain::_apply_notices(bool at_start) {
+    const QString path = _options.avisos;
+    SeasonStart::read(nullptr, path, [](std::optional<QJsonObject> date) {
+        if (date)
+            Cosmetics::set_season_one(*date);
+    });
+    QPointer<WsServer> ws = _ws;
+    FeatureSwitch::read(nullptr, path, QStringLiteral("mesa_mascota"), [ws](std::optional<bool> on) {
+        if (on && ws && ws->lobby())
+            ws->lobby()->table_pet = *on;
+    });
+    if (at_start) {
+        // A restart ends any maintenance announced before it, and no client hears of it.
+        Maintenance::read(nullptr, path, [path](std::optional<double> time) {
+            if (time && *time > 0.0)
+                Maintenance::write(nullptr, path, 0.0, [](bool) {});
+        });
+    }
+}
+
+void ServerMain::_reload_pass() {
+    if (_stopping || _ws == nullptr)
+        return;
+    _apply_notices(false);
+    _moderation->refresh();
+    _grants->refresh();
+    _reload.start();
+}
+
+bool ServerMain::_close_stores() {
+    bool ok = true;
+    if (_stats)
+        ok = _stats->close() && ok;
+    if (_friends)
+        ok = _friends->close() && ok;
+    if (_institutions)
+        ok = _institutions->close() && ok;
+    if (_reports)
+        ok = _reports->close() && ok;
+    if (_grants)
+        ok = _grants->close() && ok;
+    if (_records)
+        ok = _records->close() && ok;
+    return ok;
+}
+
+void ServerMain::shutdown() {
+    if (_stopping)
+        return;
+    _stopping = true;
+    _reload.stop();
+    // Stop accepting and close every client first, so nothing changes while the stores write.
+    if (_ws != nullptr)
+        _ws->stop();
+    const bool written = _close_stores();
+    if (!written)
+        print_err(QStringLiteral("No se pudieron escribir todos los datos al cerrar el servidor."));
+    std::printf("Servidor Zentavo detenido.\n");
+    std::fflush(stdout);
+    QCoreApplication::exit(written ? 0 : 1);
+}

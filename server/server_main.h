@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class FirebaseVerifier;
+class WsServer;
+class QSocketNotifier;
+class StatsStore;
+class FriendsStore;
+class InstitutionStore;
+class SalasStore;
+class ReportsStore;
+class ModerationStore;
+class GrantsStore;
+class MinigameRecords;
+
+// The headless game server's composition root: reads the command line, refuses to start without
+// a valid question bank or a sign-in key, creates the stores, the verifier, the listener and the
+// lobby, applies the operators' notices, re-reads the operators' data every RELOAD_EVERY seconds
+// and shuts everything down in order on SIGINT or SIGTERM (stop accepting, write every store,
+// exit 0). Fatal start-up problems print a Spanish message on stderr and exit with status 1.
+class ServerMain : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr double RELOAD_EVERY = 60.0;
+    static inline const QString REPORTS_FILE = QStringLiteral("reportes.json");
+
+    struct Options {
+        int port = 9080;
+        QString address = QStringLiteral("*");
+        QString datos, amigos, instituciones, incidentes, salas, avisos, sanciones, entregas,
+            minijuegos, reportes;
+        // Empty when the options are usable; else the fatal message.
+        QString error;
+    };
+
+    // Reads the program's own arguments (those after "--" when present, else all but the
+    // program name). Each option is matched by prefix; its value is everything after the first
+    // "="; a later occurrence wins; unknown arguments are ignored. Default files lie in
+    // `data_dir`. A port that is not a whole number from 0 to 65535 is an error.
+    static Options parse_options(const QStringList& arguments, const QString& data_dir);
+    // The per-user data directory (created when missing).
+    static QString data_dir();
+
+    explicit ServerMain(const QStringList& arguments, QObject* parent = nullptr);
+    ~ServerMain() override;
+
+    // Schedules the start-up sequence once the event loop runs, and routes SIGINT and SIGTERM
+    // to shutdown().
+    void launch();
+    // Stops accepting, closes every connection, writes every store and ends the event loop
+    // with 0 (1 when a store could not be written).
+    void shutdown();
+
+    WsServer* listener() const { return _ws; }
+
+private:
+    void _start();
+    void _fail(const QString& message);
+    void _open_files(const Options& options);
+    void _apply_notices(bool at_start);
+    void _reload_pass();
+    bool _close_stores();
+
+    QStringList _arguments;
+    Options _options;
+    FirebaseVerifier* _verifier = nullptr;
+    WsServer* _ws = nullptr;
+    QTimer _reload;
+    QSocketNotifier* _signals = nullptr;
+    bool _stopping = false;
+
+    std::shared_ptr<StatsStore> _stats;
+    std::shared_ptr<FriendsStore> _friends;
+    std::shared_ptr<InstitutionStore> _institutions;
+    std::shared_ptr<SalasStore> _salas;
+    std::shared_ptr<ReportsStore> _reports;
+    std::shared_ptr<ModerationStore> _moderation;
+    std::shared_ptr<GrantsStore> _grants;
+    std::shared_ptr<MinigameRecords> _records;
+};

@@ -1,0 +1,353 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "server/friends_store.h"
+#include "server/moderation_store.h"
+#include "server/stats_store.h"
+#include "server/support/lobby_harness.h"
+
+// Hello, sign-in check, greeting, heartbeats and drops, on fake clocks and a fake verifier.
+class TestLobbyConnections : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unverified_greeting();
+    void unverified_names_data();
+    void unverified_names();
+    void wrong_protocol_three_times_drops();
+    void second_hello_is_ya_saludo();
+    void verified_token_checks_data();
+    void verified_token_checks();
+    void verifying_blocks_other_types();
+    void failed_sign_in_counts();
+    void verifier_answer_after_disconnect_is_ignored();
+    void verified_names_data();
+    void verified_names();
+    void stored_custom_name();
+    void newer_session_ends_older();
+    void suspended_account_is_refused();
+    void heartbeat_and_hello_limits();
+    void crash_report_logged_once();
+    void player_ids();
+    void player_id_clash();
+};
+
+static const QRegularExpression HEX32(QStringLiteral("^[0-9a-f]{32}$"));
+
+void TestLobbyConnections::unverified_greeting() {
+    LobbyHarness h;
+    h.connect(1);
+    QVERIFY(h.sent(1).isEmpty()); // nothing is sent on connect
+    h.hello_name(1, "Ana");
+    const QJsonObject b = h.last(1, "bienvenida");
+    QVERIFY(HEX32.match(b.value("token").toString()).hasMatch());
+    QCOMPARE(b.value("protocolo").toInt(), 12);
+    QCOMPARE(b.value("reconectado").toBool(true), false);
+    QCOMPARE(b.value("nombre").toString(), QString("Ana"));
+    // Without a verifier the player id comes from the resume token.
+    QCOMPARE(b.value("id_jugador").toString(), LobbyServer::player_id_for(b.value("token").toString()));
+    QVERIFY(b.value("eventos").isArray());
+    const QJsonObject perfil = b.value("perfil").toObject();
+    for (const char* key : {"bits", "pr", "liga", "partidas", "victorias", "pais", "institucion",
+                            "institucion_nombre", "elegir_nombre", "pase", "inventario", "equipado"})
+        QVERIFY2(perfil.contains(key), key);
+    QVERIFY(!perfil.contains("precision"));
+    QCOMPARE(perfil.value("elegir_nombre").toBool(true), false);
+    const QJsonObject pase = perfil.value("pase").toObject();
+    for (const char* key : {"temporada", "pts", "pagado", "nivel"})
+        QVERIFY2(pase.contains(key), key);
+    QVERIFY(!pase.contains("cobrados"));
+    QVERIFY(h->peer(1)->greeted());
+    // A new greeting without the token is a new player.
+    h.connect(2);
+    h.hello_name(2, "Ana");
+    QVERIFY(h.last(2, "bienvenida").value("id_jugador") != b.value("id_jugador"));
+}
+
+void TestLobbyConnections::unverified_names_data() {
+    QTest::addColumn<QJsonValue>("nombre");
+    QTest::addColumn<QString>("expected"); // "" = refused with nombre_invalido
+    QTest::newRow("spaces") << QJsonValue("   Ana   Sol  ") << "Ana Sol";
+    QTest::newRow("symbols") << QJsonValue("Ana!!  Sol") << "Ana Sol";
+    QTest::newRow("cut") << QJsonValue("Abcdefghijklmnop") << "Abcdefghijkl";
+    QTest::newRow("empty") << QJsonValue("") << "";
+    QTest::newRow("only symbols") << QJsonValue("!!!") << "";
+    QTest::newRow("number") << QJsonValue(42) << "";
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "";
+}
+
+void TestLobbyConnections::unverified_names() {
+    QFETCH(QJsonValue, nombre);
+    QFETCH(QString, expected);
+    LobbyHarness h;
+    h.connect(1);
+    QJsonObject hola{{"t", "hola"}, {"protocolo", 12.0}};
+    if (!nombre.isUndefined())
+        hola.insert("nombre", nombre);
+    h.send(1, hola);
+    if (expected.isEmpty()) {
+        QCOMPARE(h.errors(1), QStringList{"nombre_invalido"});
+        QVERIFY(!h->peer(1)->greeted());
+    } else {
+        QCOMPARE(h.last(1, "bienvenida").value("nombre").toString(), expected);
+    }
+}
+
+void TestLobbyConnections::wrong_protocol_three_times_drops() {
+    LobbyHarness h;
+    h.connect(1);
+    for (int i = 0; i < 2; ++i)
+        h.send(1, {{"t", "hola"}, {"protocolo", 11}, {"nombre", "Ana"}});
+    QVERIFY(h.known(1));
+    // A real without fraction is a whole number; "12" as text is not.
+    h.send(1, {{"t", "hola"}, {"protocolo", "12"}, {"nombre", "Ana"}});
+    QCOMPARE(h.errors(1), QStringList(3, "version_incompatible"));
+    QVERIFY(h.closed(1));
+    QVERIFY(!h.known(1));
+}
+
+void TestLobbyConnections::second_hello_is_ya_saludo() {
+    LobbyHarness h;
+    h.connect(1);
+    h.hello_name(1, "Ana");
+    for (int i = 0; i < 4; ++i)
+        h.hello_name(1, "Ana");
+    QCOMPARE(h.errors(1), QStringList(4, "ya_saludo"));
+    QVERIFY(h.known(1)); // not counted as failed hellos
+}
+
+void TestLobbyConnections::verified_token_checks_data() {
+    QTest::addColumn<QJsonValue>("id_token");
+    QTest::addColumn<QString>("error"); // "" = sent to the verifier
+    QTest::newRow("missing") << QJsonValue(QJsonValue::Undefined) << "falta_sesion";
+    QTest::newRow("empty") << QJsonValue("") << "falta_sesion";
+    QTest::newRow("number") << QJsonValue(7) << "falta_sesion";
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << "falta_sesion";
+    QTest::newRow("text") << QJsonValue("tok") << "";
+}
+
+void TestLobbyConnections::verified_token_checks() {
+    QFETCH(QJsonValue, id_token);
+    QFETCH(QString, error);
+    LobbyHarness h(true);
+    h.connect(1);
+    QJsonObject hola{{"t", "hola"}, {"protocolo", 12}, {"nombre", "Ana"}};
+    if (!id_token.isUndefined())
+        hola.insert("id_token", id_token);
+    h.send(1, hola);
+    if (error.isEmpty()) {
+        QCOMPARE(h.verifications.size(), 1);
+        QCOMPARE(h.verifications.first().token, QString("tok"));
+        QVERIFY(h.sent(1).isEmpty());
+    } else {
+        QCOMPARE(h.errors(1), QStringList{error});
+        QVERIFY(h.verifications.isEmpty());
+    }
+}
+
+void TestLobbyConnections::verifying_blocks_other_types() {
+    LobbyHarness h(true);
+    h.connect(1);
+    h.hello_token(1, "tok");
+    h.hello_token(1, "tok");
+    h.send(1, {{"t", "latido"}});
+    h.send(1, {{"t", "mapa_jugadores"}});
+    QCOMPARE(h.errors(1), (QStringList{"ya_saludo", "falta_hola"}));
+    QCOMPARE(h.of_type(1, "mapa_jugadores").size(), 1);
+    QCOMPARE(h.verifications.size(), 1);
+    h.answer_verify(true, "uid-1", "Ana");
+    QCOMPARE(h.last(1, "bienvenida").value("nombre").toString(), QString("Ana"));
+    QCOMPARE(h->peer(1)->uid, QString("uid-1"));
+}
+
+void TestLobbyConnections::failed_sign_in_counts() {
+    LobbyHarness h(true);
+    h.connect(1);
+    h.hello_token(1, "bad");
+    h.answer_verify(false);
+    // A hello after a failed one is examined afresh.
+    h.hello_token(1, "bad");
+    h.answer_verify(true, "", "Ana"); // no uid: a failed sign-in, never an empty identity
+    QVERIFY(h.known(1));
+    h.send(1, {{"t", "hola"}, {"protocolo", 12}});
+    QCOMPARE(h.errors(1), (QStringList{"sesion_invalida", "sesion_invalida", "falta_sesion"}));
+    QVERIFY(h.closed(1));
+    QVERIFY(!h.known(1));
+}
+
+void TestLobbyConnections::verifier_answer_after_disconnect_is_ignored() {
+    LobbyHarness h(true);
+    h.connect(1);
+    h.hello_token(1, "tok");
+    h->on_disconnect(1);
+    h.answer_verify(true, "uid-1", "Ana");
+    QVERIFY(h.sent(1).isEmpty());
+    QVERIFY(!h.known(1));
+}
+
+void TestLobbyConnections::verified_names_data() {
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("real");
+    QTest::addColumn<bool>("defaulted");
+    QTest::newRow("valid password name") << "Ana Sol" << false << false;
+    QTest::newRow("google name") << "Ana Sol" << true << true;
+    QTest::newRow("outside the alphabet") << "Ana!" << false << true;
+    QTest::newRow("too long") << "Abcdefghijklm" << false << true;
+    QTest::newRow("none") << "" << false << true;
+}
+
+void TestLobbyConnections::verified_names() {
+    QFETCH(QString, display);
+    QFETCH(bool, real);
+    QFETCH(bool, defaulted);
+    LobbyHarness h(true);
+    h.connect(1);
+    h.hello_token(1, "tok");
+    h.answer_verify(true, "uid-1", display, real);
+    const QJsonObject b = h.last(1, "bienvenida");
+    const QString expected = defaulted ? LobbyServer::default_name("uid-1") : display;
+    QCOMPARE(b.value("nombre").toString(), expected);
+    QCOMPARE(b.value("perfil").toObject().value("elegir_nombre").toBool(), defaulted);
+    QVERIFY(QRegularExpression("^Jugador [A-Z2-9]{6}$").match(LobbyServer::default_name("uid-1")).hasMatch());
+    // The account's name is stored under its uid.
+    QCOMPARE(h->stats->account("uid-1").value("nombre").toString(), expected);
+}
+
+void TestLobbyConnections::stored_custom_name() {
+    LobbyHarness h(true);
+    h->stats->set_custom_name("uid-1", "Sol", 1.0);
+    h->stats->set_custom_name("uid-2", "Abcdefghijklm", 1.0);
+    h.connect(1);
+    h.hello_token(1, "a");
+    h.answer_verify(true, "uid-1", "Ana");
+    QCOMPARE(h.last(1, "bienvenida").value("nombre").toString(), QString("Sol"));
+    h.connect(2);
+    h.hello_token(2, "b");
+    h.answer_verify(true, "uid-2", "Ana");
+    const QJsonObject b = h.last(2, "bienvenida");
+    QCOMPARE(b.value("nombre").toString(), LobbyServer::default_name("uid-2"));
+    QVERIFY(b.value("perfil").toObject().value("elegir_nombre").toBool());
+}
+
+void TestLobbyConnections::newer_session_ends_older() {
+    LobbyHarness h(true);
+    h.connect(1);
+    h.hello_token(1, "a");
+    h.answer_verify(true, "uid-1", "Ana");
+    const QString id = h.last(1, "bienvenida").value("id_jugador").toString();
+    h.connect(2);
+    h.hello_token(2, "b");
+    h.answer_verify(true, "uid-1", "Ana");
+    QCOMPARE(h.errors(1), QStringList{"sesion_en_otro_lugar"});
+    QVERIFY(h.closed(1));
+    QVERIFY(!h.known(1));
+    const QJsonObject b = h.last(2, "bienvenida");
+    QCOMPARE(b.value("id_jugador").toString(), id); // the same account keeps its id
+    QVERIFY(h->peer(2)->greeted());
+}
+
+void TestLobbyConnections::suspended_account_is_refused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sanciones.json");
+    const QJsonObject sanctions{
+        {"uid-s", QJsonObject{{"historial", QJsonArray{QJsonObject{
+                                                {"tipo", "suspension"},
+                                                {"motivo", "insultos"},
+                                                {"hora", 1'779'000'000.0},
+                                                {"hasta", 1'790'000'000.0}}}}}}};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(sanctions).toJson());
+    file.close();
+    LobbyHarness h(true);
+    h->moderation = std::make_shared<ModerationStore>(path);
+    h.connect(1);
+    h.hello_token(1, "a");
+    h.answer_verify(true, "uid-s", "Ana");
+    const QJsonObject error = h.last(1, "error");
+    QCOMPARE(error.value("codigo").toString(), QString("cuenta_suspendida"));
+    QCOMPARE(error.value("motivo").toString(), QString("insultos"));
+    QCOMPARE(error.value("hasta").toDouble(), 1'790'000'000.0);
+    QVERIFY(!h->peer(1)->greeted());
+    QCOMPARE(h->peer(1)->failed_hellos, 0);
+    // The hello limit closes it.
+    h.advance(10.5);
+    QVERIFY(h.closed(1));
+}
+
+void TestLobbyConnections::heartbeat_and_hello_limits() {
+    LobbyHarness h(true);
+    for (int c : {1, 2, 3, 4})
+        h.connect(c);
+    // 1: greeted, beats once then goes silent. 2: greeted, never beats.
+    for (int c : {1, 2}) {
+        h.hello_token(c, "t");
+        h.answer_verify(true, QStringLiteral("uid-%1").arg(c), "Ana");
+    }
+    h.send(1, {{"t", "latido"}});
+    QCOMPARE(h.types(1).last(), QString("latido"));
+    // 3: verifying (limit 30 s). 4: silent and ungreeted (limit 10 s).
+    h.hello_token(3, "t");
+    h.advance(10.25);
+    QVERIFY(h.known(1) && h.known(2) && h.known(3));
+    QVERIFY(!h.known(4));
+    h.advance(5.0);
+    QVERIFY(!h.known(1)); // 15.25 s silent after its heartbeat
+    QVERIFY(h.known(2));
+    h.advance(15.0);
+    QVERIFY(!h.known(3));
+    h.advance(100.0);
+    QVERIFY(h.known(2)); // a greeted connection that never beats is never dropped for silence
+}
+
+void TestLobbyConnections::crash_report_logged_once() {
+    LobbyHarness h;
+    h.connect(1);
+    h.hello_name(1, "Ana");
+    h.send(1, {{"t", "reporte_cierre"}, {"sala", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}});
+    h.send(1, {{"t", "reporte_cierre"}, {"sala", "X"}});
+    h.send(1, {{"t", "segundo_plano"}, {"activo", true}});
+    QCOMPARE(h->incidents.size(), 1);
+    const QJsonObject entry = h->incidents.first();
+    QCOMPARE(entry.value("tipo").toString(), QString("cierre_app"));
+    QCOMPARE(entry.value("sala").toString(), QString("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(entry.value("cuenta").toString(), h->peer(1)->player_id);
+    QVERIFY(h.errors(1).isEmpty());
+    QCOMPARE(h.sent(1).size(), 1); // only the greeting
+}
+
+void TestLobbyConnections::player_ids() {
+    QCOMPARE(LobbyServer::player_id_for("abc"), QString("ZV-42Y9RB"));
+    QCOMPARE(LobbyServer::player_id_for("uid-1"), QString("ZV-LKN2G7"));
+    QCOMPARE(LobbyServer::default_name("uid-1"), QString("Jugador LKN2G7"));
+    const QString chars = QString::fromLatin1(LobbyServer::CODE_CHARS);
+    for (int i = 0; i < 200; ++i) {
+        const QString id = LobbyServer::player_id_for(QString::number(i));
+        QCOMPARE(id.size(), 9);
+        for (QChar c : id.mid(3))
+            QVERIFY(chars.contains(c));
+    }
+}
+
+void TestLobbyConnections::player_id_clash() {
+    LobbyHarness h(true);
+    // Another account already holds the id that uid-1 would get.
+    h->friends->register_player("otra", "ZV-LKN2G7", "Otra");
+    h.connect(1);
+    h.hello_token(1, "a");
+    h.answer_verify(true, "uid-1", "Ana");
+    QCOMPARE(h.last(1, "bienvenida").value("id_jugador").toString(), QString("ZV-NRYEP8"));
+    // It keeps it on later greetings.
+    h.connect(2);
+    h.hello_token(2, "b");
+    h.answer_verify(true, "uid-1", "Ana");
+    QCOMPARE(h.last(2, "bienvenida").value("id_jugador").toString(), QString("ZV-NRYEP8"));
+    QCOMPARE(h->friends->identity_of("ZV-NRYEP8"), QString("uid-1"));
+}
+
+QTEST_GUILESS_MAIN(TestLobbyConnections)
+#include "tst_lobby_connections.moc"

@@ -1,0 +1,229 @@
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QtTest>
+
+#include "server/support/ws_test_client.h"
+#include "server/ws_server.h"
+
+// The listener in-process: the frame timer stays off and the test calls frame() by hand, so
+// handshake ages move only when the test says.
+class TestWsServer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listens_on_a_system_port();
+    void bad_address_fails();
+    void numbers_start_at_one_and_are_never_reused();
+    void frames_reach_the_lobby();
+    void frame_size_limit_data();
+    void frame_size_limit();
+    void fragmented_message_over_the_limit();
+    void frames_behind_an_oversized_one_are_dropped();
+    void unfinished_handshake_times_out();
+    void garbage_handshake_is_dropped();
+    void connection_limit_counts_pending_handshakes();
+    void stop_closes_everyone_without_telling_the_lobby();
+};
+
+static void pump(WsServer& server, int ms = 30) {
+    QTest::qWait(ms);
+    server.frame(0.0);
+}
+
+void TestWsServer::listens_on_a_system_port() {
+    WsServer server;
+    QCOMPARE(server.port(), 0);
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    QVERIFY(server.port() > 0);
+    QVERIFY(server.lobby() != nullptr);
+    // A second listener on the same port fails with the socket's error code.
+    WsServer other;
+    QCOMPARE(other.start(QuestionBank(), server.port(), "127.0.0.1", 1, {}, false),
+             int(QAbstractSocket::AddressInUseError));
+    QVERIFY(other.lobby() != nullptr);
+}
+
+void TestWsServer::bad_address_fails() {
+    WsServer server;
+    QVERIFY(server.start(QuestionBank(), 0, "no-es-una-direccion", 1, {}, false) != 0);
+}
+
+void TestWsServer::numbers_start_at_one_and_are_never_reused() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient a;
+    QVERIFY(a.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 1);
+    QVERIFY(server.lobby()->peer(1) != nullptr);
+    // The lobby drops it (rate limit): its close forgets the number at once.
+    for (int i = 0; i < 31; ++i)
+        a.send({{"t", "latido"}});
+    QVERIFY(a.wait_error("demasiados_mensajes"));
+    QVERIFY(a.wait_closed());
+    QCOMPARE(server.connection_count(), 0);
+    WsTestClient b;
+    QVERIFY(b.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 1);
+    QVERIFY(server.lobby()->peer(1) == nullptr);
+    QVERIFY(server.lobby()->peer(2) != nullptr);
+}
+
+void TestWsServer::frames_reach_the_lobby() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient c;
+    QVERIFY(c.connect_to_port(server.port()));
+    c.send_text("esto no es json");
+    QVERIFY(c.wait_error("mensaje_invalido"));
+    c.send_text("[1,2]");
+    QVERIFY(c.wait_error("mensaje_invalido"));
+    c.send({{"t", "latido"}});
+    QVERIFY(c.wait_error("falta_hola"));
+    // Binary frames are taken as text alike.
+    c.send_binary(QByteArray("{\"t\":\"latido\"}"));
+    QVERIFY(c.wait_error("falta_hola"));
+    QVERIFY(c.is_open());
+    // A client that closes is announced to the lobby.
+    c.close();
+    QTRY_COMPARE(server.connection_count(), 0);
+    QCOMPARE(server.lobby()->peer_count(), 0);
+}
+
+void TestWsServer::frame_size_limit_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("delivered");
+    QTest::newRow("2048") << 2048 << true;
+    QTest::newRow("2049") << 2049 << false;
+    QTest::newRow("100000") << 100000 << false;
+}
+
+void TestWsServer::frame_size_limit() {
+    QFETCH(int, size);
+    QFETCH(bool, delivered);
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient c;
+    QVERIFY(c.connect_to_port(server.port()));
+    // {"t":"latido","x":"aaaa..."} padded to exactly `size` bytes.
+    const QString head = "{\"t\":\"latido\",\"x\":\"";
+    const QString text = head + QString(size - head.size() - 2, 'a') + "\"}";
+    QCOMPARE(text.toUtf8().size(), size);
+    c.send_text(text);
+    if (delivered) {
+        QVERIFY(c.wait_error("falta_hola"));
+        QVERIFY(c.is_open());
+    } else {
+        QVERIFY(c.wait_closed());
+        QCOMPARE(c.close_code(), 1009);
+        QCOMPARE(c.close_reason(), QString("mensaje demasiado grande"));
+        QVERIFY(c.of_type("error").isEmpty());
+        QTRY_COMPARE(server.connection_count(), 0);
+        QCOMPARE(server.lobby()->peer_count(), 0); // the lobby heard of the closing
+    }
+}
+
+void TestWsServer::fragmented_message_over_the_limit() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient c;
+    c.socket().setOutgoingFrameSize(1000);
+    QVERIFY(c.connect_to_port(server.port()));
+    c.send_text("{\"t\":\"latido\",\"x\":\"" + QString(2500, 'a') + "\"}");
+    QVERIFY(c.wait_closed());
+    QCOMPARE(c.close_code(), 1009);
+    QCOMPARE(c.close_reason(), QString("mensaje demasiado grande"));
+}
+
+void TestWsServer::frames_behind_an_oversized_one_are_dropped() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient c;
+    QVERIFY(c.connect_to_port(server.port()));
+    c.send_text(QString(3000, 'x'));
+    c.send({{"t", "latido"}});
+    c.send({{"t", "latido"}});
+    c.socket().flush();
+    QVERIFY(c.wait_closed());
+    QCOMPARE(c.close_code(), 1009);
+    QVERIFY(c.of_type("error").isEmpty());
+}
+
+void TestWsServer::unfinished_handshake_times_out() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    QTcpSocket raw;
+    raw.connectToHost("127.0.0.1", quint16(server.port()));
+    QVERIFY(raw.waitForConnected(3000));
+    raw.write("GET / HTTP/1.1\r\nHost: x\r\n"); // never finished
+    QTRY_COMPARE(server.pending_count(), 1);
+    server.frame(2.5);
+    server.frame(2.5);
+    QCOMPARE(server.pending_count(), 1); // exactly 5.0 s is still allowed
+    server.frame(0.1);
+    QCOMPARE(server.pending_count(), 0);
+    QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(server.lobby()->peer_count(), 0);
+}
+
+void TestWsServer::garbage_handshake_is_dropped() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    QTcpSocket raw;
+    raw.connectToHost("127.0.0.1", quint16(server.port()));
+    QVERIFY(raw.waitForConnected(3000));
+    raw.write("hola servidor\r\n\r\n");
+    QTRY_COMPARE(raw.state(), QAbstractSocket::UnconnectedState);
+    pump(server);
+    QCOMPARE(server.pending_count(), 0);
+    QCOMPARE(server.connection_count(), 0);
+    QCOMPARE(server.lobby()->peer_count(), 0);
+}
+
+void TestWsServer::connection_limit_counts_pending_handshakes() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    server.set_max_connections(2);
+    WsTestClient open;
+    QVERIFY(open.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 1);
+    QTcpSocket half;
+    half.connectToHost("127.0.0.1", quint16(server.port()));
+    QVERIFY(half.waitForConnected(3000));
+    QTRY_COMPARE(server.pending_count(), 1);
+    // Full: the next stream is dropped unanswered.
+    WsTestClient extra;
+    QVERIFY(!extra.connect_to_port(server.port(), 1500));
+    QCOMPARE(server.connection_count() + server.pending_count(), 2);
+    // Once a place frees up, a new client gets in.
+    half.abort();
+    server.frame(6.0);
+    QCOMPARE(server.pending_count(), 0);
+    WsTestClient late;
+    QVERIFY(late.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 2);
+}
+
+void TestWsServer::stop_closes_everyone_without_telling_the_lobby() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient a, b;
+    QVERIFY(a.connect_to_port(server.port()));
+    QVERIFY(b.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 2);
+    server.stop();
+    QVERIFY(a.wait_closed());
+    QVERIFY(b.wait_closed());
+    QCOMPARE(server.connection_count(), 0);
+    QCOMPARE(server.lobby()->peer_count(), 2);
+    // After stop nothing is ticked or accepted.
+    const double clock = server.lobby()->lobby_clock();
+    server.frame(1.0);
+    QCOMPARE(server.lobby()->lobby_clock(), clock);
+    WsTestClient c;
+    QVERIFY(!c.connect_to_port(server.port(), 1000));
+}
+
+QTEST_GUILESS_MAIN(TestWsServer)
+#include "tst_ws_server.moc"
