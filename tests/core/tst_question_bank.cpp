@@ -114,6 +114,29 @@ private slots:
         QCOMPARE(v4.concept_entry("M0").puntos_iniciales, 9);
     }
 
+    void packaged_bank_is_valid() {
+        const QuestionBank bank = QuestionBank::load_from_file();
+        for (const QString& e : bank.errors())
+            qWarning().noquote() << e;
+        QCOMPARE(bank.errors(), QStringList());
+        QCOMPARE(bank.warnings(), QStringList());
+        QCOMPARE(bank.format(), 5);
+        QCOMPARE(bank.concepts().size(), QuestionBank::CARD_COUNT_V5);
+        QCOMPARE(bank.legendary_names(), QuestionBank::LEGENDARIES);
+        QHash<QString, int> per_vector;
+        for (const BankEntry& e : bank.concepts()) {
+            per_vector[e.vector] += 1;
+            // Room for different questions: more safe distractors than a question needs.
+            QVERIFY2(QuestionBank::safe_distractors(e).size() > QuestionBank::DISTRACTORS_PER_QUESTION,
+                     qPrintable(e.malware));
+            QVERIFY2(!e.pistas.isEmpty(), qPrintable(e.malware));
+        }
+        for (const QString& v : QuestionBank::PRINCIPAL_VECTORS)
+            QCOMPARE(per_vector.value(v), QuestionBank::CARDS_PER_VECTOR);
+        for (const QString& name : bank.legendary_names())
+            QVERIFY(QuestionBank::safe_distractors(bank.legendary(name)).size() >= 3);
+    }
+
     void broken_documents_data() {
         QTest::addColumn<QJsonValue>("doc");
         QTest::addColumn<QStringList>("expected");
