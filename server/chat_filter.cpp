@@ -276,7 +276,8 @@ bool social_network(const Buffer& s) {
             if (equals(i, end, name))
                 return true;
         }
-        if (prev_end == i - 1 && s[prev_end] == u' ' && equals(prev_start, prev_end, "tik") &&
+        if (prev_start >= 0 && prev_end == i - 1 && s[prev_end] == u' ' &&
+            equals(prev_start, prev_end, "tik") &&
             equals(i, end, "tok"))
             return true;
         prev_start = i;

@@ -1,0 +1,264 @@
+#include "server/chat_filter.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Chat lines and names: cleaning, contact patterns, and vocabulary words under disguises, next
+// to ordinary lines that must pass.
+namespace {
+QString u(const char* text) { return QString::fromUtf8(text); }
+} // namespace
+
+class TestChatFilter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void clean_data();
+    void clean();
+    void clean_of_non_text();
+
+    void contacts_data();
+    void contacts();
+
+    void fixture_disguises_data();
+    void fixture_disguises();
+
+    void packaged_lines_data();
+    void packaged_lines();
+
+    void without_vocabulary();
+
+private:
+    void use_fixture();
+    void use_packaged();
+    QTemporaryDir _dir;
+    QString _fixture;
+};
+
+void TestChatFilter::initTestCase() {
+    QVERIFY(_dir.isValid());
+    _fixture = _dir.filePath("vocabulario.json");
+    QFile file(_fixture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"categorias": {
+        "prueba": {"palabras": ["menso", "Bóbo"], "comienzos": ["tont", "ab"],
+                   "frases": ["dame tu clave"]},
+        "otra": {"palabras": ["zopenco"], "frases": ["abre   la-puerta!"]},
+        "rara": {"palabras": [7, null], "comienzos": "no es lista"}
+    }})");
+}
+
+void TestChatFilter::use_fixture() { QVERIFY(ChatFilter::load_vocabulary(_fixture)); }
+
+void TestChatFilter::use_packaged() {
+    QVERIFY(ChatFilter::load_vocabulary(QString::fromLatin1(ChatFilter::VOCABULARY_PATH)));
+    QVERIFY(ChatFilter::vocabulary_size() > 300);
+}
+
+void TestChatFilter::clean_data() {
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("zero-width space and runs") << u("  hola\u200b  mundo  ") << "hola mundo";
+    QTest::newRow("controls") << u("a\u0007b\tc\nd\u0085e") << "a b c d e";
+    QTest::newRow("bidi and BOM") << u("x\u202ey\ufeffz\u2066w") << "x y z w";
+    QTest::newRow("no-break space") << u("a\u00a0\u00a0b") << "a b";
+    QTest::newRow("only invisible") << u("\u200b\u200c\u2060") << "";
+    QTest::newRow("100 characters keep 80") << QString(100, 'x') << QString(80, 'x');
+    QTest::newRow("space at the cut is trimmed")
+        << QString(79, 'x') + " yyyy" << QString(79, 'x');
+    QTest::newRow("emoji counts once") << QString(79, 'x') + u("😀zz") << QString(79, 'x') + u("😀");
+}
+
+void TestChatFilter::clean() {
+    QFETCH(QString, raw);
+    QFETCH(QString, cleaned);
+    QCOMPARE(ChatFilter::clean(raw), cleaned);
+    QCOMPARE(ChatFilter::clean(QJsonValue(raw)), cleaned);
+}
+
+void TestChatFilter::clean_of_non_text() {
+    QCOMPARE(ChatFilter::clean(QJsonValue(42)), QString());
+    QCOMPARE(ChatFilter::clean(QJsonValue()), QString());
+    QCOMPARE(ChatFilter::clean(QJsonValue(QJsonObject{{"a", "b"}})), QString());
+}
+
+void TestChatFilter::contacts_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("blocked");
+    QTest::newRow("site.com") << "entra a mipagina.com ya" << true;
+    QTest::newRow("site.COM") << "entra a MiPagina.COM" << true;
+    QTest::newRow("site.ar passes") << "entra a mipagina.ar ya" << false;
+    QTest::newRow("site.gg at the end") << "juega en zona.gg" << true;
+    QTest::newRow("ending must end the word") << "mira zona.common" << false;
+    QTest::newRow("hyphenated domain") << "ve a mi-sitio.net" << true;
+    QTest::newRow("domain after a non-ASCII letter") << u("españa.com") << true;
+    QTest::newRow("http") << "HTTP://x" << true;
+    QTest::newRow("https") << "https:algo" << true;
+    QTest::newRow("www") << "www.algo" << true;
+    QTest::newRow("discord anywhere") << "mi servidor de DiScOrDia" << true;
+    QTest::newRow("whatsapp") << "por whatsapp" << true;
+    QTest::newRow("wa.me") << "wa.me/506" << true;
+    QTest::newRow("t.me") << "t.me/grupo" << true;
+    QTest::newRow("e-mail") << "ana.luz@correo.cr" << true;
+    QTest::newRow("short e-mail") << "a@b.cr" << true;
+    QTest::newRow("e-mail needs lower-case ending") << "a@b.CR" << false;
+    QTest::newRow("e-mail needs two letters") << "a@b.c" << false;
+    QTest::newRow("handle") << "sigue a @abc" << true;
+    QTest::newRow("handle with two letters passes") << "vamos @ab" << false;
+    QTest::newRow("handle with accents") << u("soy @ñañá") << true;
+    QTest::newRow("lone at sign") << "nos vemos @ la plaza" << false;
+    QTest::newRow("7 digits") << "5551234" << true;
+    QTest::newRow("spaced digits") << "555 12 34" << true;
+    QTest::newRow("dashed with brackets") << "(506) 8888-1234" << true;
+    QTest::newRow("6 digits pass") << "123456" << false;
+    QTest::newRow("only the first stretch is judged") << "1 2 3 4 y 5551234" << false;
+    QTest::newRow("full-width digits") << u("５５５１２３４") << true;
+    QTest::newRow("score talk passes") << "gane 30 a 12" << false;
+    QTest::newRow("IG") << "IG" << true;
+    QTest::newRow("1g") << "mi 1g" << true;
+    QTest::newRow("big passes") << "big" << false;
+    QTest::newRow("tik tok") << "en tik tok" << true;
+    QTest::newRow("tiktok") << "TikTok" << true;
+    QTest::newRow("instagram with lookalikes") << u("mi іnstаgrаm") << true;
+    QTest::newRow("fb") << "fb" << true;
+}
+
+void TestChatFilter::contacts() {
+    QFETCH(QString, line);
+    QFETCH(bool, blocked);
+    // Contact rules do not depend on the vocabulary.
+    use_fixture();
+    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
+}
+
+void TestChatFilter::fixture_disguises_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("blocked");
+    QTest::newRow("word") << "eres menso" << true;
+    QTest::newRow("upper case") << "ERES MENSO" << true;
+    QTest::newRow("repeated letter") << "mennnnso" << true;
+    QTest::newRow("digit disguise e") << "m3nso" << true;
+    QTest::newRow("digit disguise o") << "mens0" << true;
+    QTest::newRow("symbol disguise") << "m3n$0" << true;
+    QTest::newRow("dots between letters") << "m.e.n.s.o" << true;
+    QTest::newRow("symbols between letters") << "m-e_n*s~o" << true;
+    QTest::newRow("spelled with spaces") << "que m e n s o eres" << true;
+    QTest::newRow("spelled at the end") << "eres m e n s o" << true;
+    QTest::newRow("Cyrillic lookalikes") << u("mеnsо") << true;
+    QTest::newRow("Greek lookalikes") << u("mεnsο") << true;
+    QTest::newRow("Greek mu reads as u") << u("μεnsο") << false;
+    QTest::newRow("accents") << u("ménsó") << true;
+    QTest::newRow("full width") << u("ｍｅｎｓｏ") << true;
+    QTest::newRow("entry with an accent") << "bobo" << true;
+    QTest::newRow("squeezed entry") << "booobooo" << true;
+    QTest::newRow("word inside another passes") << "inmensos" << false;
+    QTest::newRow("beginning") << "tontito" << true;
+    QTest::newRow("beginning squeezed") << "toooontito" << true;
+    QTest::newRow("two-letter beginning") << "abuelo" << true;
+    QTest::newRow("two-letter beginning not squeezed") << "aabuelo" << false;
+    QTest::newRow("beginning inside a word passes") << "atonta" << false;
+    QTest::newRow("phrase") << "dame tu clave ya" << true;
+    QTest::newRow("phrase with repeated letters") << "daaame tuuu claveee" << true;
+    QTest::newRow("phrase punctuation in the entry") << "abre la puerta" << true;
+    QTest::newRow("phrase out of order passes") << "tu clave dame" << false;
+    QTest::newRow("phrase words inside others pass") << "dame tu claveles" << false;
+    QTest::newRow("short spelled run passes") << "a y o" << false;
+    QTest::newRow("clean line") << "buena partida a todos" << false;
+    QTest::newRow("non-string entries ignored") << "siete" << false;
+}
+
+void TestChatFilter::fixture_disguises() {
+    QFETCH(QString, line);
+    QFETCH(bool, blocked);
+    use_fixture();
+    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
+}
+
+void TestChatFilter::packaged_lines_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("blocked");
+    // Caught
+    QTest::newRow("insult") << "eres un idiota" << true;
+    QTest::newRow("insult upper") << "IDIOTA" << true;
+    QTest::newRow("insult digits") << "1d10t4" << true;
+    QTest::newRow("insult spaced") << "i d i o t a" << true;
+    QTest::newRow("insult accent") << u("ídíota") << true;
+    QTest::newRow("insult Cyrillic") << u("іdіоtа") << true;
+    QTest::newRow("beginning pendej") << "pendejazo" << true;
+    QTest::newRow("beginning with digits") << "p3nd3j0" << true;
+    QTest::newRow("hijo de puta stretched") << "hijooo de putaaa" << true;
+    QTest::newRow("puta beginning") << "putamadre" << true;
+    QTest::newRow("f*ck") << "f*ck this" << true;
+    QTest::newRow("fuuuck") << "fuuuuck" << true;
+    QTest::newRow("sh1t") << "sh1t" << true;
+    QTest::newRow("a$$hole") << "a$$hole" << true;
+    QTest::newRow("slur with digits") << "n1gg3r" << true;
+    QTest::newRow("slur Spanish") << "m4r1c0n" << true;
+    QTest::newRow("sexual") << "pasa el pack" << true;
+    QTest::newRow("sexual English") << "send nudes" << true;
+    QTest::newRow("self-harm") << "kill yourself" << true;
+    QTest::newRow("self-harm spaced") << "k y s" << true;
+    QTest::newRow("contact phrase") << u("pásame tu número") << true;
+    QTest::newRow("contact phrase English") << "whats your number" << true;
+    QTest::newRow("contact abbreviation") << "por wsp" << true;
+    // Must pass
+    QTest::newRow("greeting") << "hola a todos, buena suerte" << false;
+    QTest::newRow("question") << u("¿quién quiere jugar otra partida?") << false;
+    QTest::newRow("computer") << "la computadora tiene un virus" << false;
+    QTest::newRow("pear and dog") << "me gusta la pera y mi perro" << false;
+    QTest::newRow("shame") << u("qué vergüenza, perdí") << false;
+    QTest::newRow("fault and culture") << "es mi culpa, la cultura digital" << false;
+    QTest::newRow("brochure") << u("leí el folleto de seguridad") << false;
+    QTest::newRow("countries") << "Nicaragua y Costa Rica" << false;
+    QTest::newRow("age") << u("tengo 14 años") << false;
+    QTest::newRow("time") << "nos vemos a las 3:30" << false;
+    QTest::newRow("dispute") << u("una disputa por la reputación") << false;
+    QTest::newRow("bus") << "voy a coger el bus" << false;
+    QTest::newRow("bowling") << "vamos a la bolera" << false;
+    QTest::newRow("delayed") << u("la entrega va retrasada") << false;
+    QTest::newRow("phone talk") << u("mi celular se murió, el teléfono no sirve") << false;
+    QTest::newRow("friends list") << "agregame a tu lista de amigos" << false;
+    QTest::newRow("security topics") << "el sexting y el grooming son riesgos" << false;
+    QTest::newRow("telegram word") << "me llego un telegrama" << false;
+    QTest::newRow("costa rica") << "pura vida mae, tuanis" << false;
+    QTest::newRow("quick k") << "k onda, as de espadas" << false;
+    QTest::newRow("class") << "pass the class, assassin" << false;
+    QTest::newRow("english words") << "Scunthorpe cocktail Dickens shiitake" << false;
+    QTest::newRow("analysis") << "analysis of the malware sample" << false;
+    QTest::newRow("whats up") << "whats up" << false;
+    QTest::newRow("kilometres") << "corri 5 kms" << false;
+    QTest::newRow("numbers") << "100 puntos, 707 y 1313" << false;
+    QTest::newRow("celebration") << "buena jugada!!! gg" << false;
+}
+
+void TestChatFilter::packaged_lines() {
+    QFETCH(QString, line);
+    QFETCH(bool, blocked);
+    use_packaged();
+    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
+}
+
+void TestChatFilter::without_vocabulary() {
+    QTest::ignoreMessage(QtWarningMsg, "ChatFilter: no se pudo leer /no/existe.json");
+    QVERIFY(!ChatFilter::load_vocabulary("/no/existe.json"));
+    QCOMPARE(ChatFilter::vocabulary_size(), 0);
+    QVERIFY(ChatFilter::blocked("mira mipagina.com"));
+    QVERIFY(ChatFilter::blocked("5551234"));
+    QVERIFY(ChatFilter::blocked("IG"));
+    QVERIFY(!ChatFilter::blocked("eres un idiota"));
+    QVERIFY(!ChatFilter::blocked("hola a todos"));
+
+    const QString broken = _dir.filePath("roto.json");
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"categorias": []})");
+    file.close();
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("ChatFilter: no se pudo leer " + broken));
+    QVERIFY(!ChatFilter::load_vocabulary(broken));
+    QVERIFY(!ChatFilter::blocked("eres un idiota"));
+}
+
+QTEST_GUILESS_MAIN(TestChatFilter)
+#include "tst_chat_filter.moc"
