@@ -182,9 +182,11 @@ int main(int argc, char** argv) {
         const int made = results - results_before;
         std::printf("stream of %s for %.1f s: %d results in %d batches: %.1f batches/s, "
                     "%.0f results/s written, %.1f results per batch\n",
-                    rate ? qPrintable(QStringLiteral("%1 results/s").arg(rate)) : "results "
-                    "at full speed", stream_s, made, batches, batches / stream_s,
-                    made / stream_s, batches ? double(made) / batches : 0.0);
+                    rate ? qPrintable(QStringLiteral("%1 results/s").arg(rate))
+                         : "results "
+                           "at full speed",
+                    stream_s, made, batches, batches / stream_s, made / stream_s,
+                    batches ? double(made) / batches : 0.0);
     }
 
     // 2) One result per batch: the round trip bounds the rate.

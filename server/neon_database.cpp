@@ -53,8 +53,7 @@ bool data_class(const QString& code) {
 
 } // namespace
 
-NeonDatabase::NeonDatabase(const QString& connection_string, const QString& prefix,
-                           QObject* parent)
+NeonDatabase::NeonDatabase(const QString& connection_string, const QString& prefix, QObject* parent)
     : Database(parent), _connection_string(connection_string), _prefix(prefix),
       _net(new QNetworkAccessManager(this)) {
     if (!valid_prefix(_prefix)) {
@@ -62,8 +61,8 @@ NeonDatabase::NeonDatabase(const QString& connection_string, const QString& pref
         qWarning("NeonDatabase: prefijo de tabla no válido; se usa ninguno");
         _prefix.clear();
     }
-    _endpoint = endpoint_for(_connection_string, qEnvironmentVariable(ENDPOINT_SETTING),
-                             &_endpoint_error);
+    _endpoint =
+        endpoint_for(_connection_string, qEnvironmentVariable(ENDPOINT_SETTING), &_endpoint_error);
 }
 
 NeonDatabase::~NeonDatabase() {
@@ -182,49 +181,48 @@ void NeonDatabase::load_table(const QString& table, TableCallback done) {
         done(std::nullopt);
         return;
     }
-    _request(
-        _statement(QStringLiteral("SELECT clave, datos::text FROM %1").arg(name)),
-        [this, table, done](const Answer& answer) {
-            if (answer.outcome != Outcome::Ok) {
-                done(std::nullopt);
-                return;
-            }
-            const QJsonValue rows = answer.body.value(QLatin1String("rows"));
-            if (!rows.isArray()) {
-                _fail(QStringLiteral("respuesta de Neon sin filas"));
-                done(std::nullopt);
-                return;
-            }
-            Table out;
-            QSet<QString> unreadable;
-            const QJsonArray list = rows.toArray();
-            out.reserve(list.size());
-            for (const QJsonValue& row_value : list) {
-                const QJsonArray row = row_value.toArray();
-                const QJsonValue key = row.at(0);
-                if (!key.isString()) {
-                    qCritical("NeonDatabase: fila sin clave en %s; se ignora",
-                              qUtf8Printable(table));
-                    continue;
-                }
-                // Wrapped in a list so that scalar documents parse too.
-                const QByteArray text = row.at(1).toString().toUtf8();
-                QJsonParseError error{};
-                const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &error);
-                if (!row.at(1).isString() || error.error != QJsonParseError::NoError ||
-                    doc.array().size() != 1) {
-                    unreadable.insert(key.toString());
-                    qCritical("NeonDatabase: el documento de \"%s\" en %s no se lee (%s); "
-                              "la fila queda como está y no se escribe",
-                              qUtf8Printable(key.toString()), qUtf8Printable(table),
-                              qUtf8Printable(error.errorString()));
-                    continue;
-                }
-                out.insert(key.toString(), doc.array().at(0));
-            }
-            _unreadable.insert(table, unreadable);
-            done(std::move(out));
-        });
+    _request(_statement(QStringLiteral("SELECT clave, datos::text FROM %1").arg(name)),
+             [this, table, done](const Answer& answer) {
+                 done(answer.outcome == Outcome::Ok ? _read_rows(table, answer.body)
+                                                    : std::nullopt);
+             });
+}
+
+std::optional<Database::Table> NeonDatabase::_read_rows(const QString& table,
+                                                        const QJsonObject& answer) {
+    const QJsonValue rows = answer.value(QLatin1String("rows"));
+    if (!rows.isArray()) {
+        _fail(QStringLiteral("respuesta de Neon sin filas"));
+        return std::nullopt;
+    }
+    Table out;
+    QSet<QString> unreadable;
+    const QJsonArray list = rows.toArray();
+    out.reserve(list.size());
+    for (const QJsonValue& row_value : list) {
+        const QJsonArray row = row_value.toArray();
+        const QJsonValue key = row.at(0);
+        if (!key.isString()) {
+            qCritical("NeonDatabase: fila sin clave en %s; se ignora", qUtf8Printable(table));
+            continue;
+        }
+        // Wrapped in a list so that scalar documents parse too.
+        const QByteArray text = row.at(1).toString().toUtf8();
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson("[" + text + "]", &error);
+        if (!row.at(1).isString() || error.error != QJsonParseError::NoError ||
+            doc.array().size() != 1) {
+            unreadable.insert(key.toString());
+            qCritical("NeonDatabase: el documento de \"%s\" en %s no se lee (%s); "
+                      "la fila queda como está y no se escribe",
+                      qUtf8Printable(key.toString()), qUtf8Printable(table),
+                      qUtf8Printable(error.errorString()));
+            continue;
+        }
+        out.insert(key.toString(), doc.array().at(0));
+    }
+    _unreadable.insert(table, unreadable);
+    return out;
 }
 
 void NeonDatabase::open(std::function<void(std::optional<QHash<QString, Table>>)> done) {
@@ -243,12 +241,12 @@ void NeonDatabase::open(std::function<void(std::optional<QHash<QString, Table>>)
                 *next = nullptr; // breaks the cycle of the shared continuation
                 return;
             }
-            load_table(TABLES.at(i), [tables, next, i, table = TABLES.at(i)](
-                                         std::optional<Table> loaded) {
-                if (loaded)
-                    tables->insert(table, std::move(*loaded));
-                (*next)(i + 1);
-            });
+            load_table(TABLES.at(i),
+                       [tables, next, i, table = TABLES.at(i)](std::optional<Table> loaded) {
+                           if (loaded)
+                               tables->insert(table, std::move(*loaded));
+                           (*next)(i + 1);
+                       });
         };
         (*next)(0);
     });
@@ -264,8 +262,7 @@ void NeonDatabase::_request(const QJsonObject& body, AnswerCallback done) {
     // A redirect would carry the connection string to another address: never follow one.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply =
-        _net->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QNetworkReply* reply = _net->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     _in_flight.insert(reply);
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, done = std::move(done)] { _on_reply(reply, done); });
@@ -292,10 +289,8 @@ void NeonDatabase::_on_reply(QNetworkReply* reply, const AnswerCallback& done) {
         done(answer);
         return;
     }
-    const QString code =
-        object ? doc.object().value(QLatin1String("code")).toString() : QString();
-    if (status >= 500 || status == 200 || status == 408 || status == 429 ||
-        transient_class(code))
+    const QString code = object ? doc.object().value(QLatin1String("code")).toString() : QString();
+    if (status >= 500 || status == 200 || status == 408 || status == 429 || transient_class(code))
         answer.outcome = Outcome::Transient;
     else if (data_class(code) || (code.isEmpty() && status == 413))
         answer.outcome = Outcome::Rejected;

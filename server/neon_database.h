@@ -120,6 +120,8 @@ private:
     QString _table_name(const QString& table) const;
     static QJsonObject _statement(const QString& text, const QJsonArray& params = {});
     static QJsonObject _transaction(const QJsonArray& statements);
+    // The rows of a load answer as a table; unreadable documents are left out and listed.
+    std::optional<Table> _read_rows(const QString& table, const QJsonObject& answer);
     // The only way a request leaves: POST the body, classify the answer, report any failure.
     void _request(const QJsonObject& body, AnswerCallback done);
     void _on_reply(QNetworkReply* reply, const AnswerCallback& done);

@@ -53,20 +53,20 @@ void NeonDatabase::_append_statements(const Group& group, QJsonArray& statements
         QJsonObject documents;
         for (auto d = group.upserts.cbegin(); d != group.upserts.cend(); ++d)
             documents.insert(d.key(), d.value());
-        statements.append(_statement(
-            QStringLiteral("INSERT INTO %1 (clave, datos) "
-                           "SELECT key, value FROM jsonb_each($1::jsonb) "
-                           "ON CONFLICT (clave) DO UPDATE "
-                           "SET datos = EXCLUDED.datos, actualizado = now()")
-                .arg(name),
-            QJsonArray{json_text(documents)}));
+        statements.append(
+            _statement(QStringLiteral("INSERT INTO %1 (clave, datos) "
+                                      "SELECT key, value FROM jsonb_each($1::jsonb) "
+                                      "ON CONFLICT (clave) DO UPDATE "
+                                      "SET datos = EXCLUDED.datos, actualizado = now()")
+                           .arg(name),
+                       QJsonArray{json_text(documents)}));
     }
     if (!group.deletes.isEmpty())
-        statements.append(_statement(
-            QStringLiteral("DELETE FROM %1 WHERE clave IN "
-                           "(SELECT jsonb_array_elements_text($1::jsonb))")
-                .arg(name),
-            QJsonArray{json_text(QJsonArray::fromStringList(group.deletes))}));
+        statements.append(
+            _statement(QStringLiteral("DELETE FROM %1 WHERE clave IN "
+                                      "(SELECT jsonb_array_elements_text($1::jsonb))")
+                           .arg(name),
+                       QJsonArray{json_text(QJsonArray::fromStringList(group.deletes))}));
 }
 
 void NeonDatabase::_send_groups(const QList<Group>& groups, std::function<void(Outcome)> done) {
@@ -99,8 +99,7 @@ void NeonDatabase::_write(const Batch& batch, BoolCallback done) {
             if (outcome == Outcome::Refused)
                 done(false);
             else
-                _isolate(groups.first(),
-                         [done](Outcome result) { done(result == Outcome::Ok); });
+                _isolate(groups.first(), [done](Outcome result) { done(result == Outcome::Ok); });
             return;
         }
         // One table's trouble must not hold back the others: send each table on its own.
@@ -171,12 +170,10 @@ void NeonDatabase::_isolate(const Group& group, std::function<void(Outcome)> don
 }
 
 void NeonDatabase::_drop_rejected(const Group& group) {
-    const QString key =
-        group.upserts.isEmpty() ? group.deletes.value(0) : group.upserts.firstKey();
+    const QString key = group.upserts.isEmpty() ? group.deletes.value(0) : group.upserts.firstKey();
     const char* what = group.upserts.isEmpty() ? "el borrado" : "el documento";
     ++_rejected;
     qCritical("NeonDatabase: PERDIDO: la base de datos rechaza %s de \"%s\" en %s (%s); "
               "se descarta para que las demás escrituras sigan",
-              what, qUtf8Printable(key), qUtf8Printable(group.table),
-              qUtf8Printable(_last_error));
+              what, qUtf8Printable(key), qUtf8Printable(group.table), qUtf8Printable(_last_error));
 }

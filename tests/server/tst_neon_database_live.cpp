@@ -94,11 +94,10 @@ class TestNeonDatabaseLive : public QObject {
 
     // A statement run straight through the stand-in: its rows.
     QJsonArray sql(const QString& query, const QJsonArray& params = {}) {
-        const QJsonObject answer =
-            http("/sql", "POST", {{"query", query}, {"params", params}},
-                 {{"Neon-Connection-String", _url.toUtf8()},
-                  {"Neon-Raw-Text-Output", "true"},
-                  {"Neon-Array-Mode", "true"}});
+        const QJsonObject answer = http("/sql", "POST", {{"query", query}, {"params", params}},
+                                        {{"Neon-Connection-String", _url.toUtf8()},
+                                         {"Neon-Raw-Text-Output", "true"},
+                                         {"Neon-Array-Mode", "true"}});
         if (!answer.contains("rows"))
             qWarning("direct SQL failed: %s", QJsonDocument(answer).toJson().constData());
         return answer.value("rows").toArray();
@@ -152,12 +151,18 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::newRow("full") << "postgresql://u:p@ep-x.aws.neon.tech:5432/db?sslmode=require"
                               << "ep-x.aws.neon.tech";
-        QTest::newRow("no scheme") << "u:p@db.example.org/neondb" << "db.example.org";
-        QTest::newRow("no credentials") << "postgres://db.example.org/x" << "db.example.org";
-        QTest::newRow("@ in password") << "postgres://u:p@ss@h.example/db" << "h.example";
-        QTest::newRow("options only") << "postgres://u@h.example?x=1" << "h.example";
-        QTest::newRow("empty host") << "postgres://u:p@/db" << "";
-        QTest::newRow("nothing") << "" << "";
+        QTest::newRow("no scheme") << "u:p@db.example.org/neondb"
+                                   << "db.example.org";
+        QTest::newRow("no credentials") << "postgres://db.example.org/x"
+                                        << "db.example.org";
+        QTest::newRow("@ in password") << "postgres://u:p@ss@h.example/db"
+                                       << "h.example";
+        QTest::newRow("options only") << "postgres://u@h.example?x=1"
+                                      << "h.example";
+        QTest::newRow("empty host") << "postgres://u:p@/db"
+                                    << "";
+        QTest::newRow("nothing") << ""
+                                 << "";
     }
 
     void host_of() {
@@ -171,20 +176,34 @@ private slots:
         QTest::addColumn<QString>("override_url");
         QTest::addColumn<QString>("endpoint");
         QTest::addColumn<QString>("error");
-        QTest::newRow("from host") << "postgres://u:p@ep-1.neon.tech/db" << ""
-                                   << "https://ep-1.neon.tech/sql" << "";
-        QTest::newRow("no host") << "postgres://u:p@/db" << "" << ""
+        QTest::newRow("from host") << "postgres://u:p@ep-1.neon.tech/db"
+                                   << ""
+                                   << "https://ep-1.neon.tech/sql"
+                                   << "";
+        QTest::newRow("no host") << "postgres://u:p@/db"
+                                 << ""
+                                 << ""
                                  << "DATABASE_URL no tiene host";
-        QTest::newRow("bad host") << "postgres://u:p@exa mple/db" << "" << ""
+        QTest::newRow("bad host") << "postgres://u:p@exa mple/db"
+                                  << ""
+                                  << ""
                                   << "DATABASE_URL no tiene un host válido";
-        QTest::newRow("https override") << "postgres://u:p@/db" << "https://sql.internal/sql"
-                                        << "https://sql.internal/sql" << "";
-        QTest::newRow("http on loopback") << "x" << "http://127.0.0.1:9/sql"
-                                          << "http://127.0.0.1:9/sql" << "";
-        QTest::newRow("http elsewhere") << "x" << "http://sql.internal/sql" << ""
+        QTest::newRow("https override") << "postgres://u:p@/db"
+                                        << "https://sql.internal/sql"
+                                        << "https://sql.internal/sql"
+                                        << "";
+        QTest::newRow("http on loopback") << "x"
+                                          << "http://127.0.0.1:9/sql"
+                                          << "http://127.0.0.1:9/sql"
+                                          << "";
+        QTest::newRow("http elsewhere") << "x"
+                                        << "http://sql.internal/sql"
+                                        << ""
                                         << "ZENTAVO_SQL_ENDPOINT no es válido (https, o http "
                                            "solo en esta máquina)";
-        QTest::newRow("not a URL") << "x" << "ftp://h/sql" << ""
+        QTest::newRow("not a URL") << "x"
+                                   << "ftp://h/sql"
+                                   << ""
                                    << "ZENTAVO_SQL_ENDPOINT no es válido (https, o http solo en "
                                       "esta máquina)";
     }
@@ -217,11 +236,15 @@ private slots:
         QVERIFY(await_bool([&](auto done) { db->setup(done); })); // again: nothing to do
         const QJsonObject last = requests().last().toObject();
         QCOMPARE(QJsonDocument::fromJson(last.value("body").toString().toUtf8())
-                     .object().value("queries").toArray().size(), 10);
-        const QJsonArray columns = sql(
-            "SELECT table_name, column_name, data_type, is_nullable FROM "
-            "information_schema.columns WHERE table_name LIKE $1 ORDER BY 1, ordinal_position",
-            {_prefix + "%"});
+                     .object()
+                     .value("queries")
+                     .toArray()
+                     .size(),
+                 10);
+        const QJsonArray columns =
+            sql("SELECT table_name, column_name, data_type, is_nullable FROM "
+                "information_schema.columns WHERE table_name LIKE $1 ORDER BY 1, ordinal_position",
+                {_prefix + "%"});
         QCOMPARE(columns.size(), 30);
         for (int i = 0; i < 30; i += 3) {
             QCOMPARE(columns[i][1].toString(), QString("clave"));
@@ -318,7 +341,9 @@ private slots:
         QCOMPARE(headers.value("neon-array-mode").toString(), QString("true"));
         QCOMPARE(headers.value("content-type").toString(), QString("application/json"));
         const QJsonArray queries = QJsonDocument::fromJson(entry.value("body").toString().toUtf8())
-                                       .object().value("queries").toArray();
+                                       .object()
+                                       .value("queries")
+                                       .toArray();
         QCOMPARE(queries.size(), 2);
         QVERIFY(queries[0]["query"].toString().contains(table("cuentas")));
         QCOMPARE(queries[0]["params"].toArray().size(), 1);
@@ -333,9 +358,9 @@ private slots:
         QVERIFY(await_bool([&](auto done) {
             db->write_now({{"cuentas", {{"u1", QJsonValue(3)}}}}, done);
         }));
-        const QJsonArray rows =
-            sql("SELECT clave FROM " + table("cuentas") + " WHERE actualizado > now() - "
-                "interval '1 hour' ORDER BY clave");
+        const QJsonArray rows = sql("SELECT clave FROM " + table("cuentas") +
+                                    " WHERE actualizado > now() - "
+                                    "interval '1 hour' ORDER BY clave");
         QCOMPARE(rows, (QJsonArray{QJsonArray{"u1"}}));
         reset_standin();
         QVERIFY(await_bool([&](auto done) { db->write_now({{"cuentas", {}}}, done); }));
@@ -350,8 +375,10 @@ private slots:
             deep += '[';
         for (int i = 0; i < 1100; ++i)
             deep += ']';
-        sql("INSERT INTO " + table("cuentas") + " (clave, datos) VALUES ('roto', $1), "
-            "('bien', '{\"pr\": 7}')", {deep});
+        sql("INSERT INTO " + table("cuentas") +
+                " (clave, datos) VALUES ('roto', $1), "
+                "('bien', '{\"pr\": 7}')",
+            {deep});
         auto db = make();
         const auto t = load(*db, "cuentas");
         QVERIFY(t.has_value());
@@ -360,9 +387,9 @@ private slots:
         QVERIFY(logged("\"roto\" en cuentas no se lee"));
 
         QVERIFY(await_bool([&](auto done) {
-            db->write_now({{"cuentas",
-                            {{"roto", QJsonValue(QJsonObject{})}, {"bien", QJsonValue(8)}}}},
-                          done);
+            db->write_now(
+                {{"cuentas", {{"roto", QJsonValue(QJsonObject{})}, {"bien", QJsonValue(8)}}}},
+                done);
         }));
         QVERIFY(await_bool([&](auto done) {
             db->write_now({{"cuentas", {{"roto", std::nullopt}}}}, done);
@@ -387,8 +414,8 @@ private slots:
         QTest::newRow("503") << QJsonObject{{"mode", "status"}, {"status", 503}}
                              << "Neon respondió 503: ";
         QTest::newRow("stall") << QJsonObject{{"mode", "stall"}} << "sin respuesta de Neon";
-        QTest::newRow("stall after commit") << QJsonObject{{"mode", "stall_after_commit"}}
-                                            << "sin respuesta de Neon";
+        QTest::newRow("stall after commit")
+            << QJsonObject{{"mode", "stall_after_commit"}} << "sin respuesta de Neon";
     }
 
     void transient_failure_is_retried_after_delay() {
@@ -559,9 +586,9 @@ private slots:
     void drop_tables_removes_all_ten() {
         auto db = make();
         QVERIFY(await_bool([&](auto done) { db->drop_tables(done); }));
-        const QJsonArray rows = sql(
-            "SELECT count(*) FROM information_schema.tables WHERE table_name LIKE $1",
-            {_prefix + "%"});
+        const QJsonArray rows =
+            sql("SELECT count(*) FROM information_schema.tables WHERE table_name LIKE $1",
+                {_prefix + "%"});
         QCOMPARE(rows[0][0].toString(), QString("0"));
         QVERIFY(!load(*db, "cuentas").has_value());
         QVERIFY(db->last_error().contains("42P01"));

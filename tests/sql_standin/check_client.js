@@ -89,7 +89,8 @@ const checks = [
     }],
     ['transaction options reach BEGIN', async () => {
         await expectDbError(sql.transaction(
-            [sql.query(`DELETE FROM ${table}`)], { isolationLevel: 'Serializable', readOnly: true }),
+            [sql.query(`DELETE FROM ${table}`)],
+            { isolationLevel: 'Serializable', readOnly: true }),
             '25006');
         const [[row]] = await sql.transaction(
             [sql.query('SHOW transaction_isolation')], { isolationLevel: 'RepeatableRead' });

@@ -354,7 +354,8 @@ async function handleAdmin(req, res, url) {
         const body = f.body === undefined ? null : String(f.body);
         if (!Number.isInteger(count) || count < 0 || !Number.isInteger(after) || after < 0 ||
             !Number.isInteger(status) || status < 100 || status > 599) {
-            send(res, 400, { message: 'count and after must be whole numbers, status an HTTP status' });
+            send(res, 400, { message: 'count and after must be whole numbers, ' +
+                                      'status an HTTP status' });
             return;
         }
         faults = mode === 'none' ? { ...NO_FAULT } : { mode, count, status, after, body };
