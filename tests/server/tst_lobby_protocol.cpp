@@ -135,6 +135,7 @@ void TestLobbyProtocol::incidents_log_keeps_order_and_bound() {
     QVERIFY(QDateTime::fromString(entry.value("fecha").toString(), Qt::ISODate).isValid());
     // An unwritable path keeps the entry in memory and never stops the lobby.
     h->incidents_path = dir.filePath("no/such/dir/x.log");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no se pudo escribir"));
     h->log_incident("otra");
     QCOMPARE(h->incidents.last().value("tipo").toString(), QString("otra"));
 }
