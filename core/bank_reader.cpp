@@ -1,20 +1,11 @@
 #include "core/bank_reader.h"
 
 #include "core/json_util.h"
+#include "core/zenta_match.h"
 
 #include <QJsonArray>
 
 namespace {
-
-// Base points of the legendary cards (the trivia match doubles them in the score).
-int legendary_points(const QString& name) {
-    static const QHash<QString, int> points = {
-        {QStringLiteral("Fileless"), 3}, {QStringLiteral("AV Killer"), 4},
-        {QStringLiteral("Clipper"), 5},  {QStringLiteral("Jackware"), 7},
-        {QStringLiteral("Loader"), 9},
-    };
-    return points.value(name, 0);
-}
 
 QString points_list(const QList<int>& points) {
     QStringList parts;
@@ -152,7 +143,7 @@ std::optional<BankEntry> BankReader::_read_entry(const QJsonValue& value, const 
         if (!QuestionBank::LEGENDARIES.contains(entry.malware))
             _error(QStringLiteral("%1: las cartas legendarias son %2.")
                        .arg(label, QuestionBank::LEGENDARIES.join(QStringLiteral(", "))));
-        entry.puntos_iniciales = legendary_points(entry.malware);
+        entry.puntos_iniciales = ZentaMatch::golden_points(entry.malware);
         break;
     case Kind::Card5:
         entry.vector = as_text(object.value(QStringLiteral("vector")));
