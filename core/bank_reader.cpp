@@ -68,7 +68,8 @@ QuestionBank BankReader::read(const QJsonValue& data) {
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QJsonValue item = list.at(i);
         const QString label = QStringLiteral("conceptos[%1]").arg(i);
-        if (item.isObject() && item.toObject().value(QStringLiteral("legendaria")) == QJsonValue(true))
+        if (item.isObject() &&
+            item.toObject().value(QStringLiteral("legendaria")) == QJsonValue(true))
             _add_legendary(_read_entry(item, label, Kind::Legendary));
         else
             cards.append({i, item});
@@ -239,8 +240,8 @@ QStringList BankReader::_read_vectores(const QJsonValue& value, const QString& v
                                        const QString& label) {
     QStringList result;
     if (!value.isArray() || value.toArray().isEmpty()) {
-        _error(QStringLiteral("%1: «vectores» debe ser una lista con al menos un vector.")
-                   .arg(label));
+        _error(
+            QStringLiteral("%1: «vectores» debe ser una lista con al menos un vector.").arg(label));
     } else {
         for (const QJsonValue& item : value.toArray()) {
             const QString name = as_text(item);
@@ -258,9 +259,9 @@ QStringList BankReader::_read_vectores(const QJsonValue& value, const QString& v
     return result;
 }
 
-std::optional<std::pair<QString, QString>>
-BankReader::_take_text_element(const QJsonValue& value, const QString& field,
-                               const QString& label) {
+std::optional<std::pair<QString, QString>> BankReader::_take_text_element(const QJsonValue& value,
+                                                                          const QString& field,
+                                                                          const QString& label) {
     if (!value.isObject()) {
         _error(QStringLiteral("%1: «%2» tiene un elemento que no es un objeto.").arg(label, field));
         return std::nullopt;
@@ -269,8 +270,8 @@ BankReader::_take_text_element(const QJsonValue& value, const QString& field,
     const QString id = text_of(object, QStringLiteral("id"));
     const QString texto = text_of(object, QStringLiteral("texto"));
     if (id.isEmpty() || texto.isEmpty()) {
-        _error(QStringLiteral("%1: «%2» tiene un elemento sin «id» o sin «texto».")
-                   .arg(label, field));
+        _error(
+            QStringLiteral("%1: «%2» tiene un elemento sin «id» o sin «texto».").arg(label, field));
         return std::nullopt;
     }
     if (_taken_ids.contains(id)) {
@@ -281,8 +282,7 @@ BankReader::_take_text_element(const QJsonValue& value, const QString& field,
     return std::make_pair(id, texto);
 }
 
-QList<BankDefinition> BankReader::_read_definitions(const QJsonValue& value,
-                                                    const QString& label) {
+QList<BankDefinition> BankReader::_read_definitions(const QJsonValue& value, const QString& label) {
     QList<BankDefinition> result;
     const QString field = QStringLiteral("correctas");
     if (!value.isArray()) {
@@ -296,9 +296,9 @@ QList<BankDefinition> BankReader::_read_definitions(const QJsonValue& value,
         BankDefinition definition{taken->first, taken->second, {}};
         const QJsonObject object = item.toObject();
         if (object.contains(QStringLiteral("ayudas")))
-            definition.ayudas = _read_help_texts(
-                object.value(QStringLiteral("ayudas")),
-                QStringLiteral("ayudas de %1").arg(definition.id), label);
+            definition.ayudas =
+                _read_help_texts(object.value(QStringLiteral("ayudas")),
+                                 QStringLiteral("ayudas de %1").arg(definition.id), label);
         result.append(definition);
     }
     return result;
@@ -318,8 +318,7 @@ QList<BankHelpText> BankReader::_read_help_texts(const QJsonValue& value, const 
     return result;
 }
 
-QList<BankDistractor> BankReader::_read_distractors(const QJsonValue& value,
-                                                    const QString& label) {
+QList<BankDistractor> BankReader::_read_distractors(const QJsonValue& value, const QString& label) {
     QList<BankDistractor> result;
     const QString field = QStringLiteral("distractores");
     if (!value.isArray()) {
@@ -350,7 +349,8 @@ QList<BankHint> BankReader::_read_hints(const QJsonValue& value, const QString& 
     }
     for (const QJsonValue& item : value.toArray()) {
         if (!item.isObject()) {
-            _error(QStringLiteral("%1: «pistas» tiene un elemento que no es un objeto.").arg(label));
+            _error(
+                QStringLiteral("%1: «pistas» tiene un elemento que no es un objeto.").arg(label));
             continue;
         }
         const QJsonObject object = item.toObject();
@@ -370,7 +370,8 @@ QList<BankHint> BankReader::_read_hints(const QJsonValue& value, const QString& 
             _error(QStringLiteral("%1: el id «%2» está repetido.").arg(label, hint.id));
             continue;
         }
-        if (hint.modalidad != QStringLiteral("texto") && hint.modalidad != QStringLiteral("imagen")) {
+        if (hint.modalidad != QStringLiteral("texto") &&
+            hint.modalidad != QStringLiteral("imagen")) {
             _error(QStringLiteral("%1: la pista «%2» tiene una modalidad desconocida «%3».")
                        .arg(label, hint.id, hint.modalidad));
             continue;

@@ -29,9 +29,8 @@ private:
     QList<BankHint> _read_hints(const QJsonValue& value, const QString& label);
     // Checks shared by every list of texts; returns the element's id and text when it may be
     // kept so far (the id is then taken for the whole bank).
-    std::optional<std::pair<QString, QString>> _take_text_element(const QJsonValue& value,
-                                                                  const QString& field,
-                                                                  const QString& label);
+    std::optional<std::pair<QString, QString>>
+    _take_text_element(const QJsonValue& value, const QString& field, const QString& label);
     void _check_overlaps(const BankEntry& entry, const QString& label);
     void _add_legendary(std::optional<BankEntry> entry);
     void _error(const QString& message) { _bank._errors.append(message); }

@@ -61,8 +61,7 @@ const QHash<QString, QString>& english_map() {
 
 } // namespace
 
-QHash<QString, QString> BankText::build_map(const QString& bank_path,
-                                            const QString& english_path) {
+QHash<QString, QString> BankText::build_map(const QString& bank_path, const QString& english_path) {
     QHash<QString, QString> map;
     const QJsonValue english = read_json(english_path);
     if (!english.isObject())

@@ -7,7 +7,7 @@
 // decks from it and the rules manual draws its card pictures from it.
 struct CardSpec {
     QString malware;
-    QString vector;      // principal attack vector
+    QString vector;       // principal attack vector
     QStringList vectores; // every vector of the card, the principal one included
     int puntos = 0;
 };

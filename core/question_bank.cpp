@@ -8,8 +8,10 @@
 #include <QSet>
 
 const QStringList QuestionBank::VECTORS = {
-    QStringLiteral("Correo electrónico"), QStringLiteral("Aplicaciones móviles"),
-    QStringLiteral("Web"), QStringLiteral("Sistema operativo"),
+    QStringLiteral("Correo electrónico"),
+    QStringLiteral("Aplicaciones móviles"),
+    QStringLiteral("Web"),
+    QStringLiteral("Sistema operativo"),
     QStringLiteral("Son casi malwares"),
 };
 
@@ -40,7 +42,6 @@ const BankEntry& empty_entry() {
     static const BankEntry empty;
     return empty;
 }
-
 
 } // namespace
 
@@ -88,7 +89,9 @@ const BankEntry& QuestionBank::concept_entry(const QString& name) const {
     return it == _by_name.constEnd() ? empty_entry() : _concepts.at(*it);
 }
 
-bool QuestionBank::has_legendary(const QString& name) const { return _legendary_at.contains(name); }
+bool QuestionBank::has_legendary(const QString& name) const {
+    return _legendary_at.contains(name);
+}
 
 const BankEntry& QuestionBank::legendary(const QString& name) const {
     auto it = _legendary_at.constFind(name);
@@ -132,4 +135,6 @@ QList<BankDistractor> QuestionBank::safe_distractors(const BankEntry& entry) {
     return safe;
 }
 
-QString QuestionBank::normalize(const QString& text) { return text.toLower().simplified(); }
+QString QuestionBank::normalize(const QString& text) {
+    return text.toLower().simplified();
+}

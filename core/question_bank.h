@@ -16,7 +16,8 @@
 // Copying a bank is cheap (implicitly shared containers).
 class QuestionBank {
 public:
-    static inline const QString DEFAULT_PATH = QStringLiteral(":/data/preguntas/banco_oficial.json");
+    static inline const QString DEFAULT_PATH =
+        QStringLiteral(":/data/preguntas/banco_oficial.json");
     // Principal vectors of format 4.
     static const QStringList VECTORS;
     static constexpr int CARD_COUNT = 20;

@@ -25,7 +25,8 @@ QuestionGenerator::QuestionGenerator(const QuestionBank& bank, qint64 seed)
 Question QuestionGenerator::generate(const QString& name) {
     const BankEntry& entry = _bank.entry_for(name);
     if (entry.is_empty()) {
-        qCritical().noquote() << QStringLiteral("QuestionGenerator: el banco no tiene «%1».").arg(name);
+        qCritical().noquote()
+            << QStringLiteral("QuestionGenerator: el banco no tiene «%1».").arg(name);
         return {};
     }
     const QList<BankDistractor> pool = QuestionBank::safe_distractors(entry);
@@ -51,8 +52,7 @@ QuestionGenerator::_build_candidate(const BankEntry& entry, const QList<BankDist
         const QString last = _last_correct.value(entry.malware);
         definitions.removeIf([&](const BankDefinition& d) { return d.id == last; });
     }
-    const BankDefinition correct =
-        definitions.at(_rng.randi_range(0, definitions.size() - 1));
+    const BankDefinition correct = definitions.at(_rng.randi_range(0, definitions.size() - 1));
     const QList<BankDistractor> wrong = _choose_wrong(pool, text::char_length(correct.texto));
     const int slot = _choose_slot();
 
@@ -77,7 +77,8 @@ QuestionGenerator::_build_candidate(const BankEntry& entry, const QList<BankDist
     QStringList wrong_ids;
     for (const BankDistractor& d : wrong)
         wrong_ids.append(d.id);
-    std::sort(wrong_ids.begin(), wrong_ids.end()); // code-point order: the screen order is no part of the key
+    std::sort(wrong_ids.begin(),
+              wrong_ids.end()); // code-point order: the screen order is no part of the key
     candidate.key = correct.id + QLatin1Char('|') + wrong_ids.join(QLatin1Char('|'));
     return candidate;
 }

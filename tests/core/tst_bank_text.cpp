@@ -39,10 +39,14 @@ private slots:
     void broken_files_map_nothing_data() {
         QTest::addColumn<QString>("bank");
         QTest::addColumn<QString>("english");
-        QTest::newRow("english not an object") << "textos_banco.json" << "textos_en_lista.json";
-        QTest::newRow("english missing") << "textos_banco.json" << "no_existe.json";
-        QTest::newRow("english broken") << "textos_banco.json" << "sintaxis_rota.json";
-        QTest::newRow("bank missing") << "no_existe.json" << "textos_en.json";
+        QTest::newRow("english not an object") << "textos_banco.json"
+                                               << "textos_en_lista.json";
+        QTest::newRow("english missing") << "textos_banco.json"
+                                         << "no_existe.json";
+        QTest::newRow("english broken") << "textos_banco.json"
+                                        << "sintaxis_rota.json";
+        QTest::newRow("bank missing") << "no_existe.json"
+                                      << "textos_en.json";
     }
 
     void broken_files_map_nothing() {
@@ -52,7 +56,8 @@ private slots:
     }
 
     void localize_follows_the_language() {
-        const QString spanish = QuestionBank::load_from_file().concept_entry("Gusano").correctas.at(0).texto;
+        const QString spanish =
+            QuestionBank::load_from_file().concept_entry("Gusano").correctas.at(0).texto;
         const QString english = read_object(BankText::ENGLISH).value("gusano-c1").toString();
         QVERIFY(!english.isEmpty());
 

@@ -18,19 +18,22 @@ QJsonObject card(int n, const QString& vector) {
     const QString name = QStringLiteral("M%1").arg(n);
     QJsonArray correctas, distractores;
     for (int k = 0; k < 5; ++k)
-        correctas.append(QJsonObject{{"id", p + QStringLiteral("k%1").arg(k)},
-                                     {"texto", QStringLiteral("Definición %1 de %2").arg(k).arg(name)}});
+        correctas.append(
+            QJsonObject{{"id", p + QStringLiteral("k%1").arg(k)},
+                        {"texto", QStringLiteral("Definición %1 de %2").arg(k).arg(name)}});
     for (int d = 0; d < 4; ++d)
-        distractores.append(QJsonObject{{"id", p + QStringLiteral("d%1").arg(d)},
-                                        {"texto", QStringLiteral("Otra cosa %1 junto a %2").arg(d).arg(name)},
-                                        {"concepto_descrito", QStringLiteral("Concepto %1").arg(d)}});
-    return QJsonObject{{"malware", name},
-                       {"vector", vector},
-                       {"vectores", QJsonArray{vector}},
-                       {"puntos_iniciales", 3},
-                       {"correctas", correctas},
-                       {"distractores", distractores},
-                       {"pistas", QJsonArray{QJsonObject{{"id", p + "p0"}, {"texto", "Una pista"}}}}};
+        distractores.append(
+            QJsonObject{{"id", p + QStringLiteral("d%1").arg(d)},
+                        {"texto", QStringLiteral("Otra cosa %1 junto a %2").arg(d).arg(name)},
+                        {"concepto_descrito", QStringLiteral("Concepto %1").arg(d)}});
+    return QJsonObject{
+        {"malware", name},
+        {"vector", vector},
+        {"vectores", QJsonArray{vector}},
+        {"puntos_iniciales", 3},
+        {"correctas", correctas},
+        {"distractores", distractores},
+        {"pistas", QJsonArray{QJsonObject{{"id", p + "p0"}, {"texto", "Una pista"}}}}};
 }
 
 QJsonObject legendary(const QString& name, const QString& prefix) {
@@ -39,9 +42,10 @@ QJsonObject legendary(const QString& name, const QString& prefix) {
         {"legendaria", true},
         {"correctas", QJsonArray{QJsonObject{{"id", prefix + "k0"}, {"texto", "La definición"}}}},
         {"distractores",
-         QJsonArray{QJsonObject{{"id", prefix + "d0"}, {"texto", "Uno"}, {"concepto_descrito", "A"}},
-                    QJsonObject{{"id", prefix + "d1"}, {"texto", "Dos"}, {"concepto_descrito", "B"}},
-                    QJsonObject{{"id", prefix + "d2"}, {"texto", "Tres"}, {"concepto_descrito", "C"}}}},
+         QJsonArray{
+             QJsonObject{{"id", prefix + "d0"}, {"texto", "Uno"}, {"concepto_descrito", "A"}},
+             QJsonObject{{"id", prefix + "d1"}, {"texto", "Dos"}, {"concepto_descrito", "B"}},
+             QJsonObject{{"id", prefix + "d2"}, {"texto", "Tres"}, {"concepto_descrito", "C"}}}},
         {"pistas", QJsonArray{QJsonObject{{"id", prefix + "p0"}, {"texto", "Pista"}}}}};
 }
 
@@ -127,7 +131,8 @@ private slots:
         for (const BankEntry& e : bank.concepts()) {
             per_vector[e.vector] += 1;
             // Room for different questions: more safe distractors than a question needs.
-            QVERIFY2(QuestionBank::safe_distractors(e).size() > QuestionBank::DISTRACTORS_PER_QUESTION,
+            QVERIFY2(QuestionBank::safe_distractors(e).size() >
+                         QuestionBank::DISTRACTORS_PER_QUESTION,
                      qPrintable(e.malware));
             QVERIFY2(!e.pistas.isEmpty(), qPrintable(e.malware));
         }
@@ -148,7 +153,8 @@ private slots:
                                  << QStringList{"Falta la lista «conceptos»."};
         QJsonObject doc = valid_v5();
         doc["formato"] = "5";
-        QTest::newRow("format as text") << QJsonValue(doc) << QStringList{"«formato» debe ser 4 o 5."};
+        QTest::newRow("format as text")
+            << QJsonValue(doc) << QStringList{"«formato» debe ser 4 o 5."};
         doc["formato"] = 6;
         QTest::newRow("format 6") << QJsonValue(doc) << QStringList{"«formato» debe ser 4 o 5."};
 
@@ -156,9 +162,10 @@ private slots:
         QJsonArray list = short_doc["conceptos"].toArray();
         list.removeAt(27);
         short_doc["conceptos"] = list;
-        QTest::newRow("27 cards") << QJsonValue(short_doc)
-                                  << QStringList{"El banco debe tener 28 conceptos y tiene 27.",
-                                                 "El vector «Correo electrónico» debe tener 4 cartas y tiene 3."};
+        QTest::newRow("27 cards")
+            << QJsonValue(short_doc)
+            << QStringList{"El banco debe tener 28 conceptos y tiene 27.",
+                           "El vector «Correo electrónico» debe tener 4 cartas y tiene 3."};
 
         list = valid_v5()["conceptos"].toArray();
         list[2] = 17;
@@ -166,9 +173,9 @@ private slots:
             << QJsonValue(QJsonObject{{"formato", 5}, {"conceptos", list}})
             << QStringList{"conceptos[2] no es un objeto.", RED_3};
 
-        QTest::newRow("no name")
-            << QJsonValue(with_card(valid_v5(), 1, [](QJsonObject& c) { c["malware"] = "   "; }))
-            << QStringList{"conceptos[1] no tiene «malware».", RED_3};
+        QTest::newRow("no name") << QJsonValue(with_card(valid_v5(), 1, [](QJsonObject& c) {
+            c["malware"] = "   ";
+        })) << QStringList{"conceptos[1] no tiene «malware».", RED_3};
 
         // The renamed card keeps its own ids, so only the name clashes.
         QTest::newRow("repeated name")
@@ -203,12 +210,13 @@ private slots:
                            m0 + ": «vectores» tiene que incluir su vector principal «Red».", RED_3};
 
         QTest::newRow("points of format 4 in format 5")
-            << QJsonValue(with_card(valid_v5(), 0, [](QJsonObject& c) { c["puntos_iniciales"] = 9; }))
+            << QJsonValue(
+                   with_card(valid_v5(), 0, [](QJsonObject& c) { c["puntos_iniciales"] = 9; }))
             << QStringList{m0 + ": «puntos_iniciales» debe ser uno de [3, 4, 5, 7].", RED_3};
 
-        QTest::newRow("points as text")
-            << QJsonValue(with_card(valid_v5(), 0, [](QJsonObject& c) { c["puntos_iniciales"] = "3"; }))
-            << QStringList{m0 + ": «puntos_iniciales» debe ser uno de [3, 4, 5, 7].", RED_3};
+        QTest::newRow("points as text") << QJsonValue(with_card(valid_v5(), 0, [](QJsonObject& c) {
+            c["puntos_iniciales"] = "3";
+        })) << QStringList{m0 + ": «puntos_iniciales» debe ser uno de [3, 4, 5, 7].", RED_3};
 
         QTest::newRow("bad definitions")
             << QJsonValue(with_card(valid_v5(), 0,
@@ -297,10 +305,14 @@ private slots:
                                                        QJsonObject{{"id", "c0-d2"}},
                                                        QJsonObject{{"id", "c0-d3"}}};
                                     }))
-            << QStringList{m0 + ": el distractor «c0-d0» está excluido pero sigue en la lista de distractores.",
-                           m0 + ": el distractor «c0-d1» está excluido pero sigue en la lista de distractores.",
-                           m0 + ": el distractor «c0-d2» está excluido pero sigue en la lista de distractores.",
-                           m0 + ": el distractor «c0-d3» está excluido pero sigue en la lista de distractores.",
+            << QStringList{m0 + ": el distractor «c0-d0» está excluido pero sigue en la lista de "
+                                "distractores.",
+                           m0 + ": el distractor «c0-d1» está excluido pero sigue en la lista de "
+                                "distractores.",
+                           m0 + ": el distractor «c0-d2» está excluido pero sigue en la lista de "
+                                "distractores.",
+                           m0 + ": el distractor «c0-d3» está excluido pero sigue en la lista de "
+                                "distractores.",
                            RED_3};
 
         QTest::newRow("exclusions malformed")
@@ -326,11 +338,13 @@ private slots:
                                         d.removeLast();
                                         c["distractores"] = d;
                                     }))
-            << QStringList{m0 + ": tiene menos de 3 distractores seguros; no se pueden armar preguntas.",
-                           RED_3};
+            << QStringList{
+                   m0 + ": tiene menos de 3 distractores seguros; no se pueden armar preguntas.",
+                   RED_3};
 
         QTest::newRow("no distractor list")
-            << QJsonValue(with_card(valid_v5(), 0, [](QJsonObject& c) { c.remove("distractores"); }))
+            << QJsonValue(
+                   with_card(valid_v5(), 0, [](QJsonObject& c) { c.remove("distractores"); }))
             << QStringList{m0 + ": falta la lista «distractores».", RED_3};
 
         QTest::newRow("hints not a list")
@@ -343,14 +357,15 @@ private slots:
                    valid_v5(), 0,
                    [](QJsonObject& c) {
                        c["pistas"] = QJsonArray{
-                           7,
-                           QJsonObject{{"texto", "sin id"}},
+                           7, QJsonObject{{"texto", "sin id"}},
                            QJsonObject{{"id", "c0-k2"}, {"texto", "id de una definición"}},
                            QJsonObject{{"id", "h1"}, {"modalidad", "audio"}},
                            QJsonObject{{"id", "h2"}, {"modalidad", "texto"}, {"texto", " "}},
-                           QJsonObject{{"id", "h3"}, {"modalidad", "imagen"}, {"asset", "assets/x.png"}},
+                           QJsonObject{
+                               {"id", "h3"}, {"modalidad", "imagen"}, {"asset", "assets/x.png"}},
                            QJsonObject{{"id", "h4"}, {"modalidad", "imagen"}},
-                           QJsonObject{{"id", "h5"}, {"modalidad", "imagen"}, {"asset", ":/assets/x.png"}},
+                           QJsonObject{
+                               {"id", "h5"}, {"modalidad", "imagen"}, {"asset", ":/assets/x.png"}},
                            // h1 failed, so its id was never taken.
                            QJsonObject{{"id", "h1"}, {"texto", "bien"}},
                            QJsonObject{{"id", "h5"}, {"texto", "repetida"}}};
@@ -362,7 +377,8 @@ private slots:
                            m0 + ": la pista «h2» es de texto y está sin «texto».",
                            m0 + ": la pista «h3» es de imagen y está sin «asset».",
                            m0 + ": la pista «h4» es de imagen y está sin «asset».",
-                           m0 + ": el id «h5» está repetido.", RED_3};
+                           m0 + ": el id «h5» está repetido.",
+                           RED_3};
 
         QTest::newRow("bad legendary name")
             << QJsonValue(appended(valid_v5(), legendary("Zeus", "z-")))
@@ -458,15 +474,17 @@ private slots:
     }
 
     void secondary_vector_and_entry_fields() {
-        const QuestionBank bank = QuestionBank::from_data(with_card(valid_v5(), 0, [](QJsonObject& c) {
-            c["vectores"] = QJsonArray{"Red", "Redes sociales"};
-            c["puntos_iniciales"] = 7.8;
-            edit_item(c, "correctas", 0, [](QJsonObject& k) {
-                k["texto"] = "  con blancos  ";
-                k["ayudas"] = QJsonArray{QJsonObject{{"id", "a0"}, {"texto", " Ayuda "}}};
-            });
-            c["pistas"] = QJsonArray{QJsonObject{{"id", "h"}, {"tipo", "ejemplo"}, {"texto", " Pista "}}};
-        }));
+        const QuestionBank bank =
+            QuestionBank::from_data(with_card(valid_v5(), 0, [](QJsonObject& c) {
+                c["vectores"] = QJsonArray{"Red", "Redes sociales"};
+                c["puntos_iniciales"] = 7.8;
+                edit_item(c, "correctas", 0, [](QJsonObject& k) {
+                    k["texto"] = "  con blancos  ";
+                    k["ayudas"] = QJsonArray{QJsonObject{{"id", "a0"}, {"texto", " Ayuda "}}};
+                });
+                c["pistas"] =
+                    QJsonArray{QJsonObject{{"id", "h"}, {"tipo", "ejemplo"}, {"texto", " Pista "}}};
+            }));
         QCOMPARE(bank.errors(), QStringList());
         const BankEntry& e = bank.concept_entry("M0");
         QCOMPARE(e.vectores, (QStringList{"Red", "Redes sociales"}));
@@ -505,7 +523,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("error");
         QTest::newRow("missing") << FIXTURES + "no_existe.json"
-                                 << "No existe el archivo del banco: " + FIXTURES + "no_existe.json";
+                                 << "No existe el archivo del banco: " + FIXTURES +
+                                        "no_existe.json";
         QTest::newRow("syntax") << FIXTURES + "sintaxis_rota.json"
                                 << "El banco no es JSON válido (línea 4): ";
         QTest::newRow("scalar root") << FIXTURES + "raiz_texto.json"
@@ -525,9 +544,12 @@ private slots:
     void normalize_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks") << "  Un   texto\t con\nblancos " << "un texto con blancos";
-        QTest::newRow("accents") << "ÁRBOL Ñandú" << "árbol ñandú";
-        QTest::newRow("empty") << "   " << "";
+        QTest::newRow("blanks") << "  Un   texto\t con\nblancos "
+                                << "un texto con blancos";
+        QTest::newRow("accents") << "ÁRBOL Ñandú"
+                                 << "árbol ñandú";
+        QTest::newRow("empty") << "   "
+                               << "";
     }
 
     void normalize() {

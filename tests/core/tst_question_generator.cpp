@@ -7,8 +7,8 @@ namespace {
 
 QuestionBank fixture_bank() {
     // Not a full bank (too few cards), but every entry in it is accepted.
-    static const QuestionBank bank =
-        QuestionBank::load_from_file(QStringLiteral(ZV_SOURCE_DIR "/tests/fixtures/bank/generador.json"));
+    static const QuestionBank bank = QuestionBank::load_from_file(
+        QStringLiteral(ZV_SOURCE_DIR "/tests/fixtures/bank/generador.json"));
     return bank;
 }
 
@@ -50,8 +50,8 @@ private slots:
             got.append(describe(gen.generate("Gusano")));
         got.append(describe(gen.generate("Jackware")));
         QCOMPARE(got, (QStringList{"3:g-d3,g-d1,g-d0,g-k3", "0:g-k1,g-d1,g-d4,g-d5",
-                              "1:g-d4,g-k3,g-d1,g-d2", "3:g-d0,g-d6,g-d2,g-k4",
-                              "1:j-a3,j-k0,j-b,j-a1"}));
+                                   "1:g-d4,g-k3,g-d1,g-d2", "3:g-d0,g-d6,g-d2,g-k4",
+                                   "1:j-a3,j-k0,j-b,j-a1"}));
         QCOMPARE(gen.pick_hint("Gusano").id, QString("g-p0"));
     }
 
@@ -184,10 +184,12 @@ private slots:
         QTest::addColumn<double>("expected");
         QTest::newRow("equal") << QStringList{"abc", "def", "ghi", "jkl"} << 0 << 0.0;
         QTest::newRow("longer") << QStringList{"abc", "abcd", "ab", "abc"} << 0 << 0.333;
-        QTest::newRow("right one short") << QStringList{"aaaaaa", "aaa", "aaaaaaa", "aaaaaaaaa"} << 1 << 2.0;
+        QTest::newRow("right one short")
+            << QStringList{"aaaaaa", "aaa", "aaaaaaa", "aaaaaaaaa"} << 1 << 2.0;
         // Characters, not UTF-16 units: the emoji counts once.
         QTest::newRow("code points") << QStringList{"ab", "a😀", "ab", "ab"} << 0 << 0.0;
-        QTest::newRow("rounding") << QStringList{"aaaaaaa", "a", "aaaaaaa", "aaaaaaa"} << 0 << 0.857;
+        QTest::newRow("rounding") << QStringList{"aaaaaaa", "a", "aaaaaaa", "aaaaaaa"} << 0
+                                  << 0.857;
     }
 
     void length_deviation() {
