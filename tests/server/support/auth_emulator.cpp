@@ -11,7 +11,7 @@ namespace auth_emulator {
 
 QString host() { return qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").trimmed(); }
 
-std::optional<QJsonObject> call(const QString& method, const QJsonObject& body) {
+std::optional<QJsonObject> call(const QString& method, const QJsonObject& body, bool admin) {
     if (host().isEmpty())
         return std::nullopt;
     QNetworkAccessManager net;
@@ -19,6 +19,8 @@ std::optional<QJsonObject> call(const QString& method, const QJsonObject& body) 
                                      .arg(host(), method)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(10000);
+    if (admin)
+        request.setRawHeader("Authorization", "Bearer owner");
     QNetworkReply* reply = net.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -79,9 +81,9 @@ std::optional<User> sign_in_google(const QString& tag, const QString& display_na
 }
 
 bool set_disabled(const User& user, bool disabled) {
-    auto reply = call(QStringLiteral("update"), {{QStringLiteral("localId"), user.uid},
-                                                 {QStringLiteral("idToken"), user.id_token},
-                                                 {QStringLiteral("disableUser"), disabled}});
+    auto reply = call(QStringLiteral("update"),
+                      {{QStringLiteral("localId"), user.uid}, {QStringLiteral("disableUser"), disabled}},
+                      true);
     return reply && !reply->contains(QStringLiteral("error"));
 }
 

@@ -19,12 +19,13 @@ struct User {
 QString host();
 // POSTs a JSON body to identitytoolkit "v1/accounts:<method>"; the reply object, or nothing
 // on a transport failure. HTTP errors come back as {"error": {...}}.
-std::optional<QJsonObject> call(const QString& method, const QJsonObject& body);
+// With `admin`, the emulator's owner credential is sent (operations only an admin may do).
+std::optional<QJsonObject> call(const QString& method, const QJsonObject& body, bool admin = false);
 // A new e-mail account (unique address made from `tag`), with a display name when given.
 std::optional<User> sign_up(const QString& tag, const QString& display_name = {});
 // A Google-linked account through the emulator's fake identity-provider sign-in.
 std::optional<User> sign_in_google(const QString& tag, const QString& display_name);
-// Disables or enables an account (needs the user's own token in the emulator).
+// Disables or enables an account, as an administrator would.
 bool set_disabled(const User& user, bool disabled);
 
 } // namespace auth_emulator
