@@ -172,8 +172,10 @@ double Cosmetics::season_start(int season) {
 }
 
 int Cosmetics::season_at(double time) {
-    if (season_one_store().isEmpty() || !std::isfinite(time) || time < season_start(1))
+    if (season_one_store().isEmpty() || std::isnan(time) || time < season_start(1))
         return 0;
+    // Far-future times count as the calendar's limit, so the walk below stays short.
+    time = std::min(time, TIME_LIMIT);
     // Estimate from the months elapsed, then settle on the exact boundary.
     const QJsonObject& one = season_one_store();
     const LocalDate now = local_date(time);

@@ -177,6 +177,10 @@ void TestCosmeticsCalendar::seasons_without_a_start() {
     QVERIFY(Cosmetics::season_one().isEmpty());
     Cosmetics::set_season_one(Cosmetics::parse_date("2027-02-03"));
     QCOMPARE(Cosmetics::season_at(1900000000.0), 13);
+    // Absurd times answer without walking billions of seasons.
+    QVERIFY(Cosmetics::season_at(1e300) > 100000000);
+    QVERIFY(Cosmetics::season_at(std::numeric_limits<double>::infinity()) > 100000000);
+    QCOMPARE(Cosmetics::season_at(std::nan("")), 0);
     Cosmetics::set_season_one({});
     QCOMPARE(Cosmetics::season_at(1900000000.0), 0);
 }
