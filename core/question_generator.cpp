@@ -77,8 +77,8 @@ QuestionGenerator::_build_candidate(const BankEntry& entry, const QList<BankDist
     QStringList wrong_ids;
     for (const BankDistractor& d : wrong)
         wrong_ids.append(d.id);
-    std::sort(wrong_ids.begin(),
-              wrong_ids.end()); // code-point order: the screen order is no part of the key
+    // Sorted, so the order on screen is no part of the key.
+    std::sort(wrong_ids.begin(), wrong_ids.end());
     candidate.key = correct.id + QLatin1Char('|') + wrong_ids.join(QLatin1Char('|'));
     return candidate;
 }
