@@ -225,30 +225,28 @@ std::optional<Database::Table> NeonDatabase::_read_rows(const QString& table,
     return out;
 }
 
-void NeonDatabase::open(std::function<void(std::optional<QHash<QString, Table>>)> done) {
+void NeonDatabase::open(OpenCallback done) {
     setup([this, done](bool ok) {
-        if (!ok) {
+        if (ok)
+            _open_from(0, {}, done);
+        else
             done(std::nullopt);
-            return;
-        }
-        // Every table is asked for even after a failure, as the start-up reports the last one.
-        auto tables = std::make_shared<QHash<QString, Table>>();
-        auto next = std::make_shared<std::function<void(int)>>();
-        *next = [this, done, tables, next](int i) {
-            if (i == TABLES.size()) {
-                const bool all = tables->size() == TABLES.size();
-                done(all ? std::optional(*tables) : std::nullopt);
-                *next = nullptr; // breaks the cycle of the shared continuation
-                return;
-            }
-            load_table(TABLES.at(i),
-                       [tables, next, i, table = TABLES.at(i)](std::optional<Table> loaded) {
-                           if (loaded)
-                               tables->insert(table, std::move(*loaded));
-                           (*next)(i + 1);
-                       });
-        };
-        (*next)(0);
+    });
+}
+
+void NeonDatabase::_open_from(int i, QHash<QString, Table> tables, OpenCallback done) {
+    if (i == TABLES.size()) {
+        const bool all = tables.size() == TABLES.size();
+        done(all ? std::optional(std::move(tables)) : std::nullopt);
+        return;
+    }
+    // Every table is asked for even after a failure, as the start-up reports the last one.
+    const QString table = TABLES.at(i);
+    load_table(table, [this, i, table, tables = std::move(tables),
+                       done](std::optional<Table> loaded) mutable {
+        if (loaded)
+            tables.insert(table, std::move(*loaded));
+        _open_from(i + 1, std::move(tables), done);
     });
 }
 

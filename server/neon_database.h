@@ -89,7 +89,8 @@ public:
     // The start-up's database step: setup, then load_table of each of TABLES in order. Answers
     // every table by name, or nothing when setup failed or any table could not be loaded
     // (last_error() then says why).
-    void open(std::function<void(std::optional<QHash<QString, Table>> tables)> done);
+    using OpenCallback = std::function<void(std::optional<QHash<QString, Table>> tables)>;
+    void open(OpenCallback done);
 
 protected:
     void _write(const Batch& batch, BoolCallback done) override;
@@ -120,6 +121,7 @@ private:
     QString _table_name(const QString& table) const;
     static QJsonObject _statement(const QString& text, const QJsonArray& params = {});
     static QJsonObject _transaction(const QJsonArray& statements);
+    void _open_from(int i, QHash<QString, Table> tables, OpenCallback done);
     // The rows of a load answer as a table; unreadable documents are left out and listed.
     std::optional<Table> _read_rows(const QString& table, const QJsonObject& answer);
     // The only way a request leaves: POST the body, classify the answer, report any failure.
