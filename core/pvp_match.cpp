@@ -57,6 +57,7 @@ PvpMatch::PvpMatch(const QuestionBank& bank, const QStringList& names, qint64 se
         _cards.append(card);
         _catalog.append(card.malware);
         _card_info.insert(card.malware, card);
+        _card_json.insert(card.malware, card.to_json());
     }
     _deal();
 }
@@ -280,51 +281,52 @@ int PvpMatch::damage_of(const CardRecord& card, const QString& defender_vector, 
     return static_cast<int>(std::lround(damage * (1.0 - AV_BLOCK_MATCHING)));
 }
 
+QJsonArray PvpMatch::_hand_json(const QList<CardRecord>& hand) const {
+    QJsonArray out;
+    for (const CardRecord& c : hand)
+        out.append(_card_json.value(c.malware));
+    return out;
+}
+
 QJsonObject PvpMatch::view_for(int seat) const {
     if (seat < 0 || seat >= _players.size())
         return {};
     const Player& me = _players[seat];
     const Player& rival = _players[1 - seat];
     const int r = _round;
-    QJsonArray hand;
-    for (const CardRecord& c : me.hand)
-        hand.append(c.to_json());
     const bool blocked_now = !me.blocked.isEmpty() && r >= me.blocked_from && r <= me.blocked_until;
-    QJsonObject view{
-        {"ronda", r},
-        {"fase", phase_name(_phase)},
-        {"tu_vector", me.vector},
-        {"tu_resistencia", me.resistance},
-        {"resistencia_rival", rival.resistance},
-        {"mano", hand},
-        {"especial", me.special},
-        {"comodin", me.wildcard},
-        {"comodin_usado", me.wildcard_used},
-        {"rival_tiene_especial", !rival.special.isEmpty()},
-        {"av_listo", me.av_ready <= r && me.av_disabled_until < r},
-        {"av_desactivado", me.av_disabled_until >= r},
-        {"roba_listo", me.roba_ready <= r},
-        {"av_vuelve", std::max(me.av_ready, me.av_disabled_until + 1)},
-        {"roba_vuelve", me.roba_ready},
-        {"ataque_desactivado", me.attack_disabled_until >= r},
-        {"ataque_vuelve", me.attack_disabled_until + 1},
-        {"carta_bloqueada", blocked_now ? me.blocked : QString()},
-        {"cartas_rival", rival.hand.size()},
-        {"confirmaste", !_actions[seat].isEmpty()},
-        {"rival_confirmo", !_actions[1 - seat].isEmpty()},
-        {"mazo", _deck.size()},
-        {"tu_vector_expuesto", r > 0 && rival.vector_seen_round == r},
-    };
+    // Built often (every seat, every change): keys are inserted in the object's own sorted
+    // order from static strings, which keeps each insertion at the end.
+    QJsonObject view;
+    view.insert(QStringLiteral("ataque_desactivado"), me.attack_disabled_until >= r);
+    view.insert(QStringLiteral("ataque_vuelve"), me.attack_disabled_until + 1);
+    view.insert(QStringLiteral("av_desactivado"), me.av_disabled_until >= r);
+    view.insert(QStringLiteral("av_listo"), me.av_ready <= r && me.av_disabled_until < r);
+    view.insert(QStringLiteral("av_vuelve"), std::max(me.av_ready, me.av_disabled_until + 1));
+    view.insert(QStringLiteral("carta_bloqueada"), blocked_now ? me.blocked : QString());
+    view.insert(QStringLiteral("cartas_rival"), rival.hand.size());
+    const bool clipper = r > 0 && me.clipper_until >= r;
+    if (clipper)
+        view.insert(QStringLiteral("clipper_rondas"), me.clipper_until - r + 1);
+    view.insert(QStringLiteral("comodin"), me.wildcard);
+    view.insert(QStringLiteral("comodin_usado"), me.wildcard_used);
+    view.insert(QStringLiteral("confirmaste"), !_actions[seat].isEmpty());
+    view.insert(QStringLiteral("especial"), me.special);
+    view.insert(QStringLiteral("fase"), phase_name(_phase));
+    view.insert(QStringLiteral("mano"), _hand_json(me.hand));
+    if (clipper && _phase == Phase::CHOOSING)
+        view.insert(QStringLiteral("mano_rival"), _hand_json(rival.hand));
+    view.insert(QStringLiteral("mazo"), _deck.size());
+    view.insert(QStringLiteral("resistencia_rival"), rival.resistance);
+    view.insert(QStringLiteral("rival_confirmo"), !_actions[1 - seat].isEmpty());
+    view.insert(QStringLiteral("rival_tiene_especial"), !rival.special.isEmpty());
+    view.insert(QStringLiteral("roba_listo"), me.roba_ready <= r);
+    view.insert(QStringLiteral("roba_vuelve"), me.roba_ready);
+    view.insert(QStringLiteral("ronda"), r);
+    view.insert(QStringLiteral("tu_resistencia"), me.resistance);
+    view.insert(QStringLiteral("tu_vector"), me.vector);
+    view.insert(QStringLiteral("tu_vector_expuesto"), r > 0 && rival.vector_seen_round == r);
     if (r > 0 && me.vector_seen_round == r)
-        view.insert("vector_rival", rival.vector);
-    if (r > 0 && me.clipper_until >= r) {
-        view.insert("clipper_rondas", me.clipper_until - r + 1);
-        if (_phase == Phase::CHOOSING) {
-            QJsonArray rival_hand;
-            for (const CardRecord& c : rival.hand)
-                rival_hand.append(c.to_json());
-            view.insert("mano_rival", rival_hand);
-        }
-    }
+        view.insert(QStringLiteral("vector_rival"), rival.vector);
     return view;
 }

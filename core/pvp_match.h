@@ -136,6 +136,7 @@ private:
     void _finish(int winner, const QString& reason, const QJsonObject& extra = {});
     int _own_vector_count(int seat) const;
     static qsizetype _index_in(const QList<CardRecord>& hand, const QString& name);
+    QJsonArray _hand_json(const QList<CardRecord>& hand) const;
 
     QuestionBank _bank;
     Rng _rng;
@@ -151,6 +152,7 @@ private:
     QString _setup_error;
     QStringList _catalog;
     QHash<QString, CardRecord> _card_info;
+    QHash<QString, QJsonObject> _card_json; // each card's record, built once
     int _max_rounds = MAX_ROUNDS;
     int _start_resistance = RESISTANCE;
 };
