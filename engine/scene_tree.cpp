@@ -111,7 +111,7 @@ void SceneTree::step(double delta) {
 
 void SceneTree::flush() {
     // Deferred calls may queue more; each round runs what was queued before it began.
-    for (int round = 0; round < 16 && !_end_of_frame.isEmpty(); ++round) {
+    for (int round = 0; round < 64 && !_end_of_frame.isEmpty(); ++round) {
         QList<Call> calls;
         calls.swap(_end_of_frame);
         _run_calls(calls);

@@ -1,0 +1,243 @@
+#include "engine/label.h"
+
+#include "engine/font_bank.h"
+#include "engine/tr.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+#include <cmath>
+
+namespace engine {
+
+static const QString ELLIPSIS = QStringLiteral("…");
+
+Label::Label(const QString& text, const QString& name) : Control(name), _text(text) {
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+void Label::set_text(const QString& text) {
+    if (!_key.isEmpty()) {
+        _key.clear();
+        disconnect(&Tr::instance(), &Tr::language_changed, this, nullptr);
+    }
+    if (text == _text)
+        return;
+    _text = text;
+    _changed();
+}
+
+void Label::set_text_key(const QString& key, const QVariantMap& args) {
+    if (_key.isEmpty())
+        connect(&Tr::instance(), &Tr::language_changed, this, [this] {
+            _text = Tr::t(_key, _args);
+            _changed();
+        });
+    _key = key;
+    _args = args;
+    _text = Tr::t(key, args);
+    _changed();
+}
+
+void Label::set_autowrap(bool on) { _wrap = on, _changed(); }
+void Label::set_max_lines(int lines) { _max_lines = lines, _changed(); }
+void Label::set_ellipsis(bool on) { _ellipsis = on, _changed(); }
+void Label::set_clip_text(bool on) { _clip = on, _changed(); }
+void Label::set_uppercase(bool on) { _upper = on, _changed(); }
+void Label::set_h_align(HAlign a) { _h = a, _dirty = true, update(); }
+void Label::set_v_align(VAlign a) { _v = a, _dirty = true, update(); }
+
+void Label::_changed() {
+    _dirty = true;
+    update_minimum_size();
+    update();
+}
+
+void Label::_on_resized() {
+    _dirty = true;
+    // A wrapped text needs more or fewer lines at a new width: its container must know.
+    if (_wrap) {
+        const double h = _content_minimum_size().height();
+        if (h != _last_min_h) {
+            _last_min_h = h;
+            update_minimum_size();
+        }
+    }
+}
+
+void Label::_on_theme_changed() {
+    _dirty = true;
+    update();
+}
+
+void Label::_tint_changed() {
+    _dirty = true;
+    update();
+}
+
+QString Label::_shown() const { return _upper ? _text.toUpper() : _text; }
+
+QStringList Label::_layout(double width, bool* truncated) const {
+    const QFont font = theme_qfont();
+    const QFontMetricsF fm(font);
+    QStringList lines;
+    const QStringList paragraphs = _shown().split('\n');
+    for (const QString& para : paragraphs) {
+        if (!_wrap || width <= 0 || para.isEmpty()) {
+            lines << para;
+            continue;
+        }
+        QTextLayout layout(para, font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << para.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    bool cut = false;
+    if (_max_lines > 0 && lines.size() > _max_lines) {
+        lines = lines.mid(0, _max_lines);
+        cut = true;
+    }
+    if (_ellipsis && width > 0) {
+        for (int i = 0; i < lines.size(); ++i) {
+            const bool last = i == lines.size() - 1;
+            QString line = lines[i];
+            if (last && cut && fm.horizontalAdvance(line + ELLIPSIS) > width) {
+                while (!line.isEmpty() && fm.horizontalAdvance(line + ELLIPSIS) > width)
+                    line.chop(1);
+                lines[i] = line.trimmed() + ELLIPSIS;
+            } else if (last && cut) {
+                lines[i] = line + ELLIPSIS;
+            } else if (fm.horizontalAdvance(line) > width) {
+                lines[i] = fm.elidedText(line, Qt::ElideRight, width);
+            }
+        }
+    }
+    if (truncated)
+        *truncated = cut;
+    return lines;
+}
+
+QStringList Label::visible_lines() const { return _layout(size().width(), nullptr); }
+int Label::line_count() const { return int(visible_lines().size()); }
+
+double Label::text_width() const {
+    const QFontMetricsF fm(theme_qfont());
+    double w = 0;
+    for (const QString& line : _shown().split('\n'))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+QSizeF Label::_content_minimum_size() const {
+    const QFontMetricsF fm(theme_qfont());
+    const int spacing = theme_constant("line_spacing");
+    const QStringList lines = _layout(size().width(), nullptr);
+    const double n = std::max<double>(1, lines.size());
+    const double h = std::ceil(n * fm.height() + (n - 1) * spacing);
+    if (_wrap || _ellipsis || _clip)
+        return {0, h};
+    return {std::ceil(text_width()), h};
+}
+
+int Label::fit_font_size(const QString& text, const QString& family, int start, int floor,
+                         double width) {
+    int size = start;
+    while (size > floor && QFontMetricsF(FontBank::font(family, size)).horizontalAdvance(text) >
+                               width)
+        --size;
+    return size;
+}
+
+void Label::fit_to_width(int floor) {
+    const int fitted = fit_font_size(_shown(), theme_font("font"), font_size(), floor,
+                                     size().width());
+    if (fitted != font_size())
+        set_font_size(fitted);
+}
+
+void Label::_render() {
+    _dirty = false;
+    const QSizeF sz = size();
+    const int outline = std::max(0, theme_constant("outline_size"));
+    const QColor shadow = theme_color("font_shadow_color");
+    const QPointF shadow_off(theme_constant("shadow_offset_x"), theme_constant("shadow_offset_y"));
+    const int pad = outline + int(std::ceil(std::max(std::abs(shadow_off.x()),
+                                                     std::abs(shadow_off.y())))) + 1;
+    const QStringList lines = _layout(sz.width(), nullptr);
+    if (sz.isEmpty() || (lines.size() == 1 && lines[0].isEmpty())) {
+        _cache = QImage();
+        return;
+    }
+    const QFont font = theme_qfont();
+    const QFontMetricsF fm(font);
+    const bool pixel = FontBank::is_pixel_family(theme_font("font"));
+    const int spacing = theme_constant("line_spacing");
+    const double line_h = fm.height() + spacing;
+    const double total = lines.size() * fm.height() + (lines.size() - 1) * spacing;
+    double top = 0;
+    if (_v == VAlign::Center)
+        top = std::floor((sz.height() - total) / 2);
+    else if (_v == VAlign::Bottom)
+        top = sz.height() - total;
+
+    const Tint tint = effective_tint();
+    const QColor color = tint.apply(theme_color("font_color"));
+    const QColor outline_color = tint.apply(theme_color("font_outline_color"));
+    const QColor shadow_color = tint.apply(shadow);
+
+    _cache = QImage(int(std::ceil(sz.width())) + 2 * pad, int(std::ceil(sz.height())) + 2 * pad,
+                    QImage::Format_ARGB32_Premultiplied);
+    _cache.fill(Qt::transparent);
+    _cache_at = QPointF(-pad, -pad);
+    QPainter p(&_cache);
+    p.setRenderHint(QPainter::Antialiasing, !pixel);
+    p.setRenderHint(QPainter::TextAntialiasing, !pixel);
+    p.translate(pad, pad);
+    if (_clip || _ellipsis)
+        p.setClipRect(QRectF(QPointF(-outline, -outline), sz + QSizeF(2 * outline, 2 * outline)));
+    p.setFont(font);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        const double w = fm.horizontalAdvance(line);
+        double x = 0;
+        if (_h == HAlign::Center)
+            x = std::floor((sz.width() - w) / 2);
+        else if (_h == HAlign::Right)
+            x = sz.width() - w;
+        const QPointF base(std::round(x), std::round(top + i * line_h + fm.ascent()));
+        QPainterPath path;
+        if (outline > 0)
+            path.addText(base, font, line);
+        if (shadow_color.alpha() > 0) {
+            if (outline > 0) {
+                p.strokePath(path.translated(shadow_off),
+                             QPen(shadow_color, 2 * outline, Qt::SolidLine, Qt::RoundCap,
+                                  Qt::RoundJoin));
+            }
+            p.setPen(shadow_color);
+            p.drawText(base + shadow_off, line);
+        }
+        if (outline > 0 && outline_color.alpha() > 0) {
+            p.strokePath(path, QPen(outline_color, 2 * outline, Qt::SolidLine, Qt::RoundCap,
+                                    pixel ? Qt::MiterJoin : Qt::RoundJoin));
+        }
+        p.setPen(color);
+        p.drawText(base, line);
+    }
+}
+
+void Label::_draw(QPainter* painter) {
+    if (_dirty)
+        _render();
+    if (!_cache.isNull())
+        painter->drawImage(_cache_at, _cache);
+}
+
+} // namespace engine
