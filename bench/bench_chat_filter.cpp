@@ -69,9 +69,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 600; ++i)
         phrases.append(pseudo_word(rng, 3, 6) + " " + pseudo_word(rng, 2, 4) + " " +
                        pseudo_word(rng, 3, 7));
-    categories.insert("generada", QJsonObject{{"palabras", words},
-                                               {"comienzos", starts},
-                                               {"frases", phrases}});
+    categories.insert("generada",
+                      QJsonObject{{"palabras", words}, {"comienzos", starts}, {"frases", phrases}});
     doc.insert("categorias", categories);
     QTemporaryDir dir;
     const QString path = dir.filePath("vocabulario.json");
@@ -86,11 +85,11 @@ int main(int argc, char** argv) {
 
     // Ordinary chat with numbers and punctuation; one line in ten hides a vocabulary word.
     const QStringList ordinary = {
-        "hola",   "todos",  "buena",   "partida", "jaja",    "gg",     "que",    "lag",
-        "virus",  "malware", "clave",  "segura",  "phishing", "ganamos", "perdi", "otra",
-        "vamos",  "equipo", "nice",    "play",    "the",     "password", "is",    "weak",
-        "mañana", "niño",   "qué",     "pregunta", "carta",  "ayuda",  "alto",   "robo",
-        "3:30",   "100",    "!!",      "??",      "xd",      "pura",   "vida",   "mae"};
+        "hola",   "todos",   "buena", "partida",  "jaja",     "gg",       "que",   "lag",
+        "virus",  "malware", "clave", "segura",   "phishing", "ganamos",  "perdi", "otra",
+        "vamos",  "equipo",  "nice",  "play",     "the",      "password", "is",    "weak",
+        "mañana", "niño",    "qué",   "pregunta", "carta",    "ayuda",    "alto",  "robo",
+        "3:30",   "100",     "!!",    "??",       "xd",       "pura",     "vida",  "mae"};
     QStringList lines;
     const int distinct = 20000;
     for (int i = 0; i < distinct; ++i) {

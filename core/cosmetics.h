@@ -65,11 +65,11 @@ struct ZerorodaPack {
 class Cosmetics {
 public:
     // ---- Catalogue -------------------------------------------------------------------------
-    static inline const QStringList TYPES = {"color", "accesorio", "mascota", "marco",
+    static inline const QStringList TYPES = {"color",  "accesorio", "mascota", "marco",
                                              "nombre", "pose",      "fondo",   "emote"};
     static inline const QStringList SLOTS = {"mascota", "marco", "nombre", "pose", "fondo"};
     static inline const QStringList RARITIES = {"comun", "rara", "epica", "legendaria"};
-    static inline const QStringList FREE_COLORS = {"verde", "azul", "rojo",  "amarillo",
+    static inline const QStringList FREE_COLORS = {"verde",  "azul", "rojo", "amarillo",
                                                    "morado", "cian", "rosa", "naranja"};
     static inline const QStringList FREE_ACCESSORIES = {"audifonos", "antena", "lentes",
                                                         "bufanda",   "gorra",  "gorro"};

@@ -55,9 +55,8 @@ struct Window {
 
 Window window_starting(const CalendarEvent& event, int year) {
     const int end_year =
-        event.hasta_mes * 100 + event.hasta_dia < event.desde_mes * 100 + event.desde_dia
-            ? year + 1
-            : year;
+        event.hasta_mes * 100 + event.hasta_dia < event.desde_mes * 100 + event.desde_dia ? year + 1
+                                                                                          : year;
     return {Cosmetics::local_midnight(year, event.desde_mes, event.desde_dia),
             Cosmetics::local_midnight(end_year, event.hasta_mes, event.hasta_dia) + 86400.0};
 }
@@ -130,7 +129,9 @@ double Cosmetics::next_event_start(const QString& event, double time) {
     return INF;
 }
 
-QJsonObject Cosmetics::season_one() { return season_one_store(); }
+QJsonObject Cosmetics::season_one() {
+    return season_one_store();
+}
 
 void Cosmetics::set_season_one(const QJsonObject& date) {
     const qint64 y = date.value(QLatin1String("year")).toInteger(-1);

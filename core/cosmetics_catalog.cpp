@@ -243,9 +243,13 @@ QString Cosmetics::value(const QString& id) {
     return second < 0 ? id.mid(colon + 1) : id.mid(colon + 1, second - colon - 1);
 }
 
-bool Cosmetics::exists(const QString& id) { return in_catalog(id) || is_free(id); }
+bool Cosmetics::exists(const QString& id) {
+    return in_catalog(id) || is_free(id);
+}
 
-bool Cosmetics::in_catalog(const QString& id) { return find_item(id) != nullptr; }
+bool Cosmetics::in_catalog(const QString& id) {
+    return find_item(id) != nullptr;
+}
 
 bool Cosmetics::is_free(const QString& id) {
     const auto colon = id.indexOf(QLatin1Char(':'));
@@ -291,7 +295,9 @@ QString Cosmetics::origin(const QString& id) {
     return item ? QString::fromLatin1(item->origen) : QString();
 }
 
-QString Cosmetics::current_id(const QString& id) { return RENAMED.value(id, id); }
+QString Cosmetics::current_id(const QString& id) {
+    return RENAMED.value(id, id);
+}
 
 QStringList Cosmetics::league_titles(const QString& league, const QStringList& leagues) {
     const auto last = leagues.indexOf(league);
@@ -299,8 +305,8 @@ QStringList Cosmetics::league_titles(const QString& league, const QStringList& l
     QStringList titles;
     for (qsizetype i = 0; i < end; ++i) {
         const QString origen = QStringLiteral("liga:") + leagues[i];
-        for (const QString& id : {QStringLiteral("nombre:liga_") + leagues[i],
-                                  QStringLiteral("color:") + leagues[i]}) {
+        for (const QString& id :
+             {QStringLiteral("nombre:liga_") + leagues[i], QStringLiteral("color:") + leagues[i]}) {
             if (origin(id) == origen)
                 titles.append(id);
         }

@@ -92,7 +92,8 @@ QStringList Cosmetics::shop(double time) {
     QStringList offer;
     for (const QString& event : active_events(time))
         offer += shop_mix(event_items(event), EVENT_SLOTS - static_cast<int>(offer.size()), week);
-    for (const QString& id : shop_mix(shop_pool(), SHOP_SIZE - static_cast<int>(offer.size()), week)) {
+    for (const QString& id :
+         shop_mix(shop_pool(), SHOP_SIZE - static_cast<int>(offer.size()), week)) {
         if (!offer.contains(id))
             offer.append(id);
     }

@@ -1,5 +1,9 @@
 #include "core/countries.h"
 
-bool Countries::is_valid(const QString& code) { return CODES.contains(code); }
+bool Countries::is_valid(const QString& code) {
+    return CODES.contains(code);
+}
 
-QString Countries::key(const QString& code) { return QStringLiteral("COUNTRY_") + code; }
+QString Countries::key(const QString& code) {
+    return QStringLiteral("COUNTRY_") + code;
+}

@@ -164,7 +164,8 @@ QJsonObject level_map(const QMap<int, int>& track) {
 int Cosmetics::level(qint64 points) {
     if (points <= 0)
         return 0;
-    return static_cast<int>(std::min<qint64>(points / PTS_PER_LEVEL, std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::min<qint64>(points / PTS_PER_LEVEL, std::numeric_limits<int>::max()));
 }
 
 PassTracks Cosmetics::rewards(int season) {

@@ -16,7 +16,9 @@ using Buffer = QVarLengthArray<char16_t, 256>;
 
 constexpr char16_t ENYE = u'\u00f1';
 
-bool is_letter(char16_t c) { return (c >= u'a' && c <= u'z') || c == ENYE; }
+bool is_letter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || c == ENYE;
+}
 
 // ---- Vocabulary ----------------------------------------------------------------------------
 
@@ -24,10 +26,10 @@ bool is_letter(char16_t c) { return (c >= u'a' && c <= u'z') || c == ENYE; }
 // a word is looked up in one walk, every beginning that prefixes it is found on the same walk,
 // and phrases (stored with a space at both ends) are matched from each space of the line.
 constexpr int SYMBOLS = 28;
-constexpr quint8 WORD = 1;            // a whole word (or the squeezed form of one)
-constexpr quint8 BEGIN = 2;           // a word beginning
-constexpr quint8 SQUEEZED_BEGIN = 4;  // a squeezed beginning of at least 3 letters
-constexpr quint8 PHRASE = 8;          // " phrase words "
+constexpr quint8 WORD = 1;           // a whole word (or the squeezed form of one)
+constexpr quint8 BEGIN = 2;          // a word beginning
+constexpr quint8 SQUEEZED_BEGIN = 4; // a squeezed beginning of at least 3 letters
+constexpr quint8 PHRASE = 8;         // " phrase words "
 
 int symbol(char16_t c) {
     if (c >= u'a' && c <= u'z')
@@ -92,57 +94,112 @@ bool& vocabulary_tried() {
 char16_t lookalike(char16_t c) {
     switch (c) {
     // Cyrillic
-    case u'\u0430': return u'a';
-    case u'\u0435': return u'e';
-    case u'\u0451': return u'e';
-    case u'\u043e': return u'o';
-    case u'\u0440': return u'p';
-    case u'\u0441': return u'c';
-    case u'\u0443': return u'y';
-    case u'\u0445': return u'x';
-    case u'\u043a': return u'k';
-    case u'\u043c': return u'm';
-    case u'\u0442': return u't';
-    case u'\u043d': return u'h';
-    case u'\u0432': return u'b';
-    case u'\u0456': return u'i';
-    case u'\u0458': return u'j';
-    case u'\u0455': return u's';
-    case u'\u0501': return u'd';
-    case u'\u04cf': return u'l';
+    case u'\u0430':
+        return u'a';
+    case u'\u0435':
+        return u'e';
+    case u'\u0451':
+        return u'e';
+    case u'\u043e':
+        return u'o';
+    case u'\u0440':
+        return u'p';
+    case u'\u0441':
+        return u'c';
+    case u'\u0443':
+        return u'y';
+    case u'\u0445':
+        return u'x';
+    case u'\u043a':
+        return u'k';
+    case u'\u043c':
+        return u'm';
+    case u'\u0442':
+        return u't';
+    case u'\u043d':
+        return u'h';
+    case u'\u0432':
+        return u'b';
+    case u'\u0456':
+        return u'i';
+    case u'\u0458':
+        return u'j';
+    case u'\u0455':
+        return u's';
+    case u'\u0501':
+        return u'd';
+    case u'\u04cf':
+        return u'l';
     // Greek
-    case u'\u03b1': return u'a';
-    case u'\u03b2': return u'b';
-    case u'\u03b5': return u'e';
-    case u'\u03b9': return u'i';
-    case u'\u03ba': return u'k';
-    case u'\u03bd': return u'v';
-    case u'\u03bf': return u'o';
-    case u'\u03c1': return u'p';
-    case u'\u03c4': return u't';
-    case u'\u03c5': return u'u';
-    case u'\u03c7': return u'x';
-    case u'\u03c2': return u's';
-    case u'\u03b7': return u'n';
-    case u'\u03bc': return u'u';
-    default: return c;
+    case u'\u03b1':
+        return u'a';
+    case u'\u03b2':
+        return u'b';
+    case u'\u03b5':
+        return u'e';
+    case u'\u03b9':
+        return u'i';
+    case u'\u03ba':
+        return u'k';
+    case u'\u03bd':
+        return u'v';
+    case u'\u03bf':
+        return u'o';
+    case u'\u03c1':
+        return u'p';
+    case u'\u03c4':
+        return u't';
+    case u'\u03c5':
+        return u'u';
+    case u'\u03c7':
+        return u'x';
+    case u'\u03c2':
+        return u's';
+    case u'\u03b7':
+        return u'n';
+    case u'\u03bc':
+        return u'u';
+    default:
+        return c;
     }
 }
 
 char16_t fold(char16_t c) {
     switch (c) {
-    case u'\u00e1': case u'\u00e0': case u'\u00e4': case u'\u00e2': case u'4': case u'@':
+    case u'\u00e1':
+    case u'\u00e0':
+    case u'\u00e4':
+    case u'\u00e2':
+    case u'4':
+    case u'@':
         return u'a';
-    case u'\u00e9': case u'\u00e8': case u'\u00eb': case u'\u00ea': case u'3':
+    case u'\u00e9':
+    case u'\u00e8':
+    case u'\u00eb':
+    case u'\u00ea':
+    case u'3':
         return u'e';
-    case u'\u00ed': case u'\u00ec': case u'\u00ef': case u'\u00ee': case u'1': case u'!':
+    case u'\u00ed':
+    case u'\u00ec':
+    case u'\u00ef':
+    case u'\u00ee':
+    case u'1':
+    case u'!':
     case u'|':
         return u'i';
-    case u'\u00f3': case u'\u00f2': case u'\u00f6': case u'\u00f4': case u'0':
+    case u'\u00f3':
+    case u'\u00f2':
+    case u'\u00f6':
+    case u'\u00f4':
+    case u'0':
         return u'o';
-    case u'\u00fa': case u'\u00f9': case u'\u00fc': case u'\u00fb':
+    case u'\u00fa':
+    case u'\u00f9':
+    case u'\u00fc':
+    case u'\u00fb':
         return u'u';
-    case u'5': case u'$':
+    case u'5':
+    case u'$':
         return u's';
     case u'7':
         return u't';
@@ -251,8 +308,8 @@ bool is_invisible(char32_t c) {
 // digits and "_").
 bool social_network(const Buffer& s) {
     static constexpr std::array<const char*, 12> NAMES = {
-        "insta", "instagram", "ig", "tiktok", "snap", "snapchat",
-        "telegram", "facebook", "fb", "twitter", "twitch", "kick"};
+        "insta",    "instagram", "ig", "tiktok",  "snap",   "snapchat",
+        "telegram", "facebook",  "fb", "twitter", "twitch", "kick"};
     auto word = [](char16_t c) { return c == u'_' || QChar(c).isLetterOrNumber(); };
     auto equals = [&](qsizetype start, qsizetype end, const char* name) {
         qsizetype k = 0;
@@ -277,8 +334,7 @@ bool social_network(const Buffer& s) {
                 return true;
         }
         if (prev_start >= 0 && prev_end == i - 1 && s[prev_end] == u' ' &&
-            equals(prev_start, prev_end, "tik") &&
-            equals(i, end, "tok"))
+            equals(prev_start, prev_end, "tik") && equals(i, end, "tok"))
             return true;
         prev_start = i;
         prev_end = end;

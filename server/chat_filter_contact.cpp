@@ -18,11 +18,17 @@ bool ascii_word(char16_t c) {
            c == u'_';
 }
 
-bool unicode_word(char16_t c) { return c == u'_' || QChar(c).isLetterOrNumber(); }
+bool unicode_word(char16_t c) {
+    return c == u'_' || QChar(c).isLetterOrNumber();
+}
 
-bool is_space(char16_t c) { return QChar(c).isSpace(); }
+bool is_space(char16_t c) {
+    return QChar(c).isSpace();
+}
 
-bool lower_az(char16_t c) { return c >= u'a' && c <= u'z'; }
+bool lower_az(char16_t c) {
+    return c >= u'a' && c <= u'z';
+}
 
 using Buffer = QVarLengthArray<char16_t, 256>;
 
@@ -38,11 +44,13 @@ bool contains(const Buffer& s, const char* needle) {
     return false;
 }
 
-constexpr std::array<const char*, 16> ENDINGS = {"com", "net", "org",  "io",  "gg",   "me",
-                                                 "ly",  "co",  "xyz",  "tk",  "info", "app",
+constexpr std::array<const char*, 16> ENDINGS = {"com", "net",  "org",  "io",    "gg",   "me",
+                                                 "ly",  "co",   "xyz",  "tk",    "info", "app",
                                                  "tv",  "link", "site", "online"};
 
-bool domain_char(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'; }
+bool domain_char(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+}
 
 // A word of letters, digits and hyphens starting at a word boundary, a dot, a known ending,
 // then a word boundary. `s` is lower-cased ASCII-wise.

@@ -42,8 +42,7 @@ QString LobbyRules::clean_name(const QString& value) {
 
 bool LobbyRules::is_valid_name(const QString& text) {
     const QString spaced = collapse_spaces(text.trimmed());
-    return !spaced.isEmpty() && text::char_length(spaced) <= NAME_MAX &&
-           spaced == clean_name(text);
+    return !spaced.isEmpty() && text::char_length(spaced) <= NAME_MAX && spaced == clean_name(text);
 }
 
 qint64 LobbyRules::_int(const QJsonValue& value, qint64 fallback) {

@@ -20,8 +20,7 @@ struct League {
 class Ranking {
 public:
     // PR change by place (first place first), keyed by the number of seats.
-    static inline const QMap<int, QList<int>> PLACE_POINTS = {{3, {25, 6, 3}},
-                                                              {4, {30, 6, 3, 0}}};
+    static inline const QMap<int, QList<int>> PLACE_POINTS = {{3, {25, 6, 3}}, {4, {30, 6, 3, 0}}};
     // PR change of a seat that abandoned, keyed by the number of seats.
     static inline const QMap<int, int> ABANDON_POINTS = {{3, -15}, {4, -20}};
     static constexpr int PVP_WIN = 40;

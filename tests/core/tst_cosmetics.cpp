@@ -76,19 +76,18 @@ void TestCosmetics::lookups_data() {
         << "pose:gg" << false << false << "comun" << 0 << "";
     QTest::newRow("free colour name under another kind")
         << "marco:verde" << false << false << "comun" << 0 << "";
-    QTest::newRow("legendary shop pet") << "mascota:aegis" << true << false << "legendaria" << 600
-                                        << "tienda";
+    QTest::newRow("legendary shop pet")
+        << "mascota:aegis" << true << false << "legendaria" << 600 << "tienda";
     QTest::newRow("pass pet") << "mascota:sprout" << true << false << "legendaria" << 0 << "pase";
     QTest::newRow("event colour") << "color:baston" << true << false << "epica" << 400
                                   << "evento:navidad";
-    QTest::newRow("halloween hat") << "accesorio:gorro_bruja" << true << false << "epica" << 400
-                                   << "evento:halloween";
-    QTest::newRow("gift") << "accesorio:santa" << true << false << "rara" << 0
-                          << "regalo:navidad";
-    QTest::newRow("league colour") << "color:diamante" << true << false << "legendaria" << 0
-                                   << "liga:diamante";
-    QTest::newRow("common shop emote") << "emote:zzz" << true << false << "comun" << 100
-                                       << "tienda";
+    QTest::newRow("halloween hat")
+        << "accesorio:gorro_bruja" << true << false << "epica" << 400 << "evento:halloween";
+    QTest::newRow("gift") << "accesorio:santa" << true << false << "rara" << 0 << "regalo:navidad";
+    QTest::newRow("league colour")
+        << "color:diamante" << true << false << "legendaria" << 0 << "liga:diamante";
+    QTest::newRow("common shop emote")
+        << "emote:zzz" << true << false << "comun" << 100 << "tienda";
     QTest::newRow("renamed id is not catalogued")
         << "nombre:hielo" << false << false << "comun" << 0 << "";
     QTest::newRow("no colon") << "verde" << false << false << "comun" << 0 << "";
@@ -114,9 +113,15 @@ void TestCosmetics::kind_and_value_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("value");
-    QTest::newRow("plain") << "color:cian_brillante" << "color" << "cian_brillante";
-    QTest::newRow("second colon") << "nombre:a:b" << "nombre" << "a";
-    QTest::newRow("empty value") << "pose:" << "pose" << "";
+    QTest::newRow("plain") << "color:cian_brillante"
+                           << "color"
+                           << "cian_brillante";
+    QTest::newRow("second colon") << "nombre:a:b"
+                                  << "nombre"
+                                  << "a";
+    QTest::newRow("empty value") << "pose:"
+                                 << "pose"
+                                 << "";
 }
 
 void TestCosmetics::kind_and_value() {
@@ -149,9 +154,9 @@ void TestCosmetics::league_titles_data() {
     QTest::newRow("second") << "plata" << leagues
                             << QStringList{"nombre:liga_bronce", "color:bronce",
                                            "nombre:liga_plata", "color:plata"};
-    const QStringList all = {"nombre:liga_bronce", "color:bronce",   "nombre:liga_plata",
-                             "color:plata",        "nombre:liga_oro", "color:oro",
-                             "nombre:liga_platino", "color:platino", "nombre:liga_diamante",
+    const QStringList all = {"nombre:liga_bronce",  "color:bronce",    "nombre:liga_plata",
+                             "color:plata",         "nombre:liga_oro", "color:oro",
+                             "nombre:liga_platino", "color:platino",   "nombre:liga_diamante",
                              "color:diamante"};
     QTest::newRow("last") << "diamante" << leagues << all;
     QTest::newRow("unknown league gives all") << "madera" << leagues << all;

@@ -97,15 +97,14 @@ void TestCosmeticsCalendar::next_event_start_data() {
     QTest::addColumn<QString>("event");
     QTest::addColumn<double>("time");
     QTest::addColumn<double>("start");
-    QTest::newRow("halloween on 1 Nov gives next year") << "halloween" << 1793534400.0
-                                                        << OCT15_2027;
-    QTest::newRow("halloween just before its start") << "halloween" << OCT15_2026 - 1
-                                                     << OCT15_2026;
+    QTest::newRow("halloween on 1 Nov gives next year")
+        << "halloween" << 1793534400.0 << OCT15_2027;
+    QTest::newRow("halloween just before its start") << "halloween" << OCT15_2026 - 1 << OCT15_2026;
     QTest::newRow("halloween exactly at its start") << "halloween" << OCT15_2026 << OCT15_2027;
     QTest::newRow("navidad on 1 Jan") << "navidad" << JAN07_2027 - 6 * 86400 << 1828850400.0;
     QTest::newRow("navidad in summer") << "navidad" << 1783000000.0 << DEC15_2026;
-    QTest::newRow("unknown event") << "pascua" << 1783000000.0
-                                   << std::numeric_limits<double>::infinity();
+    QTest::newRow("unknown event")
+        << "pascua" << 1783000000.0 << std::numeric_limits<double>::infinity();
 }
 
 void TestCosmeticsCalendar::next_event_start() {
@@ -122,7 +121,8 @@ void TestCosmeticsCalendar::parse_date_data() {
     QTest::newRow("valid") << "2027-1-10" << QJsonObject{{"year", 2027}, {"month", 1}, {"day", 10}};
     QTest::newRow("padded") << " 2027-01-10 \n"
                             << QJsonObject{{"year", 2027}, {"month", 1}, {"day", 10}};
-    QTest::newRow("day 28") << "2026-02-28" << QJsonObject{{"year", 2026}, {"month", 2}, {"day", 28}};
+    QTest::newRow("day 28") << "2026-02-28"
+                            << QJsonObject{{"year", 2026}, {"month", 2}, {"day", 28}};
     QTest::newRow("year before 2026") << "2025-05-10" << none;
     QTest::newRow("day 29") << "2027-01-29" << none;
     QTest::newRow("30 February") << "2027-02-30" << none;

@@ -69,13 +69,11 @@ void TestCosmeticsPass::coins_unlocked_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("bits");
     QTest::newRow("level 10 paid")
-        << 10 << true
-        << QStringList{"gratis:2", "gratis:4", "gratis:6", "gratis:8",
-                       "pagado:1", "pagado:3", "pagado:5", "pagado:7"}
+        << 10 << true << QStringList{"gratis:2", "gratis:4", "gratis:6", "gratis:8",
+                                     "pagado:1", "pagado:3", "pagado:5", "pagado:7"}
         << 8 << 10 + 10 + 20 + 10 + 20 + 10 + 20 + 10;
-    QTest::newRow("level 10 free") << 10 << false
-                                   << QStringList{"gratis:2", "gratis:4", "gratis:6", "gratis:8"}
-                                   << 4 << 50;
+    QTest::newRow("level 10 free")
+        << 10 << false << QStringList{"gratis:2", "gratis:4", "gratis:6", "gratis:8"} << 4 << 50;
     QTest::newRow("level 1 free") << 1 << false << QStringList{} << 0 << 0;
     QTest::newRow("level 1 paid") << 1 << true << QStringList{"pagado:1"} << 1 << 20;
     QTest::newRow("everything") << 200 << true << QStringList{} << 28 << 800;

@@ -11,26 +11,94 @@ constexpr double EPOCH = 1796018400; // Monday 30 November 2026, 00:00 UTC-6
 constexpr double WEEK = 604800;
 
 const QStringList POOL = {
-        "accesorio:aureola", "mascota:glitch", "mascota:loro_pirata", "mascota:tucan",
-        "emote:cohete", "emote:calavera", "color:turquesa", "mascota:capibara", "emote:guino",
-        "mascota:candadito", "color:camo_desierto", "mascota:chip", "pose:escudo", "pose:dormido",
-        "pose:carta", "mascota:perro_astronauta", "emote:escudo", "mascota:mr_spooky",
-        "mascota:gusanito", "color:negro_cian", "color:azul_rojo", "mascota:rana", "emote:pensar",
-        "marco:llamas", "mascota:pulpo", "color:lava", "color:circuito", "emote:lag",
-        "mascota:monstruito", "mascota:robotito", "mascota:dron", "emote:llorar",
-        "marco:glitch_verde", "emote:candado", "color:aurora", "mascota:aegis", "color:negro",
-        "mascota:buho", "color:ajedrez", "mascota:ajolote", "color:camo_urbano",
-        "marco:enredadera", "mascota:perezoso", "color:oceano", "mascota:zorro", "emote:error404",
-        "color:camo_digital", "color:rosa_celeste", "marco:llamas_azul", "color:menta",
-        "emote:rayo", "mascota:medusa", "nombre:synthwave", "mascota:pinguino", "nombre:toxico",
-        "marco:oro", "color:fresa", "accesorio:respirador", "mascota:perrito",
-        "color:verde_naranja", "color:morado_amarillo", "color:camuflaje", "accesorio:cuernos",
-        "emote:zzz", "accesorio:mascara", "mascota:dinosaurio", "emote:sorpresa", "mascota:usb",
-        "mascota:unicornio", "emote:estrella", "emote:bomba", "mascota:malware", "emote:enojado",
-        "color:atardecer", "mascota:peluche", "color:lima", "nombre:arcoiris", "emote:cien",
-        "fondo:corazones", "accesorio:parche", "color:uva", "color:blanco", "mascota:gato_hacker",
-        "accesorio:visor", "accesorio:lentes_sol", "color:cafe", "emote:ojos",
-        "color:camo_nocturno",
+    "accesorio:aureola",
+    "mascota:glitch",
+    "mascota:loro_pirata",
+    "mascota:tucan",
+    "emote:cohete",
+    "emote:calavera",
+    "color:turquesa",
+    "mascota:capibara",
+    "emote:guino",
+    "mascota:candadito",
+    "color:camo_desierto",
+    "mascota:chip",
+    "pose:escudo",
+    "pose:dormido",
+    "pose:carta",
+    "mascota:perro_astronauta",
+    "emote:escudo",
+    "mascota:mr_spooky",
+    "mascota:gusanito",
+    "color:negro_cian",
+    "color:azul_rojo",
+    "mascota:rana",
+    "emote:pensar",
+    "marco:llamas",
+    "mascota:pulpo",
+    "color:lava",
+    "color:circuito",
+    "emote:lag",
+    "mascota:monstruito",
+    "mascota:robotito",
+    "mascota:dron",
+    "emote:llorar",
+    "marco:glitch_verde",
+    "emote:candado",
+    "color:aurora",
+    "mascota:aegis",
+    "color:negro",
+    "mascota:buho",
+    "color:ajedrez",
+    "mascota:ajolote",
+    "color:camo_urbano",
+    "marco:enredadera",
+    "mascota:perezoso",
+    "color:oceano",
+    "mascota:zorro",
+    "emote:error404",
+    "color:camo_digital",
+    "color:rosa_celeste",
+    "marco:llamas_azul",
+    "color:menta",
+    "emote:rayo",
+    "mascota:medusa",
+    "nombre:synthwave",
+    "mascota:pinguino",
+    "nombre:toxico",
+    "marco:oro",
+    "color:fresa",
+    "accesorio:respirador",
+    "mascota:perrito",
+    "color:verde_naranja",
+    "color:morado_amarillo",
+    "color:camuflaje",
+    "accesorio:cuernos",
+    "emote:zzz",
+    "accesorio:mascara",
+    "mascota:dinosaurio",
+    "emote:sorpresa",
+    "mascota:usb",
+    "mascota:unicornio",
+    "emote:estrella",
+    "emote:bomba",
+    "mascota:malware",
+    "emote:enojado",
+    "color:atardecer",
+    "mascota:peluche",
+    "color:lima",
+    "nombre:arcoiris",
+    "emote:cien",
+    "fondo:corazones",
+    "accesorio:parche",
+    "color:uva",
+    "color:blanco",
+    "mascota:gato_hacker",
+    "accesorio:visor",
+    "accesorio:lentes_sol",
+    "color:cafe",
+    "emote:ojos",
+    "color:camo_nocturno",
 };
 } // namespace
 
@@ -88,29 +156,28 @@ void TestCosmeticsShop::offers_data() {
     QTest::newRow("week 0") << EPOCH << week0;
     QTest::newRow("end of week 0") << EPOCH + WEEK - 1 << week0;
     QTest::newRow("week 1") << EPOCH + WEEK
-                            << QStringList{"mascota:rana",      "marco:llamas",
-                                           "mascota:capibara",  "mascota:candadito",
-                                           "color:azul_rojo",   "emote:lag",
-                                           "marco:glitch_verde", "emote:error404",
-                                           "emote:llorar",      "emote:candado",
-                                           "color:negro",       "color:ajedrez"};
+                            << QStringList{
+                                   "mascota:rana",       "marco:llamas",    "mascota:capibara",
+                                   "mascota:candadito",  "color:azul_rojo", "emote:lag",
+                                   "marco:glitch_verde", "emote:error404",  "emote:llorar",
+                                   "emote:candado",      "color:negro",     "color:ajedrez"};
     QTest::newRow("week 2, the day before Christmas starts")
         << EPOCH + 2 * WEEK + 3600
-        << QStringList{"mascota:monstruito", "mascota:aegis",     "color:camo_desierto",
-                       "mascota:chip",       "color:rosa_celeste", "marco:oro",
+        << QStringList{"mascota:monstruito",  "mascota:aegis",         "color:camo_desierto",
+                       "mascota:chip",        "color:rosa_celeste",    "marco:oro",
                        "color:verde_naranja", "color:morado_amarillo", "marco:enredadera",
-                       "emote:rayo",         "nombre:synthwave",  "nombre:toxico"};
+                       "emote:rayo",          "nombre:synthwave",      "nombre:toxico"};
     QTest::newRow("week 2, first day of Christmas")
         << 1797314400.0
-        << QStringList{"mascota:reno",   "color:baston",     "color:pino",     "color:escarcha",
-                       "emote:baston",   "emote:copo",       "mascota:rana",   "mascota:capibara",
-                       "color:azul_rojo", "emote:lag",       "emote:llorar",   "emote:candado"};
+        << QStringList{"mascota:reno",    "color:baston", "color:pino",   "color:escarcha",
+                       "emote:baston",    "emote:copo",   "mascota:rana", "mascota:capibara",
+                       "color:azul_rojo", "emote:lag",    "emote:llorar", "emote:candado"};
     QTest::newRow("week 3, Christmas")
         << EPOCH + 3 * WEEK
-        << QStringList{"mascota:reno",    "mascota:muneco_nieve", "color:pino",
-                       "color:escarcha",  "nombre:navidad",       "emote:muneco_nieve",
-                       "marco:llamas",    "mascota:candadito",    "marco:glitch_verde",
-                       "emote:error404",  "color:negro",          "color:ajedrez"};
+        << QStringList{"mascota:reno",   "mascota:muneco_nieve", "color:pino",
+                       "color:escarcha", "nombre:navidad",       "emote:muneco_nieve",
+                       "marco:llamas",   "mascota:candadito",    "marco:glitch_verde",
+                       "emote:error404", "color:negro",          "color:ajedrez"};
     QTest::newRow("week 13") << 1803880900.0
                              << QStringList{"mascota:rana",        "marco:llamas",
                                             "mascota:pinguino",    "accesorio:respirador",
@@ -118,24 +185,32 @@ void TestCosmeticsShop::offers_data() {
                                             "color:verde_naranja", "color:morado_amarillo",
                                             "nombre:synthwave",    "nombre:toxico",
                                             "color:fresa",         "emote:zzz"};
-    QTest::newRow("week 46, Halloween")
-        << 1824012000.0
-        << QStringList{"accesorio:gorro_bruja", "mascota:monstruito",  "mascota:aegis",
-                       "mascota:ajolote",       "color:camo_urbano",   "color:rosa_celeste",
-                       "marco:oro",             "color:verde_naranja", "color:morado_amarillo",
-                       "color:lima",            "fondo:corazones",     "color:blanco"};
-    QTest::newRow("week -1")
-        << EPOCH - WEEK
-        << QStringList{"marco:llamas_azul", "mascota:unicornio",  "mascota:gato_hacker",
-                       "color:camo_nocturno", "emote:cien",       "accesorio:parche",
-                       "accesorio:visor",   "accesorio:lentes_sol", "fondo:corazones",
-                       "color:blanco",      "color:cafe",         "emote:ojos"};
-    QTest::newRow("week -3")
-        << EPOCH - 3 * WEEK + 5
-        << QStringList{"mascota:rana",       "marco:llamas",         "mascota:usb",
-                       "color:atardecer",    "color:verde_naranja",  "color:morado_amarillo",
-                       "accesorio:cuernos",  "accesorio:mascara",    "emote:rayo",
-                       "nombre:synthwave",   "nombre:toxico",        "color:fresa"};
+    QTest::newRow("week 46, Halloween") << 1824012000.0 << QStringList{"accesorio:gorro_bruja",
+                                                                       "mascota:monstruito",
+                                                                       "mascota:aegis",
+                                                                       "mascota:ajolote",
+                                                                       "color:camo_urbano",
+                                                                       "color:rosa_celeste",
+                                                                       "marco:oro",
+                                                                       "color:verde_naranja",
+                                                                       "color:morado_amarillo",
+                                                                       "color:lima",
+                                                                       "fondo:corazones",
+                                                                       "color:blanco"};
+    QTest::newRow("week -1") << EPOCH - WEEK
+                             << QStringList{"marco:llamas_azul",   "mascota:unicornio",
+                                            "mascota:gato_hacker", "color:camo_nocturno",
+                                            "emote:cien",          "accesorio:parche",
+                                            "accesorio:visor",     "accesorio:lentes_sol",
+                                            "fondo:corazones",     "color:blanco",
+                                            "color:cafe",          "emote:ojos"};
+    QTest::newRow("week -3") << EPOCH - 3 * WEEK + 5
+                             << QStringList{"mascota:rana",        "marco:llamas",
+                                            "mascota:usb",         "color:atardecer",
+                                            "color:verde_naranja", "color:morado_amarillo",
+                                            "accesorio:cuernos",   "accesorio:mascara",
+                                            "emote:rayo",          "nombre:synthwave",
+                                            "nombre:toxico",       "color:fresa"};
 }
 
 void TestCosmeticsShop::offers() {
@@ -163,8 +238,8 @@ void TestCosmeticsShop::christmas_weeks_keep_their_shape() {
         QMap<QString, int> rest;
         for (const QString& id : offer.mid(6))
             ++rest[Cosmetics::rarity(id)];
-        QCOMPARE(rest, (QMap<QString, int>{{"legendaria", 1}, {"epica", 1}, {"rara", 2},
-                                           {"comun", 2}}));
+        QCOMPARE(rest,
+                 (QMap<QString, int>{{"legendaria", 1}, {"epica", 1}, {"rara", 2}, {"comun", 2}}));
     }
     QCOMPARE(epics_seen, (QSet<QString>{"color:baston", "mascota:muneco_nieve"}));
 }

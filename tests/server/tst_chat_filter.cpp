@@ -6,7 +6,9 @@
 // Chat lines and names: cleaning, contact patterns, and vocabulary words under disguises, next
 // to ordinary lines that must pass.
 namespace {
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 } // namespace
 
 class TestChatFilter : public QObject {
@@ -50,7 +52,9 @@ void TestChatFilter::initTestCase() {
     }})");
 }
 
-void TestChatFilter::use_fixture() { QVERIFY(ChatFilter::load_vocabulary(_fixture)); }
+void TestChatFilter::use_fixture() {
+    QVERIFY(ChatFilter::load_vocabulary(_fixture));
+}
 
 void TestChatFilter::use_packaged() {
     QVERIFY(ChatFilter::load_vocabulary(QString::fromLatin1(ChatFilter::VOCABULARY_PATH)));
@@ -66,8 +70,7 @@ void TestChatFilter::clean_data() {
     QTest::newRow("no-break space") << u("a\u00a0\u00a0b") << "a b";
     QTest::newRow("only invisible") << u("\u200b\u200c\u2060") << "";
     QTest::newRow("100 characters keep 80") << QString(100, 'x') << QString(80, 'x');
-    QTest::newRow("space at the cut is trimmed")
-        << QString(79, 'x') + " yyyy" << QString(79, 'x');
+    QTest::newRow("space at the cut is trimmed") << QString(79, 'x') + " yyyy" << QString(79, 'x');
     QTest::newRow("emoji counts once") << QString(79, 'x') + u("😀zz") << QString(79, 'x') + u("😀");
 }
 

@@ -20,15 +20,22 @@ private slots:
 void TestLobbyRules::clean_name_data() {
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("cleaned");
-    QTest::newRow("symbols and spaces") << "  Ana!!  Sol  " << "Ana Sol";
-    QTest::newRow("accents and ñ kept") << QString::fromUtf8("José Ñandú") << QString::fromUtf8("José Ñandú");
-    QTest::newRow("allowed punctuation") << "José_2.0-x" << "José_2.0-x";
-    QTest::newRow("tab becomes a space") << "Ana\tSol" << "Ana Sol";
+    QTest::newRow("symbols and spaces") << "  Ana!!  Sol  "
+                                        << "Ana Sol";
+    QTest::newRow("accents and ñ kept")
+        << QString::fromUtf8("José Ñandú") << QString::fromUtf8("José Ñandú");
+    QTest::newRow("allowed punctuation") << "José_2.0-x"
+                                         << "José_2.0-x";
+    QTest::newRow("tab becomes a space") << "Ana\tSol"
+                                         << "Ana Sol";
     QTest::newRow("non-Latin letters dropped") << QString::fromUtf8("Аnа") << "n";
     QTest::newRow("emoji dropped") << QString::fromUtf8("Sol😀Luna") << "Sol Luna";
-    QTest::newRow("cut to 12 then trimmed") << "Abcdefghijk lmn" << "Abcdefghijk";
-    QTest::newRow("cut after collapsing spaces") << "a    b    c    d    e    f    g" << "a b c d e f";
-    QTest::newRow("nothing allowed") << "!!!" << "";
+    QTest::newRow("cut to 12 then trimmed") << "Abcdefghijk lmn"
+                                            << "Abcdefghijk";
+    QTest::newRow("cut after collapsing spaces") << "a    b    c    d    e    f    g"
+                                                 << "a b c d e f";
+    QTest::newRow("nothing allowed") << "!!!"
+                                     << "";
     QTest::newRow("full-width digits dropped") << QString::fromUtf8("１２３abc") << "abc";
 }
 

@@ -57,26 +57,26 @@ void TestRanking::trivia_changes_data() {
     // Seats listed out of order to show the order comes from the scores.
     const auto three = rows({{0, 50, 5}, {1, 80, 7}, {2, 20, 2}});
     QTest::newRow("3 seats") << three << QList<int>{} << false << Changes{{1, 25}, {0, 6}, {2, 3}};
-    QTest::newRow("3 seats, bots") << three << QList<int>{} << true
-                                   << Changes{{1, 13}, {0, 3}, {2, 2}};
+    QTest::newRow("3 seats, bots")
+        << three << QList<int>{} << true << Changes{{1, 13}, {0, 3}, {2, 2}};
     const auto four = rows({{0, 10, 1}, {1, 40, 4}, {2, 30, 3}, {3, 20, 2}});
     QTest::newRow("4 seats") << four << QList<int>{} << false
                              << Changes{{1, 30}, {2, 6}, {3, 3}, {0, 0}};
-    QTest::newRow("4 seats, bots") << four << QList<int>{} << true
-                                   << Changes{{1, 15}, {2, 3}, {3, 2}, {0, 0}};
+    QTest::newRow("4 seats, bots")
+        << four << QList<int>{} << true << Changes{{1, 15}, {2, 3}, {3, 2}, {0, 0}};
     const auto tie23 = rows({{0, 90, 9}, {1, 40, 4}, {2, 40, 4}});
-    QTest::newRow("second and third tied") << tie23 << QList<int>{} << false
-                                           << Changes{{0, 25}, {1, 5}, {2, 5}};
-    QTest::newRow("second and third tied, bots") << tie23 << QList<int>{} << true
-                                                 << Changes{{0, 13}, {1, 2}, {2, 2}};
+    QTest::newRow("second and third tied")
+        << tie23 << QList<int>{} << false << Changes{{0, 25}, {1, 5}, {2, 5}};
+    QTest::newRow("second and third tied, bots")
+        << tie23 << QList<int>{} << true << Changes{{0, 13}, {1, 2}, {2, 2}};
     QTest::newRow("first two tied")
         << rows({{0, 50, 5}, {1, 50, 5}, {2, 30, 3}, {3, 10, 1}}) << QList<int>{} << false
         << Changes{{0, 18}, {1, 18}, {2, 3}, {3, 0}};
     const auto all_tied = rows({{0, 7, 1}, {1, 7, 1}, {2, 7, 1}, {3, 7, 1}});
     QTest::newRow("all tied") << all_tied << QList<int>{} << false
                               << Changes{{0, 10}, {1, 10}, {2, 10}, {3, 10}};
-    QTest::newRow("all tied, bots") << all_tied << QList<int>{} << true
-                                    << Changes{{0, 5}, {1, 5}, {2, 5}, {3, 5}};
+    QTest::newRow("all tied, bots")
+        << all_tied << QList<int>{} << true << Changes{{0, 5}, {1, 5}, {2, 5}, {3, 5}};
     QTest::newRow("equal totals split by right answers")
         << rows({{0, 50, 3}, {1, 50, 6}, {2, 10, 1}}) << QList<int>{} << false
         << Changes{{1, 25}, {0, 6}, {2, 3}};
@@ -84,8 +84,8 @@ void TestRanking::trivia_changes_data() {
         << rows({{0, -5, 0}, {1, 0, 0}, {2, -20, 0}}) << QList<int>{} << false
         << Changes{{1, 25}, {0, 6}, {2, 3}};
     const auto last_gone = rows({{0, 60, 6}, {1, 60, 6}, {2, 99, 9}});
-    QTest::newRow("abandoned seat, other two tied") << last_gone << QList<int>{2} << false
-                                                    << Changes{{0, 16}, {1, 16}, {2, -15}};
+    QTest::newRow("abandoned seat, other two tied")
+        << last_gone << QList<int>{2} << false << Changes{{0, 16}, {1, 16}, {2, -15}};
     QTest::newRow("abandoned seat, other two tied, bots")
         << last_gone << QList<int>{2} << true << Changes{{0, 8}, {1, 8}, {2, -8}};
     QTest::newRow("4 seats, one abandoned: the others take the top places")
