@@ -10,7 +10,7 @@ tools/setup
 
 BUILD="${ZV_RUN_BUILD:-build/release}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target zentavo-server zentavo
+cmake --build "$BUILD" --target zentavo-server
 
 source tools/services.sh
 KEY="$(python3 -c 'import json;print(json.load(open("config/firebase.json")).get("api_key",""))')"
