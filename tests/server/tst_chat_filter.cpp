@@ -199,6 +199,8 @@ void TestChatFilter::packaged_lines_data() {
     QTest::newRow("a$$hole") << "a$$hole" << true;
     QTest::newRow("slur with digits") << "n1gg3r" << true;
     QTest::newRow("slur Spanish") << "m4r1c0n" << true;
+    QTest::newRow("regional slur") << "que playo sos" << true;
+    QTest::newRow("slur phrase") << "ching chong" << true;
     QTest::newRow("sexual") << "pasa el pack" << true;
     QTest::newRow("sexual English") << "send nudes" << true;
     QTest::newRow("self-harm") << "kill yourself" << true;
@@ -214,7 +216,8 @@ void TestChatFilter::packaged_lines_data() {
     QTest::newRow("shame") << u("qué vergüenza, perdí") << false;
     QTest::newRow("fault and culture") << "es mi culpa, la cultura digital" << false;
     QTest::newRow("brochure") << u("leí el folleto de seguridad") << false;
-    QTest::newRow("countries") << "Nicaragua y Costa Rica" << false;
+    QTest::newRow("countries") << "Nicaragua, Costa Rica y Mongolia" << false;
+    QTest::newRow("beach") << "vamos a la playa" << false;
     QTest::newRow("age") << u("tengo 14 años") << false;
     QTest::newRow("time") << "nos vemos a las 3:30" << false;
     QTest::newRow("dispute") << u("una disputa por la reputación") << false;
