@@ -1,0 +1,70 @@
+#include "server/pvp_bot.h"
+
+#include <QJsonArray>
+#include <algorithm>
+
+PvpBot::PvpBot(int seat_, Rng& rng_) : seat(seat_), rng(&rng_) {}
+
+double PvpBot::think_time() { return rng->randf_range(THINK.first, THINK.second); }
+
+QJsonObject PvpBot::choose(const PvpMatch& game) { return choose_from_view(game.view_for(seat)); }
+
+QJsonObject PvpBot::choose_from_view(const QJsonObject& view) {
+    const QString blocked = view.value("carta_bloqueada").toString();
+    QList<QJsonObject> hand;
+    for (const QJsonValue& v : view.value("mano").toArray()) {
+        const QJsonObject card = v.toObject();
+        if (blocked.isEmpty() || card.value("malware").toString() != blocked)
+            hand.append(card);
+    }
+    if (hand.isEmpty())
+        return QJsonObject{{"tipo", "av"}};
+    std::stable_sort(hand.begin(), hand.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value("valor").toInt() > b.value("valor").toInt();
+    });
+    const QString best = hand.first().value("malware").toString();
+    const QString worst = hand.last().value("malware").toString();
+    const QString special = view.value("especial").toString();
+    const bool av_ready = view.value("av_listo").toBool();
+    const bool swap_ready = view.value("roba_listo").toBool();
+
+    const auto play_special = [&] {
+        return QJsonObject{{"tipo", "especial"}, {"cartas", QJsonArray{worst}}};
+    };
+    const auto steal = [&] {
+        const int rival_cards = view.contains("cartas_rival") ? view.value("cartas_rival").toInt() : 4;
+        const int slot = rival_cards > 0 ? static_cast<int>(rng->randi_range(0, rival_cards - 1)) : 0;
+        return QJsonObject{{"tipo", "roba_rival"}, {"entrega", worst}, {"posicion", slot}};
+    };
+    const auto attack = [](const QString& card) {
+        return QJsonObject{{"tipo", "ataque"}, {"carta", card}};
+    };
+
+    if (view.value("ataque_desactivado").toBool()) {
+        if (av_ready)
+            return QJsonObject{{"tipo", "av"}};
+        if (swap_ready)
+            return steal();
+        if (!special.isEmpty())
+            return play_special();
+        return {};
+    }
+    if (view.contains("vector_rival")) {
+        const QString rival_vector = view.value("vector_rival").toString();
+        for (const QJsonObject& card : hand) // highest value first
+            if (card.value("vector").toString() == rival_vector)
+                return attack(card.value("malware").toString());
+    }
+    const double r = rng->randf();
+    if (!special.isEmpty() && r < 0.2)
+        return play_special();
+    if (av_ready && r < 0.4)
+        return QJsonObject{{"tipo", "av"}};
+    if (swap_ready && r < 0.5)
+        return steal();
+    if (!view.value("comodin_usado").toBool() && rng->randf() < 0.15)
+        return QJsonObject{{"tipo", "comodin"}};
+    if (rng->randf() < SHARPNESS)
+        return attack(best);
+    return attack(hand.value(rng->randi_range(0, hand.size() - 1)).value("malware").toString());
+}
