@@ -102,6 +102,9 @@ QUrl NeonDatabase::endpoint_for(const QString& connection_string, const QString&
             *error = why;
         return QUrl();
     };
+    const QString host = host_of(connection_string);
+    if (host.isEmpty())
+        return refuse(QStringLiteral("DATABASE_URL no tiene host"));
     if (!override_url.trimmed().isEmpty()) {
         const QUrl url(override_url.trimmed(), QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
@@ -113,9 +116,6 @@ QUrl NeonDatabase::endpoint_for(const QString& connection_string, const QString&
                               .arg(QLatin1String(ENDPOINT_SETTING)));
         return url;
     }
-    const QString host = host_of(connection_string);
-    if (host.isEmpty())
-        return refuse(QStringLiteral("DATABASE_URL no tiene host"));
     QUrl url;
     url.setScheme(QStringLiteral("https"));
     url.setHost(host, QUrl::StrictMode);

@@ -188,10 +188,14 @@ private slots:
                                   << ""
                                   << ""
                                   << "DATABASE_URL no tiene un host válido";
-        QTest::newRow("https override") << "postgres://u:p@/db"
+        QTest::newRow("https override") << "postgres://u:p@db.example/db"
                                         << "https://sql.internal/sql"
                                         << "https://sql.internal/sql"
                                         << "";
+        QTest::newRow("override, no host") << "postgres://u:p@/db"
+                                           << "https://sql.internal/sql"
+                                           << ""
+                                           << "DATABASE_URL no tiene host";
         QTest::newRow("http on loopback") << "x"
                                           << "http://127.0.0.1:9/sql"
                                           << "http://127.0.0.1:9/sql"
@@ -219,9 +223,7 @@ private slots:
     }
 
     void setup_without_host_sends_nothing() {
-        qputenv(NeonDatabase::ENDPOINT_SETTING, "");
-        NeonDatabase db("postgres://u:" + PASSWORD + "@/db");
-        qputenv(NeonDatabase::ENDPOINT_SETTING, _endpoint.toUtf8());
+        NeonDatabase db("postgres://u:" + PASSWORD + "@/db"); // the stand-in's address is set
         QSignalSpy failed(&db, &Database::write_failed);
         g_log.clear();
         QVERIFY(!await_bool([&](auto done) { db.setup(done); }));
