@@ -3,6 +3,8 @@
 #include "engine/node.h"
 #include "engine/tween.h"
 
+#include <QPainter>
+
 namespace engine {
 
 static QList<SceneTree*>& live_trees() {
@@ -107,6 +109,14 @@ void SceneTree::step(double delta) {
     _run_tweens(delta);
     // 4. End-of-frame work: deferred calls (layout sorts among them), then releases.
     flush();
+}
+
+QImage SceneTree::grab(const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    render(&painter, QRectF(QPointF(), QSizeF(size)), QRectF(QPointF(), QSizeF(size)));
+    return image;
 }
 
 void SceneTree::flush() {

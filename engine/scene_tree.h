@@ -8,6 +8,7 @@
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -66,6 +67,9 @@ public:
     void feed_mouse_motion(const QPointF& pos, Qt::MouseButtons buttons, bool from_touch = false);
     void feed_wheel(const QPointF& pos, const QPointF& degrees);
     void feed_key(int key, bool pressed, bool echo = false, const QString& text = {});
+
+    // The scene rect drawn into a new image of `size` (a frame read back, or a test's view).
+    QImage grab(const QSize& size);
 
     // One frame: the frame order.
     void step(double delta);
