@@ -358,6 +358,12 @@ QJsonObject ZentaMatch::confirm(int seat) {
         emit event(QStringLiteral("alto"), QJsonObject{{"jugador", seat}, {"objetivo", target}});
     } else {
         QList<CardRecord>& theirs = _players[action.objetivo].cards;
+        if (action.indice < 0 || action.indice >= theirs.size()) {
+            // Nothing moves a victim's cards during a turn; refuse rather than guess.
+            qWarning() << "ZentaMatch: steal selection no longer valid";
+            _turn.accion = Action{};
+            return _fail(QStringLiteral("rival_invalido"));
+        }
         const CardRecord card = theirs.takeAt(action.indice);
         me.cards.append(card);
         --me.roba;
