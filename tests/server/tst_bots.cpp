@@ -421,6 +421,21 @@ private slots:
         QVERIFY(actions > 40); // they do play their action cards
     }
 
+    void bots_play_on_the_packaged_bank() {
+        const QuestionBank packaged = QuestionBank::load_from_file();
+        QVERIFY2(packaged.is_valid(), qPrintable(packaged.errors().join('\n')));
+        trivia::Recorded t(5, 4, true, packaged);
+        Rng rng(5);
+        bots_play_trivia(t, rng);
+        QCOMPARE(t.count("fin"), 1);
+        QVERIFY(t.count("turno") > 10);
+        if (packaged.format() == 5) {
+            duel::Recorded d(5, packaged);
+            bots_play_duel(d, rng);
+            QCOMPARE(d.count("fin"), 1);
+        }
+    }
+
     void bots_finish_duels() {
         QSet<QString> reasons;
         for (qint64 seed = 0; seed < 60; ++seed) {
