@@ -46,7 +46,11 @@ void LobbyServer::on_disconnect(int connection) {
     if (!peer.player_id.isEmpty() && _ids.value(peer.player_id, 0) == connection)
         _ids.remove(peer.player_id);
     plazas.leave(connection, QString());
-    // Queue and room departures, and the friends' fan-out, join here with their handlers.
+    if (peer.queue != 0)
+        _leave_queue(connection);
+    if (!peer.room.isEmpty())
+        _remove_member(connection, peer.room, peer.token, false);
+    // The friends' fan-out joins here with its handlers.
 }
 
 void LobbyServer::_drop(int connection) {
@@ -143,7 +147,6 @@ bool LobbyServer::_refuse_blocked(int connection) {
 // ---- greeting ----
 
 void LobbyServer::_greet(int connection, QString name, const QJsonValue& candidate_token) {
-    Q_UNUSED(candidate_token); // resuming by token joins with the resume handlers
     // 1. A suspended account stays ungreeted; the hello limit closes it.
     if (_refuse_blocked(connection))
         return;
@@ -186,7 +189,9 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
     // 5.
     peer.base_name = name;
     peer.name = name;
-    // 6-7. Resuming a seat by token or by account joins here with the resume handlers.
+    // 6-7. Resuming a running seat by token, else by account (lobby_resume.cpp).
+    if (_try_resume(connection, candidate_token))
+        return;
 
     // 8. A new session.
     peer.token = fresh_token();
@@ -205,6 +210,26 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
                       {QStringLiteral("perfil"), _profile(identity)},
                       {QStringLiteral("eventos"),
                        QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
+    // League titles and the season pass join here with the economy handlers.
+    if (maintenance_at > 0.0)
+        send(connection, _maintenance_notice());
+    _send_pending_result(connection);
+    // The friends lists join here with the social handlers.
+    _send_warning(connection);
+}
+
+void LobbyServer::_send_warning(int connection) {
+    const Peer* peer = _peer(connection);
+    if (peer == nullptr)
+        return;
+    const QString identity = _identity(*peer);
+    const QJsonObject warning =
+        moderation->pending_warning(identity, stats->warning_seen(identity));
+    if (warning.isEmpty())
+        return;
+    stats->set_warning_seen(identity, warning.value(QStringLiteral("hora")).toDouble());
+    send(connection, {{T, QStringLiteral("aviso_moderacion")},
+                      {QStringLiteral("motivo"), warning.value(QStringLiteral("motivo"))}});
 }
 
 // ---- heartbeats and hello limits ----
@@ -244,9 +269,7 @@ void LobbyServer::_on_crash_report(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_state_request(int connection, const QJsonObject&) {
-    // Outside a room there is no state to send; the room and match states join here with
-    // their handlers.
-    Q_UNUSED(connection);
+    _send_room_state(connection); // lobby_resume.cpp
 }
 
 void LobbyServer::_on_players_map(int connection, const QJsonObject&) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <cmath>
+
 #include "server/friends_store.h"
 #include "server/grants_store.h"
 #include "server/institution_store.h"
@@ -66,9 +68,13 @@ void LobbyServer::tick(double delta) {
     _queue_check += delta;
     if (_queue_check >= QUEUE_CHECK_EVERY) {
         _queue_check = 0.0;
-        // The matching pass of queues 2, 3 and 4 joins here with the matchmaking handlers.
+        for (int size : {PVP_SIZE, 3, 4}) {
+            _matching_pass(size);
+            _broadcast_queue(size);
+        }
     }
-    // 6. Computer fill of queues (matchmaking).
+    // 6. Computer fill of queues whose first player has waited BOT_FILL_WAIT.
+    _bot_fill();
     // 7. Post-match emote windows that have closed.
     for (auto it = _finished.begin(); it != _finished.end();) {
         if (it.value().value(QStringLiteral("hasta")).toDouble() < _clock)
@@ -76,7 +82,9 @@ void LobbyServer::tick(double delta) {
         else
             ++it;
     }
-    // 8. Rooms: public wait, loading phase, duel clock or trivia clocks (room handlers).
+    // 8. Rooms, each exactly one of: public wait, loading phase, duel clock or trivia clocks
+    // with the computer players' moves (over a snapshot; ended rooms go at their own step).
+    _tick_rooms(delta);
 }
 
 LobbyServer::Peer* LobbyServer::_peer(int connection) {
@@ -102,6 +110,12 @@ const LobbyServer::Room* LobbyServer::room_by_code(const QString& code) const {
 const LobbyServer::Room* LobbyServer::room_of(int connection) const {
     const Peer* p = peer(connection);
     return p == nullptr || p->room.isEmpty() ? nullptr : room_by_code(p->room);
+}
+
+QJsonObject LobbyServer::_maintenance_notice() const {
+    const double left = std::round(maintenance_at - event_clock());
+    return {{QStringLiteral("t"), QStringLiteral("mantenimiento")},
+            {QStringLiteral("segundos"), qint64(qMax(0.0, left))}};
 }
 
 QString LobbyServer::utc_now_text() {

@@ -30,6 +30,10 @@ class ReportsStore;
 class ModerationStore;
 class GrantsStore;
 class MinigameRecords;
+class ZentaMatch;
+class PvpMatch;
+class BotBrain;
+class PvpBot;
 
 // The game server's whole online logic without any transport. The listener (or the practice
 // mode) feeds it connection events and decoded messages by connection number and calls tick()
@@ -172,6 +176,14 @@ public:
         QJsonArray stamps;
         double wait_left = 0.0;
         QJsonArray wait_bots;
+        // ---- play (lobby_trivia.cpp, lobby_duel.cpp): the running match ----
+        // Shared so that a caller can keep an engine alive across a call that may end the
+        // match and clear these fields.
+        std::shared_ptr<ZentaMatch> game;
+        std::shared_ptr<PvpMatch> pvp;
+        std::shared_ptr<PvpBot> pvp_bot;
+        QMap<int, std::shared_ptr<BotBrain>> bots;
+        bool has_match() const { return game != nullptr || pvp != nullptr; }
     };
 
     // Random seed -1: unseeded. Without a verifier the lobby greets by plain name (practice).
@@ -204,6 +216,10 @@ public:
     // Appends an entry (the details, then "tipo" and "fecha") to memory and to incidents_path.
     void log_incident(const QString& kind, const QJsonObject& details = {});
     static QString utc_now_text();
+
+    // ---- maintenance ----
+    // "mantenimiento" with the whole seconds left until maintenance_at (never below 0).
+    QJsonObject _maintenance_notice() const;
 
     // ---- fields set by the owner ----
     Send send;
@@ -248,6 +264,41 @@ public:
     // ---- profile (lobby_profile.cpp) ----
     QJsonObject _profile(const QString& identity) const;
 
+    // ---- play: looks, rooms, queues, loading, matches, results, resume (lobby_looks.cpp,
+    // lobby_rooms.cpp, lobby_matchmaking.cpp, lobby_loading.cpp, lobby_trivia.cpp,
+    // lobby_duel.cpp, lobby_results.cpp, lobby_resume.cpp) ----
+    // Base colours of netizens; the first is the look wherever one is missing.
+    static inline const QStringList NETIZEN_COLORS = {"verde",  "azul", "rojo", "amarillo",
+                                                      "morado", "cian", "rosa", "naranja"};
+    // A colour part ("colour" or "colour:accessory") of existing catalogue items.
+    static bool valid_netizen(const QString& text);
+    // The colour of a look: before the first "|", then before the first ":".
+    static QString base_color(const QString& look);
+    // "|slot=value" for each owned item equipped in the style slots, in slot order.
+    QString _style_suffix(const QString& identity) const;
+    // A colour part whose colour none of the taken looks wears, preferring `preferred`.
+    QString _free_color(const QStringList& taken, const QString& preferred = QString());
+    // The value part of the owned, equipped pet, else "".
+    QString _pet_of(const QString& identity) const;
+    // Removes a member from its room in any phase (voluntary: by message or kick). The second
+    // form serves a connection already gone, from what it held.
+    void _remove_member(int connection, bool voluntary);
+    void _remove_member(int connection, const QString& code, const QString& token,
+                        bool voluntary);
+    // Takes a queued connection out of its queue and sends that queue's state.
+    void _leave_queue(int connection);
+    void _broadcast_room(const Room& room);
+    // Every member whose account has not blocked the sender's account.
+    void _broadcast_from(const Room& room, int sender, const QJsonObject& message);
+    // Each member's match (or loading) state; ends the match when the engine has finished.
+    void _flush(const std::shared_ptr<Room>& room);
+    // The connection's current room state for "pedir_estado".
+    void _send_room_state(int connection);
+    // Resume at the greeting: by the hello's token, then by the account. True when resumed.
+    bool _try_resume(int connection, const QJsonValue& candidate_token);
+    // Seats whose resume token can still be resumed, and the room code of each.
+    const QHash<QString, QString>& resumable() const { return _resumable; }
+
 private:
     Peer* _peer(int connection);
     Room* _room(const QString& code);
@@ -272,9 +323,103 @@ private:
     bool _name_refused(const QString& name) const;
     // Sends "cuenta_suspendida" and answers true when the connection's account is blocked now.
     bool _refuse_blocked(int connection);
+    // Takes the account's pending result out of it and sends it as "resultado_pendiente"
+    // (lobby_results.cpp).
+    void _send_pending_result(int connection);
+    // Sends the newest operator warning the account has not seen, and marks it seen.
+    void _send_warning(int connection);
 
     // protocol arms handled in the dispatch itself
     void _on_career(int connection, const QJsonObject& message);
+
+    // ---- play (lobby_looks.cpp ... lobby_resume.cpp) ----
+    static void _register_play_handlers(HandlerTable& table);
+    std::shared_ptr<Room> _room_ptr(const QString& code) const;
+    qint64 _engine_seed();
+    // rooms
+    void _on_create_room(int connection, const QJsonObject& message);
+    void _on_join_room(int connection, const QJsonObject& message);
+    void _on_leave_room(int connection, const QJsonObject& message);
+    void _on_start(int connection, const QJsonObject& message);
+    void _on_kick(int connection, const QJsonObject& message);
+    void _on_invite(int connection, const QJsonObject& message);
+    void _on_ready(int connection, const QJsonObject& message);
+    void _on_chat(int connection, const QJsonObject& message);
+    void _on_move(int connection, const QJsonObject& message);
+    void _on_stamp(int connection, const QJsonObject& message);
+    // The seat count asked for by "modo"/"jugadores"; 0 with the error code in `error`.
+    int _requested_size(const QJsonObject& message, QString& error) const;
+    std::shared_ptr<Room> _new_room(bool is_public);
+    void _add_member(Room& room, int connection);
+    QString _unique_room_name(const Room& room, const QString& name) const;
+    QJsonObject _room_snapshot(const Room& room, int member) const;
+    // "" when the room waits; else "sin_sala" or "partida_en_curso".
+    QString _waiting_room_check(const Peer& peer) const;
+    QString _hosted_room_check(const Peer& peer) const;
+    void _delete_room(const QString& code);
+    // matchmaking
+    void _on_search(int connection, const QJsonObject& message);
+    void _on_cancel_search(int connection, const QJsonObject& message);
+    void _on_event_rooms(int connection, const QJsonObject& message);
+    bool _compatible(const Peer& a, const Peer& b) const;
+    QList<int> _group_for(int connection, int size) const;
+    void _matching_pass(int size);
+    void _broadcast_queue(int size);
+    void _bot_fill();
+    void _start_public_room(int size, const QList<int>& group, int bots);
+    void _refresh_wait_bots(Room& room);
+    QStringList _draw_bot_names(int count, const QStringList& taken);
+    void _public_wait_tick(const std::shared_ptr<Room>& room, double delta);
+    // loading
+    void _on_loaded(int connection, const QJsonObject& message);
+    void _begin_loading(const std::shared_ptr<Room>& room);
+    void _loading_tick(const std::shared_ptr<Room>& room, double delta);
+    void _loading_departure(const std::shared_ptr<Room>& room, const QString& token,
+                            bool voluntary);
+    void _start_match_engine(const std::shared_ptr<Room>& room);
+    QJsonObject _loading_info(const Room& room, int member) const;
+    // Starts the room's match (trivia or duel) with `bots` computer players.
+    void _start_match(const std::shared_ptr<Room>& room, int bots);
+    // Seats, looks and resumable tokens of the members; computer seats' looks.
+    void _seat_members(Room& room, const QStringList& seat_names);
+    // trivia
+    void _start_trivia(const std::shared_ptr<Room>& room, int bots);
+    void _on_trivia_event(const std::weak_ptr<Room>& room, const QString& type,
+                          const QJsonObject& data);
+    void _on_trivia_action(int connection, const QJsonObject& message);
+    void _trivia_tick(const std::shared_ptr<Room>& room, double delta);
+    void _bot_move(const std::shared_ptr<Room>& room, double delta);
+    QJsonObject _match_snapshot(const Room& room, int member) const;
+    // duel
+    void _start_duel(const std::shared_ptr<Room>& room, int bots);
+    void _on_duel_event(const std::weak_ptr<Room>& room, const QString& type,
+                        const QJsonObject& data);
+    void _on_pvp_action(int connection, const QJsonObject& message);
+    void _duel_tick(const std::shared_ptr<Room>& room, double delta);
+    QJsonObject _pvp_snapshot(const Room& room, int member) const;
+    // results
+    void _end_match(const std::shared_ptr<Room>& room);
+    void _trivia_results(Room& room);
+    void _duel_results(Room& room);
+    void _apply_change(const QString& identity, int change);
+    // Records a disconnection unless the seat left by message; true when it counts as voluntary.
+    bool _counts_voluntary(const Room& room, const QString& token);
+    void _open_match(Room& room);
+    void _annul_match(Room& room, const QString& reason);
+    // The token of the seat a member holds, "" when none.
+    QString _token_of(const Room& room, int member) const;
+    int _seat_of(const Room& room, int member) const;
+    bool _token_held(const Room& room, const QString& token) const;
+    void _withdraw(Room& room, const QString& token, bool voluntary);
+    void _tick_rooms(double delta);
+    // resume
+    bool _resume_test(const QString& token, const QString& uid) const;
+    void _take_over(const QString& token, const QString& uid);
+    QString _resumable_seat(const QString& uid);
+    void _resume(int connection, const QString& token);
+    void _on_change_name(int connection, const QJsonObject& message);
+    // Tokens in the order they became resumable (the account's seat is the first that passes).
+    QStringList _resumable_order;
 
     bool _seeded = false;
     double _clock = 0.0;

@@ -30,6 +30,7 @@ private slots:
     void stored_custom_name();
     void newer_session_ends_older();
     void suspended_account_is_refused();
+    void greeting_messages_in_order();
     void heartbeat_and_hello_limits();
     void crash_report_logged_once();
     void player_ids();
@@ -250,6 +251,12 @@ void TestLobbyConnections::newer_session_ends_older() {
     QVERIFY(h->peer(2)->greeted());
 }
 
+static void write_json(const QString& path, const QJsonObject& doc) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(doc).toJson());
+}
+
 void TestLobbyConnections::suspended_account_is_refused() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sanciones.json");
@@ -259,10 +266,7 @@ void TestLobbyConnections::suspended_account_is_refused() {
                                                 {"motivo", "insultos"},
                                                 {"hora", 1'779'000'000.0},
                                                 {"hasta", 1'790'000'000.0}}}}}}};
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(sanctions).toJson());
-    file.close();
+    write_json(path, sanctions);
     LobbyHarness h(true);
     h->moderation = std::make_shared<ModerationStore>(path);
     h.connect(1);
@@ -277,6 +281,29 @@ void TestLobbyConnections::suspended_account_is_refused() {
     // The hello limit closes it.
     h.advance(10.5);
     QVERIFY(h.closed(1));
+}
+
+void TestLobbyConnections::greeting_messages_in_order() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sanciones.json");
+    write_json(path, {{"uid-w", QJsonObject{{"historial", QJsonArray{
+                                                QJsonObject{{"tipo", "aviso"}, {"motivo", "spam"}, {"hora", 100.0}},
+                                                QJsonObject{{"tipo", "aviso"}, {"motivo", "groserias"}, {"hora", 200.0}}}}}}});
+    LobbyHarness h(true);
+    h->moderation = std::make_shared<ModerationStore>(path);
+    h->maintenance_at = h.unix_now + 90.4;
+    h->stats->set_pending_result("uid-w", {{"modo", "educativo"}, {"anulada", true}, {"motivo", "falla_servidor"}});
+    for (int c : {1, 2}) {
+        h.connect(c);
+        h.hello_token(c, "t");
+        h.answer_verify(true, "uid-w", "Ana");
+    }
+    QCOMPARE(h.types(1), (QStringList{"bienvenida", "mantenimiento", "resultado_pendiente", "aviso_moderacion"}));
+    QCOMPARE(h.last(1, "mantenimiento").value("segundos").toInt(), 90);
+    QCOMPARE(h.last(1, "resultado_pendiente").value("motivo").toString(), QString("falla_servidor"));
+    QCOMPARE(h.last(1, "aviso_moderacion").value("motivo").toString(), QString("groserias"));
+    // The pending result and the warning are delivered once.
+    QCOMPARE(h.types(2), (QStringList{"bienvenida", "mantenimiento"}));
 }
 
 void TestLobbyConnections::heartbeat_and_hello_limits() {
