@@ -19,6 +19,7 @@ const LobbyServer::HandlerTable& LobbyServer::handlers() {
         HandlerTable t;
         _register_connection_handlers(t); // lobby_connections.cpp
         _register_protocol_handlers(t);   // this file: arms answered by the dispatch itself
+        _register_play_handlers(t);       // lobby_rooms.cpp: rooms, queues, matches, names
         return t;
     }();
     return table;

@@ -1,0 +1,223 @@
+// The duel relay: the engine's creation for a room, its events filtered per seat, the players'
+// moves, each member's duel view, the round clock and the computer player's moves.
+#include "server/lobby_server.h"
+
+#include <cmath>
+
+#include "core/pvp_match.h"
+#include "server/pvp_bot.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+
+double tenths(double value) { return std::round(value * 10.0) / 10.0; }
+
+// What the other seat may see of a committed move.
+QJsonObject public_move(const QJsonObject& move) {
+    if (move.isEmpty())
+        return {};
+    const QString kind = move.value(QStringLiteral("tipo")).toString();
+    QJsonObject shown{{QStringLiteral("tipo"), kind}};
+    // An attack shows the card it was played with; a shield or a trade shows only its kind.
+    if (kind == QStringLiteral("ataque"))
+        shown.insert(QStringLiteral("visible"), move.value(QStringLiteral("carta")));
+    else if (kind == QStringLiteral("comodin") && move.contains(QStringLiteral("comodin")))
+        shown.insert(QStringLiteral("comodin"), move.value(QStringLiteral("comodin")));
+    else if (kind == QStringLiteral("especial") && move.contains(QStringLiteral("especial")))
+        shown.insert(QStringLiteral("especial"), move.value(QStringLiteral("especial")));
+    return shown;
+}
+
+// The event as seen from `seat` (-1: no seat).
+QJsonObject duel_view(const QString& type, const QJsonObject& data, int seat) {
+    const int actor = data.value(QStringLiteral("jugador")).toInt(-1);
+    if (type == QStringLiteral("revelacion")) {
+        QJsonObject view = data;
+        QJsonArray moves = data.value(QStringLiteral("acciones")).toArray();
+        for (int i = 0; i < moves.size(); ++i)
+            if (i != seat)
+                moves[i] = public_move(moves.at(i).toObject());
+        view.insert(QStringLiteral("acciones"), moves);
+        return view;
+    }
+    if (type == QStringLiteral("ataque")) {
+        if (actor == seat && seat >= 0)
+            return data;
+        QJsonObject view = data;
+        view.remove(QStringLiteral("carta"));
+        return view;
+    }
+    if (type == QStringLiteral("loader") || type == QStringLiteral("clipper")) {
+        if (actor == seat && seat >= 0)
+            return data;
+        return {{QStringLiteral("jugador"), actor}};
+    }
+    if (type == QStringLiteral("jackware")) {
+        const int target = data.value(QStringLiteral("objetivo")).toInt(-1);
+        if (target == seat && seat >= 0)
+            return data;
+        QJsonObject view = data;
+        view.remove(QStringLiteral("carta"));
+        return view;
+    }
+    return data;
+}
+} // namespace
+
+void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
+    QStringList names;
+    for (int member : room->members)
+        if (const Peer* p = peer(member))
+            names.append(p->name);
+    QStringList bot_names;
+    if (room->wait_bots.size() == bots)
+        for (const QJsonValue& bot : room->wait_bots)
+            bot_names.append(bot.toObject().value(QStringLiteral("nombre")).toString());
+    else
+        bot_names = _draw_bot_names(bots, names);
+    names += bot_names;
+
+    auto duel = std::make_shared<PvpMatch>(bank, names, _engine_seed());
+    if (!duel->setup_error().isEmpty()) {
+        qWarning("LobbyServer: el duelo de la sala %s no se pudo armar: %s",
+                 qUtf8Printable(room->code), qUtf8Printable(duel->setup_error()));
+        _broadcast(*room, {{T, QStringLiteral("error")},
+                           {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
+        return;
+    }
+    room->pvp = duel;
+    room->pvp_bot.reset();
+    _seat_members(*room, names);
+    if (!bot_names.isEmpty())
+        room->pvp_bot = std::make_shared<PvpBot>(int(names.indexOf(bot_names.first())), rng);
+    room->voluntary.clear();
+    const QJsonObject& rules = room->event_rules;
+    if (rules.contains(QStringLiteral("rondas")) || rules.contains(QStringLiteral("resistencia")))
+        duel->configure(int(_int(rules.value(QStringLiteral("rondas")), PvpMatch::MAX_ROUNDS)),
+                        int(_int(rules.value(QStringLiteral("resistencia")),
+                                 PvpMatch::RESISTANCE)));
+    room->round_left = 0.0;
+    room->bot_wait = 0.0;
+    _open_match(*room);
+    std::weak_ptr<Room> weak = room;
+    QObject::connect(duel.get(), &PvpMatch::event, duel.get(),
+                     [this, weak](const QString& type, const QJsonObject& data) {
+                         _on_duel_event(weak, type, data);
+                     });
+    _begin_loading(room);
+    // The friends' view of the members' state joins here with the friends handlers.
+}
+
+void LobbyServer::_on_duel_event(const std::weak_ptr<Room>& weak, const QString& type,
+                                 const QJsonObject& data) {
+    const std::shared_ptr<Room> room = weak.lock();
+    if (room == nullptr || room->pvp == nullptr)
+        return;
+    if (type == QStringLiteral("ronda")) {
+        room->round_left = PvpMatch::ROUND_SECONDS + TURN_GRACE;
+        if (room->pvp_bot != nullptr)
+            room->bot_wait = room->pvp_bot->think_time();
+    }
+    const QList<int> members = room->members;
+    for (int member : members) {
+        QJsonObject view = duel_view(type, data, _seat_of(*room, member));
+        view.insert(T, QStringLiteral("evento_pvp"));
+        view.insert(QStringLiteral("tipo"), type);
+        view.insert(QStringLiteral("sala"), room->code);
+        send(member, view);
+    }
+}
+
+QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
+    const PvpMatch& duel = *room.pvp;
+    const int mine = _seat_of(room, member);
+    QJsonArray seats;
+    const QList<PvpMatch::Player>& players = duel.players();
+    for (int seat = 0; seat < players.size(); ++seat) {
+        const PvpMatch::Player& p = players.at(seat);
+        const QString look = room.seat_colors.value(seat);
+        seats.append(QJsonObject{
+            {QStringLiteral("nombre"), p.name},
+            {QStringLiteral("resistencia"), p.resistance},
+            {QStringLiteral("cartas"), int(p.hand.size())},
+            {QStringLiteral("conectado"), p.connected},
+            {QStringLiteral("confirmo"), !duel.actions().at(size_t(seat)).isEmpty()},
+            {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
+            {QStringLiteral("rondas_ausente"), p.absent_rounds}});
+    }
+    QJsonArray catalogue;
+    for (const QString& name : duel.catalog())
+        catalogue.append(duel.card_info().value(name).to_json());
+    QJsonObject snapshot{
+        {T, QStringLiteral("estado_pvp")},
+        {QStringLiteral("sala"), room.code},
+        {QStringLiteral("publica"), room.is_public},
+        {QStringLiteral("evento"), room.event},
+        {QStringLiteral("ronda"), duel.round_number()},
+        {QStringLiteral("rondas"), duel.max_rounds()},
+        {QStringLiteral("resistencia_inicial"), duel.start_resistance()},
+        {QStringLiteral("fase"), PvpMatch::phase_name(duel.phase())},
+        {QStringLiteral("tiempo_ronda"),
+         tenths(qBound(0.0, room.round_left - TURN_GRACE, double(PvpMatch::ROUND_SECONDS)))},
+        {QStringLiteral("mazo"), int(duel.deck().size())},
+        {QStringLiteral("jugadores"), seats},
+        {QStringLiteral("tu_asiento"), mine},
+        {QStringLiteral("catalogo"), catalogue}};
+    if (mine >= 0) {
+        const QJsonObject own = duel.view_for(mine);
+        for (auto it = own.begin(); it != own.end(); ++it)
+            if (!snapshot.contains(it.key()))
+                snapshot.insert(it.key(), it.value());
+    }
+    return snapshot;
+}
+
+void LobbyServer::_on_pvp_action(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    const std::shared_ptr<Room> room = p.room.isEmpty() ? nullptr : _room_ptr(p.room);
+    if (room == nullptr || room->pvp == nullptr) {
+        _error(connection, QStringLiteral("sin_partida"));
+        return;
+    }
+    const QJsonValue move = message.value(QStringLiteral("accion"));
+    if (!move.isObject()) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    const std::shared_ptr<PvpMatch> duel = room->pvp;
+    const QJsonObject result = duel->commit(room->seats.value(p.token, -1), move.toObject());
+    // A refused move changes nothing; the player may commit again this round.
+    if (!result.value(QStringLiteral("ok")).toBool()) {
+        _error(connection, result.value(QStringLiteral("error")).toString());
+        return;
+    }
+    _flush(room);
+}
+
+void LobbyServer::_duel_tick(const std::shared_ptr<Room>& room, double delta) {
+    const std::shared_ptr<PvpMatch> duel = room->pvp;
+    if (duel->phase() != PvpMatch::Phase::CHOOSING)
+        return;
+    room->round_left -= delta;
+    if (const std::shared_ptr<PvpBot> bot = room->pvp_bot;
+        bot != nullptr && duel->actions().at(size_t(bot->seat)).isEmpty()) {
+        room->bot_wait -= delta;
+        if (room->bot_wait <= 0.0) {
+            const QJsonObject result = duel->commit(bot->seat, bot->choose(*duel));
+            if (!result.value(QStringLiteral("ok")).toBool()) {
+                const QJsonArray hand = duel->view_for(bot->seat).value(QStringLiteral("mano")).toArray();
+                const QString first = hand.isEmpty() ? QString()
+                                                     : hand.first().toObject().value(
+                                                           QStringLiteral("malware")).toString();
+                duel->commit(bot->seat, {{QStringLiteral("tipo"), QStringLiteral("ataque")},
+                                         {QStringLiteral("carta"), first}});
+            }
+            _flush(room);
+            return;
+        }
+    }
+    if (room->round_left <= 0.0) {
+        duel->round_timeout();
+        _flush(room);
+    }
+}

@@ -1,0 +1,219 @@
+// The start of a match: seating the members, the loading phase with its timeline and
+// departures, the loading state "cargando", the engines' start, the state flush of both modes
+// and the per-room step of the tick.
+#include "server/lobby_server.h"
+
+#include "core/pvp_match.h"
+#include "core/zenta_match.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+}
+
+void LobbyServer::_start_match(const std::shared_ptr<Room>& room, int bots) {
+    if (room->mode == QStringLiteral("pvp"))
+        _start_duel(room, bots);
+    else
+        _start_trivia(room, bots);
+}
+
+void LobbyServer::_seat_members(Room& room, const QStringList& seat_names) {
+    room.seats.clear();
+    room.uids.clear();
+    room.identities.clear();
+    room.abandoned.clear();
+    room.bots.clear();
+    room.seat_colors.clear();
+    room.away.clear();
+    room.loaded.clear();
+    QSet<int> human_seats;
+    for (int member : room.members) {
+        const Peer* p = peer(member);
+        if (p == nullptr)
+            continue;
+        const int seat = int(seat_names.indexOf(p->name));
+        if (seat < 0)
+            continue;
+        human_seats.insert(seat);
+        room.seats.insert(p->token, seat);
+        const QString look = room.colors.value(member);
+        room.seat_colors.insert(seat, look.isEmpty() ? NETIZEN_COLORS.first() : look);
+        room.uids.insert(p->token, p->uid);
+        room.identities.insert(p->token, _identity(*p));
+        _resumable.insert(p->token, room.code);
+        _resumable_order.removeAll(p->token);
+        _resumable_order.append(p->token);
+    }
+    // Computer seats keep the colour they wore while waiting, else a colour no seat wears.
+    for (int seat = 0; seat < seat_names.size(); ++seat) {
+        if (human_seats.contains(seat))
+            continue;
+        QString look;
+        for (const QJsonValue& bot : room.wait_bots)
+            if (bot.toObject().value(QStringLiteral("nombre")).toString() == seat_names.at(seat))
+                look = bot.toObject().value(QStringLiteral("color")).toString();
+        if (look.isEmpty())
+            look = _free_color(room.seat_colors.values());
+        room.seat_colors.insert(seat, look);
+    }
+    room.wait_bots = QJsonArray();
+    room.wait_left = 0.0;
+}
+
+// ---- loading ----
+
+void LobbyServer::_begin_loading(const std::shared_ptr<Room>& room) {
+    if (loading_seconds <= 0.0) {
+        _start_match_engine(room);
+        return;
+    }
+    room->loading = true;
+    room->loading_time = 0.0;
+    room->loading_go = -1.0;
+    room->loaded.clear();
+    _flush(room);
+}
+
+QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
+    QStringList names;
+    if (room.game != nullptr)
+        for (const ZentaMatch::Player& p : room.game->players())
+            names.append(p.name);
+    else if (room.pvp != nullptr)
+        for (const PvpMatch::Player& p : room.pvp->players())
+            names.append(p.name);
+    QHash<int, QString> token_of_seat;
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
+        token_of_seat.insert(it.value(), it.key());
+    const int mine = _seat_of(room, member);
+    QJsonArray seats;
+    for (int seat = 0; seat < names.size(); ++seat) {
+        const bool human = token_of_seat.contains(seat);
+        const QString look = room.seat_colors.value(seat);
+        seats.append(QJsonObject{
+            {QStringLiteral("nombre"), names.at(seat)},
+            {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
+            {QStringLiteral("listo"), !human || room.loaded.contains(token_of_seat.value(seat))},
+            {QStringLiteral("yo"), seat == mine}});
+    }
+    return {{T, QStringLiteral("cargando")},
+            {QStringLiteral("sala"), room.code},
+            {QStringLiteral("modo"), room.pvp != nullptr ? QStringLiteral("pvp")
+                                                         : QStringLiteral("educativo")},
+            {QStringLiteral("publica"), room.is_public},
+            {QStringLiteral("evento"), !room.event.isEmpty()},
+            {QStringLiteral("todos_listos"), room.loading_go >= 0.0},
+            {QStringLiteral("segundos"), qMax(0.0, loading_seconds - room.loading_time)},
+            {QStringLiteral("jugadores"), seats}};
+}
+
+void LobbyServer::_loading_tick(const std::shared_ptr<Room>& room, double delta) {
+    room->loading_time += delta;
+    if (room->loading_go < 0.0) {
+        bool everyone = true;
+        for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
+            everyone = everyone && (room->loaded.contains(it.key()) ||
+                                    room->abandoned.contains(it.key()));
+        if ((everyone && room->loading_time >= LOADING_MIN) ||
+            room->loading_time >= loading_seconds) {
+            room->loading_go = room->loading_time + LOADING_GO;
+            _flush(room);
+        }
+        return;
+    }
+    if (room->loading_time >= room->loading_go)
+        _start_match_engine(room);
+}
+
+void LobbyServer::_on_loaded(int connection, const QJsonObject&) {
+    const Peer& p = *_peer(connection);
+    const std::shared_ptr<Room> room = p.room.isEmpty() ? nullptr : _room_ptr(p.room);
+    if (room == nullptr || !room->loading || room->loaded.contains(p.token))
+        return;
+    room->loaded.insert(p.token);
+    _flush(room);
+}
+
+void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QString& token,
+                                     bool voluntary) {
+    const int seat = room->seats.value(token, -1);
+    if (seat >= 0) {
+        if (voluntary)
+            _withdraw(*room, token, true);
+        if (room->game != nullptr)
+            room->game->set_connected(seat, false);
+        else if (room->pvp != nullptr)
+            room->pvp->set_connected(seat, false);
+    }
+    if (!room->members.isEmpty()) {
+        _flush(room);
+        return;
+    }
+    _start_match_engine(room);
+    if (room->game != nullptr && _rooms.count(room->code) != 0 &&
+        _room_ptr(room->code) == room) {
+        bool all_withdrawn = true;
+        for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
+            all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());
+        if (all_withdrawn)
+            _end_match(room);
+    }
+}
+
+void LobbyServer::_start_match_engine(const std::shared_ptr<Room>& room) {
+    room->loading = false;
+    if (const std::shared_ptr<PvpMatch> duel = room->pvp) {
+        duel->start();
+        for (const QString& token : std::as_const(room->voluntary))
+            if (room->seats.contains(token))
+                duel->forfeit(room->seats.value(token));
+    } else if (const std::shared_ptr<ZentaMatch> game = room->game) {
+        game->start();
+    }
+    _flush(room);
+}
+
+// ---- the state flush ----
+
+void LobbyServer::_flush(const std::shared_ptr<Room>& room) {
+    const QList<int> members = room->members;
+    if (room->loading) {
+        for (int member : members)
+            send(member, _loading_info(*room, member));
+        return;
+    }
+    bool finished = false;
+    if (room->pvp != nullptr) {
+        for (int member : members)
+            send(member, _pvp_snapshot(*room, member));
+        finished = room->pvp->phase() == PvpMatch::Phase::FINISHED;
+    } else if (room->game != nullptr) {
+        for (int member : members)
+            send(member, _match_snapshot(*room, member));
+        finished = room->game->phase() == ZentaMatch::Phase::FINISHED;
+    }
+    if (finished)
+        _end_match(room);
+}
+
+// ---- the per-room step of the tick ----
+
+void LobbyServer::_tick_rooms(double delta) {
+    // Over a snapshot: a step may end a match and delete its room, or another room.
+    std::vector<std::shared_ptr<Room>> rooms;
+    rooms.reserve(_rooms.size());
+    for (const auto& [code, room] : _rooms)
+        rooms.push_back(room);
+    for (const std::shared_ptr<Room>& room : rooms) {
+        if (_room_ptr(room->code) != room)
+            continue; // deleted earlier in this pass
+        if (room->wait_left > 0.0 && !room->has_match())
+            _public_wait_tick(room, delta);
+        else if (room->loading)
+            _loading_tick(room, delta);
+        else if (room->pvp != nullptr)
+            _duel_tick(room, delta);
+        else if (room->game != nullptr)
+            _trivia_tick(room, delta);
+    }
+}

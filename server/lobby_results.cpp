@@ -1,0 +1,401 @@
+// The end of a match (both modes): places, statistics, ranking-point changes, profiles and
+// pending results; the match log entry of a match, its annulment, and the seat helpers the
+// match handlers share.
+#include "server/lobby_server.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include "core/cosmetics.h"
+#include "core/pvp_match.h"
+#include "core/zenta_match.h"
+#include "server/ranking.h"
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+} // namespace
+
+// ---- seats ----
+
+QString LobbyServer::_token_of(const Room& room, int member) const {
+    const Peer* p = peer(member);
+    return p != nullptr && room.seats.contains(p->token) ? p->token : QString();
+}
+
+int LobbyServer::_seat_of(const Room& room, int member) const {
+    const Peer* p = peer(member);
+    return p == nullptr ? -1 : room.seats.value(p->token, -1);
+}
+
+bool LobbyServer::_token_held(const Room& room, const QString& token) const {
+    for (int member : room.members)
+        if (const Peer* p = peer(member); p != nullptr && p->token == token)
+            return true;
+    return false;
+}
+
+void LobbyServer::_withdraw(Room& room, const QString& token, bool voluntary) {
+    room.abandoned.insert(token);
+    if (voluntary)
+        room.voluntary.insert(token);
+    _resumable.remove(token);
+    _resumable_order.removeAll(token);
+}
+
+bool LobbyServer::_counts_voluntary(const Room& room, const QString& token) {
+    if (room.voluntary.contains(token))
+        return true;
+    const int before = stats->add_disconnection(room.identities.value(token), event_clock());
+    return before >= Ranking::REPEATED_DISCONNECTS;
+}
+
+void LobbyServer::_send_pending_result(int connection) {
+    const Peer* p = _peer(connection);
+    if (p == nullptr)
+        return;
+    QJsonObject result = stats->take_pending_result(_identity(*p));
+    if (result.isEmpty())
+        return;
+    result.insert(T, QStringLiteral("resultado_pendiente"));
+    send(connection, result);
+}
+
+void LobbyServer::_apply_change(const QString& identity, int change) {
+    stats->apply_ranked(identity, change);
+    if (change > 0)
+        stats->add_pass_pts(identity, Cosmetics::season_at(event_clock()), change);
+    // Unlocked pass rewards ("premios") and new league titles ("titulo_liga") join here with
+    // the pass and titles handlers.
+}
+
+// ---- the match log ----
+
+void LobbyServer::_open_match(Room& room) {
+    quint32 random = QRandomGenerator::system()->generate();
+    room.match_id = QStringLiteral("%1-%2-%3")
+                        .arg(room.code)
+                        .arg(QDateTime::currentSecsSinceEpoch())
+                        .arg(random, 8, 16, QLatin1Char('0'));
+    QStringList identities;
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
+        identities.append(room.identities.value(it.key()));
+    stats->start_match(room.match_id, room.pvp != nullptr ? QStringLiteral("pvp")
+                                                          : QStringLiteral("educativo"),
+                       identities);
+    // Who played with whom, for reports: computer players as "".
+    QHash<QString, QString> recent;
+    if (room.game != nullptr)
+        for (const ZentaMatch::Player& p : room.game->players())
+            recent.insert(p.name, QString());
+    if (room.pvp != nullptr)
+        for (const PvpMatch::Player& p : room.pvp->players())
+            recent.insert(p.name, QString());
+    for (int member : room.members)
+        if (const Peer* p = peer(member); p != nullptr && room.seats.contains(p->token)) {
+            recent.insert(p->name, room.identities.value(p->token));
+        }
+    for (int member : room.members)
+        if (Peer* p = _peer(member)) {
+            p->recent = recent;
+            p->recent.remove(p->name);
+        }
+}
+
+void LobbyServer::_annul_match(Room& room, const QString& reason) {
+    stats->annul_match(room.match_id);
+    log_incident(reason, {{QStringLiteral("partida"), room.match_id},
+                          {QStringLiteral("sala"), room.code}});
+    const QString mode = room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
+    _broadcast(room, {{T, QStringLiteral("partida_anulada")},
+                      {QStringLiteral("modo"), mode},
+                      {QStringLiteral("motivo"), reason}});
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
+        if (!_token_held(room, it.key()))
+            stats->set_pending_result(room.identities.value(it.key()),
+                                      {{QStringLiteral("modo"), mode},
+                                       {QStringLiteral("anulada"), true},
+                                       {QStringLiteral("motivo"), reason},
+                                       {QStringLiteral("fecha"), utc_now_text()}});
+}
+
+// ---- the end of a match ----
+
+void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
+    // Kept alive to the end even if a step below releases them.
+    const std::shared_ptr<ZentaMatch> game = room->game;
+    const std::shared_ptr<PvpMatch> duel = room->pvp;
+    if (game == nullptr && duel == nullptr)
+        return;
+    // 1. Post-match emote windows.
+    QJsonObject players;
+    for (int member : room->members) {
+        const int seat = _seat_of(*room, member);
+        Peer* p = _peer(member);
+        if (seat < 0 || p == nullptr)
+            continue;
+        players.insert(QString::number(member),
+                       QJsonObject{{QStringLiteral("nombre"), p->name},
+                                   {QStringLiteral("asiento"), seat}});
+        p->last_match = room->code;
+    }
+    _finished.insert(room->code,
+                     QJsonObject{{QStringLiteral("hasta"), _clock + END_EMOTE_SECONDS},
+                                 {QStringLiteral("jugadores"), players}});
+    // 2. Results, once per match id; a match whose bank failed is annulled instead.
+    if (game != nullptr && game->finish_reason().startsWith(QStringLiteral("error"))) {
+        _annul_match(*room, QStringLiteral("falla_servidor"));
+    } else if (stats->begin_result(room->match_id)) {
+        if (game != nullptr)
+            _trivia_results(*room);
+        else
+            _duel_results(*room);
+        stats->end_result(room->match_id);
+    }
+    // 3.
+    for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it) {
+        _resumable.remove(it.key());
+        _resumable_order.removeAll(it.key());
+    }
+    room->game.reset();
+    room->pvp.reset();
+    room->pvp_bot.reset();
+    room->seats.clear();
+    room->uids.clear();
+    room->abandoned.clear();
+    room->bots.clear();
+    room->loading = false;
+    // 4. The friends' view of the members' state joins here with the friends handlers.
+    // 5-6.
+    if (room->is_public || room->members.isEmpty()) {
+        const QList<int> members = room->members;
+        for (int member : members) {
+            if (Peer* p = _peer(member)) {
+                p->room.clear();
+                p->name = p->base_name;
+            }
+            send(member, {{T, QStringLiteral("fuera_de_sala")},
+                          {QStringLiteral("motivo"), QStringLiteral("partida_terminada")}});
+        }
+        if (_room_ptr(room->code) == room)
+            _delete_room(room->code);
+        return;
+    }
+    if (!room->members.contains(room->host))
+        room->host = room->members.first();
+    room->ready.clear();
+    for (int member : room->members)
+        room->ready.insert(member, false);
+    _broadcast_room(*room);
+}
+
+namespace {
+// The greeted connection of an account, 0 when it is not online.
+template <typename Peers, typename Identity>
+int online_connection(const Peers& peers, const QString& identity, Identity identity_of) {
+    if (identity.isEmpty())
+        return 0;
+    for (const auto& [id, p] : peers)
+        if (p.greeted() && identity_of(p) == identity)
+            return id;
+    return 0;
+}
+} // namespace
+
+void LobbyServer::_trivia_results(Room& room) {
+    const ZentaMatch& game = *room.game;
+    const int n = int(game.players().size());
+    const bool ranked = room.is_public && room.event.isEmpty();
+    const bool with_bots = !room.bots.isEmpty();
+    auto identity_of = [this](const Peer& p) { return _identity(p); };
+    auto tell_withdrawn = [&](const QString& token, int change) {
+        const int online =
+            online_connection(_peers, room.identities.value(token), identity_of);
+        if (online != 0 && !room.members.contains(online))
+            send(online, {{T, QStringLiteral("perfil")},
+                          {QStringLiteral("perfil"), _profile(room.identities.value(token))},
+                          {QStringLiteral("cambio_pr"), change}});
+    };
+
+    // 1. Everyone withdrew before the end: only the abandonment costs.
+    if (game.phase() != ZentaMatch::Phase::FINISHED) {
+        if (!ranked)
+            return;
+        for (const QString& token : std::as_const(room.abandoned)) {
+            if (!room.seats.contains(token))
+                continue;
+            int change = Ranking::abandon_change(n, with_bots);
+            if (_counts_voluntary(room, token))
+                change += Ranking::edu_abandon_extra(with_bots);
+            _apply_change(room.identities.value(token), change);
+            tell_withdrawn(token, change);
+        }
+        return;
+    }
+
+    // 2. Scores and changes.
+    const QList<ZentaMatch::ScoreRow> scores = game.scores();
+    const QList<int> winners = game.winners();
+    QMap<int, int> changes;
+    if (ranked) {
+        QList<QJsonObject> rows;
+        for (const ZentaMatch::ScoreRow& row : scores)
+            rows.append(row.to_json());
+        QList<int> abandoned_seats;
+        for (const QString& token : std::as_const(room.abandoned))
+            if (room.seats.contains(token))
+                abandoned_seats.append(room.seats.value(token));
+        changes = Ranking::changes(rows, abandoned_seats, with_bots);
+        for (const QString& token : std::as_const(room.abandoned))
+            if (room.seats.contains(token) && _counts_voluntary(room, token))
+                changes[room.seats.value(token)] += Ranking::edu_abandon_extra(with_bots);
+    }
+    // 3. Places: equal totals share the better place.
+    QHash<int, int> total_of;
+    for (const ZentaMatch::ScoreRow& row : scores)
+        total_of.insert(row.jugador, row.total);
+    auto place_of = [&total_of](int seat) {
+        int place = 1;
+        for (auto it = total_of.cbegin(); it != total_of.cend(); ++it)
+            if (it.value() > total_of.value(seat))
+                ++place;
+        return place;
+    };
+    // 4-5. Each seated human.
+    const qint64 now = qint64(event_clock());
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it) {
+        const QString& token = it.key();
+        const int seat = it.value();
+        const QString identity = room.identities.value(token);
+        const int change = changes.value(seat, 0);
+        const int place = place_of(seat);
+        if (ranked)
+            _apply_change(identity, change);
+        if (!room.abandoned.contains(token)) {
+            const ZentaMatch::Player& p = game.players().at(seat);
+            QJsonArray answers;
+            for (const ZentaMatch::AnswerRecord& a : p.answer_log)
+                answers.append(a.to_json());
+            const bool won = winners.contains(seat);
+            QJsonObject detail{{QStringLiteral("fecha"), now},
+                               {QStringLiteral("modo"), QString::number(n)},
+                               {QStringLiteral("privada"), !room.is_public},
+                               {QStringLiteral("puesto"), place},
+                               {QStringLiteral("jugadores"), n},
+                               {QStringLiteral("resultado"), won ? QStringLiteral("victoria")
+                                                                 : QStringLiteral("derrota")},
+                               {QStringLiteral("respuestas"), answers}};
+            if (ranked)
+                detail.insert(QStringLiteral("cambio_pr"), change);
+            stats->record_match(identity, won, p.answers, p.correct_answers, p.timeouts,
+                                total_of.value(seat), detail);
+        }
+        if (!_token_held(room, token)) {
+            QJsonObject pending{{QStringLiteral("puesto"), place},
+                                {QStringLiteral("jugadores"), n},
+                                {QStringLiteral("motivo"), game.finish_reason()},
+                                {QStringLiteral("modo"), QStringLiteral("educativo")},
+                                {QStringLiteral("fecha"), utc_now_text()}};
+            if (ranked)
+                pending.insert(QStringLiteral("cambio_pr"), change);
+            stats->set_pending_result(identity, pending);
+        }
+    }
+    // 6. Profiles of the members who played.
+    for (int member : room.members) {
+        const QString token = _token_of(room, member);
+        if (token.isEmpty())
+            continue;
+        QJsonObject message{{T, QStringLiteral("perfil")},
+                            {QStringLiteral("perfil"), _profile(room.identities.value(token))}};
+        if (ranked)
+            message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
+        send(member, message);
+    }
+    // 7. Withdrawn players online elsewhere.
+    for (const QString& token : std::as_const(room.abandoned))
+        if (room.seats.contains(token))
+            tell_withdrawn(token, changes.value(room.seats.value(token), 0));
+}
+
+void LobbyServer::_duel_results(Room& room) {
+    const PvpMatch& duel = *room.pvp;
+    if (duel.phase() != PvpMatch::Phase::FINISHED)
+        return;
+    const bool ranked = room.is_public && room.event.isEmpty();
+    const bool with_bot = room.pvp_bot != nullptr;
+    const int winner = duel.winner();
+    QHash<int, QString> token_of_seat;
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
+        token_of_seat.insert(it.value(), it.key());
+    // 1-2.
+    QMap<int, int> changes;
+    if (ranked) {
+        changes = Ranking::pvp_changes(winner, with_bot);
+        const int loser = 1 - winner;
+        if (winner >= 0 && token_of_seat.contains(loser)) {
+            const QString token = token_of_seat.value(loser);
+            bool abandoned = room.voluntary.contains(token);
+            if (!abandoned && duel.finish_reason() == QStringLiteral("desconexion"))
+                abandoned = stats->add_disconnection(room.identities.value(token),
+                                                     event_clock()) >=
+                            Ranking::REPEATED_DISCONNECTS;
+            if (abandoned)
+                changes[loser] = Ranking::pvp_abandon(with_bot);
+        }
+    }
+    auto result_of = [winner](int seat) {
+        if (winner < 0)
+            return QStringLiteral("empate");
+        return seat == winner ? QStringLiteral("victoria") : QStringLiteral("derrota");
+    };
+    // 3-4.
+    const qint64 now = qint64(event_clock());
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it) {
+        const QString& token = it.key();
+        const int seat = it.value();
+        const QString identity = room.identities.value(token);
+        const int change = changes.value(seat, 0);
+        if (ranked)
+            _apply_change(identity, change);
+        if (!room.abandoned.contains(token)) {
+            QJsonObject detail{{QStringLiteral("fecha"), now},
+                               {QStringLiteral("modo"), QStringLiteral("1vs1")},
+                               {QStringLiteral("privada"), !room.is_public},
+                               {QStringLiteral("resultado"), result_of(seat)}};
+            if (ranked)
+                detail.insert(QStringLiteral("cambio_pr"), change);
+            stats->record_match(identity, seat == winner, 0, 0,
+                                duel.players().at(seat).timeouts, 0, detail);
+        }
+        if (!_token_held(room, token)) {
+            QJsonObject pending{{QStringLiteral("resultado"), result_of(seat)},
+                                {QStringLiteral("motivo"), duel.finish_reason()},
+                                {QStringLiteral("modo"), QStringLiteral("pvp")},
+                                {QStringLiteral("fecha"), utc_now_text()}};
+            if (ranked)
+                pending.insert(QStringLiteral("cambio_pr"), change);
+            stats->set_pending_result(identity, pending);
+        }
+    }
+    // 5.
+    for (int member : room.members) {
+        const QString token = _token_of(room, member);
+        if (token.isEmpty())
+            continue;
+        QJsonObject message{{T, QStringLiteral("perfil")},
+                            {QStringLiteral("perfil"), _profile(room.identities.value(token))}};
+        if (ranked)
+            message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
+        send(member, message);
+    }
+    // 6.
+    auto identity_of = [this](const Peer& p) { return _identity(p); };
+    for (const QString& token : std::as_const(room.abandoned)) {
+        const int online = online_connection(_peers, room.identities.value(token), identity_of);
+        if (online != 0 && !room.members.contains(online))
+            send(online, {{T, QStringLiteral("perfil")},
+                          {QStringLiteral("perfil"), _profile(room.identities.value(token))},
+                          {QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0)}});
+    }
+}

@@ -1,0 +1,186 @@
+// Resuming a running seat (by resume token or by account), the take-over of a seat still held by
+// a stale connection, the room state on request, and the name change.
+#include "server/lobby_server.h"
+
+#include "core/cosmetics.h"
+#include "core/pvp_match.h"
+#include "core/zenta_match.h"
+#include "server/chat_filter.h"
+#include "server/friends_store.h"
+#include "server/minigame_records.h"
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+}
+
+bool LobbyServer::_resume_test(const QString& token, const QString& uid) const {
+    if (token.isEmpty() || !_resumable.contains(token))
+        return false;
+    const Room* room = room_by_code(_resumable.value(token));
+    if (room == nullptr || !room->has_match() || room->abandoned.contains(token) ||
+        !room->seats.contains(token))
+        return false;
+    if (room->game != nullptr && room->game->phase() == ZentaMatch::Phase::FINISHED)
+        return false;
+    if (room->pvp != nullptr && room->pvp->phase() == PvpMatch::Phase::FINISHED)
+        return false;
+    if (room->uids.value(token) != uid)
+        return false;
+    return !_token_held(*room, token);
+}
+
+void LobbyServer::_take_over(const QString& token, const QString& uid) {
+    if (uid.isEmpty() || !_resumable.contains(token))
+        return;
+    const Room* room = room_by_code(_resumable.value(token));
+    if (room == nullptr || room->uids.value(token) != uid)
+        return;
+    QList<int> stale;
+    for (int member : room->members)
+        if (const Peer* p = peer(member); p != nullptr && p->token == token)
+            stale.append(member);
+    for (int member : stale)
+        _drop(member);
+}
+
+QString LobbyServer::_resumable_seat(const QString& uid) {
+    if (uid.isEmpty())
+        return {};
+    const QStringList order = _resumable_order;
+    for (const QString& token : order) {
+        const Room* room = room_by_code(_resumable.value(token));
+        if (room == nullptr || room->uids.value(token) != uid)
+            continue;
+        _take_over(token, uid);
+        if (_resume_test(token, uid))
+            return token;
+    }
+    return {};
+}
+
+bool LobbyServer::_try_resume(int connection, const QJsonValue& candidate_token) {
+    const QString uid = _peer(connection)->uid;
+    if (candidate_token.isString()) {
+        const QString token = candidate_token.toString();
+        _take_over(token, uid);
+        if (_peer(connection) != nullptr && _resume_test(token, uid)) {
+            _resume(connection, token);
+            return true;
+        }
+    }
+    if (_peer(connection) == nullptr)
+        return false;
+    const QString token = _resumable_seat(uid);
+    if (token.isEmpty() || _peer(connection) == nullptr)
+        return false;
+    _resume(connection, token);
+    return true;
+}
+
+void LobbyServer::_resume(int connection, const QString& token) {
+    const std::shared_ptr<Room> room = _room_ptr(_resumable.value(token));
+    Peer& p = *_peer(connection);
+    const int seat = room->seats.value(token);
+    // 1. The seat's token, room, name and look.
+    p.token = token;
+    p.room = room->code;
+    if (room->game != nullptr)
+        p.name = room->game->players().at(seat).name;
+    else
+        p.name = room->pvp->players().at(seat).name;
+    room->members.append(connection);
+    const QString look = room->seat_colors.value(seat);
+    room->colors.insert(connection, look.isEmpty() ? NETIZEN_COLORS.first() : look);
+    // 2-3.
+    _register_player_id(p);
+    const QString identity = _identity(p);
+    send(connection, {{T, QStringLiteral("bienvenida")},
+                      {QStringLiteral("token"), token},
+                      {QStringLiteral("protocolo"), PROTOCOL},
+                      {QStringLiteral("reconectado"), true},
+                      {QStringLiteral("nombre"), p.base_name},
+                      {QStringLiteral("id_jugador"), p.player_id},
+                      {QStringLiteral("perfil"), _profile(identity)},
+                      {QStringLiteral("eventos"),
+                       QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
+    // 4.
+    if (maintenance_at > 0.0)
+        send(connection, _maintenance_notice());
+    // 5. The seat is connected again.
+    room->away.remove(seat);
+    if (const std::shared_ptr<ZentaMatch> game = room->game)
+        game->set_connected(seat, true);
+    else if (const std::shared_ptr<PvpMatch> duel = room->pvp)
+        duel->set_connected(seat, true);
+    // 6.
+    _flush(room);
+    // 7. The friends lists join here with the social handlers.
+    _send_pending_result(connection);
+    _send_warning(connection);
+}
+
+void LobbyServer::_send_room_state(int connection) {
+    const Peer* p = _peer(connection);
+    const std::shared_ptr<Room> room = p == nullptr || p->room.isEmpty() ? nullptr
+                                                                         : _room_ptr(p->room);
+    if (room == nullptr)
+        return;
+    if (room->loading)
+        send(connection, _loading_info(*room, connection));
+    else if (room->pvp != nullptr)
+        send(connection, _pvp_snapshot(*room, connection));
+    else if (room->game != nullptr)
+        send(connection, _match_snapshot(*room, connection));
+    else
+        _broadcast_room(*room);
+}
+
+// ---- name change ----
+
+void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
+    if (maintenance_at > 0.0) {
+        _error(connection, QStringLiteral("mantenimiento_tienda"));
+        return;
+    }
+    Peer& p = *_peer(connection);
+    if (!p.room.isEmpty() || p.queue != 0) {
+        _error(connection, QStringLiteral("ocupado"));
+        return;
+    }
+    const QJsonValue wanted_value = message.value(QStringLiteral("nombre"));
+    const QString wanted = wanted_value.isString() ? wanted_value.toString() : QString();
+    if (!is_valid_name(wanted)) {
+        _error(connection, QStringLiteral("nombre_invalido"));
+        return;
+    }
+    const QString name = clean_name(wanted);
+    if (ChatFilter::blocked(name)) {
+        _error(connection, QStringLiteral("nombre_no_permitido"));
+        return;
+    }
+    const QString identity = _identity(p);
+    const bool must_choose = _needs_name.contains(identity);
+    if (name == p.base_name && !must_choose) {
+        send(connection, {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+        return;
+    }
+    if (stats->name_taken(name, identity)) {
+        _error(connection, QStringLiteral("nombre_en_uso"));
+        return;
+    }
+    const bool paid = stats->name_changed_at(identity) > 0.0 && !must_choose;
+    if (paid && !stats->spend_bits(identity, NAME_PRICE)) {
+        _error(connection, QStringLiteral("bits_insuficientes"));
+        return;
+    }
+    _needs_name.remove(identity);
+    stats->set_custom_name(identity, name, event_clock());
+    p.base_name = name;
+    p.name = name;
+    friends->register_player(identity, p.player_id, name);
+    records->rename(identity, name, event_clock());
+    send(connection, {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+    send(connection, {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
+    // The friends' lists join here with the friends handlers.
+}

@@ -1,0 +1,295 @@
+// The trivia match relay: the engine's creation for a room, its events filtered per seat, the
+// players' actions, each member's match view, the turn and match clocks, withdrawal of seats
+// away too long, and the computer players' turns.
+#include "server/lobby_server.h"
+
+#include <cmath>
+
+#include "core/zenta_match.h"
+#include "server/bot_brain.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+
+double tenths(double value) { return std::round(value * 10.0) / 10.0; }
+} // namespace
+
+void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
+    QStringList names;
+    for (int member : room->members)
+        if (const Peer* p = peer(member))
+            names.append(p->name);
+    QStringList bot_names;
+    if (room->wait_bots.size() == bots)
+        for (const QJsonValue& bot : room->wait_bots)
+            bot_names.append(bot.toObject().value(QStringLiteral("nombre")).toString());
+    else
+        bot_names = _draw_bot_names(bots, names);
+    names += bot_names;
+
+    auto game = std::make_shared<ZentaMatch>(bank, names, _engine_seed());
+    if (!game->setup_error().isEmpty()) {
+        qWarning("LobbyServer: la partida de la sala %s no se pudo armar: %s",
+                 qUtf8Printable(room->code), qUtf8Printable(game->setup_error()));
+        _broadcast(*room, {{T, QStringLiteral("error")},
+                           {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
+        return;
+    }
+    room->game = game;
+    QStringList seat_names;
+    for (const ZentaMatch::Player& p : game->players())
+        seat_names.append(p.name);
+    _seat_members(*room, seat_names);
+    for (const QString& name : bot_names) {
+        const int seat = game->index_of(name);
+        room->bots.insert(seat, std::make_shared<BotBrain>(seat, rng));
+    }
+    const int seats = int(names.size());
+    const qint64 minutes = _int(room->event_rules.value(QStringLiteral("duracion_minutos")), 0);
+    room->global_left =
+        minutes > 0 ? double(minutes) * 60.0 : double(ZentaMatch::match_seconds(seats));
+    for (const auto& [legendary, chance] : game->legendary_chances()) {
+        const QString rule = legendary == QStringLiteral("Fileless")
+                                 ? QStringLiteral("probabilidad_fileless")
+                                 : QStringLiteral("probabilidad_especial");
+        const QJsonValue value = room->event_rules.value(rule);
+        if (value.isDouble())
+            game->set_legendary_chance(legendary, value.toDouble());
+    }
+    room->bot_wait = 0.0;
+    room->turn_left = 0.0;
+    room->action_pause = 0.0;
+    room->turn_answered = false;
+    room->voluntary.clear();
+    _open_match(*room);
+    std::weak_ptr<Room> weak = room;
+    QObject::connect(game.get(), &ZentaMatch::event, game.get(),
+                     [this, weak](const QString& type, const QJsonObject& data) {
+                         _on_trivia_event(weak, type, data);
+                     });
+    _begin_loading(room);
+    // The friends' view of the members' state ("en_partida") joins here with the friends
+    // handlers.
+}
+
+void LobbyServer::_on_trivia_event(const std::weak_ptr<Room>& weak, const QString& type,
+                                   const QJsonObject& data) {
+    const std::shared_ptr<Room> room = weak.lock();
+    if (room == nullptr || room->game == nullptr)
+        return;
+    const ZentaMatch& game = *room->game;
+    if (type == QStringLiteral("respuesta"))
+        room->turn_answered = true;
+    if (type == QStringLiteral("alto") || type == QStringLiteral("roba"))
+        room->action_pause = room->turn_answered ? ACTION_PAUSE : ACTION_ONLY_PAUSE;
+    if (type == QStringLiteral("turno")) {
+        room->turn_left = ZentaMatch::TURN_SECONDS + TURN_GRACE + room->action_pause;
+        if (const auto bot = room->bots.value(game.current()))
+            room->bot_wait = bot->think_time(game) + room->action_pause;
+        room->action_pause = 0.0;
+        room->turn_answered = false;
+    }
+    QJsonObject whole = data;
+    if (type == QStringLiteral("ayuda")) {
+        whole.remove(QStringLiteral("pista"));
+        whole.remove(QStringLiteral("imagen"));
+    }
+    whole.insert(T, QStringLiteral("evento"));
+    whole.insert(QStringLiteral("tipo"), type);
+    QJsonObject hidden = whole;
+    if (type == QStringLiteral("turno")) {
+        QJsonObject question = hidden.value(QStringLiteral("pregunta")).toObject();
+        question.remove(QStringLiteral("opciones"));
+        hidden.insert(QStringLiteral("pregunta"), question);
+    } else if (type == QStringLiteral("respuesta")) {
+        hidden.remove(QStringLiteral("opcion"));
+        hidden.remove(QStringLiteral("indice_correcto"));
+    }
+    const int actor = data.contains(QStringLiteral("jugador"))
+                          ? data.value(QStringLiteral("jugador")).toInt(-1)
+                          : -1;
+    const QList<int> members = room->members;
+    for (int member : members) {
+        const int seat = _seat_of(*room, member);
+        send(member, seat >= 0 && seat == actor ? whole : hidden);
+    }
+}
+
+QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
+    const ZentaMatch& game = *room.game;
+    const int mine = _seat_of(room, member);
+    const bool question_phase = game.phase() == ZentaMatch::Phase::QUESTION;
+    QJsonObject question = game.public_question();
+    if (mine < 0 || mine != game.current())
+        question.remove(QStringLiteral("opciones"));
+    const ZentaMatch::Action& action = game.turn().accion;
+    QJsonObject chosen;
+    if (!action.is_empty())
+        chosen = {{QStringLiteral("tipo"), action.tipo},
+                  {QStringLiteral("objetivo"), action.objetivo}};
+    QJsonArray seats;
+    const QList<ZentaMatch::Player>& players = game.players();
+    for (int seat = 0; seat < players.size(); ++seat) {
+        const ZentaMatch::Player& p = players.at(seat);
+        QJsonArray cards;
+        for (const CardRecord& card : p.cards)
+            cards.append(card.to_json());
+        const QString look = room.seat_colors.value(seat);
+        seats.append(QJsonObject{
+            {QStringLiteral("nombre"), p.name},
+            {QStringLiteral("vector"), p.vector},
+            {QStringLiteral("ayuda"), p.ayuda},
+            {QStringLiteral("alto"), p.alto},
+            {QStringLiteral("roba"), p.roba},
+            {QStringLiteral("cartas"), cards},
+            {QStringLiteral("legendarias"), QJsonArray::fromStringList(p.legendaries)},
+            {QStringLiteral("conectado"), p.connected},
+            {QStringLiteral("aciertos"), p.correct_answers},
+            {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look}});
+    }
+    const int current = game.current();
+    return {{T, QStringLiteral("estado")},
+            {QStringLiteral("sala"), room.code},
+            {QStringLiteral("publica"), room.is_public},
+            {QStringLiteral("evento"), room.event},
+            {QStringLiteral("fase"), PHASES.value(int(game.phase()))},
+            {QStringLiteral("ronda"), game.round_number()},
+            {QStringLiteral("ronda_final"), game.is_time_up()},
+            {QStringLiteral("turno"), current},
+            {QStringLiteral("tiempo_turno"),
+             tenths(qBound(0.0, room.turn_left - TURN_GRACE, double(ZentaMatch::TURN_SECONDS)))},
+            {QStringLiteral("tiempo_general"), tenths(qMax(0.0, room.global_left))},
+            {QStringLiteral("mazo"), int(game.deck().size())},
+            {QStringLiteral("pregunta"), question},
+            {QStringLiteral("ayuda_usada"), game.turn().ayuda},
+            {QStringLiteral("accion"), chosen},
+            {QStringLiteral("puede_alto"), question_phase && game.can_use_alto(current)},
+            {QStringLiteral("puede_roba"), question_phase && game.can_use_roba(current)},
+            {QStringLiteral("jugadores"), seats},
+            {QStringLiteral("tu_asiento"), mine},
+            {QStringLiteral("mesa_mascota"), table_pet}};
+}
+
+void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    const std::shared_ptr<Room> room = p.room.isEmpty() ? nullptr : _room_ptr(p.room);
+    if (room == nullptr || room->game == nullptr ||
+        room->game->phase() == ZentaMatch::Phase::FINISHED) {
+        _error(connection, QStringLiteral("sin_partida"));
+        return;
+    }
+    // Held for the call: the engine's events may end the match and clear the room's field.
+    const std::shared_ptr<ZentaMatch> game = room->game;
+    const int seat = room->seats.value(p.token, -1);
+    const QString type = message.value(T).toString();
+    QJsonObject result;
+    if (type == QStringLiteral("ayuda"))
+        result = game->use_help(seat);
+    else if (type == QStringLiteral("responder"))
+        result = game->answer(seat, int(_int(message.value(QStringLiteral("opcion")), -1)));
+    else if (type == QStringLiteral("alto"))
+        result = game->select_alto(seat);
+    else if (type == QStringLiteral("roba"))
+        result = game->select_roba(seat, int(_int(message.value(QStringLiteral("objetivo")), -1)),
+                                   int(_int(message.value(QStringLiteral("posicion")), -1)));
+    else if (type == QStringLiteral("cancelar_accion"))
+        result = game->cancel_action(seat);
+    else
+        result = game->confirm(seat);
+    // A refused move changes nothing, so nothing else is sent.
+    if (!result.value(QStringLiteral("ok")).toBool()) {
+        _error(connection, result.value(QStringLiteral("error")).toString());
+        return;
+    }
+    if (type == QStringLiteral("ayuda"))
+        send(connection, {{T, QStringLiteral("pista")},
+                          {QStringLiteral("texto"), result.value(QStringLiteral("pista"))},
+                          {QStringLiteral("imagen"), result.value(QStringLiteral("imagen"))}});
+    _flush(room);
+}
+
+void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) {
+    const std::shared_ptr<ZentaMatch> game = room->game;
+    if (game->phase() == ZentaMatch::Phase::NOT_STARTED ||
+        game->phase() == ZentaMatch::Phase::FINISHED)
+        return;
+    // 1. Seats away too long are withdrawn.
+    const QList<QString> tokens = room->seats.keys();
+    for (const QString& token : tokens) {
+        const int seat = room->seats.value(token);
+        if (room->abandoned.contains(token) || game->players().at(seat).connected) {
+            room->away.remove(seat);
+            continue;
+        }
+        const double away = room->away.value(seat, 0.0) + delta;
+        if (away < EDU_DISCONNECT_SECONDS) {
+            room->away.insert(seat, away);
+            continue;
+        }
+        room->away.remove(seat);
+        _withdraw(*room, token, false);
+        _broadcast(*room, {{T, QStringLiteral("evento")},
+                           {QStringLiteral("tipo"), QStringLiteral("retirado")},
+                           {QStringLiteral("jugador"), seat},
+                           {QStringLiteral("motivo"), QStringLiteral("desconexion")},
+                           {QStringLiteral("sala"), room->code}});
+        bool all_withdrawn = true;
+        for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
+            all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());
+        if (room->members.isEmpty() || all_withdrawn) {
+            _end_match(room);
+            return;
+        }
+    }
+    // 2-3. The match and turn clocks.
+    bool acted = false;
+    room->global_left -= delta;
+    if (room->global_left <= 0.0 && !game->is_time_up()) {
+        game->time_up();
+        acted = true;
+    }
+    room->turn_left -= delta;
+    if (room->turn_left <= 0.0 && game->phase() == ZentaMatch::Phase::QUESTION) {
+        game->turn_timeout();
+        acted = true;
+    }
+    // 4.
+    if (acted) {
+        _flush(room);
+        if (room->game != game)
+            return; // the match ended
+    }
+    // 5.
+    _bot_move(room, delta);
+}
+
+void LobbyServer::_bot_move(const std::shared_ptr<Room>& room, double delta) {
+    const std::shared_ptr<ZentaMatch> game = room->game;
+    if (game == nullptr || game->phase() != ZentaMatch::Phase::QUESTION)
+        return;
+    const int seat = game->current();
+    const std::shared_ptr<BotBrain> bot = room->bots.value(seat);
+    if (bot == nullptr)
+        return;
+    room->bot_wait -= delta;
+    if (room->bot_wait > 0.0)
+        return;
+    const QJsonObject decision = bot->next_action(*game, room->global_left);
+    const QString kind = decision.value(QStringLiteral("tipo")).toString();
+    bool selected = false;
+    if (kind == QStringLiteral("alto"))
+        selected = game->select_alto(seat).value(QStringLiteral("ok")).toBool();
+    else if (kind == QStringLiteral("roba"))
+        selected = game->select_roba(seat, decision.value(QStringLiteral("objetivo")).toInt(-1),
+                                     decision.value(QStringLiteral("posicion")).toInt(-1))
+                       .value(QStringLiteral("ok"))
+                       .toBool();
+    if (selected)
+        game->confirm(seat);
+    else
+        game->answer(seat, bot->next_answer(*game));
+    if (game->phase() == ZentaMatch::Phase::QUESTION)
+        if (const auto next = room->bots.value(game->current()))
+            room->bot_wait = next->think_time(*game);
+    _flush(room);
+}
