@@ -193,10 +193,15 @@ void WsServer::_on_closed(int number) {
 }
 
 void WsServer::_send(int number, const QJsonObject& message) {
+    if (_open.contains(number))
+        _send_frame(number, QJsonDocument(message).toJson(QJsonDocument::Compact));
+}
+
+void WsServer::_send_frame(int number, const QByteArray& json) {
     QWebSocket* socket = _open.value(number);
     if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState)
         return;
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(QString::fromUtf8(json));
 }
 
 void WsServer::_close(int number) {

@@ -25,6 +25,7 @@ private slots:
     void garbage_handshake_is_dropped();
     void connection_limit_counts_pending_handshakes();
     void stop_closes_everyone_without_telling_the_lobby();
+    void closed_connections_leave_no_sockets_behind();
 };
 
 static void pump(WsServer& server, int ms = 30) {
@@ -223,6 +224,30 @@ void TestWsServer::stop_closes_everyone_without_telling_the_lobby() {
     QCOMPARE(server.lobby()->lobby_clock(), clock);
     WsTestClient c;
     QVERIFY(!c.connect_to_port(server.port(), 1000));
+}
+
+void TestWsServer::closed_connections_leave_no_sockets_behind() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    for (int i = 0; i < 5; ++i) {
+        WsTestClient c;
+        QVERIFY(c.connect_to_port(server.port()));
+        QTRY_COMPARE(server.connection_count(), 1);
+        if (i % 2)
+            c.close();
+        else
+            c.send_text(QString(3000, 'x'));
+        QTRY_COMPARE(server.connection_count(), 0);
+        QTcpSocket half;
+        half.connectToHost("127.0.0.1", quint16(server.port()));
+        QVERIFY(half.waitForConnected(3000));
+        QTRY_COMPARE(server.pending_count(), 1);
+        server.frame(5.5);
+    }
+    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(server.findChildren<QTcpSocket*>().size(), 0);
+    QCOMPARE(server.findChildren<QWebSocket*>().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWsServer)
