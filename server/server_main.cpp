@@ -214,6 +214,8 @@ void ServerMain::_start() {
     _apply_notices(true);
     // 12. The reload loop.
     _reload.start();
+    // 13-14. Pending grants and the annulment of matches an earlier run left open join here
+    // with the lobby's grant and maintenance handlers.
     // 15. The banner.
     std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)\n",
                 _options.address.toUtf8().constData(), _ws->port(), LobbyServer::PROTOCOL);
@@ -254,6 +256,8 @@ void ServerMain::_apply_notices(bool at_start) {
 void ServerMain::_reload_pass() {
     if (_stopping || _ws == nullptr)
         return;
+    // The maintenance time, applying sanctions and grants join here with the lobby's
+    // maintenance, sanction and grant handlers.
     _apply_notices(false);
     _moderation->refresh();
     _grants->refresh();
