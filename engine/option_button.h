@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/button.h"
+#include "engine/panel_container.h"
 
 #include <QPointer>
 
 namespace engine {
 
-class PanelContainer;
 
 // A drop-down list: a button showing the chosen item that opens a list of items on the top
 // layer below itself. Choosing an item (or a press anywhere else) closes the list.

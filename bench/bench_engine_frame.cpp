@@ -1,0 +1,67 @@
+// One frame of the engine's gallery scene at 1280x720, rendered offscreen: layout settled,
+// then each frame steps the clock (tweens running) and draws the whole scene into an image.
+#include "engine/gallery_scene.h"
+#include "engine/node.h"
+#include "engine/scene_tree.h"
+#include "engine/tween.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    engine::SceneTree tree;
+    engine::Control* root = engine::gallery::build(tree);
+    // Something moving every frame, as on a real screen: a pulsing tint on the whole page.
+    engine::Tween* pulse = root->create_tween();
+    pulse->set_loops();
+    pulse->tween_property(root, "tint", QVector4D(1.2f, 1.2f, 1.2f, 1), 0.5);
+    pulse->tween_property(root, "tint", QVector4D(1, 1, 1, 1), 0.5);
+
+    QImage frame(engine::gallery::SIZE, QImage::Format_ARGB32_Premultiplied);
+    const QRectF rect(QPointF(), QSizeF(engine::gallery::SIZE));
+    auto draw = [&] {
+        tree.clock()->step(1.0 / 60.0);
+        QPainter p(&frame);
+        tree.render(&p, rect, rect);
+    };
+    for (int i = 0; i < 30; ++i)
+        draw(); // warm caches
+    const int frames = 300;
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        QElapsedTimer t;
+        t.start();
+        draw();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    std::printf("bench_engine_frame: gallery 1280x720, %d frames: mean %.3f ms, median %.3f ms, "
+                "p95 %.3f ms, max %.3f ms (goal < 4 ms)\n",
+                frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back());
+
+    // The same scene standing still: only what changed is re-rendered from caches.
+    pulse->kill();
+    tree.clock()->step(1.0 / 60.0);
+    ms.clear();
+    for (int i = 0; i < frames; ++i) {
+        QElapsedTimer t;
+        t.start();
+        draw();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("bench_engine_frame: still scene: median %.3f ms, p95 %.3f ms\n", ms[frames / 2],
+                ms[frames * 95 / 100]);
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "engine/style_box_flat.h"
+#include "engine/texture_draw.h"
+#include "engine/tint_cache.h"
+
+#include <QPainter>
+#include <QtTest>
+
+using namespace engine;
+
+// Style boxes and tinted images, checked pixel by pixel.
+class TstDrawing : public QObject {
+    Q_OBJECT
+
+    static QImage canvas() {
+        QImage img(60, 40, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::black);
+        return img;
+    }
+
+private slots:
+    void flat_box_fill_border_and_cut_corners() {
+        auto box = StyleBoxFlat::make(QColor(0, 0, 255));
+        box->border_color = QColor(255, 0, 0);
+        box->border = {1, 2, 3, 0}; // left, top, right, bottom
+        box->set_corner_radius_all(4);
+        box->corner_detail = 1;
+        box->anti_aliased = false;
+        QImage img = canvas();
+        {
+            QPainter p(&img);
+            box->draw(&p, QRectF(10, 10, 40, 20), Tint());
+        }
+        QCOMPARE(img.pixelColor(30, 20), QColor(0, 0, 255));  // centre
+        QCOMPARE(img.pixelColor(30, 10), QColor(255, 0, 0));  // top border
+        QCOMPARE(img.pixelColor(30, 11), QColor(255, 0, 0));  // 2 px thick
+        QCOMPARE(img.pixelColor(30, 12), QColor(0, 0, 255));
+        QCOMPARE(img.pixelColor(49, 20), QColor(255, 0, 0));  // right, 3 px
+        QCOMPARE(img.pixelColor(47, 20), QColor(255, 0, 0));
+        QCOMPARE(img.pixelColor(46, 20), QColor(0, 0, 255));
+        QCOMPARE(img.pixelColor(30, 29), QColor(0, 0, 255));  // no bottom border
+        QCOMPARE(img.pixelColor(10, 10), QColor(Qt::black));  // the corner is cut away
+        // Without anti-aliasing every pixel is one of the three colours.
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                QVERIFY(c == QColor(Qt::black) || c == QColor(255, 0, 0) ||
+                        c == QColor(0, 0, 255));
+            }
+    }
+
+    void glow_fades_outwards_and_follows_the_tint() {
+        auto box = StyleBoxFlat::make(QColor(0, 0, 0));
+        box->shadow_color = QColor(0, 255, 0, 200);
+        box->shadow_size = 4;
+        QImage img = canvas();
+        {
+            QPainter p(&img);
+            box->draw(&p, QRectF(20, 10, 20, 20), Tint());
+        }
+        const int g1 = img.pixelColor(19, 20).green(), g3 = img.pixelColor(17, 20).green();
+        QVERIFY(g1 > g3);
+        QVERIFY(g3 > 0);
+        QCOMPARE(img.pixelColor(15, 20), QColor(Qt::black)); // beyond the glow
+        QImage dim = canvas();
+        {
+            QPainter p(&dim);
+            box->draw(&p, QRectF(20, 10, 20, 20), Tint(1, 0.5f, 1, 1));
+        }
+        QVERIFY(dim.pixelColor(19, 20).green() < g1);
+    }
+
+    void tint_above_one_brightens_and_clamps() {
+        QImage src(2, 1, QImage::Format_ARGB32_Premultiplied);
+        src.setPixelColor(0, 0, QColor(100, 100, 200));
+        src.setPixelColor(1, 0, QColor(10, 20, 30, 128));
+        const QImage out = TintCache::tinted(src, Tint(1.6f, 0.5f, 1.6f, 1));
+        QCOMPARE(out.pixelColor(0, 0).rgb(), QColor(160, 50, 255).rgb());
+        QVERIFY(std::abs(out.pixelColor(1, 0).alpha() - 128) <= 1);
+        // The same image and tint come from the cache.
+        const int before = TintCache::size();
+        TintCache::tinted(src, Tint(1.6f, 0.5f, 1.6f, 1));
+        QCOMPARE(TintCache::size(), before);
+        QCOMPARE(TintCache::tinted(src, Tint()).cacheKey(), src.cacheKey());
+    }
+
+    void nearest_neighbour_keeps_pixel_art_sharp() {
+        QImage src(2, 2, QImage::Format_ARGB32_Premultiplied);
+        src.fill(Qt::white);
+        src.setPixelColor(0, 0, Qt::red);
+        QImage img = canvas();
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            draw::texture(&p, src, QRectF(0, 0, 8, 8), Tint());
+        }
+        QCOMPARE(img.pixelColor(3, 3), QColor(Qt::red));
+        QCOMPARE(img.pixelColor(4, 3), QColor(Qt::white));
+    }
+
+    void nine_patch_keeps_corners() {
+        QImage src(6, 6, QImage::Format_ARGB32_Premultiplied);
+        src.fill(Qt::blue);
+        src.setPixelColor(0, 0, Qt::red);
+        QImage img = canvas();
+        {
+            QPainter p(&img);
+            draw::nine_patch(&p, src, QRectF(0, 0, 30, 20), QMargins(2, 2, 2, 2), Tint());
+        }
+        QCOMPARE(img.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(img.pixelColor(1, 1), QColor(Qt::blue));
+        QCOMPARE(img.pixelColor(15, 10), QColor(Qt::blue));
+        QCOMPARE(img.pixelColor(31, 10), QColor(Qt::black));
+    }
+};
+
+QTEST_MAIN(TstDrawing)
+#include "tst_drawing.moc"

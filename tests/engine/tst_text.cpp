@@ -1,0 +1,148 @@
+#include "engine/font_bank.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "engine/tr.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace engine;
+
+// Labels, fonts and translation.
+class TstText : public QObject {
+    Q_OBJECT
+
+    static QSet<QString> placeholders(const QString& text) {
+        static const QRegularExpression re(R"(\{[A-Za-z_][A-Za-z0-9_]*\}|%(?:d|s|\.\d+f))");
+        QSet<QString> out;
+        QStringList positional;
+        for (auto it = re.globalMatch(text); it.hasNext();) {
+            const QString m = it.next().captured(0);
+            if (m.startsWith('%'))
+                positional << m;
+            else
+                out << m;
+        }
+        out << positional.join(','); // order matters for positional ones
+        return out;
+    }
+
+private slots:
+    void pixel_fonts_are_packaged() {
+        const QStringList families = FontBank::load();
+        QVERIFY2(families.contains(FontBank::PIXEL_FAMILY), qPrintable(families.join(",")));
+        // One cell is one pixel at 10 px: "A" is 5 cells wide plus 1 of spacing.
+        const QFontMetricsF fm(FontBank::font({}, 10));
+        QCOMPARE(fm.horizontalAdvance("A"), 6.0);
+        QCOMPARE(fm.horizontalAdvance("AB"), 12.0);
+        QVERIFY(fm.inFont(QChar(0xf1)) && fm.inFont(QChar(0xbf))); // ñ ¿
+    }
+
+    void catalogues_hold_the_same_keys_and_placeholders() {
+        QHash<QString, QString> es, en;
+        QVERIFY(Tr::read_catalogue(":/data/i18n/es.json", &es));
+        QVERIFY(Tr::read_catalogue(":/data/i18n/en.json", &en));
+        QVERIFY(!es.isEmpty());
+        const QStringList es_keys = es.keys(), en_keys = en.keys();
+        QCOMPARE(QSet<QString>(es_keys.begin(), es_keys.end()),
+                 QSet<QString>(en_keys.begin(), en_keys.end()));
+        for (auto it = es.constBegin(); it != es.constEnd(); ++it)
+            QVERIFY2(placeholders(it.value()) == placeholders(en.value(it.key())),
+                     qPrintable(it.key()));
+    }
+
+    void translation_placeholders_and_missing_keys() {
+        QCOMPARE(Tr::t("NO_EXISTE_ESTA_CLAVE"), QString("NO_EXISTE_ESTA_CLAVE"));
+        QCOMPARE(Tr::fill("Hola {name}, {x} {name}{rest", {{"name", "Ana"}}),
+                 QString("Hola Ana, {x} Ana{rest"));
+        QCOMPARE(Tr::format("%d de %s: 100%% %.1f %d", {3, "ti", 2.25}),
+                 QString("3 de ti: 100% 2.3 %d"));
+    }
+
+    void label_retranslates_when_the_language_changes() {
+        SceneTree tree;
+        auto* label = new Label;
+        tree.add_child(label);
+        QVERIFY(Tr::instance().set_language("es"));
+        label->set_text_key("VEC_EMAIL");
+        QCOMPARE(label->text(), QString("Correo electrónico"));
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(label->text(), QString("Email"));
+        QVERIFY(!Tr::instance().set_language("xx"));
+        QCOMPARE(Tr::instance().language(), QString("en"));
+        label->set_text("fijo"); // plain text ends the link to the key
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(label->text(), QString("fijo"));
+    }
+
+    void wrap_max_lines_and_ellipsis() {
+        SceneTree tree;
+        auto* label = new Label("uno dos tres cuatro cinco seis siete ocho");
+        label->set_font_size(10);
+        tree.add_child(label);
+        const double one_line = label->minimum_size().width();
+        QVERIFY(one_line > 100);
+        label->set_autowrap(true);
+        label->set_size(QSizeF(60, 10));
+        QVERIFY(label->line_count() >= 4);
+        QCOMPARE(label->minimum_size().width(), 0.0);
+        const double line_h = QFontMetricsF(label->theme_qfont()).height();
+        QCOMPARE(label->minimum_size().height(), std::ceil(label->line_count() * line_h));
+        label->set_max_lines(2);
+        label->set_ellipsis(true);
+        const QStringList lines = label->visible_lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(QString::fromUtf8("…")));
+        const QFontMetricsF fm(label->theme_qfont());
+        for (const QString& l : lines)
+            QVERIFY(fm.horizontalAdvance(l) <= 60);
+        label->set_line_spacing(-3);
+        QCOMPARE(label->minimum_size().height(), std::ceil(2 * line_h - 3));
+    }
+
+    void markup_is_never_parsed() {
+        SceneTree tree;
+        auto* label = new Label("<b>Neti</b> [color=red]x[/color]");
+        label->set_font_size(10);
+        tree.add_child(label);
+        QCOMPARE(label->visible_lines(), QStringList{"<b>Neti</b> [color=red]x[/color]"});
+    }
+
+    void fit_to_width_and_theme_variation() {
+        SceneTree tree;
+        auto* label = new Label("UN TITULO BASTANTE LARGO");
+        tree.add_child(label);
+        label->set_theme_type_variation("Titulo");
+        QCOMPARE(label->font_size(), 30);
+        QCOMPARE(label->theme_constant("outline_size"), 4);
+        label->set_size(QSizeF(150, 40));
+        label->fit_to_width(10);
+        QVERIFY(label->font_size() < 30);
+        QVERIFY(label->text_width() <= 150);
+        QCOMPARE(Label::fit_font_size("W", {}, 30, 10, 1), 10); // never below the floor
+    }
+
+    void outline_draws_around_the_glyphs() {
+        SceneTree tree;
+        tree.setSceneRect(0, 0, 60, 30);
+        auto* label = new Label("I");
+        label->set_font_size(20);
+        label->set_font_color(Qt::white);
+        label->set_outline(3, QColor(255, 0, 0));
+        tree.add_child(label);
+        label->set_rect(QRectF(10, 5, 40, 24));
+        const QImage img = tree.grab(QSize(60, 30));
+        int white = 0, red = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                white += c == QColor(Qt::white);
+                red += c == QColor(255, 0, 0);
+            }
+        QVERIFY(white > 20);
+        QVERIFY(red > white);
+    }
+};
+
+QTEST_MAIN(TstText)
+#include "tst_text.moc"
