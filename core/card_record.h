@@ -19,6 +19,11 @@ struct CardRecord {
         return CardRecord{spec.malware, spec.vector, spec.puntos};
     }
     QJsonObject to_json() const {
-        return QJsonObject{{"malware", malware}, {"vector", vector}, {"valor", valor}};
+        // Static keys in the object's sorted order: cheap, as views build these by the dozen.
+        QJsonObject out;
+        out.insert(QStringLiteral("malware"), malware);
+        out.insert(QStringLiteral("valor"), valor);
+        out.insert(QStringLiteral("vector"), vector);
+        return out;
     }
 };

@@ -184,13 +184,16 @@ void ZentaMatch::_begin_turn() {
         return;
     }
     _phase = Phase::QUESTION;
+    // Built once per turn: the server sends it to every seat after every change.
+    _public_question = _build_public_question();
     emit event(QStringLiteral("turno"),
-               QJsonObject{{"jugador", _current}, {"pregunta", public_question()}});
+               QJsonObject{{"jugador", _current}, {"pregunta", _public_question}});
 }
 
 void ZentaMatch::_end_turn() {
     emit event(QStringLiteral("fin_turno"), QJsonObject{{"jugador", _current}});
     _question = Question{};
+    _public_question = QJsonObject{};
     _turn = Turn{};
     _next_turn();
 }
@@ -206,7 +209,9 @@ void ZentaMatch::_return_turn_card() {
     _turn.carta = CardRecord{};
 }
 
-QJsonObject ZentaMatch::public_question() const {
+QJsonObject ZentaMatch::public_question() const { return _public_question; }
+
+QJsonObject ZentaMatch::_build_public_question() const {
     if (_question.is_empty())
         return {};
     QJsonArray options;

@@ -180,6 +180,7 @@ private:
     void _put_back(const CardRecord& card);
     void _timeout_current();
     void _finish(const QString& reason);
+    QJsonObject _build_public_question() const;
 
     QuestionBank _bank;
     Rng _rng;
@@ -195,6 +196,7 @@ private:
     QString _finish_reason;
     QString _setup_error;
     Question _question;
+    QJsonObject _public_question;
     Turn _turn;
     int _card_total = 0;
     int _cards_won = 0;

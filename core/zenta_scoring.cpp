@@ -101,6 +101,7 @@ void ZentaMatch::_finish(const QString& reason) {
     _phase = Phase::FINISHED;
     _finish_reason = reason;
     _question = Question{};
+    _public_question = QJsonObject{};
     _turn = Turn{};
     QJsonArray rows;
     for (const ScoreRow& row : scores())
