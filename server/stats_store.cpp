@@ -4,6 +4,7 @@
 #include "core/json_util.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonDocument>
 #include <algorithm>
 
@@ -30,6 +31,12 @@ StatsStore::StatsStore(const QString& path)
     : _clock([] { return double(QDateTime::currentSecsSinceEpoch()); }),
       _file(QStringLiteral("StatsStore"), [this] { return _encode(); }) {
     _file.set_path(path);
+    if (!path.isEmpty()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && _load_file_fast(file.readAll()))
+            return;
+    }
+    // Missing, unreadable or damaged: the file's own rules (a damaged file is copied aside).
     const QJsonObject top = _file.load();
     if (top.value(QStringLiteral("cuentas")).isObject()) {
         _load_accounts(top.value(QStringLiteral("cuentas")).toObject());
@@ -44,11 +51,13 @@ StatsStore::StatsStore(const QString& path)
 StatsStore::~StatsStore() = default;
 
 void StatsStore::_load_accounts(const QJsonObject& all) {
-    _accounts.clear();
+    _summary.clear();
+    _parsed.clear();
     _encoded.clear();
-    _accounts.reserve(all.size());
-    for (auto it = all.begin(); it != all.end(); ++it)
-        _accounts.insert(it.key(), it.value());
+    for (auto it = all.begin(); it != all.end(); ++it) {
+        _parsed.insert(it.key(), it.value());
+        _summary.insert(it.key(), rank_entry(it.key(), it.value().toObject()));
+    }
     _mark_all_stale();
 }
 
@@ -71,8 +80,11 @@ void StatsStore::use_database(Database* database, const Database::Table& account
                               const Database::Table& matches) {
     _file.set_path(QString());
     _db = database;
-    _accounts = accounts;
+    _summary.clear();
+    _parsed = accounts;
     _encoded.clear();
+    for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
+        _summary.insert(it.key(), rank_entry(it.key(), it->toObject()));
     QJsonObject all;
     for (auto it = matches.begin(); it != matches.end(); ++it)
         all.insert(it.key(), it.value());
@@ -96,10 +108,9 @@ void StatsStore::save() {
 }
 
 Database::Doc StatsStore::account_document(const QString& identity) const {
-    const auto it = _accounts.constFind(identity);
-    if (it == _accounts.cend())
+    if (!_summary.contains(identity))
         return std::nullopt;
-    return *it;
+    return _stored(identity);
 }
 
 Database::Doc StatsStore::match_document(const QString& id) const {
@@ -167,12 +178,14 @@ QJsonObject StatsStore::normalise(const QJsonValue& stored) {
 QJsonObject StatsStore::account(const QString& identity) const {
     if (identity.isEmpty())
         return normalise(QJsonValue());
-    return normalise(_accounts.value(identity));
+    return normalise(_stored(identity));
 }
 
 void StatsStore::_put(const QString& identity, const QJsonObject& record) {
-    _accounts.insert(identity, normalise(record));
+    const QJsonObject stored = normalise(record);
+    _parsed.insert(identity, stored);
     _encoded.remove(identity);
+    _summary.insert(identity, rank_entry(identity, stored));
     _rank_dirty.insert(identity);
     if (_db)
         _db->changed(ACCOUNTS_TABLE, identity);
@@ -204,20 +217,18 @@ QString StatsStore::_now_text() const {
 QByteArray StatsStore::_encode() const {
     QByteArray out;
     qsizetype total = 64;
-    for (auto it = _accounts.cbegin(); it != _accounts.cend(); ++it) {
+    for (auto it = _summary.cbegin(); it != _summary.cend(); ++it) {
         auto cached = _encoded.find(it.key());
         if (cached == _encoded.end()) {
-            QByteArray fragment = quoted(it.key());
-            fragment.append(':');
-            fragment.append(it->isObject()
-                                ? QJsonDocument(it->toObject()).toJson(QJsonDocument::Compact)
-                                : QJsonDocument(QJsonArray{*it})
-                                      .toJson(QJsonDocument::Compact)
-                                      .chopped(1)
-                                      .mid(1));
-            cached = _encoded.insert(it.key(), fragment);
+            const QJsonValue v = _parsed.value(it.key());
+            cached = _encoded.insert(
+                it.key(), v.isObject() ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
+                                       : QJsonDocument(QJsonArray{v})
+                                             .toJson(QJsonDocument::Compact)
+                                             .chopped(1)
+                                             .mid(1));
         }
-        total += cached->size() + 1;
+        total += cached->size() + it.key().size() + 4;
     }
     out.reserve(total + qsizetype(_log_order.size()) * 160);
     out.append("{\"cuentas\":{");
@@ -226,6 +237,8 @@ QByteArray StatsStore::_encode() const {
         if (!first)
             out.append(',');
         first = false;
+        out.append(quoted(it.key()));
+        out.append(':');
         out.append(*it);
     }
     out.append("},\"partidas\":{");

@@ -54,13 +54,13 @@ public:
     const JsonFile& file() const { return _file; }
     // Unix seconds used for match-log times and the default of add_disconnection.
     void set_clock(std::function<double()> clock) { _clock = std::move(clock); }
-    int size() const { return int(_accounts.size()); }
+    int size() const { return int(_summary.size()); }
     int match_log_size() const { return int(_log_order.size()); }
 
     // A stored value read as a complete AccountRecord.
     static QJsonObject normalise(const QJsonValue& stored);
     QJsonObject account(const QString& identity) const;
-    bool has_account(const QString& identity) const { return _accounts.contains(identity); }
+    bool has_account(const QString& identity) const { return _summary.contains(identity); }
     Database::Doc account_document(const QString& identity) const;
     Database::Doc match_document(const QString& id) const;
 
@@ -153,6 +153,11 @@ private:
     void _put_match(const QString& id, const QJsonObject& entry);
     void _trim_log();
     void _load_accounts(const QJsonObject& all);
+    // Splits the file into accounts without parsing them (stats_store_load.cpp); false when
+    // its structure is not that of a JSON object.
+    bool _load_file_fast(const QByteArray& bytes);
+    // The stored value of an account, parsed on first use; undefined when not stored.
+    QJsonValue _stored(const QString& identity) const;
     void _load_matches(const QJsonObject& all);
     QByteArray _encode() const;
     QString _now_text() const;
@@ -160,7 +165,11 @@ private:
     void _update_order() const;
     void _mark_all_stale();
 
-    QHash<QString, QJsonValue> _accounts;
+    // One entry per stored account (its keys are the stored identities), with the keys the
+    // ranking order needs, always current.
+    QHash<QString, RankEntry> _summary;
+    // Stored values of the accounts parsed or written since the load.
+    mutable QHash<QString, QJsonValue> _parsed;
     QHash<QString, QJsonObject> _matches;
     // Match ids oldest first.
     QList<QString> _log_order;
@@ -168,11 +177,12 @@ private:
     QPointer<Database> _db;
     std::function<double()> _clock;
 
-    // Encoded `"identity":{...}` fragments of accounts unchanged since they were last encoded,
-    // so a save re-encodes only what changed.
+    // Encoded values of the accounts unchanged since the load or their last encoding: parsed
+    // on first use, and written as they are by the next save.
     mutable QHash<QString, QByteArray> _encoded;
 
     mutable std::vector<RankEntry> _order;
+    // The entries as they stand in _order.
     mutable QHash<QString, RankEntry> _ranked;
     mutable QSet<QString> _rank_dirty;
     mutable bool _order_stale = true;

@@ -42,13 +42,9 @@ QString StatsStore::custom_name(const QString& identity) const {
 
 bool StatsStore::name_taken(const QString& name, const QString& skip) const {
     const QString wanted = name.toLower();
-    for (auto it = _accounts.cbegin(); it != _accounts.cend(); ++it) {
-        if (it.key() == skip)
-            continue;
-        const QJsonValue n = it->toObject().value(K_NOMBRE);
-        if (n.isString() && n.toString().toLower() == wanted)
+    for (auto it = _summary.cbegin(); it != _summary.cend(); ++it)
+        if (it.key() != skip && it->nombre.toLower() == wanted)
             return true;
-    }
     return false;
 }
 
@@ -227,10 +223,13 @@ QStringList StatsStore::blocked(const QString& identity) const {
 bool StatsStore::has_blocked(const QString& identity, const QString& other) const {
     if (identity.isEmpty() || other.isEmpty())
         return false;
-    const auto it = _accounts.constFind(identity);
-    if (it == _accounts.cend())
+    if (!_summary.contains(identity))
         return false;
-    return it->toObject().value(QStringLiteral("bloqueados")).toArray().contains(QJsonValue(other));
+    return _stored(identity)
+        .toObject()
+        .value(QStringLiteral("bloqueados"))
+        .toArray()
+        .contains(QJsonValue(other));
 }
 
 bool StatsStore::set_blocked(const QString& identity, const QString& other, bool on) {
@@ -263,7 +262,7 @@ void StatsStore::set_pending_result(const QString& identity, const QJsonObject& 
 }
 
 QJsonObject StatsStore::take_pending_result(const QString& identity) {
-    if (identity.isEmpty() || !_accounts.contains(identity))
+    if (identity.isEmpty() || !_summary.contains(identity))
         return {};
     QJsonObject r = account(identity);
     if (!r.contains(QStringLiteral("pendiente")))
@@ -323,9 +322,11 @@ void StatsStore::request_deletion(const QString& identity, double time) {
 
 QJsonArray StatsStore::deletion_requests() const {
     QJsonObject all;
-    for (auto it = _accounts.cbegin(); it != _accounts.cend(); ++it)
-        if (json::to_number(it->toObject().value(QStringLiteral("borrado_pedido"))) > 0)
-            all.insert(it.key(), *it);
+    for (auto it = _summary.cbegin(); it != _summary.cend(); ++it) {
+        const QJsonValue v = _stored(it.key());
+        if (json::to_number(v.toObject().value(QStringLiteral("borrado_pedido"))) > 0)
+            all.insert(it.key(), v);
+    }
     return pending_deletions(all);
 }
 

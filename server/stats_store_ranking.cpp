@@ -49,13 +49,12 @@ void StatsStore::_update_order() const {
     if (_order_stale) {
         _order.clear();
         _ranked.clear();
-        _order.reserve(size_t(_accounts.size()));
-        for (auto it = _accounts.cbegin(); it != _accounts.cend(); ++it) {
-            RankEntry e = rank_entry(it.key(), it->toObject());
+        _order.reserve(size_t(_summary.size()));
+        for (const RankEntry& e : _summary) {
             if (e.nombre.isEmpty())
                 continue;
             _ranked.insert(e.identity, e);
-            _order.push_back(std::move(e));
+            _order.push_back(e);
         }
         std::sort(_order.begin(), _order.end(), rank_before);
         _order_stale = false;
@@ -63,7 +62,7 @@ void StatsStore::_update_order() const {
         return;
     }
     for (const QString& identity : std::as_const(_rank_dirty)) {
-        RankEntry now = rank_entry(identity, _accounts.value(identity).toObject());
+        const RankEntry now = _summary.value(identity);
         const auto old = _ranked.constFind(identity);
         if (old != _ranked.cend()) {
             if (old->pr == now.pr && old->victorias == now.victorias &&

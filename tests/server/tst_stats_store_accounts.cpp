@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QtTest>
 
 using namespace stores;
@@ -128,6 +129,91 @@ private slots:
                 .toObject()["x"]
                 .toObject();
         QCOMPARE(raw.contains(key), r.contains(key));
+    }
+
+    // The start-up splits the file without parsing every account; what it reads must be what
+    // a full parse reads, and whatever a full parse rejects is a damaged file.
+    void file_reading_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << QByteArray(R"({"cuentas": {"a": {"nombre": "Ana", "pr": 12}}})")
+                               << true;
+        QTest::newRow("escapes and unicode")
+            << QByteArray("{\"cuentas\": {\"a\\\"b\": {\"nombre\": \"Jos\\u00e9 \xc3\xb1\\n\", "
+                          "\"pais\": \"MX\"}, \"\xe2\x82\xac\": {\"nombre\": \"e\\\\\"}}}")
+            << true;
+        QTest::newRow("numbers") << QByteArray(R"({"cuentas": {"a": {"nombre": "A", "pr": 1.5e2,
+                                     "victorias": -0.0, "clasificadas": 1E+1, "bits": 0}}})")
+                                 << true;
+        QTest::newRow("odd values") << QByteArray(R"( { "cuentas" : { "a" : 5 , "b" : [ ] ,
+                                         "c" : { "nombre" : 42 , "pais" : null, "x": [{}, [true, false]] } } ,
+                                         "partidas" : { } } )")
+                                    << true;
+        QTest::newRow("repeated key") << QByteArray(R"({"cuentas": {"a": {"pr": 1}, "a": {"pr": 2, "nombre": "A"}}})")
+                                      << true;
+        QTest::newRow("older layout") << QByteArray(R"({"a": {"nombre": "Ana"}, "b": {"pr": 3}})")
+                                      << true;
+        QTest::newRow("cuentas not an object") << QByteArray(R"({"cuentas": [1], "x": {"pr": 1}})")
+                                               << true;
+        QTest::newRow("trailing garbage") << QByteArray(R"({"cuentas": {}} x)") << false;
+        QTest::newRow("leading zero") << QByteArray(R"({"cuentas": {"a": {"pr": 01}}})") << false;
+        QTest::newRow("bare minus") << QByteArray(R"({"cuentas": {"a": {"pr": -}}})") << false;
+        // Qt's parser takes these; the split refuses them and the full parse reads the file.
+        QTest::newRow("lenient escape") << QByteArray(R"({"cuentas": {"a": {"nombre": "\q"}}})")
+                                        << true;
+        QTest::newRow("bad unicode escape") << QByteArray(R"({"cuentas": {"a": {"nombre": "\u12"}}})")
+                                            << false;
+        QTest::newRow("invalid utf-8") << QByteArray("{\"cuentas\": {\"a\": {\"nombre\": \"\xc3\"}}}")
+                                       << false;
+        QTest::newRow("raw line break in text")
+            << QByteArray("{\"cuentas\": {\"a\": {\"nombre\": \"x\ny\"}}}") << true;
+        QTest::newRow("missing comma") << QByteArray(R"({"cuentas": {"a": {} "b": {}}})") << false;
+        QTest::newRow("trailing comma") << QByteArray(R"({"cuentas": {"a": {},}})") << false;
+        QTest::newRow("bad literal") << QByteArray(R"({"cuentas": {"a": {"nombre_propio": tru}}})")
+                                     << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("top level list") << QByteArray("[{}]") << false;
+    }
+    void file_reading() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, valid);
+        QJsonParseError err;
+        const QJsonDocument full = QJsonDocument::fromJson(file, &err);
+        QCOMPARE(err.error == QJsonParseError::NoError && full.isObject(), valid);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("estadisticas.json");
+        write_all(path, file);
+        if (!valid)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("no es JSON válido"));
+        StatsStore s(path);
+        if (!valid) {
+            QCOMPARE(s.size(), 0);
+            QCOMPARE(read_all(path + ".danado"), file);
+            return;
+        }
+        QJsonObject accounts = full.object();
+        if (accounts.value("cuentas").isObject())
+            accounts = accounts.value("cuentas").toObject();
+        QCOMPARE(s.size(), accounts.size());
+        StatsStore in_memory;
+        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+            QCOMPARE(s.account(it.key()), StatsStore::normalise(it.value()));
+            const QJsonObject r = StatsStore::normalise(it.value());
+            in_memory.set_name(it.key(), r.value("nombre").toString());
+            in_memory.apply_ranked(it.key(), r.value("pr").toInteger());
+        }
+        // The ranking keys read during the split are those of the parsed accounts.
+        for (auto it = accounts.begin(); it != accounts.end(); ++it)
+            QCOMPARE(s.position(it.key()) > 0,
+                     !StatsStore::normalise(it.value()).value("nombre").toString().isEmpty());
+        // Unchanged accounts are written back as they were read.
+        s.add_bits("zz", 1);
+        QVERIFY(s.close());
+        StatsStore again(path);
+        for (auto it = accounts.begin(); it != accounts.end(); ++it)
+            QCOMPARE(again.account(it.key()), StatsStore::normalise(it.value()));
+        QCOMPARE(again.bits("zz"), 1);
+        QVERIFY(QJsonDocument::fromJson(read_all(path)).isObject());
     }
 
     void older_layout_is_read() {

@@ -1,0 +1,302 @@
+// Fast start-up load of the accounts file. Parsing a whole file of 100,000 accounts into JSON
+// values takes seconds, so the file is only split here: each account keeps its own bytes
+// (which are also what the next save writes for it while it is unchanged) and is parsed on
+// first use; the few keys the ranking order needs are read during the split.
+#include "server/stats_store.h"
+
+#include "core/json_util.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QtDebug>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Walks JSON text without building values. Checks the structure (brackets, strings, literals,
+// number characters); anything it accepts is parsed for real when the value is used.
+class Skimmer {
+public:
+    Skimmer(const char* begin, const char* end) : _p(begin), _end(end) {}
+
+    bool ok() const { return _ok; }
+    const char* pos() const { return _p; }
+
+    void ws() {
+        while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t'))
+            ++_p;
+    }
+    bool at(char c) {
+        ws();
+        return _p < _end && *_p == c;
+    }
+    bool take(char c) {
+        if (!at(c))
+            return fail();
+        ++_p;
+        return true;
+    }
+    // A string; its text decoded into `out` when given.
+    bool string(QString* out) {
+        ws();
+        if (_p >= _end || *_p != '"')
+            return fail();
+        const char* start = ++_p;
+        bool escaped = false;
+        while (_p < _end && *_p != '"') {
+            const uchar c = uchar(*_p);
+            if (c < 0x20)
+                return fail();
+            if (c == '\\') {
+                escaped = true;
+                if (++_p >= _end)
+                    return fail();
+                if (*_p == 'u') {
+                    if (_end - _p < 5)
+                        return fail();
+                    for (int i = 1; i <= 4; ++i)
+                        if (!std::isxdigit(uchar(_p[i])))
+                            return fail();
+                    _p += 4;
+                } else if (!memchr("\"\\/bfnrt", *_p, 8)) {
+                    return fail();
+                }
+                ++_p;
+            } else if (c >= 0x80) {
+                // UTF-8: a lead byte and its continuation bytes.
+                const int more = c >= 0xC2 && c <= 0xDF   ? 1
+                                 : c >= 0xE0 && c <= 0xEF ? 2
+                                 : c >= 0xF0 && c <= 0xF4 ? 3
+                                                          : -1;
+                if (more < 0 || _end - _p <= more)
+                    return fail();
+                for (int i = 1; i <= more; ++i)
+                    if ((uchar(_p[i]) & 0xC0) != 0x80)
+                        return fail();
+                _p += more + 1;
+            } else {
+                ++_p;
+            }
+        }
+        if (_p >= _end)
+            return fail();
+        if (out) {
+            if (!escaped) {
+                *out = QString::fromUtf8(start, _p - start);
+            } else {
+                const QByteArray quoted = '[' + QByteArray(start - 1, _p - start + 2) + ']';
+                const QJsonDocument d = QJsonDocument::fromJson(quoted);
+                if (!d.isArray())
+                    return fail();
+                *out = d.array().at(0).toString();
+            }
+        }
+        ++_p;
+        return true;
+    }
+    bool value(int depth = 0) {
+        ws();
+        if (_p >= _end || depth > 500)
+            return fail();
+        switch (*_p) {
+        case '"':
+            return string(nullptr);
+        case '{':
+            ++_p;
+            if (at('}'))
+                return take('}');
+            do {
+                if (!string(nullptr) || !take(':') || !value(depth + 1))
+                    return false;
+            } while (at(',') && take(','));
+            return take('}');
+        case '[':
+            ++_p;
+            if (at(']'))
+                return take(']');
+            do {
+                if (!value(depth + 1))
+                    return false;
+            } while (at(',') && take(','));
+            return take(']');
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
+        default:
+            return number();
+        }
+    }
+    // Calls fn(key, value bytes) for each member of an object.
+    template <typename Fn> bool members(Fn fn) {
+        if (!take('{'))
+            return false;
+        if (at('}'))
+            return take('}');
+        do {
+            QString key;
+            if (!string(&key) || !take(':'))
+                return false;
+            ws();
+            const char* start = _p;
+            if (!value())
+                return false;
+            fn(key, start, _p);
+        } while (at(',') && take(','));
+        return take('}');
+    }
+    bool end() {
+        ws();
+        return _p == _end || fail();
+    }
+
+private:
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool number() {
+        auto digits = [this] {
+            const char* start = _p;
+            while (_p < _end && std::isdigit(uchar(*_p)))
+                ++_p;
+            return _p > start;
+        };
+        if (_p < _end && *_p == '-')
+            ++_p;
+        if (_p < _end && *_p == '0')
+            ++_p;
+        else if (!digits())
+            return fail();
+        if (_p < _end && *_p == '.') {
+            ++_p;
+            if (!digits())
+                return fail();
+        }
+        if (_p < _end && (*_p == 'e' || *_p == 'E')) {
+            ++_p;
+            if (_p < _end && (*_p == '+' || *_p == '-'))
+                ++_p;
+            if (!digits())
+                return fail();
+        }
+        return true;
+    }
+    bool literal(const char* word) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        if (_end - _p < n || qstrncmp(_p, word, n) != 0)
+            return fail();
+        _p += n;
+        return true;
+    }
+    bool fail() {
+        _ok = false;
+        return false;
+    }
+
+    const char* _p;
+    const char* _end;
+    bool _ok = true;
+};
+
+// A member value read the way normalise() reads it.
+QJsonValue small_value(const char* begin, const char* end) {
+    if (end - begin >= 2 && *begin == '"' && !memchr(begin, '\\', size_t(end - begin)))
+        return QString::fromUtf8(begin + 1, end - begin - 2);
+    if (begin < end && (std::isdigit(uchar(*begin)) || *begin == '-')) {
+        bool ok = false;
+        const double d = QByteArray(begin, end - begin).toDouble(&ok);
+        if (ok)
+            return d;
+    }
+    const QJsonDocument d =
+        QJsonDocument::fromJson('[' + QByteArray(begin, end - begin) + ']');
+    return d.array().at(0);
+}
+
+} // namespace
+
+bool StatsStore::_load_file_fast(const QByteArray& bytes) {
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    struct Member {
+        QString key;
+        const char* begin;
+        const char* end;
+    };
+    QList<Member> top;
+    Skimmer doc(begin, end);
+    if (!doc.members([&](const QString& k, const char* b, const char* e) {
+            top.append({k, b, e});
+        }) ||
+        !doc.end())
+        return false;
+    const Member* accounts = nullptr;
+    const Member* matches = nullptr;
+    for (const Member& m : top) {
+        if (m.key == QLatin1String("cuentas") && *m.begin == '{')
+            accounts = &m;
+        if (m.key == QLatin1String("partidas") && *m.begin == '{')
+            matches = &m;
+    }
+    QList<Member> list;
+    if (accounts) {
+        Skimmer s(accounts->begin, accounts->end);
+        if (!s.members([&](const QString& k, const char* b, const char* e) {
+                list.append({k, b, e});
+            }))
+            return false;
+    } else {
+        // Older layout: the whole object is the accounts map.
+        list = top;
+        matches = nullptr;
+    }
+    _summary.clear();
+    _parsed.clear();
+    _encoded.clear();
+    _summary.reserve(list.size());
+    _encoded.reserve(list.size());
+    for (const Member& m : std::as_const(list)) {
+        RankEntry e;
+        e.identity = m.key;
+        if (*m.begin == '{') {
+            QJsonObject keys;
+            Skimmer s(m.begin, m.end);
+            s.members([&](const QString& k, const char* b, const char* v_end) {
+                if (k == QLatin1String("pr") || k == QLatin1String("victorias") ||
+                    k == QLatin1String("clasificadas") || k == QLatin1String("nombre") ||
+                    k == QLatin1String("pais") || k == QLatin1String("institucion"))
+                    keys.insert(k, small_value(b, v_end));
+            });
+            e = rank_entry(m.key, keys);
+        }
+        _summary.insert(m.key, e);
+        _encoded.insert(m.key, QByteArray(m.begin, m.end - m.begin));
+    }
+    if (matches) {
+        const QJsonDocument d =
+            QJsonDocument::fromJson(QByteArray(matches->begin, matches->end - matches->begin));
+        _load_matches(d.object());
+    }
+    _mark_all_stale();
+    return true;
+}
+
+QJsonValue StatsStore::_stored(const QString& identity) const {
+    const auto parsed = _parsed.constFind(identity);
+    if (parsed != _parsed.cend())
+        return *parsed;
+    const auto bytes = _encoded.constFind(identity);
+    if (bytes == _encoded.cend())
+        return QJsonValue(QJsonValue::Undefined);
+    QJsonParseError err;
+    const QJsonDocument d = QJsonDocument::fromJson('[' + *bytes + ']', &err);
+    const QJsonValue v = d.array().at(0);
+    if (err.error != QJsonParseError::NoError)
+        qWarning().noquote() << QStringLiteral("StatsStore: la cuenta %1 no se pudo leer (%2)")
+                                    .arg(identity, err.errorString());
+    _parsed.insert(identity, v);
+    return v;
+}
