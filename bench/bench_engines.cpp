@@ -18,9 +18,8 @@ constexpr qint64 MEASURE_MS = 2000;
 qint64 play_trivia(const QuestionBank& bank, qint64 seed, Rng& rng) {
     ZentaMatch m(bank, QStringList{"Ana", "Beto", "Caro", "Dani"}.mid(0, 3 + seed % 2), seed);
     qint64 events = 0;
-    QObject::connect(&m, &ZentaMatch::event, [&events](const QString&, const QJsonObject&) {
-        ++events;
-    });
+    QObject::connect(&m, &ZentaMatch::event,
+                     [&events](const QString&, const QJsonObject&) { ++events; });
     m.start();
     double clock = 0;
     const double length = ZentaMatch::match_seconds(static_cast<int>(m.players().size()));
@@ -43,8 +42,8 @@ qint64 play_trivia(const QuestionBank& bank, qint64 seed, Rng& rng) {
             if (m.can_use_roba(s)) {
                 for (int v = 0; v < m.players().size(); ++v) {
                     if (v != s && !m.players()[v].cards.isEmpty()) {
-                        const int slot = static_cast<int>(
-                            rng.randi_range(0, m.players()[v].cards.size() - 1));
+                        const int slot =
+                            static_cast<int>(rng.randi_range(0, m.players()[v].cards.size() - 1));
                         if (m.select_roba(s, v, slot).value("ok").toBool())
                             break;
                     }
@@ -88,9 +87,8 @@ QJsonObject random_move(const PvpMatch& m, int seat, Rng& rng) {
 qint64 play_duel(const QuestionBank& bank, qint64 seed, Rng& rng) {
     PvpMatch m(bank, {"Ana", "Beto"}, seed);
     qint64 events = 0;
-    QObject::connect(&m, &PvpMatch::event, [&events](const QString&, const QJsonObject&) {
-        ++events;
-    });
+    QObject::connect(&m, &PvpMatch::event,
+                     [&events](const QString&, const QJsonObject&) { ++events; });
     m.start();
     while (m.phase() == PvpMatch::Phase::CHOOSING) {
         for (int s = 0; s < 2 && m.phase() == PvpMatch::Phase::CHOOSING; ++s) {

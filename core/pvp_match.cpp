@@ -22,8 +22,7 @@ QString PvpMatch::phase_name(Phase phase) {
     return QStringLiteral("finished");
 }
 
-PvpMatch::PvpMatch(const QuestionBank& bank, const QStringList& names, qint64 seed,
-                   QObject* parent)
+PvpMatch::PvpMatch(const QuestionBank& bank, const QStringList& names, qint64 seed, QObject* parent)
     : QObject(parent), _bank(bank), _rng(Rng::from_seed(seed)) {
     if (!bank.is_valid() || bank.format() != 5 || bank.card_specs().isEmpty())
         _setup_error = QStringLiteral("el PvP necesita el banco v5 (catálogo de 33 cartas)");
@@ -90,9 +89,8 @@ bool PvpMatch::_draw_for(int seat) {
 
 int PvpMatch::_own_vector_count(int seat) const {
     const Player& p = _players[seat];
-    return static_cast<int>(std::count_if(p.hand.begin(), p.hand.end(), [&](const CardRecord& c) {
-        return c.vector == p.vector;
-    }));
+    return static_cast<int>(std::count_if(
+        p.hand.begin(), p.hand.end(), [&](const CardRecord& c) { return c.vector == p.vector; }));
 }
 
 qsizetype PvpMatch::_index_in(const QList<CardRecord>& hand, const QString& name) {
@@ -184,8 +182,10 @@ QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& st
         if (is_blocked(seat, name))
             return QStringLiteral("carta_bloqueada");
         const CardRecord& card = me.hand[at];
-        stored = QJsonObject{
-            {"tipo", tipo}, {"carta", card.malware}, {"valor", card.valor}, {"vector", card.vector}};
+        stored = QJsonObject{{"tipo", tipo},
+                             {"carta", card.malware},
+                             {"valor", card.valor},
+                             {"vector", card.vector}};
         return {};
     }
     if (tipo == "especial") {
@@ -238,8 +238,8 @@ QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& st
             _rng.shuffle(order);
             index = order[pos];
         }
-        stored = QJsonObject{
-            {"tipo", tipo}, {"entrega", give}, {"objetivo", rival.hand[index].malware}};
+        stored =
+            QJsonObject{{"tipo", tipo}, {"entrega", give}, {"objetivo", rival.hand[index].malware}};
         return {};
     }
     return QStringLiteral("accion_invalida");

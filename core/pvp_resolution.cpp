@@ -5,7 +5,9 @@
 #include <algorithm>
 
 namespace {
-QString tipo_of(const QJsonObject& move) { return move.value("tipo").toString(); }
+QString tipo_of(const QJsonObject& move) {
+    return move.value("tipo").toString();
+}
 QString special_of(const QJsonObject& move) {
     return tipo_of(move) == "especial" ? move.value("especial").toString() : QString();
 }
@@ -28,17 +30,16 @@ void PvpMatch::_resolve() {
         Player& me = _players[s];
         if (tipo == "ataque") {
             pending[s].active = true;
-            pending[s].card = CardRecord{moves[s].value("carta").toString(),
-                                         moves[s].value("vector").toString(),
-                                         moves[s].value("valor").toInt()};
+            pending[s].card =
+                CardRecord{moves[s].value("carta").toString(), moves[s].value("vector").toString(),
+                           moves[s].value("valor").toInt()};
         } else if (tipo == "comodin") {
             me.wildcard_used = true;
             me.vector_seen_round = r + 1;
-            emit event(QStringLiteral("comodin"),
-                       QJsonObject{{"jugador", s},
-                                   {"comodin", me.wildcard},
-                                   {"objetivo", 1 - s},
-                                   {"vector", _players[1 - s].vector}});
+            emit event(QStringLiteral("comodin"), QJsonObject{{"jugador", s},
+                                                              {"comodin", me.wildcard},
+                                                              {"objetivo", 1 - s},
+                                                              {"vector", _players[1 - s].vector}});
         } else if (tipo == "especial") {
             me.special.clear();
         }
@@ -145,7 +146,8 @@ void PvpMatch::_resolve() {
         if (special_of(moves[s]) != "Clipper")
             continue;
         _players[s].clipper_until = r + CLIPPER_ROUNDS;
-        emit event(QStringLiteral("clipper"), QJsonObject{{"jugador", s}, {"rondas", CLIPPER_ROUNDS}});
+        emit event(QStringLiteral("clipper"),
+                   QJsonObject{{"jugador", s}, {"rondas", CLIPPER_ROUNDS}});
     }
 
     // 13. Jackware blocks one random card of the rival's hand during the next two rounds.
@@ -277,10 +279,10 @@ void PvpMatch::_finish(int winner, const QString& reason, const QJsonObject& ext
     _phase = Phase::FINISHED;
     _winner = winner;
     _finish_reason = reason;
-    QJsonObject data{{"ganador", winner},
-                     {"motivo", reason},
-                     {"resistencias", QJsonArray{_players.value(0).resistance,
-                                                 _players.value(1).resistance}}};
+    QJsonObject data{
+        {"ganador", winner},
+        {"motivo", reason},
+        {"resistencias", QJsonArray{_players.value(0).resistance, _players.value(1).resistance}}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         data.insert(it.key(), it.value());
     emit event(QStringLiteral("fin"), data);

@@ -175,8 +175,8 @@ void ZentaMatch::_begin_turn() {
         asked = _turn.carta.malware;
     }
     if (_question.is_empty()) {
-        qCritical().noquote() << QStringLiteral("ZentaMatch: no se pudo armar la pregunta de «%1».")
-                                     .arg(asked);
+        qCritical().noquote()
+            << QStringLiteral("ZentaMatch: no se pudo armar la pregunta de «%1».").arg(asked);
         // The card drawn goes back on top so that the deck stays whole.
         if (!_turn.carta.is_empty())
             _deck.append(_turn.carta);
@@ -209,7 +209,9 @@ void ZentaMatch::_return_turn_card() {
     _turn.carta = CardRecord{};
 }
 
-QJsonObject ZentaMatch::public_question() const { return _public_question; }
+QJsonObject ZentaMatch::public_question() const {
+    return _public_question;
+}
 
 QJsonObject ZentaMatch::_build_public_question() const {
     if (_question.is_empty())
@@ -257,8 +259,8 @@ QJsonObject ZentaMatch::answer(int seat, int option) {
     const int right_index = _question.correcta;
     const bool legendary = !_turn.legendaria.isEmpty();
     ++p.answers;
-    p.answer_log.append(AnswerRecord{_question.malware, legendary ? QString() : _turn.carta.vector,
-                                     right});
+    p.answer_log.append(
+        AnswerRecord{_question.malware, legendary ? QString() : _turn.carta.vector, right});
     // An answer replaces any selected action.
     _turn.accion = Action{};
     if (right) {
@@ -274,9 +276,9 @@ QJsonObject ZentaMatch::answer(int seat, int option) {
         _return_turn_card();
     }
     emit event(QStringLiteral("respuesta"), QJsonObject{{"jugador", seat},
-                                                         {"opcion", option},
-                                                         {"correcta", right},
-                                                         {"indice_correcto", right_index}});
+                                                        {"opcion", option},
+                                                        {"correcta", right},
+                                                        {"indice_correcto", right_index}});
     if (_cards_won >= _card_total)
         _finish(QStringLiteral("mazo_agotado"));
     else
@@ -373,9 +375,9 @@ QJsonObject ZentaMatch::confirm(int seat) {
         me.cards.append(card);
         --me.roba;
         result.insert("carta", card.malware);
-        emit event(QStringLiteral("roba"), QJsonObject{{"jugador", seat},
-                                                        {"objetivo", action.objetivo},
-                                                        {"carta", card.malware}});
+        emit event(
+            QStringLiteral("roba"),
+            QJsonObject{{"jugador", seat}, {"objetivo", action.objetivo}, {"carta", card.malware}});
     }
     // Playing the action means not answering: the turn's card goes back.
     _turn.accion = Action{};

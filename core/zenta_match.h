@@ -82,7 +82,7 @@ public:
 
     // The action card selected in the running turn; empty tipo while none.
     struct Action {
-        QString tipo;     // "", "alto" or "roba"
+        QString tipo;      // "", "alto" or "roba"
         int objetivo = -1; // target seat (stop) or victim seat (steal)
         int indice = -1;   // steal: index of the card in the victim's list
         bool is_empty() const { return tipo.isEmpty(); }

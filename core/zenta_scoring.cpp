@@ -54,9 +54,10 @@ void ZentaMatch::time_up() {
 }
 
 QJsonObject ZentaMatch::ScoreRow::to_json() const {
-    return QJsonObject{{"jugador", jugador}, {"nombre", nombre},   {"malware", malware},
-                       {"ayuda", ayuda},     {"legendarias", legendarias}, {"alto", alto},
-                       {"alto_de", alto_de}, {"total", total},     {"aciertos", aciertos}};
+    return QJsonObject{
+        {"jugador", jugador},         {"nombre", nombre}, {"malware", malware}, {"ayuda", ayuda},
+        {"legendarias", legendarias}, {"alto", alto},     {"alto_de", alto_de}, {"total", total},
+        {"aciertos", aciertos}};
 }
 
 QList<ZentaMatch::ScoreRow> ZentaMatch::scores() const {

@@ -1,17 +1,16 @@
 #include "server/bot_brain.h"
 
 const QStringList BotBrain::NAMES = {
-    "Valeria", "Mateo_CR", "Sofi",   "DiegoX",  "Camila", "Andrés",   "Luci",    "Sebas",
-    "Isa_07",  "Gabo",     "Dani",   "Emi",     "Mariana", "Joaco",   "Fer",     "Tomás",
-    "NeoByte", "PixelAna", "ZeroDay", "Kai",    "Nico",   "Vale_R",   "Santi",   "Majo",
-    "Alejo",   "Ximena",   "Bruno",  "Paola",   "Hacker_J", "Luna"};
+    "Valeria", "Mateo_CR", "Sofi",    "DiegoX", "Camila",   "Andrés", "Luci",  "Sebas",
+    "Isa_07",  "Gabo",     "Dani",    "Emi",    "Mariana",  "Joaco",  "Fer",   "Tomás",
+    "NeoByte", "PixelAna", "ZeroDay", "Kai",    "Nico",     "Vale_R", "Santi", "Majo",
+    "Alejo",   "Ximena",   "Bruno",   "Paola",  "Hacker_J", "Luna"};
 
 BotBrain::BotBrain(int seat_, Rng& rng_)
     : seat(seat_), skill(rng_.randf_range(SKILL_RANGE.first, SKILL_RANGE.second)), rng(&rng_) {}
 
 double BotBrain::think_time(const ZentaMatch& game) {
-    const auto& range =
-        game.phase() == ZentaMatch::Phase::QUESTION ? ANSWER_DELAY : ACTION_DELAY;
+    const auto& range = game.phase() == ZentaMatch::Phase::QUESTION ? ANSWER_DELAY : ACTION_DELAY;
     return rng->randf_range(range.first, range.second);
 }
 

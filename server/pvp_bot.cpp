@@ -5,9 +5,13 @@
 
 PvpBot::PvpBot(int seat_, Rng& rng_) : seat(seat_), rng(&rng_) {}
 
-double PvpBot::think_time() { return rng->randf_range(THINK.first, THINK.second); }
+double PvpBot::think_time() {
+    return rng->randf_range(THINK.first, THINK.second);
+}
 
-QJsonObject PvpBot::choose(const PvpMatch& game) { return choose_from_view(game.view_for(seat)); }
+QJsonObject PvpBot::choose(const PvpMatch& game) {
+    return choose_from_view(game.view_for(seat));
+}
 
 QJsonObject PvpBot::choose_from_view(const QJsonObject& view) {
     const QString blocked = view.value("carta_bloqueada").toString();
@@ -32,8 +36,10 @@ QJsonObject PvpBot::choose_from_view(const QJsonObject& view) {
         return QJsonObject{{"tipo", "especial"}, {"cartas", QJsonArray{worst}}};
     };
     const auto steal = [&] {
-        const int rival_cards = view.contains("cartas_rival") ? view.value("cartas_rival").toInt() : 4;
-        const int slot = rival_cards > 0 ? static_cast<int>(rng->randi_range(0, rival_cards - 1)) : 0;
+        const int rival_cards =
+            view.contains("cartas_rival") ? view.value("cartas_rival").toInt() : 4;
+        const int slot =
+            rival_cards > 0 ? static_cast<int>(rng->randi_range(0, rival_cards - 1)) : 0;
         return QJsonObject{{"tipo", "roba_rival"}, {"entrega", worst}, {"posicion", slot}};
     };
     const auto attack = [](const QString& card) {

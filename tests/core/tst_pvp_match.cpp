@@ -11,7 +11,9 @@ using namespace duel;
 Q_DECLARE_METATYPE(QJsonObject)
 
 namespace {
-QString lowest_card(const PvpMatch::Player& p) { return p.hand.first().malware; }
+QString lowest_card(const PvpMatch::Player& p) {
+    return p.hand.first().malware;
+}
 } // namespace
 
 class TstPvpMatch : public QObject {
@@ -24,7 +26,8 @@ private slots:
         const QString bank_error = "el PvP necesita el banco v5 (catálogo de 33 cartas)";
         QTest::newRow("format 4 bank") << 4 << QStringList{"A", "B"} << bank_error;
         QTest::newRow("invalid bank") << 0 << QStringList{"A", "B"} << bank_error;
-        QTest::newRow("three names") << 5 << QStringList{"A", "B", "C"} << "el PvP es de 2 jugadores";
+        QTest::newRow("three names")
+            << 5 << QStringList{"A", "B", "C"} << "el PvP es de 2 jugadores";
         QTest::newRow("one name") << 5 << QStringList{"A"} << "el PvP es de 2 jugadores";
     }
     void setup_failures() {
@@ -114,8 +117,8 @@ private slots:
         QTest::newRow("seat 2") << av() << 2 << "jugador_invalido";
         QTest::newRow("seat -1") << av() << -1 << "jugador_invalido";
         QTest::newRow("attack unknown") << attack("Nada") << 0 << "carta_invalida";
-        QTest::newRow("attack not text") << QJsonObject{{"tipo", "ataque"}, {"carta", 3}} << 0
-                                         << "carta_invalida";
+        QTest::newRow("attack not text")
+            << QJsonObject{{"tipo", "ataque"}, {"carta", 3}} << 0 << "carta_invalida";
         QTest::newRow("attack rival card") << attack("@rival") << 0 << "carta_invalida";
         QTest::newRow("swap gives unknown") << swap("Nada", 0) << 0 << "carta_invalida";
         QTest::newRow("swap slot -1") << swap("@own", -1) << 0 << "posicion_invalida";
@@ -288,12 +291,15 @@ private slots:
         QCOMPARE(d.p(1).blocked_from, 2);
         QCOMPARE(d.p(1).blocked_until, 3);
         QCOMPARE(d->view_for(1).value("carta_bloqueada").toString(), blocked);
-        QCOMPARE(d->commit(1, attack(blocked)).value("error").toString(), QString("carta_bloqueada"));
-        QCOMPARE(d->commit(1, swap(blocked, 0)).value("error").toString(), QString("carta_bloqueada"));
+        QCOMPARE(d->commit(1, attack(blocked)).value("error").toString(),
+                 QString("carta_bloqueada"));
+        QCOMPARE(d->commit(1, swap(blocked, 0)).value("error").toString(),
+                 QString("carta_bloqueada"));
         QCOMPARE(d->commit(1, special({blocked})).value("error").toString(),
                  QString("carta_bloqueada"));
         d->round_timeout();
-        QCOMPARE(d->commit(1, attack(blocked)).value("error").toString(), QString("carta_bloqueada"));
+        QCOMPARE(d->commit(1, attack(blocked)).value("error").toString(),
+                 QString("carta_bloqueada"));
         d->round_timeout();
         QCOMPARE(d->round_number(), 4);
         QCOMPARE(d->view_for(1).value("carta_bloqueada").toString(), QString());
@@ -321,16 +327,19 @@ private slots:
                     QVERIFY(!text.contains(rival.wildcard.toUtf8()));
                     if (!rival.special.isEmpty())
                         QVERIFY(!text.contains(rival.special.toUtf8()));
-                    QCOMPARE(v.contains("vector_rival"), d.p(s).vector_seen_round == d->round_number());
+                    QCOMPARE(v.contains("vector_rival"),
+                             d.p(s).vector_seen_round == d->round_number());
                     QCOMPARE(v.value("cartas_rival").toInt(), rival.hand.size());
                     QCOMPARE(v.value("mano").toArray().size(), d.p(s).hand.size());
                 }
                 // Random moves; anything refused counts as no move.
                 for (int s = 0; s < 2 && d->phase() == PvpMatch::Phase::CHOOSING; ++s) {
                     const auto& me = d.p(s);
-                    const QString card = me.hand.value(mover.randi_range(0, me.hand.size() - 1)).malware;
+                    const QString card =
+                        me.hand.value(mover.randi_range(0, me.hand.size() - 1)).malware;
                     const QList<QJsonObject> options = {attack(card), av(), wildcard(),
-                                                        special({card}), swap(card, int(mover.randi_range(0, 3)))};
+                                                        special({card}),
+                                                        swap(card, int(mover.randi_range(0, 3)))};
                     d->commit(s, options[mover.randi_range(0, options.size() - 1)]);
                 }
                 if (d->phase() == PvpMatch::Phase::CHOOSING)

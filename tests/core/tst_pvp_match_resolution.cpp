@@ -38,8 +38,8 @@ void random_commit(Recorded& d, int seat, Rng& rng) {
 }
 
 int own_vector_cards(const PvpMatch::Player& p) {
-    return static_cast<int>(std::count_if(p.hand.begin(), p.hand.end(),
-                                          [&](const CardRecord& c) { return c.vector == p.vector; }));
+    return static_cast<int>(std::count_if(
+        p.hand.begin(), p.hand.end(), [&](const CardRecord& c) { return c.vector == p.vector; }));
 }
 
 // Plays a whole duel with random moves; 1 in 8 seats lets its clock run out.
@@ -78,7 +78,8 @@ private slots:
         QTest::addColumn<bool>("matching");
         QTest::addColumn<bool>("shielded");
         QTest::addColumn<int>("damage");
-        const int rows[][5] = {{3, 3, 6, 0, 2}, {4, 4, 8, 0, 2}, {5, 5, 10, 0, 3}, {7, 7, 14, 0, 4}};
+        const int rows[][5] = {
+            {3, 3, 6, 0, 2}, {4, 4, 8, 0, 2}, {5, 5, 10, 0, 3}, {7, 7, 14, 0, 4}};
         for (const auto& r : rows) {
             const QByteArray v = QByteArray::number(r[0]);
             QTest::newRow(v + " other") << r[0] << false << false << r[1];
@@ -114,10 +115,12 @@ private slots:
                                 << (QStringList{"revelacion"} + mid + QStringList{"ronda"});
         };
         row("attack and attack", "", "", "ataque", "ataque", {"ataque", "ataque"});
-        row("wildcard and Fileless", "", "Fileless", "comodin", "especial", {"comodin", "fileless"});
+        row("wildcard and Fileless", "", "Fileless", "comodin", "especial",
+            {"comodin", "fileless"});
         row("Loader and AV Killer", "Loader", "AV Killer", "especial", "especial",
             {"loader", "av_killer"});
-        row("antivirus and AV Killer", "", "AV Killer", "av", "especial", {"av_killer", "av_anulado"});
+        row("antivirus and AV Killer", "", "AV Killer", "av", "especial",
+            {"av_killer", "av_anulado"});
         row("attack and AV Killer", "", "AV Killer", "ataque", "especial", {"av_killer", "ataque"});
         row("Jackware and attack", "Jackware", "", "especial", "ataque", {"ataque", "jackware"});
         row("Clipper and nothing", "Clipper", "", "especial", "", {"tiempo_agotado", "clipper"});
@@ -309,9 +312,8 @@ private slots:
         // Every card leaves first; arrivals in order: seat 0's swap (given, taken), then seat
         // 1's (given, taken).
         QList<CardRecord> a = h0, b = h1;
-        const CardRecord t1 = *std::find_if(h0.begin(), h0.end(), [&](const CardRecord& c) {
-            return c.malware == taken_by_1;
-        });
+        const CardRecord t1 = *std::find_if(
+            h0.begin(), h0.end(), [&](const CardRecord& c) { return c.malware == taken_by_1; });
         a.removeAll(h0[give0]);
         a.removeAll(t1);
         b.removeAll(h1[3]);
@@ -352,10 +354,18 @@ private slots:
         QTest::addColumn<QString>("move1");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("winner");
-        QTest::newRow("rival at 0") << 15 << 1 << "ataque" << "" << "resistencia" << 0;
-        QTest::newRow("both at 0") << 15 << 1 << "ataque" << "ataque" << "empate" << -1;
-        QTest::newRow("last round, equal") << 1 << 60 << "av" << "av" << "rondas" << -1;
-        QTest::newRow("last round, higher wins") << 1 << 60 << "" << "ataque" << "rondas" << 1;
+        QTest::newRow("rival at 0") << 15 << 1 << "ataque"
+                                    << ""
+                                    << "resistencia" << 0;
+        QTest::newRow("both at 0") << 15 << 1 << "ataque"
+                                   << "ataque"
+                                   << "empate" << -1;
+        QTest::newRow("last round, equal") << 1 << 60 << "av"
+                                           << "av"
+                                           << "rondas" << -1;
+        QTest::newRow("last round, higher wins") << 1 << 60 << ""
+                                                 << "ataque"
+                                                 << "rondas" << 1;
     }
     void end_reasons() {
         QFETCH(int, rounds);
@@ -468,7 +478,8 @@ private slots:
         d->set_connected(1, false);
         if (both)
             d->set_connected(0, false);
-        QCOMPARE(d.last("conexion"), (QJsonObject{{"jugador", both ? 0 : 1}, {"conectado", false}}));
+        QCOMPARE(d.last("conexion"),
+                 (QJsonObject{{"jugador", both ? 0 : 1}, {"conectado", false}}));
         d->set_connected(1, false); // no change, no event
         QCOMPARE(d.count("conexion"), both ? 2 : 1);
         while (d->phase() == PvpMatch::Phase::CHOOSING) {
@@ -504,7 +515,8 @@ private slots:
             for (const auto& c : d->deck() + d->discard() + d.p(0).hand + d.p(1).hand)
                 cards.insert(c.malware);
             QCOMPARE(cards.size(), 28);
-            QCOMPARE(d->deck().size() + d->discard().size() + d.p(0).hand.size() + d.p(1).hand.size(),
+            QCOMPARE(d->deck().size() + d->discard().size() + d.p(0).hand.size() +
+                         d.p(1).hand.size(),
                      28);
             QCOMPARE(d.count("fin"), 1);
             QCOMPARE(d.types().last(), QString("fin"));

@@ -11,7 +11,9 @@ using Move = std::function<QJsonObject(ZentaMatch&, int seat)>;
 Q_DECLARE_METATYPE(Move)
 
 namespace {
-QString error_of(const QJsonObject& r) { return r.value("error").toString(); }
+QString error_of(const QJsonObject& r) {
+    return r.value("error").toString();
+}
 
 void add_moves() {
     QTest::addColumn<Move>("move");
@@ -194,8 +196,9 @@ private slots:
         QCOMPARE(d.p(0).correct_answers, 1);
         QCOMPARE(d.p(0).answers, 1);
         QCOMPARE(d.p(0).answer_log.size(), 1);
-        QCOMPARE(d.p(0).answer_log[0].to_json(),
-                 (QJsonObject{{"malware", card.malware}, {"vector", card.vector}, {"correcta", true}}));
+        QCOMPARE(
+            d.p(0).answer_log[0].to_json(),
+            (QJsonObject{{"malware", card.malware}, {"vector", card.vector}, {"correcta", true}}));
         QCOMPARE(d->cards_won(), 1);
         QCOMPARE(d->deck().size(), 26);
         QCOMPARE(d.types(3), (QStringList{"respuesta", "fin_turno", "turno"}));
@@ -246,9 +249,8 @@ private slots:
         QCOMPARE(r.value("imagen").toString(), QString());
         QCOMPARE(d.p(0).ayuda, 1);
         QVERIFY(d->turn().ayuda);
-        QCOMPARE(d.last("ayuda"), (QJsonObject{{"jugador", 0},
-                                               {"pista", r.value("pista")},
-                                               {"imagen", ""}}));
+        QCOMPARE(d.last("ayuda"),
+                 (QJsonObject{{"jugador", 0}, {"pista", r.value("pista")}, {"imagen", ""}}));
         // Once per turn, even with a card left.
         QCOMPARE(error_of(d->use_help(0)), QString("ya_uso_ayuda"));
         QCOMPARE(d.p(0).ayuda, 1);

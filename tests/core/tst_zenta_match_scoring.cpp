@@ -207,11 +207,11 @@ private slots:
         }
         QCOMPARE(start[0].alto_de, d.p(2).name);
         QCOMPARE(start[2].alto_de, d.p(1).name);
-        d.play(false);                   // seat 0
-        d->select_alto(1);               // seat 1 spends one stop card on seat 2
+        d.play(false);     // seat 0
+        d->select_alto(1); // seat 1 spends one stop card on seat 2
         d->confirm(1);
-        d.play(false);                   // seat 0 (seat 2 was skipped)
-        d->use_help(1);                  // seat 1 spends a help card
+        d.play(false);  // seat 0 (seat 2 was skipped)
+        d->use_help(1); // seat 1 spends a help card
         d.play(false);
         const QList<ZentaMatch::ScoreRow> rows = d->scores();
         QCOMPARE(rows[2].alto, 1);
@@ -228,8 +228,9 @@ private slots:
         d->start();
         const QString v0 = d.p(0).vector;
         auto own = [&](const CardRecord& c) { return c.vector == v0; };
-        steer(d, [&](int seat, const CardRecord& c) { return seat == 0 && own(c); },
-              [&] { return count_of(d.p(0).cards, own) == 1; });
+        steer(
+            d, [&](int seat, const CardRecord& c) { return seat == 0 && own(c); },
+            [&] { return count_of(d.p(0).cards, own) == 1; });
         const CardRecord mine = d.p(0).cards[0];
         QCOMPARE(d->scores()[0].malware, mine.valor * 2);
         while (d.cur() != 1)
@@ -237,7 +238,8 @@ private slots:
         d->select_roba(1, 0, 0);
         d->confirm(1);
         QCOMPARE(d->scores()[0].malware, 0);
-        QCOMPARE(d->scores()[1].malware, mine.vector == d.p(1).vector ? 2 * mine.valor : mine.valor);
+        QCOMPARE(d->scores()[1].malware,
+                 mine.vector == d.p(1).vector ? 2 * mine.valor : mine.valor);
         QCOMPARE(d->scores()[1].aciertos, 0);
     }
 
@@ -262,12 +264,13 @@ private slots:
         auto goal1 = [&](const CardRecord& c) {
             return c.vector != v1 && c.vector != v0 && c.valor == wanted1;
         };
-        steer(d,
-              [&](int seat, const CardRecord& c) {
-                  return (seat == 0 && d.p(0).cards.isEmpty() && goal0(c)) ||
-                         (seat == 1 && d.p(1).cards.size() < cards1 && goal1(c));
-              },
-              [&] { return !d.p(0).cards.isEmpty() && d.p(1).cards.size() == cards1; });
+        steer(
+            d,
+            [&](int seat, const CardRecord& c) {
+                return (seat == 0 && d.p(0).cards.isEmpty() && goal0(c)) ||
+                       (seat == 1 && d.p(1).cards.size() < cards1 && goal1(c));
+            },
+            [&] { return !d.p(0).cards.isEmpty() && d.p(1).cards.size() == cards1; });
         const QList<ZentaMatch::ScoreRow> rows = d->scores();
         QCOMPARE(rows[0].total, 6);
         QCOMPARE(rows[1].total, cards1 == 2 ? 6 : 7);
@@ -281,11 +284,12 @@ private slots:
         auto other = [&](const CardRecord& c) {
             return c.vector != v0 && c.vector != v1 && c.valor == 3;
         };
-        steer(d,
-              [&](int seat, const CardRecord& c) {
-                  return seat < 2 && d.p(seat).cards.size() < 2 && other(c);
-              },
-              [&] { return d.p(0).cards.size() == 2 && d.p(1).cards.size() == 2; });
+        steer(
+            d,
+            [&](int seat, const CardRecord& c) {
+                return seat < 2 && d.p(seat).cards.size() < 2 && other(c);
+            },
+            [&] { return d.p(0).cards.size() == 2 && d.p(1).cards.size() == 2; });
         QCOMPARE(d->scores()[0].total, 6);
         QCOMPARE(d->scores()[1].total, 6);
         QCOMPARE(d->winners(), (QList<int>{0, 1}));

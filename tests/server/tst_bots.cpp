@@ -17,9 +17,10 @@ QJsonObject card(const QString& name, const QString& vector, int valor) {
 
 // A duel view as PvpMatch::view_for gives it, with everything ready.
 QJsonObject view(const QJsonArray& hand) {
-    return QJsonObject{{"mano", hand},          {"carta_bloqueada", ""},   {"ataque_desactivado", false},
-                       {"av_listo", true},      {"roba_listo", true},      {"especial", "Loader"},
-                       {"comodin_usado", false}, {"cartas_rival", 4}};
+    return QJsonObject{
+        {"mano", hand},           {"carta_bloqueada", ""}, {"ataque_desactivado", false},
+        {"av_listo", true},       {"roba_listo", true},    {"especial", "Loader"},
+        {"comodin_usado", false}, {"cartas_rival", 4}};
 }
 
 const QJsonArray HAND = {card("A", "Web", 5), card("B", "USB", 7), card("C", "Red", 3),
@@ -134,9 +135,10 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::newRow("nothing") << QList<int>{} << QList<int>{} << QStringList{} << 0;
         QTest::newRow("own vector twice") << QList<int>{7} << QList<int>{} << QStringList{} << 14;
-        QTest::newRow("other vector once") << QList<int>{} << QList<int>{5, 3} << QStringList{} << 8;
-        QTest::newRow("legendary at base") << QList<int>{4} << QList<int>{}
-                                           << QStringList{"Loader"} << 17;
+        QTest::newRow("other vector once")
+            << QList<int>{} << QList<int>{5, 3} << QStringList{} << 8;
+        QTest::newRow("legendary at base")
+            << QList<int>{4} << QList<int>{} << QStringList{"Loader"} << 17;
     }
     void card_points() {
         QFETCH(QList<int>, own);
@@ -159,7 +161,8 @@ private slots:
         Rng rng(3);
         BotBrain bot(0, rng);
         // Nobody holds cards yet; the seat after it holds as much as it does (nothing): stops.
-        const auto kinds = tally(400, [&] { return bot.next_action(*d.m, 10).value("tipo").toString(); });
+        const auto kinds =
+            tally(400, [&] { return bot.next_action(*d.m, 10).value("tipo").toString(); });
         QCOMPARE(kinds.value("roba"), 0);
         QVERIFY(kinds.value("alto") > 150 && kinds.value("alto") < 290); // 55 %
     }
@@ -233,7 +236,8 @@ private slots:
             d.play(false);
         Rng rng(7);
         BotBrain bot(0, rng);
-        const auto kinds = tally(300, [&] { return bot.next_action(*d.m, 10).value("tipo").toString(); });
+        const auto kinds =
+            tally(300, [&] { return bot.next_action(*d.m, 10).value("tipo").toString(); });
         QCOMPARE(kinds.value("responder"), 300);
     }
 
@@ -261,7 +265,8 @@ private slots:
         d->select_alto(0);
         Rng rng(12);
         BotBrain bot(0, rng);
-        const auto kinds = tally(100, [&] { return bot.next_action(*d.m, 10).value("tipo").toString(); });
+        const auto kinds =
+            tally(100, [&] { return bot.next_action(*d.m, 10).value("tipo").toString(); });
         QCOMPARE(kinds.value("responder"), 100);
     }
 
@@ -314,14 +319,15 @@ private slots:
         QTest::newRow("attacks off, special left")
             << QJsonObject{{"ataque_desactivado", true}, {"av_listo", false}, {"roba_listo", false}}
             << QJsonObject{{"tipo", "especial"}, {"cartas", QJsonArray{"C"}}};
-        QTest::newRow("attacks off, nothing ready")
+        QTest::newRow("attacks off, nothing ready") << QJsonObject{{"ataque_desactivado", true},
+                                                                   {"av_listo", false},
+                                                                   {"roba_listo", false},
+                                                                   {"especial", ""}}
+                                                    << QJsonObject{};
+        QTest::newRow("blocked lowest card is never given")
             << QJsonObject{{"ataque_desactivado", true},
                            {"av_listo", false},
                            {"roba_listo", false},
-                           {"especial", ""}}
-            << QJsonObject{};
-        QTest::newRow("blocked lowest card is never given")
-            << QJsonObject{{"ataque_desactivado", true}, {"av_listo", false}, {"roba_listo", false},
                            {"carta_bloqueada", "C"}}
             << QJsonObject{{"tipo", "especial"}, {"cartas", QJsonArray{"D"}}};
     }
