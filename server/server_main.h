@@ -59,6 +59,8 @@ public:
     void shutdown();
 
     WsServer* listener() const { return _ws; }
+    // One pass of the reload loop now (the loop itself runs every RELOAD_EVERY seconds).
+    void reload_pass() { _reload_pass(); }
 
 private:
     void _start();

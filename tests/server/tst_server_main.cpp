@@ -1,7 +1,13 @@
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include "server/lobby_server.h"
 #include "server/server_main.h"
+#include "server/ws_server.h"
 #include "server/support/server_process.h"
 
 class TestServerMain : public QObject {
@@ -14,6 +20,7 @@ private slots:
     void bad_port_data();
     void bad_port();
     void bad_port_stops_the_process();
+    void start_up_notices_and_reload();
 };
 
 void TestServerMain::defaults() {
@@ -78,6 +85,8 @@ void TestServerMain::bad_port() {
 }
 
 void TestServerMain::bad_port_stops_the_process() {
+    QVERIFY2(QFile::exists(ServerProcess::binary_path()),
+             "zentavo-server is not built: build the whole tree first");
     QProcess p;
     p.start(ServerProcess::binary_path(), {"--puerto=abc"});
     QVERIFY(p.waitForFinished(20000));
@@ -86,6 +95,50 @@ void TestServerMain::bad_port_stops_the_process() {
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QVERIFY2(err.contains("abc") && err.contains("no arranca"), qPrintable(err));
     QVERIFY(p.readAllStandardOutput().isEmpty());
+}
+
+static void write_notices(const QString& path, const QJsonObject& doc) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(doc).toJson());
+}
+
+static QJsonObject read_notices(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void TestServerMain::start_up_notices_and_reload() {
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    const QString notices = dir.filePath("avisos.json");
+    // A maintenance time left from before the restart, and the pet switch off.
+    write_notices(notices, {{"mantenimiento", QJsonObject{{"hora", 4102444800.0}}}});
+    QStringList args{"zentavo-server", "--puerto=0", "--direccion=127.0.0.1"};
+    for (const char* name : {"datos", "amigos", "instituciones", "incidentes", "salas", "avisos",
+                             "sanciones", "entregas", "minijuegos"})
+        args << QStringLiteral("--%1=%2/%1.json").arg(name, dir.path());
+    ServerMain main(args);
+    main.launch();
+    QTRY_VERIFY(main.listener() != nullptr && main.listener()->port() > 0);
+    LobbyServer* lobby = main.listener()->lobby();
+    QCOMPARE(lobby->loading_seconds, LobbyServer::LOADING_MAX);
+    QCOMPARE(lobby->public_wait_seconds, LobbyServer::PUBLIC_WAIT);
+    QCOMPARE(lobby->incidents_path, dir.path() + "/incidentes.json");
+    QCOMPARE(lobby->maintenance_at, 0.0);
+    QVERIFY(!read_notices(notices).contains("mantenimiento"));
+    QVERIFY(!lobby->table_pet);
+    // The operators switch the pet on; the next reload pass applies it.
+    write_notices(notices, {{"mesa_mascota", QJsonObject{{"activo", true}}}});
+    main.reload_pass();
+    QVERIFY(lobby->table_pet);
+    write_notices(notices, {});
+    main.reload_pass();
+    QVERIFY(!lobby->table_pet);
+    main.shutdown();
+    QCOMPARE(main.listener()->connection_count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServerMain)
