@@ -50,7 +50,10 @@ void LobbyServer::on_disconnect(int connection) {
         _leave_queue(connection);
     if (!peer.room.isEmpty())
         _remove_member(connection, peer.room, peer.token, false);
-    // The friends' fan-out joins here with its handlers.
+    if (peer.greeted()) {
+        _keep_failed_joins(peer);
+        _notify_friends(_identity(peer));
+    }
 }
 
 void LobbyServer::_drop(int connection) {
@@ -199,6 +202,8 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
     const QString identity = _identity(peer);
     stats->set_name(identity, name);
     friends->register_player(identity, peer.player_id, name);
+    _restore_failed_joins(peer);
+    const QStringList titles = _greeting_rewards(identity);
 
     // 9. The greeting and what follows it.
     send(connection, {{T, QStringLiteral("bienvenida")},
@@ -210,11 +215,12 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
                       {QStringLiteral("perfil"), _profile(identity)},
                       {QStringLiteral("eventos"),
                        QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
-    // League titles and the season pass join here with the economy handlers.
+    _send_league_titles(identity, titles);
     if (maintenance_at > 0.0)
         send(connection, _maintenance_notice());
     _send_pending_result(connection);
-    // The friends lists join here with the social handlers.
+    _send_friends(identity);
+    _notify_friends(identity);
     _send_warning(connection);
 }
 

@@ -20,6 +20,11 @@ const LobbyServer::HandlerTable& LobbyServer::handlers() {
         _register_connection_handlers(t); // lobby_connections.cpp
         _register_protocol_handlers(t);   // this file: arms answered by the dispatch itself
         _register_play_handlers(t);       // lobby_rooms.cpp: rooms, queues, matches, names
+        _register_social_handlers(t);     // lobby_social.cpp: friends, reports, blocks
+        _register_ranking_handlers(t);    // lobby_rankings.cpp: look, ranking, country, institutions
+        _register_economy_handlers(t);    // lobby_economy.cpp: shop, pass, gift
+        _register_moderation_handlers(t); // lobby_moderation.cpp: emotes
+        _register_plaza_handlers(t);      // lobby_plaza.cpp: plaza requests, minigame scores
         return t;
     }();
     return table;

@@ -48,6 +48,7 @@ LobbyServer::LobbyServer(const QuestionBank& bank_, Send send_, qint64 random_se
       color_rng(Rng::from_seed(random_seed >= 0 ? random_seed + 1 : -1)),
       _seeded(random_seed >= 0) {
     _queues = {{PVP_SIZE, {}}, {3, {}}, {4, {}}};
+    _wire_plaza(); // lobby_plaza.cpp: blocks, raid rewards, broadcast frames
 }
 
 LobbyServer::~LobbyServer() = default;
@@ -61,7 +62,8 @@ void LobbyServer::tick(double delta) {
     _clock += delta;
     // 2. Heartbeat and hello limits.
     _check_heartbeats();
-    // 3. Calendar events (joins with the calendar handlers).
+    // 3. Calendar events.
+    _check_events();
     // 4. The plaza hub, on the lobby clock and the Unix time.
     plazas.tick(_clock, event_clock());
     // 5. Queue matching passes, once per QUEUE_CHECK_EVERY however long the tick.

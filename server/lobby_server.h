@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -299,6 +300,51 @@ public:
     // Seats whose resume token can still be resumed, and the room code of each.
     const QHash<QString, QString>& resumable() const { return _resumable; }
 
+    // ---- social: friends, rankings, economy, moderation, plaza glue, maintenance
+    // (lobby_social.cpp, lobby_rankings.cpp, lobby_economy.cpp, lobby_moderation.cpp,
+    // lobby_plaza.cpp, lobby_maintenance.cpp) ----
+    // One message already serialised (compact UTF-8 JSON) for several connections, in order.
+    using SendFrame = std::function<void(const QList<int>& connections, const QByteArray& frame)>;
+    // Set by the listener so that the plaza's broadcasts are serialised once and the same bytes
+    // go to each socket; unset (tests, practice), each receiver gets the message through `send`.
+    SendFrame send_frame;
+    // A failed-join count kept for an account is forgotten this long after it last grew.
+    static constexpr double FAILED_JOINS_KEPT = 3600.0;
+    // Start-up and reload loop (server_main.cpp). Maintenance time in Unix seconds, 0 lifts it.
+    void set_maintenance(double at);
+    // Annuls the matches a previous run left "en_curso"; their players find the result later.
+    void recover_interrupted();
+    // Applies every pending grant once (see lobby_moderation.cpp for crash and rewrite safety).
+    void apply_grants();
+    // Ends the session of every online account under a block; sends pending warnings.
+    void apply_sanctions();
+    // Friends.
+    static QString _player_id_from(const QString& typed);
+    const Peer* _peer_of(const QString& identity) const;
+    QString _friend_status(const QString& identity) const;
+    QList<int> _online_friends(const QString& identity) const;
+    void _send_friends(const QString& identity);
+    void _notify_friends(const QString& identity);
+    // Economy: called after a ranked match's PR change (pass points, pass rewards, titles).
+    void _apply_ranked(const QString& identity, int change);
+    QStringList _current_events() const;
+    QStringList _league_titles(const QString& identity);
+    void _send_league_titles(const QString& identity, const QStringList& titles);
+    void _sync_pass(const QString& identity, bool notify = true);
+    // The greeting's step 8: league titles given (to announce after "bienvenida") and the pass
+    // synchronised without notice.
+    QStringList _greeting_rewards(const QString& identity);
+    // Failed joins by code (rooms, institutions) kept by account, so that reconnecting does not
+    // reset them: restored at the greeting, kept at the disconnection.
+    void _restore_failed_joins(Peer& peer);
+    void _keep_failed_joins(const Peer& peer);
+    // Plaza chat for a player in no room (the room chat hands it over).
+    void _plaza_chat(int connection, const QJsonObject& message);
+    // The free-text lines an identity wrote in the room's chat log, oldest first.
+    QStringList _said_by(const Room* room, const QString& identity) const;
+    void _send_profile(int connection);
+    void _check_events();
+
 private:
     Peer* _peer(int connection);
     Room* _room(const QString& code);
@@ -420,6 +466,76 @@ private:
     void _on_change_name(int connection, const QJsonObject& message);
     // Tokens in the order they became resumable (the account's seat is the first that passes).
     QStringList _resumable_order;
+
+    // ---- social (lobby_social.cpp ... lobby_maintenance.cpp) ----
+    static void _register_social_handlers(HandlerTable& table);
+    static void _register_ranking_handlers(HandlerTable& table);
+    static void _register_economy_handlers(HandlerTable& table);
+    static void _register_moderation_handlers(HandlerTable& table);
+    static void _register_plaza_handlers(HandlerTable& table);
+    // The account a report or block is about.
+    struct ReportTarget {
+        bool found = false;
+        bool bot = false;
+        QString identity;
+        QString name;
+        QString where;
+    };
+    ReportTarget _report_target(int connection, const QString& name) const;
+    ReportTarget _target_of(int connection, const QJsonObject& message) const;
+    QJsonObject _friends_list(const QString& identity) const;
+    void _on_add_friend(int connection, const QJsonObject& message);
+    void _on_answer_friend(int connection, const QJsonObject& message);
+    void _on_remove_friend(int connection, const QJsonObject& message);
+    void _on_report(int connection, const QJsonObject& message);
+    void _on_block(int connection, const QJsonObject& message);
+    void _on_unblock(int connection, const QJsonObject& message);
+    // rankings, look, country, institutions, deletion
+    QJsonObject _ranking_page(const QString& identity, const QString& scope, int limit) const;
+    void _on_netizen(int connection, const QJsonObject& message);
+    void _on_ranking(int connection, const QJsonObject& message);
+    void _on_country(int connection, const QJsonObject& message);
+    void _on_join_institution(int connection, const QJsonObject& message);
+    void _on_leave_institution(int connection, const QJsonObject& message);
+    void _on_deletion(int connection, const QJsonObject& message);
+    struct FailedJoins {
+        int joins = 0;
+        int institutions = 0;
+        double at = 0.0;
+    };
+    // uid -> failed joins of the account, lobby clock of the last growth.
+    QHash<QString, FailedJoins> _failed_by_account;
+    // economy
+    QStringList _event_gifts(const QString& identity);
+    void _send_gifts(int connection, const QStringList& gifts);
+    QJsonObject _shop_listing(const QString& identity) const;
+    QJsonObject _pass_info() const;
+    void _on_shop(int connection, const QJsonObject& message);
+    void _on_pass(int connection, const QJsonObject& message);
+    void _on_buy(int connection, const QJsonObject& message);
+    void _on_buy_pass(int connection, const QJsonObject& message);
+    void _on_open_gift(int connection, const QJsonObject& message);
+    // moderation
+    void _on_emote(int connection, const QJsonObject& message);
+    // Grant keys applied in this run and when: their marks are restored if the file loses them.
+    QHash<QString, double> _granted;
+    // plaza
+    void _wire_plaza();
+    void _plaza_result(int connection, const QString& result);
+    QJsonObject _minigame_tables() const;
+    void _on_plaza_enter(int connection, const QJsonObject& message);
+    void _on_plaza_leave(int connection, const QJsonObject& message);
+    void _on_plaza_move(int connection, const QJsonObject& message);
+    void _on_plaza_sit(int connection, const QJsonObject& message);
+    void _on_plaza_stand(int connection, const QJsonObject& message);
+    void _on_plaza_snack(int connection, const QJsonObject& message);
+    void _on_plaza_coin(int connection, const QJsonObject& message);
+    void _on_plaza_virus(int connection, const QJsonObject& message);
+    void _on_plaza_pair(int connection, const QJsonObject& message);
+    void _on_plaza_pair_answer(int connection, const QJsonObject& message);
+    void _on_plaza_list(int connection, const QJsonObject& message);
+    void _on_minigame_points(int connection, const QJsonObject& message);
+    void _on_minigame_records(int connection, const QJsonObject& message);
 
     bool _seeded = false;
     double _clock = 0.0;

@@ -1,0 +1,204 @@
+// The lobby's side of the plaza: its requests passed to the hub, plaza chat, the hub's
+// callbacks (blocks, raid rewards, one frame for many receivers), and minigame scores.
+#include "server/lobby_server.h"
+
+#include <QJsonDocument>
+
+#include <cmath>
+
+#include "core/cosmetics.h"
+#include "server/chat_filter.h"
+#include "server/minigame_records.h"
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+
+bool finite_number(const QJsonValue& value) {
+    return value.isDouble() && std::isfinite(value.toDouble());
+}
+} // namespace
+
+void LobbyServer::_register_plaza_handlers(HandlerTable& table) {
+    table.insert(QStringLiteral("plaza_entrar"), &LobbyServer::_on_plaza_enter);
+    table.insert(QStringLiteral("plaza_salir"), &LobbyServer::_on_plaza_leave);
+    table.insert(QStringLiteral("plaza_mover"), &LobbyServer::_on_plaza_move);
+    table.insert(QStringLiteral("plaza_sentarse"), &LobbyServer::_on_plaza_sit);
+    table.insert(QStringLiteral("plaza_levantarse"), &LobbyServer::_on_plaza_stand);
+    table.insert(QStringLiteral("plaza_snack"), &LobbyServer::_on_plaza_snack);
+    table.insert(QStringLiteral("plaza_moneda"), &LobbyServer::_on_plaza_coin);
+    table.insert(QStringLiteral("plaza_virus"), &LobbyServer::_on_plaza_virus);
+    table.insert(QStringLiteral("plaza_pareja"), &LobbyServer::_on_plaza_pair);
+    table.insert(QStringLiteral("plaza_pareja_respuesta"), &LobbyServer::_on_plaza_pair_answer);
+    table.insert(QStringLiteral("plaza_lista"), &LobbyServer::_on_plaza_list);
+    table.insert(QStringLiteral("minijuego_puntos"), &LobbyServer::_on_minigame_points);
+    table.insert(QStringLiteral("minijuego_records"), &LobbyServer::_on_minigame_records);
+}
+
+// ---- the hub's callbacks ----
+
+void LobbyServer::_wire_plaza() {
+    plazas.set_ignores([this](int connection, const QString& identity) {
+        const Peer* p = peer(connection);
+        return p != nullptr && !identity.isEmpty() && stats->has_blocked(_identity(*p), identity);
+    });
+    plazas.set_reward([this](int, const QString& identity, int points) {
+        const int season = Cosmetics::season_at(event_clock());
+        if (identity.isEmpty() || points <= 0 || season <= 0)
+            return;
+        stats->add_pass_pts(identity, season, points);
+        _sync_pass(identity, true);
+    });
+    plazas.set_broadcast([this](const QList<int>& connections, const QByteArray& frame) {
+        if (send_frame) {
+            send_frame(connections, frame);
+            return;
+        }
+        // Without a transport that writes frames (tests, practice) each receiver gets the
+        // message through `send`.
+        const QJsonObject message = QJsonDocument::fromJson(frame).object();
+        for (int connection : connections)
+            send(connection, message);
+    });
+}
+
+// ---- requests ----
+
+void LobbyServer::_plaza_result(int connection, const QString& result) {
+    if (!result.isEmpty())
+        _error(connection, result);
+}
+
+void LobbyServer::_on_plaza_enter(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    if (!p.room.isEmpty()) {
+        _error(connection, QStringLiteral("ocupado"));
+        return;
+    }
+    const QString identity = _identity(p);
+    QString look = stats->netizen(identity);
+    if (!valid_netizen(look))
+        look = _free_color({});
+    const QJsonObject info{{QStringLiteral("identidad"), identity},
+                           {QStringLiteral("nombre"), p.base_name},
+                           {QStringLiteral("look"), look + _style_suffix(identity)},
+                           {QStringLiteral("mascota"), _pet_of(identity)},
+                           {QStringLiteral("cuenta"), !p.uid.isEmpty()}};
+    const int wanted = int(qMax<qint64>(0, _int(message.value(QStringLiteral("plaza")), 0)));
+    _plaza_result(connection,
+                  plazas.enter(connection, info, wanted, _online_friends(identity), _clock));
+}
+
+void LobbyServer::_on_plaza_leave(int connection, const QJsonObject&) {
+    plazas.leave(connection, QStringLiteral("saliste"));
+}
+
+void LobbyServer::_on_plaza_move(int connection, const QJsonObject& message) {
+    const QJsonValue x = message.value(QStringLiteral("x"));
+    const QJsonValue y = message.value(QStringLiteral("y"));
+    if (!finite_number(x) || !finite_number(y)) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    plazas.move(connection, QPointF(x.toDouble(), y.toDouble()));
+}
+
+void LobbyServer::_on_plaza_sit(int connection, const QJsonObject& message) {
+    _plaza_result(connection,
+                  plazas.sit(connection, int(_int(message.value(QStringLiteral("asiento")), -1))));
+}
+
+void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) { plazas.stand(connection); }
+
+void LobbyServer::_on_plaza_snack(int connection, const QJsonObject& message) {
+    const QJsonValue snack = message.value(QStringLiteral("snack"));
+    _plaza_result(connection,
+                  plazas.snack(connection, snack.isString() ? snack.toString() : QString(), _clock));
+}
+
+void LobbyServer::_on_plaza_coin(int connection, const QJsonObject&) {
+    _plaza_result(connection, plazas.coin(connection, _clock));
+}
+
+void LobbyServer::_on_plaza_virus(int connection, const QJsonObject& message) {
+    _plaza_result(connection, plazas.tap_virus(connection,
+                                               int(_int(message.value(QStringLiteral("id")), -1)),
+                                               _clock, event_clock()));
+}
+
+void LobbyServer::_on_plaza_pair(int connection, const QJsonObject& message) {
+    const QJsonValue name = message.value(QStringLiteral("nombre"));
+    const QJsonValue kind = message.value(QStringLiteral("tipo"));
+    _plaza_result(connection, plazas.invite(connection, name.isString() ? name.toString() : QString(),
+                                            kind.isString() ? kind.toString() : QString(), _clock));
+}
+
+void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& message) {
+    const QJsonValue name = message.value(QStringLiteral("nombre"));
+    const QJsonValue yes = message.value(QStringLiteral("si"));
+    _plaza_result(connection,
+                  plazas.answer(connection, name.isString() ? name.toString() : QString(),
+                                yes.isBool() && yes.toBool(), _clock));
+}
+
+void LobbyServer::_on_plaza_list(int connection, const QJsonObject&) {
+    const Peer& p = *_peer(connection);
+    send(connection, {{T, QStringLiteral("plazas")},
+                      {QStringLiteral("lista"), plazas.list(connection, _online_friends(_identity(p)))},
+                      {QStringLiteral("capacidad"), PlazaHub::SIZE}});
+}
+
+void LobbyServer::_plaza_chat(int connection, const QJsonObject& message) {
+    const qint64 phrase = _int(message.value(QStringLiteral("frase")), -1);
+    if (phrase >= 1 && phrase <= QUICK_PHRASES) {
+        _plaza_result(connection, plazas.chat(connection, QString(), int(phrase), _clock));
+        return;
+    }
+    const QString text = ChatFilter::clean(message.value(QStringLiteral("texto")));
+    if (text.isEmpty()) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    // Filtered before the hub's cooldown, so a refused line does not start it.
+    if (ChatFilter::blocked(text)) {
+        _error(connection, QStringLiteral("chat_bloqueado"));
+        return;
+    }
+    _plaza_result(connection, plazas.chat(connection, text, 0, _clock));
+}
+
+QStringList LobbyServer::_said_by(const Room* room, const QString& identity) const {
+    QStringList lines;
+    if (room == nullptr)
+        return lines;
+    for (const QJsonValue& v : room->chat_log) {
+        const QJsonObject line = v.toObject();
+        if (line.value(QStringLiteral("cuenta")).toString() == identity)
+            lines.append(line.value(QStringLiteral("texto")).toString());
+    }
+    return lines;
+}
+
+// ---- minigame scores ----
+
+QJsonObject LobbyServer::_minigame_tables() const {
+    return {{T, QStringLiteral("minijuego_records")},
+            {QStringLiteral("tablas"), records->tables(event_clock())}};
+}
+
+void LobbyServer::_on_minigame_points(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    const QString game = _text(message, QStringLiteral("juego"));
+    const int place = records->submit(_identity(p), p.base_name, game,
+                                      _int(message.value(QStringLiteral("puntos")), 0), event_clock());
+    if (place <= 0)
+        return;
+    QJsonObject reply = _minigame_tables();
+    reply.insert(QStringLiteral("juego"), game);
+    reply.insert(QStringLiteral("puesto"), place);
+    send(connection, reply);
+}
+
+void LobbyServer::_on_minigame_records(int connection, const QJsonObject&) {
+    send(connection, _minigame_tables());
+}

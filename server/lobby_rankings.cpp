@@ -1,0 +1,232 @@
+// Requests on the player's own account: the look and equipped items, ranking pages, country,
+// institutions joined by code, and deletion requests.
+#include "server/lobby_server.h"
+
+#include <algorithm>
+
+#include "core/cosmetics.h"
+#include "core/countries.h"
+#include "server/friends_store.h"
+#include "server/institution_store.h"
+#include "server/ranking.h"
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+const QStringList SCOPES = {QStringLiteral("global"), QStringLiteral("nacional"),
+                            QStringLiteral("instituciones")};
+} // namespace
+
+void LobbyServer::_register_ranking_handlers(HandlerTable& table) {
+    table.insert(QStringLiteral("netizen"), &LobbyServer::_on_netizen);
+    table.insert(QStringLiteral("ranking"), &LobbyServer::_on_ranking);
+    table.insert(QStringLiteral("pais"), &LobbyServer::_on_country);
+    table.insert(QStringLiteral("unirse_institucion"), &LobbyServer::_on_join_institution);
+    table.insert(QStringLiteral("salir_institucion"), &LobbyServer::_on_leave_institution);
+    table.insert(QStringLiteral("pedir_borrado"), &LobbyServer::_on_deletion);
+    table.insert(QStringLiteral("cancelar_borrado"), &LobbyServer::_on_deletion);
+}
+
+void LobbyServer::_send_profile(int connection) {
+    if (const Peer* p = peer(connection))
+        send(connection, {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(_identity(*p))}});
+}
+
+// ---- look ----
+
+void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    const QString identity = _identity(p);
+    const QString look = _text(message, QStringLiteral("color"));
+    if (!valid_netizen(look)) {
+        _error(connection, QStringLiteral("netizen_invalido"));
+        return;
+    }
+    const QString colour = QStringLiteral("color:") + look.section(QLatin1Char(':'), 0, 0);
+    const QString accessory = look.section(QLatin1Char(':'), 1, 1);
+    if (!stats->owns(identity, colour) ||
+        (!accessory.isEmpty() && !stats->owns(identity, QStringLiteral("accesorio:") + accessory))) {
+        _error(connection, QStringLiteral("netizen_invalido"));
+        return;
+    }
+    QJsonObject slot_map = stats->equipped(identity);
+    for (const QString& slot : Cosmetics::SLOTS) {
+        if (!message.contains(slot))
+            continue;
+        const QString id = _text(message, slot);
+        if (!id.isEmpty() && (Cosmetics::kind(id) != slot || !Cosmetics::exists(id) ||
+                              !stats->owns(identity, id))) {
+            _error(connection, QStringLiteral("cosmetico_invalido"));
+            return;
+        }
+        slot_map.insert(slot, id);
+    }
+    stats->set_netizen(identity, look);
+    stats->set_equipped(identity, slot_map);
+    _send_profile(connection);
+    _notify_friends(identity);
+
+    const QString style = _style_suffix(identity);
+    if (plazas.has(connection))
+        plazas.restyle(connection, look + style, _pet_of(identity));
+    Room* room = p.room.isEmpty() ? nullptr : _room(p.room);
+    if (room == nullptr || room->has_match())
+        return;
+    bool worn = false;
+    for (int member : room->members)
+        if (member != connection && base_color(room->colors.value(member)) == base_color(look))
+            worn = true;
+    const QString kept = room->colors.value(connection).section(QLatin1Char('|'), 0, 0);
+    room->colors.insert(connection, (worn ? kept : look) + style);
+    _broadcast_room(*room);
+}
+
+// ---- ranking pages ----
+
+QJsonObject LobbyServer::_ranking_page(const QString& identity, const QString& scope,
+                                       int limit) const {
+    const QString country = stats->country(identity);
+    QJsonObject page{{T, QStringLiteral("ranking")},
+                     {QStringLiteral("alcance"), scope},
+                     {QStringLiteral("pais"), country}};
+    const bool players = scope != QStringLiteral("instituciones");
+    if (players) {
+        const qint64 pr = stats->pr(identity);
+        page.insert(QStringLiteral("tu_pr"), pr);
+        page.insert(QStringLiteral("tu_liga"), Ranking::league(pr));
+    }
+    if (scope != QStringLiteral("global") && country.isEmpty()) {
+        page.insert(QStringLiteral("sin_pais"), true);
+        page.insert(QStringLiteral("jugadores"), QJsonArray());
+        page.insert(QStringLiteral("instituciones"), QJsonArray());
+        page.insert(QStringLiteral("total"), 0);
+        if (players)
+            page.insert(QStringLiteral("tu_posicion"), 0);
+        else
+            page.insert(QStringLiteral("tu_institucion"), QString());
+        return page;
+    }
+    if (players) {
+        const QString within = scope == QStringLiteral("nacional") ? country : QString();
+        page.insert(QStringLiteral("jugadores"), stats->leaderboard(limit, identity, within));
+        page.insert(QStringLiteral("total"), stats->ranked_count(within));
+        page.insert(QStringLiteral("tu_posicion"), stats->position(identity, within));
+        return page;
+    }
+    const QString own = stats->institution(identity);
+    page.insert(QStringLiteral("instituciones"),
+                stats->institution_leaderboard(*institutions, country, limit, identity));
+    page.insert(QStringLiteral("tu_institucion"),
+                own.isEmpty() ? QString() : institutions->display_name(own));
+    return page;
+}
+
+void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
+    Peer& p = *_peer(connection);
+    if (_clock - p.last_ranking < RANKING_COOLDOWN) {
+        _error(connection, QStringLiteral("ranking_muy_rapido"));
+        return;
+    }
+    QString scope = _text(message, QStringLiteral("alcance"));
+    if (!message.contains(QStringLiteral("alcance")))
+        scope = SCOPES.first();
+    if (!SCOPES.contains(scope)) {
+        _error(connection, QStringLiteral("mensaje_invalido"));
+        return;
+    }
+    p.last_ranking = _clock;
+    const qint64 asked = _int(message.value(QStringLiteral("limite")), RANKING_SIZE);
+    const int limit = int(std::clamp<qint64>(asked, 1, RANKING_SIZE));
+    send(connection, _ranking_page(_identity(p), scope, limit));
+}
+
+// ---- country and institutions ----
+
+void LobbyServer::_on_country(int connection, const QJsonObject& message) {
+    const QString code = _text(message, QStringLiteral("codigo"));
+    if (!code.isEmpty() && !Countries::is_valid(code)) {
+        _error(connection, QStringLiteral("pais_invalido"));
+        return;
+    }
+    stats->set_country(_identity(*_peer(connection)), code);
+    _send_profile(connection);
+}
+
+void LobbyServer::_on_join_institution(int connection, const QJsonObject& message) {
+    Peer& p = *_peer(connection);
+    const QString identity = _identity(p);
+    if (p.failed_institutions >= MAX_FAILED_JOINS) {
+        _error(connection, QStringLiteral("demasiados_intentos"));
+        return;
+    }
+    const QString id =
+        institutions->find_by_code(_text(message, QStringLiteral("codigo")).trimmed().toUpper());
+    if (id.isEmpty()) {
+        p.failed_institutions += 1;
+        _keep_failed_joins(p);
+        _error(connection, QStringLiteral("institucion_no_existe"));
+        return;
+    }
+    const double now = event_clock();
+    const auto last = _institution_changed.constFind(identity);
+    if (last != _institution_changed.cend() && now - last.value() < INSTITUTION_COOLDOWN) {
+        _error(connection, QStringLiteral("institucion_muy_seguido"));
+        return;
+    }
+    _institution_changed.insert(identity, now);
+    stats->set_institution(identity, id);
+    _send_profile(connection);
+}
+
+void LobbyServer::_on_leave_institution(int connection, const QJsonObject&) {
+    stats->set_institution(_identity(*_peer(connection)), QString());
+    _send_profile(connection);
+}
+
+// ---- failed joins kept by account ----
+
+void LobbyServer::_keep_failed_joins(const Peer& p) {
+    if (p.uid.isEmpty())
+        return;
+    FailedJoins& kept = _failed_by_account[p.uid];
+    if (p.failed_joins > kept.joins || p.failed_institutions > kept.institutions)
+        kept.at = _clock;
+    kept.joins = qMax(kept.joins, p.failed_joins);
+    kept.institutions = qMax(kept.institutions, p.failed_institutions);
+}
+
+void LobbyServer::_restore_failed_joins(Peer& p) {
+    if (p.uid.isEmpty())
+        return;
+    const auto it = _failed_by_account.find(p.uid);
+    if (it == _failed_by_account.end())
+        return;
+    if (_clock - it->at > FAILED_JOINS_KEPT) {
+        _failed_by_account.erase(it);
+        return;
+    }
+    p.failed_joins = qMax(p.failed_joins, it->joins);
+    p.failed_institutions = qMax(p.failed_institutions, it->institutions);
+}
+
+// ---- deletion requests ----
+
+void LobbyServer::_on_deletion(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    if (p.uid.isEmpty()) {
+        _error(connection, QStringLiteral("requiere_cuenta"));
+        return;
+    }
+    const bool asking = message.value(T).toString() == QStringLiteral("pedir_borrado");
+    const bool pending = stats->deletion_requested(p.uid) > 0.0;
+    if (asking && !pending) {
+        stats->request_deletion(p.uid, event_clock());
+        log_incident(QStringLiteral("borrado_pedido"),
+                     {{QStringLiteral("cuenta"), p.uid}, {QStringLiteral("id"), p.player_id}});
+    } else if (!asking && pending) {
+        stats->request_deletion(p.uid, 0.0);
+        log_incident(QStringLiteral("borrado_cancelado"),
+                     {{QStringLiteral("cuenta"), p.uid}, {QStringLiteral("id"), p.player_id}});
+    }
+    _send_profile(connection);
+}

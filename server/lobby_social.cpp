@@ -1,0 +1,398 @@
+// Friends, friend requests, player-id lookup, reports and blocks, and the friends lists with
+// their states that every online player keeps up to date.
+#include "server/lobby_server.h"
+
+#include <algorithm>
+
+#include "core/pvp_match.h"
+#include "core/text_util.h"
+#include "core/zenta_match.h"
+#include "server/friends_store.h"
+#include "server/reports_store.h"
+#include "server/stats_store.h"
+
+namespace {
+const QString T = QStringLiteral("t");
+const QString K_ID = QStringLiteral("id_jugador");
+const QString K_NAME = QStringLiteral("nombre");
+
+// Natural, case-insensitive order: runs of digits compare by value, so "ana2" < "Ana10".
+bool natural_less(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            qsizetype ei = i;
+            qsizetype ej = j;
+            while (ei < a.size() && a.at(ei).isDigit())
+                ++ei;
+            while (ej < b.size() && b.at(ej).isDigit())
+                ++ej;
+            // Compare the runs by value without overflow: strip leading zeros, then length.
+            QStringView ra = QStringView(a).mid(i, ei - i);
+            QStringView rb = QStringView(b).mid(j, ej - j);
+            while (ra.size() > 1 && ra.front() == QLatin1Char('0'))
+                ra = ra.mid(1);
+            while (rb.size() > 1 && rb.front() == QLatin1Char('0'))
+                rb = rb.mid(1);
+            if (ra.size() != rb.size())
+                return ra.size() < rb.size();
+            const int c = ra.compare(rb);
+            if (c != 0)
+                return c < 0;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const QString ca = a.mid(i, 1).toCaseFolded();
+        const QString cb = b.mid(j, 1).toCaseFolded();
+        if (ca != cb)
+            return ca < cb;
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return (a.size() - i) < (b.size() - j);
+    return a < b;
+}
+} // namespace
+
+void LobbyServer::_register_social_handlers(HandlerTable& table) {
+    table.insert(QStringLiteral("agregar_amigo"), &LobbyServer::_on_add_friend);
+    table.insert(QStringLiteral("responder_amistad"), &LobbyServer::_on_answer_friend);
+    table.insert(QStringLiteral("quitar_amigo"), &LobbyServer::_on_remove_friend);
+    table.insert(QStringLiteral("reportar"), &LobbyServer::_on_report);
+    table.insert(QStringLiteral("bloquear"), &LobbyServer::_on_block);
+    table.insert(QStringLiteral("desbloquear"), &LobbyServer::_on_unblock);
+}
+
+// ---- lookups ----
+
+QString LobbyServer::_player_id_from(const QString& typed) {
+    QString id = typed.trimmed().toUpper();
+    if (!id.startsWith(PLAYER_ID_PREFIX))
+        id.prepend(PLAYER_ID_PREFIX);
+    return id;
+}
+
+const LobbyServer::Peer* LobbyServer::_peer_of(const QString& identity) const {
+    if (identity.isEmpty())
+        return nullptr;
+    const QString id = friends->player_id_of(identity);
+    if (id.isEmpty())
+        return nullptr;
+    const Peer* p = peer(_ids.value(id, 0));
+    return p != nullptr && p->greeted() ? p : nullptr;
+}
+
+QString LobbyServer::_friend_status(const QString& identity) const {
+    const Peer* p = _peer_of(identity);
+    if (p == nullptr)
+        return FRIEND_STATES.at(2);
+    const Room* room = p->room.isEmpty() ? nullptr : room_by_code(p->room);
+    return room != nullptr && room->has_match() ? FRIEND_STATES.at(1) : FRIEND_STATES.at(0);
+}
+
+QList<int> LobbyServer::_online_friends(const QString& identity) const {
+    QList<int> online;
+    for (const QString& other : friends->friends(identity))
+        if (const Peer* p = _peer_of(other))
+            online.append(p->id);
+    return online;
+}
+
+// ---- the friends list ----
+
+QJsonObject LobbyServer::_friends_list(const QString& identity) const {
+    struct Row {
+        int state = 0;
+        QString name;
+        QJsonObject entry;
+    };
+    auto look_of = [this](const QString& other) {
+        const QString look = stats->netizen(other);
+        return look.isEmpty() ? NETIZEN_COLORS.first() : look;
+    };
+    QList<Row> rows;
+    for (const QString& other : friends->friends(identity)) {
+        const QString state = _friend_status(other);
+        const QString name = friends->name_of(other);
+        rows.append({int(FRIEND_STATES.indexOf(state)), name,
+                     QJsonObject{{K_ID, friends->player_id_of(other)},
+                                 {K_NAME, name},
+                                 {QStringLiteral("estado"), state},
+                                 {QStringLiteral("netizen"), look_of(other)},
+                                 {QStringLiteral("estilo"), stats->name_style(other)}}});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.state != b.state)
+            return a.state < b.state;
+        return natural_less(a.name, b.name);
+    });
+    QJsonArray list;
+    for (const Row& row : rows)
+        list.append(row.entry);
+
+    QJsonArray asked;
+    for (const QString& other : friends->requests(identity))
+        asked.append(QJsonObject{{K_ID, friends->player_id_of(other)},
+                                 {K_NAME, friends->name_of(other)},
+                                 {QStringLiteral("netizen"), look_of(other)},
+                                 {QStringLiteral("estilo"), stats->name_style(other)}});
+
+    QJsonArray blocked;
+    const QStringList kept = stats->blocked(identity);
+    for (auto it = kept.crbegin(); it != kept.crend(); ++it)
+        blocked.append(QJsonObject{{K_ID, friends->player_id_of(*it)},
+                                   {K_NAME, friends->name_of(*it)},
+                                   {QStringLiteral("estilo"), stats->name_style(*it)}});
+    return {{T, QStringLiteral("amigos")},
+            {QStringLiteral("amigos"), list},
+            {QStringLiteral("solicitudes"), asked},
+            {QStringLiteral("bloqueados"), blocked}};
+}
+
+void LobbyServer::_send_friends(const QString& identity) {
+    if (const Peer* p = _peer_of(identity))
+        send(p->id, _friends_list(identity));
+}
+
+void LobbyServer::_notify_friends(const QString& identity) {
+    if (identity.isEmpty())
+        return;
+    for (const QString& other : friends->friends(identity))
+        _send_friends(other);
+}
+
+// ---- requests ----
+
+void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
+    Peer& p = *_peer(connection);
+    if (_clock - p.last_friend < FRIEND_COOLDOWN) {
+        _error(connection, QStringLiteral("amistad_muy_rapido"));
+        return;
+    }
+    // A refused request starts the cooldown too.
+    p.last_friend = _clock;
+    const QString me = _identity(p);
+    const QString id = _player_id_from(_text(message, K_ID));
+    const QString other = friends->identity_of(id);
+    if (other.isEmpty() || other == me) {
+        _error(connection, QStringLiteral("id_desconocido"));
+        return;
+    }
+    if (stats->has_blocked(me, other)) {
+        _error(connection, QStringLiteral("jugador_bloqueado"));
+        return;
+    }
+    const QJsonObject sent{{T, QStringLiteral("solicitud_enviada")},
+                           {K_ID, id},
+                           {K_NAME, friends->name_of(other)}};
+    // The blocked asker is answered as if the request went out; the other learns nothing.
+    if (stats->has_blocked(other, me)) {
+        send(connection, sent);
+        return;
+    }
+    const QString result = friends->send_request(me, other);
+    if (result == QStringLiteral("enviada")) {
+        send(connection, sent);
+        if (const Peer* q = _peer_of(other)) {
+            send(q->id, {{T, QStringLiteral("solicitud_amistad")},
+                         {K_ID, p.player_id},
+                         {K_NAME, p.base_name}});
+            _send_friends(other);
+        }
+        return;
+    }
+    if (result == QStringLiteral("aceptada")) {
+        _send_friends(me);
+        _send_friends(other);
+        return;
+    }
+    _error(connection, result);
+}
+
+void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) {
+    const QString me = _identity(*_peer(connection));
+    const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
+    const QJsonValue accept = message.value(QStringLiteral("aceptar"));
+    const QString result = other.isEmpty()
+                               ? QStringLiteral("sin_solicitud")
+                               : friends->respond(me, other, accept.isBool() && accept.toBool());
+    if (!result.isEmpty()) {
+        _error(connection, result);
+        return;
+    }
+    _send_friends(me);
+    _send_friends(other);
+}
+
+void LobbyServer::_on_remove_friend(int connection, const QJsonObject& message) {
+    const QString me = _identity(*_peer(connection));
+    const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
+    if (other.isEmpty() || !friends->are_friends(me, other)) {
+        _error(connection, QStringLiteral("no_son_amigos"));
+        return;
+    }
+    friends->remove(me, other);
+    _send_friends(me);
+    _send_friends(other);
+}
+
+// ---- report targets ----
+
+LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QString& name) const {
+    ReportTarget target;
+    const Peer* p = peer(connection);
+    if (p == nullptr || name.isEmpty() || name == p->name)
+        return target;
+    const Room* room = p->room.isEmpty() ? nullptr : room_by_code(p->room);
+    auto found = [&target, &name](const QString& identity, const QString& where) {
+        target.found = true;
+        target.bot = identity.isEmpty();
+        target.identity = identity;
+        target.name = name;
+        target.where = where;
+        return target;
+    };
+    // 1. A seat of the running match.
+    if (room != nullptr && room->has_match()) {
+        int seat = -1;
+        if (room->game != nullptr) {
+            seat = room->game->index_of(name);
+        } else if (room->pvp != nullptr) {
+            const auto& players = room->pvp->players();
+            for (int i = 0; i < players.size(); ++i)
+                if (players.at(i).name == name)
+                    seat = i;
+        }
+        if (seat >= 0) {
+            for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
+                if (it.value() == seat)
+                    return found(room->identities.value(it.key()), QStringLiteral("partida"));
+            return found(QString(), QStringLiteral("partida"));
+        }
+    }
+    // 2. Another member of the room.
+    if (room != nullptr)
+        for (int member : room->members)
+            if (const Peer* other = peer(member); other != nullptr && member != connection &&
+                                                  other->name == name)
+                return found(_identity(*other), QStringLiteral("sala"));
+    // 3. Another person of the plaza.
+    const int there = plazas.find(connection, name);
+    if (there >= 0)
+        if (const Peer* other = peer(there))
+            return found(_identity(*other), QStringLiteral("plaza"));
+    // 4. The other players of the last match.
+    if (p->recent.contains(name))
+        return found(p->recent.value(name), QStringLiteral("partida"));
+    return target;
+}
+
+LobbyServer::ReportTarget LobbyServer::_target_of(int connection,
+                                                  const QJsonObject& message) const {
+    const QString typed = _text(message, K_ID).trimmed();
+    if (typed.isEmpty())
+        return _report_target(connection, _text(message, K_NAME));
+    ReportTarget target;
+    const QString identity = friends->identity_of(_player_id_from(typed));
+    if (identity.isEmpty())
+        return target;
+    target.found = true;
+    target.identity = identity;
+    target.name = friends->name_of(identity);
+    target.where = QStringLiteral("amigos");
+    return target;
+}
+
+// ---- reports and blocks ----
+
+void LobbyServer::_on_report(int connection, const QJsonObject& message) {
+    const Peer& p = *_peer(connection);
+    const QString motive = _text(message, QStringLiteral("motivo"));
+    if (!ReportsStore::MOTIVES.contains(motive)) {
+        _error(connection, QStringLiteral("reporte_invalido"));
+        return;
+    }
+    const ReportTarget target = _target_of(connection, message);
+    if (target.found && target.bot) {
+        send(connection, {{T, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
+        return;
+    }
+    const QString me = _identity(p);
+    if (!target.found || target.identity == me) {
+        _error(connection, QStringLiteral("reporte_sin_jugador"));
+        return;
+    }
+    const double now = event_clock();
+    const QString limit = reports->check(me, target.identity, now);
+    if (!limit.isEmpty()) {
+        _error(connection, limit);
+        return;
+    }
+    QString detail =
+        text::left_chars(_text(message, QStringLiteral("detalle")).trimmed(), ReportsStore::DETAIL_MAX);
+    for (QChar& c : detail)
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    const Room* room = p.room.isEmpty() ? nullptr : room_by_code(p.room);
+    const QStringList lines = target.where == QStringLiteral("plaza")
+                                  ? plazas.said_by(connection, target.identity)
+                                  : _said_by(room, target.identity);
+    reports->add({{QStringLiteral("reporta"), me},
+                  {QStringLiteral("reporta_nombre"), p.base_name},
+                  {QStringLiteral("reporta_id"), p.player_id},
+                  {QStringLiteral("reportado"), target.identity},
+                  {QStringLiteral("reportado_nombre"), target.name},
+                  {QStringLiteral("reportado_id"), friends->player_id_of(target.identity)},
+                  {QStringLiteral("motivo"), motive},
+                  {QStringLiteral("detalle"), detail},
+                  {QStringLiteral("donde"), target.where},
+                  {QStringLiteral("sala"), room != nullptr ? room->code : QString()},
+                  {QStringLiteral("partida"), room != nullptr ? room->match_id : QString()},
+                  {QStringLiteral("chat"), QJsonArray::fromStringList(lines)}},
+                 now);
+    const QJsonValue unfriend = message.value(QStringLiteral("eliminar_amigo"));
+    if (unfriend.isBool() && unfriend.toBool() && friends->are_friends(me, target.identity)) {
+        friends->remove(me, target.identity);
+        _send_friends(me);
+        _send_friends(target.identity);
+    }
+    send(connection, {{T, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
+}
+
+void LobbyServer::_on_block(int connection, const QJsonObject& message) {
+    const QString me = _identity(*_peer(connection));
+    const ReportTarget target = _target_of(connection, message);
+    if (target.found && target.bot) {
+        send(connection, {{T, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
+        return;
+    }
+    if (!target.found || me.isEmpty() || target.identity == me) {
+        _error(connection, QStringLiteral("bloqueo_sin_jugador"));
+        return;
+    }
+    stats->set_blocked(me, target.identity, true);
+    const bool were_friends = friends->are_friends(me, target.identity);
+    if (were_friends)
+        friends->remove(me, target.identity);
+    // Only the blocked player's request goes; one from the blocker stays.
+    if (friends->requests(me).contains(target.identity))
+        friends->respond(me, target.identity, false);
+    _send_friends(me);
+    if (were_friends)
+        _send_friends(target.identity);
+    send(connection, {{T, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
+}
+
+void LobbyServer::_on_unblock(int connection, const QJsonObject& message) {
+    const QString me = _identity(*_peer(connection));
+    const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
+    if (other.isEmpty()) {
+        _error(connection, QStringLiteral("id_desconocido"));
+        return;
+    }
+    stats->set_blocked(me, other, false);
+    _send_friends(me);
+}
