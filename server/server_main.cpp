@@ -113,7 +113,11 @@ QString ServerMain::data_dir() {
 ServerMain::ServerMain(const QStringList& arguments, QObject* parent)
     : QObject(parent), _arguments(arguments) {
     _reload.setSingleShot(true);
-    _reload.setInterval(int(RELOAD_EVERY * 1000));
+    // ZV_RELOAD_SECONDS (a positive number) shortens the reload period for live tests, which
+    // must not wait a minute for a grant or a sanction; operators leave it unset.
+    bool custom = false;
+    const double every = qEnvironmentVariable("ZV_RELOAD_SECONDS").toDouble(&custom);
+    _reload.setInterval(int((custom && every > 0.0 ? every : RELOAD_EVERY) * 1000));
     connect(&_reload, &QTimer::timeout, this, &ServerMain::_reload_pass);
 }
 
@@ -214,8 +218,10 @@ void ServerMain::_start() {
     _apply_notices(true);
     // 12. The reload loop.
     _reload.start();
-    // 13-14. Pending grants and the annulment of matches an earlier run left open join here
-    // with the lobby's grant and maintenance handlers.
+    // 13. Pending grants.
+    lobby->apply_grants();
+    // 14. Matches an earlier run left open are annulled; their players hear at the next welcome.
+    lobby->recover_interrupted();
     // 15. The banner.
     std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)\n",
                 _options.address.toUtf8().constData(), _ws->port(), LobbyServer::PROTOCOL);
@@ -256,11 +262,19 @@ void ServerMain::_apply_notices(bool at_start) {
 void ServerMain::_reload_pass() {
     if (_stopping || _ws == nullptr)
         return;
-    // The maintenance time, applying sanctions and grants join here with the lobby's
-    // maintenance, sanction and grant handlers.
+    QPointer<WsServer> ws = _ws;
+    Maintenance::read(nullptr, _options.avisos, [ws](std::optional<double> time) {
+        if (time && ws && ws->lobby())
+            ws->lobby()->set_maintenance(*time);
+    });
     _apply_notices(false);
+    LobbyServer* lobby = _ws->lobby();
     _moderation->refresh();
+    if (lobby != nullptr)
+        lobby->apply_sanctions();
     _grants->refresh();
+    if (lobby != nullptr)
+        lobby->apply_grants();
     _reload.start();
 }
 
