@@ -185,6 +185,7 @@ void WsServer::_on_text(int number, const QString& text) {
 }
 
 void WsServer::_on_closed(int number) {
+    _overflowing.remove(number);
     QWebSocket* socket = _open.take(number);
     if (socket == nullptr)
         return;
@@ -199,12 +200,20 @@ void WsServer::_send(int number, const QJsonObject& message) {
 
 void WsServer::_send_frame(int number, const QByteArray& json) {
     QWebSocket* socket = _open.value(number);
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState)
+    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState ||
+        _overflowing.contains(number))
         return;
+    if (socket->bytesToWrite() > MAX_OUTBOUND) {
+        // Closed from the event loop, never inside the lobby's call that is sending.
+        _overflowing.insert(number);
+        QMetaObject::invokeMethod(socket, &QWebSocket::abort, Qt::QueuedConnection);
+        return;
+    }
     socket->sendTextMessage(QString::fromUtf8(json));
 }
 
 void WsServer::_close(int number) {
+    _overflowing.remove(number);
     QWebSocket* socket = _open.take(number);
     if (socket == nullptr)
         return;

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -35,6 +36,9 @@ public:
     static constexpr int MAX_CONNECTIONS = 1000;
     static constexpr double HANDSHAKE_TIMEOUT = 5.0;
     static constexpr qint64 INBOUND_BUFFER = 8 * MAX_MESSAGE;
+    // Unsent bytes a connection may hold back; past it the client is too far behind to catch
+    // up and is disconnected (the lobby hears of it as a drop).
+    static constexpr qint64 MAX_OUTBOUND = 1 << 20;
     static constexpr int FRAME_MS = 16;
     static inline const QString TOO_BIG_REASON = QStringLiteral("mensaje demasiado grande");
 
@@ -85,6 +89,7 @@ private:
     int _max_connections = MAX_CONNECTIONS;
     QList<Pending> _pending;
     QMap<int, QWebSocket*> _open;
+    QSet<int> _overflowing;
     int _next_number = 1;
     QTimer _frame_timer;
     QElapsedTimer _frame_clock;

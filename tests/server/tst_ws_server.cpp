@@ -26,6 +26,7 @@ private slots:
     void connection_limit_counts_pending_handshakes();
     void stop_closes_everyone_without_telling_the_lobby();
     void closed_connections_leave_no_sockets_behind();
+    void client_that_never_reads_is_dropped();
 };
 
 static void pump(WsServer& server, int ms = 30) {
@@ -248,6 +249,28 @@ void TestWsServer::closed_connections_leave_no_sockets_behind() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(server.findChildren<QTcpSocket*>().size(), 0);
     QCOMPARE(server.findChildren<QWebSocket*>().size(), 0);
+}
+
+void TestWsServer::client_that_never_reads_is_dropped() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    // A hand-made handshake, after which the client reads nothing more.
+    QTcpSocket raw;
+    raw.setReadBufferSize(1);
+    raw.connectToHost("127.0.0.1", quint16(server.port()));
+    QVERIFY(raw.waitForConnected(3000));
+    raw.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    QTRY_COMPARE(server.connection_count(), 1);
+    const QJsonObject big{{"t", "relleno"}, {"x", QString(4000, 'x')}};
+    // The kernel buffers fill first; then the socket's own queue grows to the bound.
+    for (int i = 0; i < 20000 && server.connection_count() == 1; ++i) {
+        server.lobby()->send(1, big);
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(server.connection_count(), 0);
+    QCOMPARE(server.lobby()->peer_count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWsServer)
