@@ -28,6 +28,7 @@ protected:
     void _enter_tree() override;
     void _on_resized() override { queue_sort(); }
     void _child_layout_changed() override;
+    void _children_reordered() override { queue_sort(); }
     void _on_theme_changed() override;
 
 private:

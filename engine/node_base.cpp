@@ -4,6 +4,7 @@
 #include "engine/tween.h"
 
 #include <QTransform>
+#include <climits>
 
 namespace engine {
 
@@ -22,6 +23,26 @@ void NodeBase::add_child(QGraphicsItem* child) {
     if (!child || child->parentItem() == _self)
         return;
     child->setParentItem(_self);
+}
+
+void NodeBase::move_child(QGraphicsItem* child, int index) {
+    if (!has_child(child))
+        return;
+    QList<QGraphicsItem*> others = _self->childItems();
+    others.removeOne(child);
+    if (index >= 0 && index < others.size()) {
+        child->stackBefore(others[index]);
+    } else {
+        const QList<QGraphicsItem*> order = _self->childItems();
+        for (qsizetype i = order.indexOf(child) + 1; i < order.size(); ++i)
+            order[i]->stackBefore(child);
+    }
+    _children_reordered();
+}
+
+void NodeBase::move_to_front() {
+    if (NodeBase* parent = of(_self->parentItem()))
+        parent->move_child(_self, INT_MAX);
 }
 
 static QGraphicsObject* find_in(const QGraphicsItem* item, const QString& name) {

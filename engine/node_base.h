@@ -39,6 +39,11 @@ public:
     bool is_visible_in_tree() const { return _tree && _self->isVisible(); }
     void add_child(QGraphicsItem* child);
     bool has_child(const QGraphicsItem* item) const { return item && item->parentItem() == _self; }
+    // Moves a child to `index` among its siblings (draw and layout order); past the end puts
+    // it last, in front of the others.
+    void move_child(QGraphicsItem* child, int index);
+    void move_child_first(QGraphicsItem* child) { move_child(child, 0); }
+    void move_to_front();
     // The first descendant (depth first, any depth) with this name.
     QGraphicsObject* find_node(const QString& name) const;
     template <class T> T* find(const QString& name) const {
@@ -110,6 +115,8 @@ protected:
     virtual void _process(double delta) { Q_UNUSED(delta); }
     // A tint of this item or of an ancestor changed.
     virtual void _tint_changed() { _self->update(); }
+    // The order of the children changed (containers lay them out again).
+    virtual void _children_reordered() {}
 
     // Node and Control forward their itemChange here.
     void _handle_item_change(QGraphicsItem::GraphicsItemChange change);

@@ -1,3 +1,5 @@
+#include "engine/node.h"
+#include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_draw.h"
 #include "engine/tint_cache.h"
@@ -95,6 +97,34 @@ private slots:
         }
         QCOMPARE(img.pixelColor(3, 3), QColor(Qt::red));
         QCOMPARE(img.pixelColor(4, 3), QColor(Qt::white));
+    }
+
+    void additive_nodes_add_and_opacity_and_tint_apply() {
+        SceneTree tree;
+        tree.setSceneRect(0, 0, 20, 10);
+        auto fill = [](const QColor& c) {
+            return [c](QPainter* p, const Node* n) {
+                p->fillRect(QRectF(0, 0, 10, 10), n->effective_tint().apply(c));
+            };
+        };
+        auto* base = new Node("Fondo");
+        base->set_draw(QRectF(0, 0, 20, 10), [](QPainter* p, const Node*) {
+            p->fillRect(QRectF(0, 0, 20, 10), QColor(0, 0, 200));
+        });
+        auto* glow = new Node("Brillo");
+        glow->set_draw(QRectF(0, 0, 10, 10), fill(QColor(200, 0, 100)));
+        glow->set_additive(true);
+        auto* faded = new Node("Tenue");
+        faded->set_draw(QRectF(0, 0, 10, 10), fill(QColor(100, 100, 100)));
+        faded->setPos(10, 0);
+        faded->setOpacity(0.5);
+        faded->set_tint(Tint(2, 2, 2, 1));
+        for (Node* n : {base, glow, faded})
+            tree.add_child(n);
+        const QImage img = tree.grab(QSize(20, 10));
+        QCOMPARE(img.pixelColor(5, 5).rgb(), QColor(200, 0, 255).rgb()); // added, clamped
+        const QColor half = img.pixelColor(15, 5); // 200 grey at half over the blue
+        QVERIFY(std::abs(half.red() - 100) <= 2 && std::abs(half.blue() - 200) <= 2);
     }
 
     void nine_patch_keeps_corners() {
