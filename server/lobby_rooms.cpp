@@ -481,7 +481,11 @@ void LobbyServer::_on_ready(int connection, const QJsonObject& message) {
 
 void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     Peer& p = *_peer(connection);
-    // A player in the plaza and in no room chats in the plaza (plaza handlers).
+    // A player in the plaza and in no room chats in the plaza (lobby_plaza.cpp).
+    if (p.room.isEmpty() && plazas.has(connection)) {
+        _plaza_chat(connection, message);
+        return;
+    }
     const QString error = _waiting_room_check(p);
     if (!error.isEmpty()) {
         _error(connection, error);
