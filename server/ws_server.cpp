@@ -79,6 +79,12 @@ int WsServer::start(const QuestionBank& bank, int port, const QString& address, 
         bank, [this](int number, const QJsonObject& message) { _send(number, message); },
         random_seed, std::move(verifier));
     _lobby->close = [this](int number) { _close(number); };
+    // A message for many (the plaza's broadcasts) is turned into its text form once.
+    _lobby->send_frame = [this](const QList<int>& numbers, const QByteArray& frame) {
+        const QString text = QString::fromUtf8(frame);
+        for (int number : numbers)
+            _send_text(number, text);
+    };
     const QHostAddress host = (address == QStringLiteral("*") || address.isEmpty())
                                   ? QHostAddress(QHostAddress::Any)
                                   : QHostAddress(address);
@@ -195,10 +201,11 @@ void WsServer::_on_closed(int number) {
 
 void WsServer::_send(int number, const QJsonObject& message) {
     if (_open.contains(number))
-        _send_frame(number, QJsonDocument(message).toJson(QJsonDocument::Compact));
+        _send_text(number,
+                   QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
-void WsServer::_send_frame(int number, const QByteArray& json) {
+void WsServer::_send_text(int number, const QString& text) {
     QWebSocket* socket = _open.value(number);
     if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState ||
         _overflowing.contains(number))
@@ -209,7 +216,7 @@ void WsServer::_send_frame(int number, const QByteArray& json) {
         QMetaObject::invokeMethod(socket, &QWebSocket::abort, Qt::QueuedConnection);
         return;
     }
-    socket->sendTextMessage(QString::fromUtf8(json));
+    socket->sendTextMessage(text);
 }
 
 void WsServer::_close(int number) {

@@ -77,7 +77,7 @@ private:
     void _on_text(int number, const QString& text);
     void _on_closed(int number);
     void _send(int number, const QJsonObject& message);
-    void _send_frame(int number, const QByteArray& json);
+    void _send_text(int number, const QString& text);
     void _close(int number);
     void _on_frame_timer();
 

@@ -27,6 +27,7 @@ private slots:
     void stop_closes_everyone_without_telling_the_lobby();
     void closed_connections_leave_no_sockets_behind();
     void client_that_never_reads_is_dropped();
+    void one_frame_for_many();
 };
 
 static void pump(WsServer& server, int ms = 30) {
@@ -271,6 +272,23 @@ void TestWsServer::client_that_never_reads_is_dropped() {
     }
     QTRY_COMPARE(server.connection_count(), 0);
     QCOMPARE(server.lobby()->peer_count(), 0);
+}
+
+void TestWsServer::one_frame_for_many() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    WsTestClient a, b;
+    QVERIFY(a.connect_to_port(server.port()));
+    QVERIFY(b.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 2);
+    QVERIFY(server.lobby()->send_frame);
+    // Numbers that are gone are skipped without a word.
+    server.lobby()->send_frame({1, 7, 2}, QByteArray("{\"t\":\"plaza_mover\",\"x\":1}"));
+    const auto got_a = a.wait_for("plaza_mover");
+    const auto got_b = b.wait_for("plaza_mover");
+    QVERIFY(got_a && got_b);
+    QCOMPARE(got_a->value("x").toInt(), 1);
+    QCOMPARE(*got_a, *got_b);
 }
 
 QTEST_GUILESS_MAIN(TestWsServer)
