@@ -50,6 +50,8 @@ QJsonObject FriendsStore::to_json(const Entry& e) {
 void FriendsStore::_load(const QJsonObject& all) {
     _entries.clear();
     _index.clear();
+    _entries.reserve(all.size());
+    _index.reserve(all.size());
     for (auto it = all.begin(); it != all.end(); ++it) {
         Entry e = read_entry(it.value());
         if (!e.id.isEmpty())

@@ -54,6 +54,7 @@ void StatsStore::_load_accounts(const QJsonObject& all) {
     _summary.clear();
     _parsed.clear();
     _encoded.clear();
+    _file_bytes.clear();
     for (auto it = all.begin(); it != all.end(); ++it) {
         _parsed.insert(it.key(), it.value());
         _summary.insert(it.key(), rank_entry(it.key(), it.value().toObject()));
@@ -83,6 +84,7 @@ void StatsStore::use_database(Database* database, const Database::Table& account
     _summary.clear();
     _parsed = accounts;
     _encoded.clear();
+    _file_bytes.clear();
     for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
         _summary.insert(it.key(), rank_entry(it.key(), it->toObject()));
     QJsonObject all;

@@ -180,6 +180,8 @@ private:
     // Encoded values of the accounts unchanged since the load or their last encoding: parsed
     // on first use, and written as they are by the next save.
     mutable QHash<QString, QByteArray> _encoded;
+    // The file read at start-up: the unchanged accounts' bytes point into it.
+    QByteArray _file_bytes;
 
     mutable std::vector<RankEntry> _order;
     // The entries as they stand in _order.

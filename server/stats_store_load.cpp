@@ -150,6 +150,23 @@ public:
         } while (at(',') && take(','));
         return take('}');
     }
+    // Calls fn(key, value start) for each member; fn must consume the value and answer
+    // whether it could.
+    template <typename Fn> bool members_consumed(Fn fn) {
+        if (!take('{'))
+            return false;
+        if (at('}'))
+            return take('}');
+        do {
+            QString key;
+            if (!string(&key) || !take(':'))
+                return false;
+            ws();
+            if (!fn(key, _p))
+                return false;
+        } while (at(',') && take(','));
+        return take('}');
+    }
     bool end() {
         ws();
         return _p == _end || fail();
@@ -219,66 +236,82 @@ QJsonValue small_value(const char* begin, const char* end) {
 } // namespace
 
 bool StatsStore::_load_file_fast(const QByteArray& bytes) {
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    struct Member {
+    struct Account {
         QString key;
-        const char* begin;
-        const char* end;
+        qsizetype begin;
+        qsizetype end;
+        QJsonObject keys;
     };
-    QList<Member> top;
-    Skimmer doc(begin, end);
-    if (!doc.members([&](const QString& k, const char* b, const char* e) {
-            top.append({k, b, e});
-        }) ||
-        !doc.end())
-        return false;
-    const Member* accounts = nullptr;
-    const Member* matches = nullptr;
-    for (const Member& m : top) {
-        if (m.key == QLatin1String("cuentas") && *m.begin == '{')
-            accounts = &m;
-        if (m.key == QLatin1String("partidas") && *m.begin == '{')
-            matches = &m;
-    }
-    QList<Member> list;
-    if (accounts) {
-        Skimmer s(accounts->begin, accounts->end);
-        if (!s.members([&](const QString& k, const char* b, const char* e) {
-                list.append({k, b, e});
-            }))
+    const char* base = bytes.constData();
+    // Consumes one value, reading the ranking keys when it is an object.
+    auto account = [base](Skimmer& s, const QString& key, const char* start, Account* out) {
+        out->key = key;
+        out->begin = start - base;
+        out->keys = QJsonObject();
+        bool ok;
+        if (*start == '{')
+            ok = s.members([&](const QString& k, const char* b, const char* e) {
+                if (k == QLatin1String("pr") || k == QLatin1String("victorias") ||
+                    k == QLatin1String("clasificadas") || k == QLatin1String("nombre") ||
+                    k == QLatin1String("pais") || k == QLatin1String("institucion"))
+                    out->keys.insert(k, small_value(b, e));
+            });
+        else
+            ok = s.value();
+        out->end = s.pos() - base;
+        return ok;
+    };
+    QList<Account> top;
+    QList<Account> accounts;
+    bool have_accounts = false;
+    const Account* matches = nullptr;
+    Skimmer doc(base, base + bytes.size());
+    const bool ok = doc.members_consumed([&](const QString& key, const char* start) {
+        if (key == QLatin1String("cuentas") && *start == '{') {
+            have_accounts = true;
+            accounts.clear();
+            return doc.members_consumed([&](const QString& k, const char* b) {
+                Account a;
+                if (!account(doc, k, b, &a))
+                    return false;
+                accounts.append(std::move(a));
+                return true;
+            });
+        }
+        // Another key: in the older layout every top-level member is an account.
+        Account a;
+        if (!account(doc, key, start, &a))
             return false;
+        top.append(std::move(a));
+        return true;
+    });
+    if (!ok || !doc.end())
+        return false;
+    if (have_accounts) {
+        for (const Account& a : std::as_const(top))
+            if (a.key == QLatin1String("partidas") && base[a.begin] == '{')
+                matches = &a;
     } else {
-        // Older layout: the whole object is the accounts map.
-        list = top;
-        matches = nullptr;
+        accounts = std::move(top);
     }
     _summary.clear();
     _parsed.clear();
     _encoded.clear();
-    _summary.reserve(list.size());
-    _encoded.reserve(list.size());
-    for (const Member& m : std::as_const(list)) {
-        RankEntry e;
-        e.identity = m.key;
-        if (*m.begin == '{') {
-            QJsonObject keys;
-            Skimmer s(m.begin, m.end);
-            s.members([&](const QString& k, const char* b, const char* v_end) {
-                if (k == QLatin1String("pr") || k == QLatin1String("victorias") ||
-                    k == QLatin1String("clasificadas") || k == QLatin1String("nombre") ||
-                    k == QLatin1String("pais") || k == QLatin1String("institucion"))
-                    keys.insert(k, small_value(b, v_end));
-            });
-            e = rank_entry(m.key, keys);
-        }
-        _summary.insert(m.key, e);
-        _encoded.insert(m.key, QByteArray(m.begin, m.end - m.begin));
+    _summary.reserve(accounts.size());
+    _encoded.reserve(accounts.size());
+    // The accounts' bytes stay in the file's buffer until each one changes.
+    _file_bytes = bytes;
+    for (const Account& a : std::as_const(accounts)) {
+        _summary.insert(a.key, rank_entry(a.key, a.keys));
+        _encoded.insert(a.key, QByteArray::fromRawData(_file_bytes.constData() + a.begin,
+                                                       a.end - a.begin));
     }
     if (matches) {
-        const QJsonDocument d =
-            QJsonDocument::fromJson(QByteArray(matches->begin, matches->end - matches->begin));
+        const QJsonDocument d = QJsonDocument::fromJson(bytes.mid(matches->begin, matches->end - matches->begin));
         _load_matches(d.object());
+    } else {
+        _matches.clear();
+        _log_order.clear();
     }
     _mark_all_stale();
     return true;
