@@ -9,10 +9,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
-constexpr qint64 MEASURE_MS = 2000;
+constexpr double MEASURE_SECONDS = 2.0;
 
 // One trivia match with a simulated clock: each turn takes 2 to 30 s of match time.
 qint64 play_trivia(const QuestionBank& bank, qint64 seed, Rng& rng) {
@@ -103,18 +104,29 @@ qint64 play_duel(const QuestionBank& bank, qint64 seed, Rng& rng) {
     return events;
 }
 
+// CPU time of this thread: the rate on one core, whatever else the machine is running.
+double thread_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 template <typename Play> void measure(const char* label, const QuestionBank& bank, Play play) {
     Rng rng(12345);
     qint64 matches = 0, events = 0;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < MEASURE_MS) {
+    QElapsedTimer wall;
+    wall.start();
+    const double start = thread_seconds();
+    while (thread_seconds() - start < MEASURE_SECONDS) {
         for (int k = 0; k < 50; ++k)
             events += play(bank, matches++, rng);
     }
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    std::printf("%-14s %8.0f complete matches/s  (%lld matches, %.1f events each)\n", label,
-                matches / seconds, static_cast<long long>(matches),
+    const double cpu = thread_seconds() - start;
+    const double elapsed = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    std::printf("%-14s %8.0f complete matches/s of CPU  (%8.0f/s wall; %lld matches, %.1f "
+                "events each)\n",
+                label, static_cast<double>(matches) / cpu, static_cast<double>(matches) / elapsed,
+                static_cast<long long>(matches),
                 static_cast<double>(events) / static_cast<double>(matches));
 }
 
@@ -128,8 +140,7 @@ int main(int argc, char** argv) {
         bank = test_banks::bank();
         source = "in-memory test bank";
     }
-    std::printf("bench_engines: one core, %s, %lld ms per kind\n", source,
-                static_cast<long long>(MEASURE_MS));
+    std::printf("bench_engines: one core, %s, %.0f s of CPU per kind\n", source, MEASURE_SECONDS);
     measure("trivia (3-4)", bank, play_trivia);
     measure("duel", bank, play_duel);
     return 0;
