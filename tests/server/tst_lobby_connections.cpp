@@ -293,17 +293,19 @@ void TestLobbyConnections::greeting_messages_in_order() {
     h->moderation = std::make_shared<ModerationStore>(path);
     h->maintenance_at = h.unix_now + 90.4;
     h->stats->set_pending_result("uid-w", {{"modo", "educativo"}, {"anulada", true}, {"motivo", "falla_servidor"}});
-    for (int c : {1, 2}) {
-        h.connect(c);
-        h.hello_token(c, "t");
-        h.answer_verify(true, "uid-w", "Ana");
-    }
-    QCOMPARE(h.types(1), (QStringList{"bienvenida", "mantenimiento", "resultado_pendiente", "aviso_moderacion"}));
+    h.connect(1);
+    h.hello_token(1, "t");
+    h.answer_verify(true, "uid-w", "Ana");
+    QCOMPARE(h.types(1), (QStringList{"bienvenida", "mantenimiento", "resultado_pendiente", "amigos",
+                                      "aviso_moderacion"}));
     QCOMPARE(h.last(1, "mantenimiento").value("segundos").toInt(), 90);
     QCOMPARE(h.last(1, "resultado_pendiente").value("motivo").toString(), QString("falla_servidor"));
     QCOMPARE(h.last(1, "aviso_moderacion").value("motivo").toString(), QString("groserias"));
     // The pending result and the warning are delivered once.
-    QCOMPARE(h.types(2), (QStringList{"bienvenida", "mantenimiento"}));
+    h.connect(2);
+    h.hello_token(2, "t");
+    h.answer_verify(true, "uid-w", "Ana");
+    QCOMPARE(h.types(2), (QStringList{"bienvenida", "mantenimiento", "amigos"}));
 }
 
 void TestLobbyConnections::heartbeat_and_hello_limits() {
@@ -335,6 +337,7 @@ void TestLobbyConnections::crash_report_logged_once() {
     LobbyHarness h;
     h.connect(1);
     h.hello_name(1, "Ana");
+    const qsizetype greeting = h.sent(1).size();
     h.send(1, {{"t", "reporte_cierre"}, {"sala", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}});
     h.send(1, {{"t", "reporte_cierre"}, {"sala", "X"}});
     h.send(1, {{"t", "segundo_plano"}, {"activo", true}});
@@ -344,7 +347,7 @@ void TestLobbyConnections::crash_report_logged_once() {
     QCOMPARE(entry.value("sala").toString(), QString("ABCDEFGHIJKLMNOP"));
     QCOMPARE(entry.value("cuenta").toString(), h->peer(1)->player_id);
     QVERIFY(h.errors(1).isEmpty());
-    QCOMPARE(h.sent(1).size(), 1); // only the greeting
+    QCOMPARE(h.sent(1).size(), greeting); // no replies
 }
 
 void TestLobbyConnections::player_ids() {
