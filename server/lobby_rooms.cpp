@@ -305,7 +305,10 @@ void LobbyServer::_remove_member(int connection, bool voluntary) {
     const Peer* p = _peer(connection);
     if (p == nullptr)
         return;
-    _remove_member(connection, p->room, p->token, voluntary);
+    // Copies: the removal clears the peer's room.
+    const QString code = p->room;
+    const QString token = p->token;
+    _remove_member(connection, code, token, voluntary);
 }
 
 void LobbyServer::_remove_member(int connection, const QString& code, const QString& token,
