@@ -21,6 +21,13 @@ QString text_of(const QJsonValue& value) {
 }
 
 QByteArray quoted(const QString& key) {
+    bool plain = true;
+    for (QChar c : key)
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+            c.isSurrogate())
+            plain = false;
+    if (plain)
+        return '"' + key.toUtf8() + '"';
     QByteArray a = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
     return a.mid(1, a.size() - 2);
 }
@@ -217,7 +224,9 @@ QString StatsStore::_now_text() const {
 }
 
 QByteArray StatsStore::_encode() const {
-    QByteArray out;
+    // Reused between saves: a document of this size costs more in fresh pages than in copying.
+    QByteArray& out = _write_buffer;
+    out.resize(0);
     qsizetype total = 64;
     for (auto it = _summary.cbegin(); it != _summary.cend(); ++it) {
         auto cached = _encoded.find(it.key());

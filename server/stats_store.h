@@ -180,6 +180,7 @@ private:
     // Encoded values of the accounts unchanged since the load or their last encoding: parsed
     // on first use, and written as they are by the next save.
     mutable QHash<QString, QByteArray> _encoded;
+    mutable QByteArray _write_buffer;
     // The file read at start-up: the unchanged accounts' bytes point into it.
     QByteArray _file_bytes;
 
