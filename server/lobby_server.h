@@ -46,6 +46,9 @@ class PvpBot;
 //   lobby_protocol.cpp     envelope checks, rate limit, dispatch table, reply helpers
 //   lobby_connections.cpp  connect, hello, sign-in, greeting, heartbeats, drops, player ids
 //   lobby_profile.cpp      the player profile record
+//   and one file per further concern (rooms, matchmaking, loading, trivia, duel, results,
+//   resume, social, rankings, economy, moderation, plaza, maintenance), each declaring its
+//   members in its own group below and registering its message types in handlers().
 //
 // Single-threaded. Deferred answers (sign-in checks, database replies) look their connection up
 // again by number and do nothing when it has gone.
