@@ -61,6 +61,8 @@ private:
 
 WsServer::WsServer(QObject* parent) : QObject(parent) {
     _listener = new Listener(this);
+    // Room in the kernel's queue for a burst of connects (a whole class joining at once).
+    _listener->setListenBacklogSize(MAX_CONNECTIONS);
     _ws = new QWebSocketServer(QStringLiteral("zentavo"), QWebSocketServer::NonSecureMode, this);
     // Handshakes are timed by us (Qt does not time handed-over sockets); never let Qt's own
     // pending-connection queue refuse one of ours.
