@@ -97,7 +97,11 @@ QString JsonFile::keep_damaged(const QString& path) {
 JsonFile::JsonFile(const QString& owner, Encoder encoder)
     : _owner(owner), _encoder(std::move(encoder)), _context(std::make_unique<QObject>()) {}
 
-JsonFile::~JsonFile() = default;
+JsonFile::~JsonFile() {
+    // Last chance for changes not yet written (the owner normally calls close() at shutdown).
+    if (_dirty && !_read_only)
+        close();
+}
 
 QJsonObject JsonFile::load(bool operators_file, bool* damaged) {
     if (damaged)

@@ -47,7 +47,8 @@ public:
     // (the owner has logged why) and the save stays pending.
     using Encoder = std::function<QByteArray()>;
 
-    // `owner` names the store in log lines ("StatsStore").
+    // `owner` names the store in log lines ("StatsStore"). A store declares its JsonFile as its
+    // last member, so that the destructor's final write still finds the store's data.
     JsonFile(const QString& owner, Encoder encoder);
     ~JsonFile();
     JsonFile(const JsonFile&) = delete;

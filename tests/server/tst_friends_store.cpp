@@ -247,6 +247,16 @@ private slots:
         QCOMPARE(FriendsStore(sub + "/amigos.json").name_of("a"), QString("Ana"));
     }
 
+    void destruction_writes_unsaved_changes() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("amigos.json");
+        {
+            FriendsStore s(path);
+            s.register_player("a", "P-A", "Ana");
+        }
+        QCOMPARE(FriendsStore(path).name_of("a"), QString("Ana"));
+    }
+
     void database_marks_changed_entries() {
         Database db;
         FriendsStore s;
