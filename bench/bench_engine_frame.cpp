@@ -1,8 +1,10 @@
 // One frame of the engine's gallery scene at 1280x720, rendered offscreen: layout settled,
 // then each frame steps the clock (tweens running) and draws the whole scene into an image.
+#include "engine/control.h"
 #include "engine/gallery_scene.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
+#include "engine/scroll_container.h"
 #include "engine/tween.h"
 
 #include <QApplication>
@@ -18,11 +20,27 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     engine::SceneTree tree;
     engine::Control* root = engine::gallery::build(tree);
-    // Something moving every frame, as on a real screen: a pulsing tint on the whole page.
-    engine::Tween* pulse = root->create_tween();
-    pulse->set_loops();
-    pulse->tween_property(root, "tint", QVector4D(1.2f, 1.2f, 1.2f, 1), 0.5);
-    pulse->tween_property(root, "tint", QVector4D(1, 1, 1, 1), 0.5);
+    // Things moving every frame, as on a real screen: a button sliding back and forth, a box
+    // pulsing brighter and the list scrolling.
+    QObject* slide = root->find_node("BotonPrincipal");
+    QObject* glow = root->find_node("SeccionCajas");
+    const QPointF home = slide->property("position").toPointF();
+    engine::Tween* slide_tw = root->create_tween();
+    slide_tw->set_loops();
+    slide_tw->tween_property(slide, "position", home + QPointF(0, 6), 0.5);
+    slide_tw->tween_property(slide, "position", home, 0.5);
+    engine::Tween* glow_tw = root->create_tween();
+    glow_tw->set_loops();
+    glow_tw->tween_property(glow, "tint", QVector4D(1.3f, 1.3f, 1.3f, 1), 0.5);
+    glow_tw->tween_property(glow, "tint", QVector4D(1, 1, 1, 1), 0.5);
+    engine::Tween* scroll_tw = root->create_tween();
+    scroll_tw->set_loops();
+    auto set_scroll = [root](const QVariant& v) {
+        if (auto* s = root->find<engine::ScrollContainer>("Desplazable"))
+            s->set_scroll_v(v.toDouble());
+    };
+    scroll_tw->tween_method(set_scroll, 0.0, 200.0, 1.0);
+    scroll_tw->tween_method(set_scroll, 200.0, 0.0, 1.0);
 
     QImage frame(engine::gallery::SIZE, QImage::Format_ARGB32_Premultiplied);
     const QRectF rect(QPointF(), QSizeF(engine::gallery::SIZE));
@@ -51,7 +69,8 @@ int main(int argc, char** argv) {
                 frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back());
 
     // The same scene standing still: only what changed is re-rendered from caches.
-    pulse->kill();
+    for (engine::Tween* t : {slide_tw, glow_tw, scroll_tw})
+        t->kill();
     tree.clock()->step(1.0 / 60.0);
     ms.clear();
     for (int i = 0; i < frames; ++i) {

@@ -38,7 +38,59 @@ QPolygonF StyleBoxFlat::_outline(const QRectF& r, const std::array<double, 4>& r
     return poly;
 }
 
+bool StyleBoxFlat::_is_plain_opaque() const {
+    for (int r : radius_of)
+        if (r > 0)
+            return false;
+    return (shadow_size <= 0 || shadow_color.alpha() == 0) && (!draw_center || bg_color.alpha() == 255) &&
+           (!has_border() || border_color.alpha() == 255);
+}
+
+size_t StyleBoxFlat::_params_key(const QSizeF& size, const Tint& tint) const {
+    size_t h = qHashMulti(0, size.width(), size.height(), tint.r, tint.g, tint.b, tint.a,
+                          bg_color.rgba(), border_color.rgba(), shadow_color.rgba(), shadow_size);
+    h = qHashMulti(h, draw_center, corner_detail, anti_aliased, shadow_offset.x(),
+                   shadow_offset.y(), expand_margins.left(), expand_margins.top(),
+                   expand_margins.right(), expand_margins.bottom());
+    for (int i = 0; i < 4; ++i)
+        h = qHashMulti(h, border[i], radius_of[i]);
+    return h;
+}
+
 void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint) const {
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    if (_is_plain_opaque() && tint.a >= 1.0f) {
+        _paint(painter, rect, tint); // opaque rectangles fill fast: no image needed
+        return;
+    }
+    const double grow = std::max(0, shadow_size) + std::max(std::abs(shadow_offset.x()),
+                                                            std::abs(shadow_offset.y()));
+    const QMarginsF m = expand_margins + QMarginsF(grow, grow, grow, grow);
+    const QPointF origin(std::floor(rect.left() - m.left()), std::floor(rect.top() - m.top()));
+    const QPointF inside = rect.topLeft() - origin;
+    const QSizeF local_size(inside.x() + rect.width(), inside.y() + rect.height());
+    const size_t key = qHashMulti(_params_key(rect.size(), tint), inside.x(), inside.y());
+    auto it = _cache.constFind(key);
+    if (it == _cache.constEnd()) {
+        if (_cache.size() >= CACHE_ENTRIES)
+            _cache.clear();
+        QImage img(int(std::ceil(local_size.width() + m.right())),
+                   int(std::ceil(local_size.height() + m.bottom())),
+                   QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        // The glow rings, the border and the centre never overlap, so on a clear image each
+        // may simply replace what is below it, which is many times faster than blending.
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        _paint(&p, QRectF(inside, rect.size()), tint);
+        p.end();
+        it = _cache.insert(key, img);
+    }
+    painter->drawImage(origin, *it);
+}
+
+void StyleBoxFlat::_paint(QPainter* painter, const QRectF& rect, const Tint& tint) const {
     const QRectF r = rect.marginsAdded(expand_margins);
     if (r.width() <= 0 || r.height() <= 0)
         return;

@@ -3,6 +3,8 @@
 #include "engine/style_box.h"
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QPointF>
 #include <array>
 #include <memory>
@@ -40,6 +42,15 @@ public:
 
 private:
     QPolygonF _outline(const QRectF& r, const std::array<double, 4>& radii) const;
+    void _paint(QPainter* painter, const QRectF& rect, const Tint& tint) const;
+    bool _is_plain_opaque() const;
+    size_t _params_key(const QSizeF& size, const Tint& tint) const;
+
+    // Translucent fills are slow to rasterise, so a box is drawn once into an image per size,
+    // tint and set of parameters, and blitted from then on. A few entries per box: boxes are
+    // shared by controls of different sizes.
+    static constexpr int CACHE_ENTRIES = 8;
+    mutable QHash<size_t, QImage> _cache;
 };
 
 } // namespace engine
