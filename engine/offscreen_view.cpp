@@ -1,0 +1,105 @@
+#include "engine/offscreen_view.h"
+
+#include "engine/scene_tree.h"
+#include "engine/texture_draw.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace engine {
+
+OffscreenView::OffscreenView(const QString& name) : Control(name), _sub(new SceneTree(this)) {
+    connect(this, &Control::visibility_changed, this, [this] {
+        if (_dirty)
+            _schedule();
+    });
+}
+
+OffscreenView::~OffscreenView() = default;
+
+void OffscreenView::set_shrink(int factor) {
+    factor = std::max(1, factor);
+    if (factor == _shrink)
+        return;
+    _shrink = factor;
+    _resize_view();
+}
+
+void OffscreenView::set_clear_color(const QColor& color) {
+    _clear = color;
+    mark_dirty();
+}
+
+void OffscreenView::_on_resized() { _resize_view(); }
+
+void OffscreenView::_resize_view() {
+    const QSize view(int(std::ceil(size().width() / _shrink - 1e-9)),
+                     int(std::ceil(size().height() / _shrink - 1e-9)));
+    if (view == _view)
+        return;
+    _view = view;
+    _sub->setSceneRect(QRectF(QPointF(), QSizeF(_view)));
+    emit view_resized();
+    mark_dirty();
+}
+
+void OffscreenView::mark_dirty() {
+    _dirty = true;
+    _schedule();
+}
+
+void OffscreenView::_schedule() {
+    if (_scheduled || !is_inside_tree())
+        return;
+    _scheduled = true;
+    call_deferred([this] {
+        _scheduled = false;
+        // A hidden view keeps its mark until it shows again.
+        if (_dirty && is_visible_in_tree())
+            _render();
+    });
+}
+
+void OffscreenView::_enter_tree() {
+    set_process(true);
+    _resize_view();
+    if (_dirty)
+        _schedule();
+}
+
+void OffscreenView::_process(double delta) { _sub->clock()->step(delta); }
+
+void OffscreenView::_render() {
+    _dirty = false;
+    if (_view.isEmpty()) {
+        _image = QImage();
+    } else {
+        if (_image.size() != _view)
+            _image = QImage(_view, QImage::Format_ARGB32_Premultiplied);
+        _image.fill(_clear);
+        QPainter painter(&_image);
+        const QRectF area{QPointF(), QSizeF(_view)};
+        _sub->render(&painter, area, area);
+    }
+    ++_renders;
+    update();
+    emit rendered();
+}
+
+void OffscreenView::_draw(QPainter* painter) {
+    if (_image.isNull())
+        return;
+    painter->save();
+    painter->setClipRect(local_rect());
+    const QRectF target{QPointF(), QSizeF(_image.size()) * _shrink};
+    const Tint tint = effective_tint();
+    if (tint.is_identity()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(target, _image);
+    } else {
+        draw::texture(painter, _image, target, tint);
+    }
+    painter->restore();
+}
+
+} // namespace engine
