@@ -1,0 +1,108 @@
+#include "client/practice_match.h"
+
+#include "core/question_bank.h"
+#include "server/lobby_server.h"
+#include "server/stats_store.h"
+
+#include <QJsonArray>
+
+const QStringList PracticeMatch::ROUTED = {"ayuda",    "alto",      "responder",  "confirmar",
+                                           "roba",     "cancelar_accion", "pvp_accion",
+                                           "salir_sala", "cargado", "emote",      "pedir_estado"};
+const QStringList PracticeMatch::FORWARDED = {"cargando", "estado",     "estado_pvp",
+                                              "evento",   "evento_pvp", "pista",
+                                              "fuera_de_sala", "error"};
+
+namespace {
+// The lobby's computer fill is reached in steps this long, so the match formed inside the
+// last one does not lose the rest of the wait from its first turn.
+constexpr double FILL_STEP = 0.25;
+} // namespace
+
+PracticeMatch::PracticeMatch(const QString& mode, const QString& player_name, Delivery delivery,
+                             const QJsonObject& look, const QString& bank_path)
+    : engine::Node(QStringLiteral("Practica")), _mode(mode), _delivery(std::move(delivery)) {
+    // The practice coach pauses the game to explain; the match waits meanwhile.
+    set_process_mode(engine::ProcessMode::Pausable);
+    const QuestionBank bank = QuestionBank::load_from_file(bank_path);
+    if (!bank.is_valid()) {
+        _error = ERROR_BANK;
+        qWarning("PracticeMatch: banco de preguntas inválido (%s): %s", qUtf8Printable(bank_path),
+                 qUtf8Printable(bank.errors().value(0)));
+        return;
+    }
+    _lobby = std::make_unique<LobbyServer>(
+        bank, [this](int connection, const QJsonObject& message) { _sink(connection, message); });
+    _lobby->real_clock = [this] { return _clock; };
+    _lobby->on_connect(PEER);
+    const QString name = player_name.trimmed();
+    _lobby->on_message(PEER, QJsonObject{{"t", "hola"},
+                                         {"nombre", name.isEmpty() ? DEFAULT_NAME : name},
+                                         {"protocolo", LobbyServer::PROTOCOL}});
+    _dress(look);
+    set_process(true);
+}
+
+PracticeMatch::~PracticeMatch() {
+    // The lobby's callbacks point here; it goes first.
+    _lobby.reset();
+}
+
+void PracticeMatch::_dress(const QJsonObject& look) {
+    const LobbyServer::Peer* peer = _lobby->peer(PEER);
+    if (peer == nullptr || !_lobby->stats)
+        return;
+    const QString identity = _lobby->_identity(*peer);
+    const QString netizen = look.value("netizen").toString();
+    if (!netizen.isEmpty())
+        _lobby->stats->set_netizen(identity, netizen);
+    const QJsonObject equipped = look.value("equipado").toObject();
+    for (auto it = equipped.begin(); it != equipped.end(); ++it)
+        if (!it.value().toString().isEmpty())
+            _lobby->stats->give(identity, it.value().toString());
+    _lobby->stats->set_equipped(identity, equipped);
+}
+
+bool PracticeMatch::begin() {
+    if (!_lobby)
+        return false;
+    send(QStringLiteral("buscar_partida"),
+         _mode == QLatin1String("pvp") ? QJsonObject{{"modo", "pvp"}}
+                                       : QJsonObject{{"jugadores", 3}});
+    const double wait = LobbyServer::BOT_FILL_WAIT + 1.0;
+    for (double waited = 0.0; waited < wait;) {
+        const double step = std::min(FILL_STEP, wait - waited);
+        advance(step);
+        waited += step;
+        const LobbyServer::Room* room = _lobby->room_of(PEER);
+        if (room != nullptr && room->has_match())
+            break;
+    }
+    return true;
+}
+
+void PracticeMatch::send(const QString& type, const QJsonObject& data) {
+    if (!_lobby)
+        return;
+    QJsonObject message = data;
+    message.insert("t", type);
+    _lobby->on_message(PEER, message);
+}
+
+void PracticeMatch::advance(double seconds) {
+    if (!_lobby)
+        return;
+    _clock += seconds;
+    _lobby->tick(seconds);
+}
+
+void PracticeMatch::_sink(int connection, const QJsonObject& message) {
+    if (connection != PEER || !FORWARDED.contains(message.value("t").toString()) || !_delivery)
+        return;
+    if (!tree()) {
+        _delivery(this, message);
+        return;
+    }
+    // At the end of the frame, and only while this node lives.
+    call_deferred([this, message] { _delivery(this, message); });
+}

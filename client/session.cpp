@@ -1,0 +1,371 @@
+// Start-up, the settings file, the match flag file, applying audio and graphics, and the
+// queries about the player's profile and match.
+#include "client/session.h"
+
+#include "client/auth_client.h"
+#include "client/practice_match.h"
+#include "client/server_notices.h"
+#include "core/cosmetics.h"
+#include "engine/config_file.h"
+#include "engine/scene_tree.h"
+#include "engine/screen_host.h"
+#include "engine/tr.h"
+#include "server/lobby_rules.h"
+#include "ui/motion.h"
+#include "ui/screens.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+const QStringList Session::BUSY_SCREENS = {Screens::PLAZA, Screens::GAME, Screens::PVP};
+const QStringList Session::MATCH_SCREENS = {Screens::GAME, Screens::PVP};
+const QStringList Session::MATCH_MESSAGES = {"estado", "estado_pvp",      "evento",
+                                             "evento_pvp", "pista", "emote",
+                                             "partida_anulada"};
+const QStringList Session::FULL_FPS_SCREENS = {Screens::LOADING};
+
+namespace {
+
+double seconds_since_start() {
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return double(timer.elapsed()) / 1000.0;
+}
+
+// A stored value as text: texts as they are, numbers and booleans written out, others "".
+QString as_text(const QJsonValue& value, const QString& fallback = {}) {
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        return d == std::floor(d) && std::abs(d) < 1e15 ? QString::number(qint64(d))
+                                                        : QString::number(d);
+    }
+    return QString();
+}
+
+// A whole number between 0 and 100: `clamp` pulls others into range, otherwise they fall back.
+int volume_of(const QJsonValue& value, int fallback, bool clamp) {
+    if (!value.isDouble() || !std::isfinite(value.toDouble()))
+        return fallback;
+    const double d = value.toDouble();
+    if (clamp)
+        return int(std::clamp(std::round(d), 0.0, 100.0));
+    if (d != std::floor(d) || d < 0 || d > 100)
+        return fallback;
+    return int(d);
+}
+
+} // namespace
+
+Session::Session(Options options, Services services_)
+    : engine::Node(QStringLiteral("Session")), services(std::move(services_)),
+      _options(std::move(options)) {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+    _options.phone = true;
+#endif
+#if defined(Q_OS_IOS)
+    _options.ios = true;
+#endif
+    if (!_options.clock)
+        _options.clock = seconds_since_start;
+    if (_options.system_language.isEmpty())
+        _options.system_language = QLocale::system().name().section('_', 0, 0);
+    if (_options.data_dir.isEmpty())
+        _options.data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    practice_bank_path = QStringLiteral(":/data/preguntas/banco_oficial.json");
+}
+
+Session::~Session() = default;
+
+double Session::now() const { return _options.clock(); }
+
+QString Session::current_screen() const { return _screens ? _screens->current_path() : QString(); }
+
+QString Session::settings_path() const { return _options.data_dir + "/" + SETTINGS_FILE; }
+QString Session::match_flag_path() const { return _options.data_dir + "/" + MATCH_FLAG_FILE; }
+
+void Session::_enter_tree() {
+    // Entering again (a move in the tree) must not build a second set of children.
+    if (_net)
+        return;
+    // 1. Keep working while the game is paused.
+    set_process_mode(engine::ProcessMode::Always);
+    // 2. Phones animate lighter.
+    if (_options.phone)
+        Motion::calm = true;
+    // 3. Settings, then audio.
+    QDir().mkpath(_options.data_dir);
+    _load_settings();
+    apply_audio();
+    // 4. Remember the last look for the intro screen.
+    connect(this, &Session::profile_changed, this, &Session::_remember_look);
+    // 5. Graphics and the frame-pacing loop.
+    apply_graphics();
+    _pacing_at = now() + PACING_STEP;
+    if (_options.phone && tree())
+        tree()->add_input_hook(this, [this](const engine::InputEvent& ev) {
+            using Kind = engine::InputEvent::Kind;
+            if (ev.kind == Kind::TouchDown || ev.kind == Kind::TouchDrag ||
+                ev.kind == Kind::MouseButton || ev.kind == Kind::Key)
+                wake(IDLE_AFTER);
+            return false;
+        });
+    // 6. The account and network clients.
+    _auth = new AuthClient(this);
+    _auth->setObjectName(QStringLiteral("Cuenta"));
+    if (_options.prepare_auth)
+        _options.prepare_auth(_auth);
+    _auth->start();
+    _net = new NetClient(_options.socket_factory);
+    add_child(_net);
+    connect(_net, &NetClient::connected, this, &Session::_on_connected);
+    connect(_net, &NetClient::disconnected, this, &Session::_on_disconnected);
+    connect(_net, &NetClient::message_received, this, &Session::handle_message);
+    // 7. The retry timer is _retry_at, stopped until a failure starts it.
+    _retry_at = -1.0;
+    // 8. A match flag left by a run that died in a match.
+    _read_match_flag();
+    // 9. The heartbeat.
+    _heartbeat_at = now() + HEARTBEAT_EVERY;
+    // 10. The notices layer.
+    auto* layer = new ServerNotices();
+    _notices = layer;
+    add_child(layer);
+    set_process(true);
+}
+
+// Every timer of Session is a deadline on its clock, checked once per frame; the order is the
+// order in which their effects should be seen within one frame.
+void Session::_process(double delta) {
+    Q_UNUSED(delta);
+    const double t = now();
+    // 1. The retry timer: a new attempt (its socket polls from this frame on).
+    if (_retry_at >= 0 && t >= _retry_at) {
+        _retry_at = -1.0;
+        if (_wanted)
+            _start_attempt();
+    }
+    // 2. The heartbeat, after any attempt so a fresh socket is not judged by the old silence.
+    if (_heartbeat_at >= 0 && t >= _heartbeat_at)
+        _on_heartbeat();
+    // 3. A delayed ranking request.
+    if (_ranking_pending && t >= _ranking_due) {
+        _ranking_pending = false;
+        request_ranking(_ranking_scope);
+    }
+    // 4. Frame pacing.
+    if (_pacing_at >= 0 && t >= _pacing_at) {
+        _pacing_at = t + PACING_STEP;
+        _pace_frames();
+    }
+}
+
+// ---- settings ----
+
+void Session::_load_settings() {
+    if (_options.phone)
+        effects_intensity = MOBILE_EFFECTS;
+    engine::ConfigFile file;
+    if (file.load(settings_path()) == engine::ConfigFile::Result::Ok) {
+        player_name = as_text(file.value("jugador", "nombre"));
+        const QString stored_language = as_text(file.value("jugador", "idioma"), language);
+        if (LANGUAGES.contains(stored_language))
+            language = stored_language;
+        const QJsonValue url = file.value("red", "servidor");
+        if (url.isString() && !url.toString().trimmed().isEmpty())
+            server_url = url.toString();
+        master_volume = volume_of(file.value("audio", "general"), 100, true);
+        music_volume = volume_of(file.value("audio", "musica"), 80, false);
+        sfx_volume = volume_of(file.value("audio", "efectos"), 100, false);
+        const QJsonValue stored_mute = file.value("audio", "silencio");
+        muted = stored_mute.isBool() && stored_mute.toBool();
+        graphics_quality = as_text(file.value("graficos", "calidad"));
+        if (!QUALITIES.contains(graphics_quality))
+            graphics_quality = QStringLiteral("media");
+        effects_intensity = volume_of(file.value("graficos", "efectos"), effects_intensity, true);
+        if (_options.phone && effects_intensity == 100 &&
+            file.value("graficos", "brillo_celular") != QJsonValue(true))
+            effects_intensity = MOBILE_EFFECTS;
+        reduce_motion = file.value("graficos", "reducir_animaciones") == QJsonValue(true);
+        mute_emotes = file.value("juego", "silenciar_emotes") == QJsonValue(true);
+        favorite_emotes.clear();
+        for (const QJsonValue& v : file.value("juego", "emotes_favoritos").toArray()) {
+            const QString id = as_text(v);
+            if (Cosmetics::kind(id) == QLatin1String("emote") && id.contains(':'))
+                favorite_emotes.append(id);
+        }
+        last_netizen = as_text(file.value("jugador", "netizen"));
+        const QJsonValue seen = file.value("juego", "tutoriales");
+        if (seen.isArray())
+            for (const QJsonValue& v : seen.toArray())
+                tutorials_seen.insert(as_text(v));
+    } else {
+        const QString system = _options.system_language.toLower();
+        language = LANGUAGES.contains(system) ? system : QStringLiteral("en");
+    }
+    engine::Tr::instance().set_language(language);
+}
+
+void Session::save_settings() {
+    engine::ConfigFile file;
+    file.set_value("jugador", "nombre", player_name);
+    file.set_value("jugador", "idioma", language);
+    file.set_value("jugador", "netizen", last_netizen);
+    file.set_value("red", "servidor", server_url);
+    file.set_value("audio", "general", master_volume);
+    file.set_value("audio", "musica", music_volume);
+    file.set_value("audio", "efectos", sfx_volume);
+    file.set_value("audio", "silencio", muted);
+    file.set_value("graficos", "calidad", graphics_quality);
+    file.set_value("graficos", "efectos", effects_intensity);
+    // Tells a later start that a stored 100 on a phone was chosen, not the desktop default.
+    if (_options.phone)
+        file.set_value("graficos", "brillo_celular", true);
+    file.set_value("graficos", "reducir_animaciones", reduce_motion);
+    file.set_value("juego", "silenciar_emotes", mute_emotes);
+    file.set_value("juego", "emotes_favoritos", QJsonArray::fromStringList(favorite_emotes));
+    QStringList seen(tutorials_seen.begin(), tutorials_seen.end());
+    seen.sort();
+    file.set_value("juego", "tutoriales", QJsonArray::fromStringList(seen));
+    QDir().mkpath(_options.data_dir);
+    if (file.save(settings_path()) != engine::ConfigFile::Result::Ok)
+        qWarning("Session: no se pudo guardar %s", qUtf8Printable(settings_path()));
+}
+
+void Session::_remember_look(const QJsonObject& profile_) {
+    const QString look = profile_.value("netizen").toString();
+    if (look.isEmpty() || look == last_netizen)
+        return;
+    last_netizen = look;
+    save_settings();
+}
+
+// ---- match flag ----
+
+void Session::_read_match_flag() {
+    const QString path = match_flag_path();
+    if (!QFile::exists(path))
+        return;
+    engine::ConfigFile file;
+    if (file.load(path) == engine::ConfigFile::Result::Ok)
+        _crash_report = as_text(file.value("partida", "sala"), QStringLiteral("?"));
+    QFile::remove(path);
+}
+
+void Session::_write_match_flag(const QString& code) {
+    if (in_practice())
+        return;
+    engine::ConfigFile file;
+    file.set_value("partida", "sala", code);
+    file.save(match_flag_path());
+}
+
+void Session::_delete_match_flag() { QFile::remove(match_flag_path()); }
+
+// ---- audio and graphics ----
+
+void Session::apply_audio() {
+    if (!services.set_bus)
+        return;
+    const auto gain = [](int volume) {
+        return volume > 0 ? 20.0 * std::log10(volume / 100.0) : -80.0;
+    };
+    services.set_bus(MUSIC_BUS, gain(music_volume), music_volume == 0);
+    services.set_bus(SFX_BUS, gain(sfx_volume), sfx_volume == 0);
+    services.set_bus(MASTER_BUS, gain(master_volume), muted || master_volume == 0);
+}
+
+int Session::top_fps() const {
+    return graphics_quality == QLatin1String("baja") ? LOW_QUALITY_FPS : MAX_FPS;
+}
+
+void Session::apply_graphics() {
+    if (tree()) {
+        if (services.set_multisampling)
+            services.set_multisampling(graphics_quality == QLatin1String("alta") ? 2 : 0);
+        tree()->clock()->set_max_fps(top_fps());
+    }
+    if (services.set_effects)
+        services.set_effects(effects_intensity / 100.0);
+    Motion::reduced = reduce_motion;
+}
+
+// ---- queries ----
+
+QString Session::my_netizen() const { return profile.value("netizen").toString(); }
+
+QString Session::my_equipped(const QString& slot) const {
+    return profile.value("equipado").toObject().value(slot).toString();
+}
+
+bool Session::owns(const QString& id) const {
+    if (Cosmetics::is_free(id))
+        return true;
+    for (const QJsonValue& v : profile.value("inventario").toArray())
+        if (v.toString() == id)
+            return true;
+    return false;
+}
+
+qint64 Session::bits() const { return qint64(profile.value("bits").toDouble()); }
+
+int Session::name_change_price() const {
+    if (profile.value("elegir_nombre").toBool())
+        return 0;
+    return profile.value("nombre_cambiado").toDouble() > 0 ? LobbyRules::NAME_PRICE : 0;
+}
+
+QJsonArray Session::invitable_friends() const {
+    QJsonArray out;
+    for (const QJsonValue& v : friends.value("amigos").toArray())
+        if (v.toObject().value("estado").toString() == QLatin1String("en_linea"))
+            out.append(v);
+    return out;
+}
+
+double Session::account_deletion_requested() const {
+    return profile.value("borrado_pedido").toDouble();
+}
+
+bool Session::in_game() const {
+    return !state.isEmpty() && state.value("fase").toString() != QLatin1String("terminada");
+}
+
+bool Session::in_pvp() const {
+    return !pvp_state.isEmpty() && pvp_state.value("fase").toString() != QLatin1String("finished");
+}
+
+int Session::my_seat() const {
+    const QJsonValue seat = state.value("tu_asiento");
+    return seat.isDouble() ? seat.toInt() : -1;
+}
+
+QString Session::game_screen() const {
+    if (!loading.isEmpty())
+        return Screens::LOADING;
+    if (in_pvp())
+        return Screens::PVP;
+    if (in_game())
+        return Screens::GAME;
+    return QString();
+}
+
+double Session::maintenance_left() const {
+    if (maintenance_deadline < 0)
+        return -1.0;
+    return std::max(0.0, maintenance_deadline - now());
+}

@@ -1,0 +1,305 @@
+// The request helpers the screens call, the practice switch and the setters. All sending goes
+// through send(), which hands a running practice the types it plays and the network the rest.
+#include "client/session.h"
+
+#include "client/auth_client.h"
+#include "client/practice_match.h"
+#include "engine/tr.h"
+#include "server/lobby_rules.h"
+
+#include <algorithm>
+
+// ---- sending and practice ----
+
+void Session::send(const QString& type, const QJsonObject& data) {
+    if (_practice && _practice->handles(type)) {
+        _practice->send(type, data);
+        return;
+    }
+    if (!_net)
+        return;
+    const QString refused = _net->send(type, data);
+    if (!refused.isEmpty())
+        emit error_received(refused);
+}
+
+void Session::_clear_match_fields() {
+    state = {};
+    pvp_state = {};
+    loading = {};
+    final_result = {};
+    pvp_result = {};
+    has_pr_change = false;
+}
+
+bool Session::start_practice(const QString& mode) {
+    QPointer<Session> self(this);
+    auto* practice = new PracticeMatch(
+        mode, player_name,
+        [self](const PracticeMatch* from, const QJsonObject& message) {
+            if (self)
+                self->receive_practice(from, message);
+        },
+        QJsonObject{{"netizen", my_netizen()},
+                    {"equipado", profile.value("equipado").toObject()}},
+        practice_bank_path);
+    if (!practice->is_valid()) {
+        const QString code = practice->error();
+        delete practice;
+        emit error_received(code);
+        return false;
+    }
+    stop_practice();
+    mark_tutorial_seen(mode);
+    _clear_match_fields();
+    _abandoned_room.clear();
+    _practice = practice;
+    add_child(practice);
+    practice->begin();
+    return true;
+}
+
+void Session::stop_practice() {
+    if (!_practice)
+        return;
+    _practice->release();
+    _practice = nullptr;
+    _clear_match_fields();
+}
+
+void Session::receive_practice(const PracticeMatch* from, const QJsonObject& message) {
+    if (!_practice || from != _practice.data())
+        return;
+    handle_message(message);
+}
+
+// ---- searches and rooms ----
+
+QJsonObject Session::_size_request(int players) const {
+    if (players == LobbyRules::PVP_SIZE)
+        return {{"modo", "pvp"}};
+    return {{"jugadores", players}};
+}
+
+void Session::search_public(int players) {
+    search_size = players;
+    search_event.clear();
+    queue = {};
+    send(QStringLiteral("buscar_partida"), _size_request(players));
+    emit search_changed();
+}
+
+void Session::search_event_match(const QJsonObject& sala) {
+    search_size = sala.value("modo").toString() == QLatin1String("pvp")
+                      ? LobbyRules::PVP_SIZE
+                      : sala.value("jugadores").toInt(0);
+    const QJsonValue id = sala.value("id");
+    search_event = id.isString() ? id.toString() : QString::number(id.toDouble(), 'g', 15);
+    queue = {};
+    send(QStringLiteral("buscar_partida"), {{"sala", id}});
+    emit search_changed();
+}
+
+void Session::cancel_search() {
+    if (search_size == 0)
+        return;
+    if (online)
+        send(QStringLiteral("cancelar_busqueda"));
+    _end_search();
+}
+
+void Session::create_room(int players) { send(QStringLiteral("crear_sala"), _size_request(players)); }
+
+void Session::invite_to_new_room(int players, const QString& id) {
+    _pending_invite = id;
+    send(QStringLiteral("crear_sala"), _size_request(players));
+}
+
+void Session::leave_game() {
+    _delete_match_flag();
+    QString code = state.value("sala").toString();
+    if (code.isEmpty())
+        code = pvp_state.value("sala").toString();
+    if (code.isEmpty())
+        code = loading.value("sala").toString();
+    _abandoned_room = code;
+    send(QStringLiteral("salir_sala"));
+    stop_practice();
+    state = {};
+    pvp_state = {};
+    loading = {};
+    room = {};
+    final_result = {};
+    pvp_result = {};
+}
+
+// ---- one message each ----
+
+void Session::pvp_action(const QJsonObject& action) { send("pvp_accion", {{"accion", action}}); }
+void Session::send_chat_phrase(int phrase) { send("chat", {{"frase", phrase}}); }
+void Session::send_chat_text(const QString& text) { send("chat", {{"texto", text}}); }
+void Session::send_emote(const QString& id) { send("emote", {{"id", id}}); }
+void Session::change_name(const QString& name) { send("cambiar_nombre", {{"nombre", name}}); }
+
+void Session::set_netizen(const QString& color, const QJsonObject& slot_map) {
+    QJsonObject data = slot_map;
+    data.insert("color", color);
+    send("netizen", data);
+}
+
+void Session::request_shop() { send("tienda"); }
+void Session::buy(const QString& id) { send("comprar", {{"id", id}}); }
+void Session::request_pass() { send("pase"); }
+void Session::buy_pass() { send("comprar_pase"); }
+void Session::request_career() { send("carrera"); }
+
+void Session::request_ranking(const QString& scope) {
+    _ranking_scope = scope;
+    if (!online || _ranking_pending)
+        return;
+    if (now() - _ranking_sent_at < RANKING_REFRESH) {
+        // One delayed request, for whichever scope was asked last when it fires.
+        _ranking_pending = true;
+        _ranking_due = _ranking_sent_at + RANKING_REFRESH;
+        return;
+    }
+    _ranking_sent_at = now();
+    send("ranking", {{"alcance", scope}});
+}
+
+void Session::request_salas() {
+    if (online)
+        send("salas");
+}
+
+void Session::set_country(const QString& code) { send("pais", {{"codigo", code}}); }
+void Session::join_institution(const QString& code) { send("unirse_institucion", {{"codigo", code}}); }
+void Session::leave_institution() { send("salir_institucion"); }
+
+void Session::request_account_deletion(bool wanted_) {
+    send(wanted_ ? QStringLiteral("pedir_borrado") : QStringLiteral("cancelar_borrado"));
+}
+
+void Session::enter_plaza(int number) {
+    _plaza_wish = true;
+    send("plaza_entrar", number > 0 ? QJsonObject{{"plaza", number}} : QJsonObject());
+}
+
+void Session::leave_plaza() {
+    if (!plaza.isEmpty())
+        send("plaza_salir");
+    _plaza_wish = false;
+    plaza = {};
+    plaza_chat_log = {};
+}
+
+void Session::send_plaza_move(const QPointF& at) { send("plaza_mover", {{"x", at.x()}, {"y", at.y()}}); }
+void Session::plaza_sit(int seat) { send("plaza_sentarse", {{"asiento", seat}}); }
+void Session::plaza_stand() { send("plaza_levantarse"); }
+void Session::plaza_snack(const QString& snack) { send("plaza_snack", {{"snack", snack}}); }
+void Session::plaza_coin() { send("plaza_moneda"); }
+void Session::open_gift() { send("abrir_regalo"); }
+void Session::list_plazas() { send("plaza_lista"); }
+void Session::plaza_tap_virus(int id) { send("plaza_virus", {{"id", id}}); }
+
+void Session::plaza_invite(const QString& name, const QString& kind) {
+    send("plaza_pareja", {{"nombre", name}, {"tipo", kind}});
+}
+
+void Session::plaza_answer(const QString& name, bool accepted) {
+    send("plaza_pareja_respuesta", {{"nombre", name}, {"si", accepted}});
+}
+
+void Session::send_minigame_points(const QString& game, int points) {
+    if (points > 0)
+        send("minijuego_puntos", {{"juego", game}, {"puntos", points}});
+}
+
+void Session::ask_minigame_records() { send("minijuego_records"); }
+
+void Session::logout() {
+    _delete_match_flag();
+    career = {};
+    go_offline();
+    if (_auth)
+        _auth->sign_out();
+    player_name.clear();
+    if (!suspension.isEmpty()) {
+        suspension = {};
+        emit suspension_changed();
+    }
+}
+
+// ---- setters ----
+
+void Session::set_language(const QString& code) {
+    language = LANGUAGES.contains(code) ? code : LANGUAGES.first();
+    engine::Tr::instance().set_language(language);
+    save_settings();
+}
+
+void Session::set_master_volume(int value) {
+    master_volume = std::clamp(value, 0, 100);
+    apply_audio();
+    save_settings();
+    emit audio_changed();
+}
+
+void Session::set_music_volume(int value) {
+    music_volume = std::clamp(value, 0, 100);
+    apply_audio();
+    save_settings();
+    emit audio_changed();
+}
+
+void Session::set_sfx_volume(int value) {
+    sfx_volume = std::clamp(value, 0, 100);
+    apply_audio();
+    save_settings();
+    emit audio_changed();
+}
+
+void Session::set_muted(bool value) {
+    muted = value;
+    apply_audio();
+    save_settings();
+    emit audio_changed();
+}
+
+void Session::set_graphics_quality(const QString& value) {
+    graphics_quality = QUALITIES.contains(value) ? value : QStringLiteral("media");
+    apply_graphics();
+    save_settings();
+    emit graphics_changed();
+}
+
+void Session::set_effects_intensity(int value) {
+    effects_intensity = std::clamp(value, 0, 100);
+    apply_graphics();
+    save_settings();
+    emit graphics_changed();
+}
+
+void Session::set_reduce_motion(bool value) {
+    reduce_motion = value;
+    apply_graphics();
+    save_settings();
+    emit graphics_changed();
+}
+
+void Session::set_mute_emotes(bool value) {
+    mute_emotes = value;
+    save_settings();
+}
+
+void Session::set_favorite_emotes(const QStringList& ids) {
+    favorite_emotes = ids;
+    save_settings();
+}
+
+void Session::mark_tutorial_seen(const QString& mode) {
+    if (tutorials_seen.contains(mode))
+        return;
+    tutorials_seen.insert(mode);
+    save_settings();
+}

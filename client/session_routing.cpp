@@ -1,0 +1,512 @@
+// Every message that reaches the client, from the network or from the practice match, passes
+// through handle_message: one handler per type updates the state fields and raises the signal.
+#include "client/session.h"
+
+#include "client/auth_client.h"
+#include "core/cosmetics.h"
+#include "core/json_util.h"
+#include "engine/tr.h"
+
+#include <QHash>
+
+namespace {
+
+QString text(const QJsonObject& m, const QString& key, const QString& fallback = {}) {
+    const QJsonValue v = m.value(key);
+    if (v.isUndefined() || v.isNull())
+        return fallback;
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return fallback;
+}
+
+int whole(const QJsonObject& m, const QString& key, int fallback = 0) {
+    return int(json::int_of(m, key, fallback));
+}
+
+QPointF point_of(const QJsonObject& m) {
+    return {json::to_number(m.value("x"), 0.0), json::to_number(m.value("y"), 0.0)};
+}
+
+QStringList ids_of(const QJsonValue& list) {
+    QStringList out;
+    for (const QJsonValue& v : list.toArray())
+        out.append(v.toString());
+    return out;
+}
+
+using Handler = void (*)(Session& s, const QJsonObject& m);
+
+} // namespace
+
+// The table of handlers, built once.
+struct SessionRouting {
+    static const QHash<QString, Handler>& table();
+};
+
+void Session::handle_message(const QJsonObject& message) {
+    // 1. Any message counts as heard, the heartbeat's echo included.
+    _last_heard = now();
+    const QString type = message.value("t").toString();
+    // 2. Match messages keep the frame rate up on the match tables.
+    if (MATCH_MESSAGES.contains(type) && MATCH_SCREENS.contains(current_screen()))
+        wake(MATCH_AWAKE);
+    const auto& handlers = SessionRouting::table();
+    const auto it = handlers.constFind(type);
+    if (it != handlers.constEnd())
+        it.value()(*this, message);
+}
+
+bool Session::_from_abandoned(const QJsonObject& message) const {
+    // With no abandoned room nothing is late, whatever the message carries.
+    return !_abandoned_room.isEmpty() && text(message, "sala") == _abandoned_room;
+}
+
+void Session::_end_search() {
+    search_size = 0;
+    search_event.clear();
+    queue = {};
+    emit search_changed();
+}
+
+void Session::_set_events(const QJsonArray& list) {
+    events.clear();
+    for (const QJsonValue& v : list)
+        events.append(v.toString());
+    if (services.set_festive)
+        services.set_festive(list.isEmpty() ? QString() : text(QJsonObject{{"e", list.first()}}, "e"));
+    emit events_changed();
+}
+
+void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits_) {
+    QStringList names;
+    for (const QString& id : ids) {
+        if (services.display_name)
+            names.append(services.display_name(id));
+        else
+            names.append(engine::Tr::t(Cosmetics::name_key(id)));
+    }
+    if (bits_ > 0)
+        names.append(QStringLiteral("+%1 Zerorodas").arg(bits_));
+    if (names.isEmpty())
+        return;
+    notices.append(engine::Tr::t(key, {{"lista", names.join(", ")}}));
+    notice_items.append(ids);
+    emit notices_changed();
+}
+
+void Session::_on_welcome(const QJsonObject& m) {
+    // 1. Online; a maintenance countdown of the old connection ends.
+    online = true;
+    if (maintenance_deadline >= 0) {
+        maintenance_deadline = -1.0;
+        emit maintenance_changed();
+    }
+    // 2. The connection is established.
+    _retries = 0;
+    _loss_time = -1.0;
+    // 3. Who the server says we are.
+    if (m.contains("nombre"))
+        player_name = text(m, "nombre");
+    if (m.contains("id_jugador"))
+        player_id = text(m, "id_jugador");
+    if (m.contains("perfil"))
+        profile = m.value("perfil").toObject();
+    // 4. The calendar events.
+    _set_events(m.value("eventos").toArray());
+    // 5.
+    emit profile_changed(profile);
+    emit connection_changed(true);
+    // 6. A new session has no match to return to.
+    const bool reconnected = m.value("reconectado").toBool();
+    if (!reconnected) {
+        state = {};
+        pvp_state = {};
+        loading = {};
+    }
+    // 7.
+    emit welcomed(reconnected);
+    // 8. The crash report of the last run, once.
+    if (!_crash_report.isEmpty()) {
+        send(QStringLiteral("reporte_cierre"), {{"sala", _crash_report}});
+        _crash_report.clear();
+    }
+    // 9. A search survives the reconnection; sent again once the welcome is fully handled.
+    if (search_size != 0)
+        call_deferred([this] { _resume_search(); });
+    // 10. The plaza is entered again when wanted.
+    plaza = {};
+    if (_plaza_wish)
+        send(QStringLiteral("plaza_entrar"));
+}
+
+void Session::_resume_search() {
+    if (search_size == 0 || !online || !room.isEmpty() || in_game() || in_pvp())
+        return;
+    if (!search_event.isEmpty())
+        send(QStringLiteral("buscar_partida"), {{"sala", search_event}});
+    else
+        send(QStringLiteral("buscar_partida"), _size_request(search_size));
+}
+
+void Session::_on_error(const QJsonObject& m) {
+    const QString code = text(m, "codigo");
+    // 1.-3. The account errors end the connection.
+    if (code == QLatin1String("version_incompatible")) {
+        update_required = true;
+        go_offline();
+        emit update_required_changed();
+    }
+    if (code == QLatin1String("sesion_en_otro_lugar"))
+        go_offline();
+    if (code == QLatin1String("cuenta_suspendida")) {
+        suspension = QJsonObject{{"motivo", text(m, "motivo")},
+                                 {"hasta", json::to_number(m.value("hasta"), 0.0)}};
+        go_offline();
+        emit suspension_changed();
+        return;
+    }
+    // 4. A search the server refused before queueing it.
+    static const QStringList search_refusals = {"ocupado", "tamano_invalido", "pvp_no_disponible",
+                                                "evento_no_disponible", "mantenimiento"};
+    if (search_size != 0 && queue.isEmpty() && search_refusals.contains(code))
+        _end_search();
+    // 5. The room to invite into will not come.
+    if (code == QLatin1String("ocupado") || code == QLatin1String("tamano_invalido"))
+        _pending_invite.clear();
+    // 6. Rate limits are not worth a message.
+    static const QStringList quiet = {"ranking_muy_rapido", "emote_muy_rapido",
+                                      "moneda_muy_rapida"};
+    if (!quiet.contains(code))
+        emit error_received(code);
+}
+
+// ---- the table ----
+
+// The handlers' way to the private state they change.
+class SessionAccess {
+public:
+    static void welcome(Session& s, const QJsonObject& m) { s._on_welcome(m); }
+    static void error(Session& s, const QJsonObject& m) { s._on_error(m); }
+    static void end_search(Session& s) { s._end_search(); }
+    static bool late(const Session& s, const QJsonObject& m) { return s._from_abandoned(m); }
+    static void write_flag(Session& s, const QString& code) { s._write_match_flag(code); }
+    static void delete_flag(Session& s) { s._delete_match_flag(); }
+    static void set_events(Session& s, const QJsonArray& list) { s._set_events(list); }
+    static QString& pending_invite(Session& s) { return s._pending_invite; }
+    static bool& plaza_wish(Session& s) { return s._plaza_wish; }
+};
+
+namespace {
+
+void on_room(Session& s, const QJsonObject& m) {
+    if (text(m, "codigo") != text(s.room, "codigo"))
+        s.chat_log = {};
+    s.room = m;
+    s.queue = {};
+    s.search_size = 0;
+    QString& invite = SessionAccess::pending_invite(s);
+    if (!invite.isEmpty() && m.value("eres_anfitrion").toBool())
+        s.send(QStringLiteral("invitar"), {{"id_jugador", invite}});
+    invite.clear();
+    emit s.room_changed(m);
+}
+
+void on_chat(Session& s, const QJsonObject& m) {
+    QJsonObject entry{{"nombre", text(m, "nombre")}};
+    if (m.contains("texto"))
+        entry.insert("texto", text(m, "texto"));
+    else
+        entry.insert("frase", whole(m, "frase"));
+    QJsonArray& log = m.contains("plaza") ? s.plaza_chat_log : s.chat_log;
+    log.append(entry);
+    while (log.size() > Session::CHAT_LOG_SIZE)
+        log.removeFirst();
+    if (m.contains("plaza"))
+        emit s.plaza_chat_received(entry);
+    else
+        emit s.chat_received(entry);
+}
+
+// The view of a running match: stored, the search and loading over, the flag file following.
+void on_view(Session& s, const QJsonObject& m, QJsonObject& field, const char* final_phase) {
+    s.loading = {};
+    s.search_size = 0;
+    s.queue = {};
+    field = m;
+    if (text(m, "fase") == QLatin1String(final_phase))
+        SessionAccess::delete_flag(s);
+    else
+        SessionAccess::write_flag(s, text(m, "sala"));
+}
+
+} // namespace
+
+const QHash<QString, Handler>& SessionRouting::table() {
+    static const QHash<QString, Handler> handlers = {
+        {"bienvenida", [](Session& s, const QJsonObject& m) { SessionAccess::welcome(s, m); }},
+        {"error", [](Session& s, const QJsonObject& m) { SessionAccess::error(s, m); }},
+        {"latido", [](Session&, const QJsonObject&) {}},
+        {"sala", on_room},
+        {"en_cola",
+         [](Session& s, const QJsonObject& m) {
+             s.queue = m;
+             s.search_size = whole(m, "jugadores");
+             emit s.search_changed();
+         }},
+        {"busqueda_cancelada",
+         [](Session& s, const QJsonObject&) { SessionAccess::end_search(s); }},
+        {"fuera_de_sala",
+         [](Session& s, const QJsonObject& m) {
+             s.room = {};
+             s.loading = {};
+             const QString reason = text(m, "motivo");
+             if (reason == QLatin1String("saliste")) {
+                 if (s.in_game())
+                     s.state = {};
+                 if (s.in_pvp())
+                     s.pvp_state = {};
+             }
+             emit s.left_room(reason);
+         }},
+        {"cargando",
+         [](Session& s, const QJsonObject& m) {
+             if (SessionAccess::late(s, m))
+                 return;
+             s.search_size = 0;
+             s.queue = {};
+             s.loading = m;
+             SessionAccess::write_flag(s, text(m, "sala"));
+             emit s.loading_changed(m);
+         }},
+        {"estado",
+         [](Session& s, const QJsonObject& m) {
+             if (SessionAccess::late(s, m))
+                 return;
+             on_view(s, m, s.state, "terminada");
+             emit s.state_changed(m);
+         }},
+        {"estado_pvp",
+         [](Session& s, const QJsonObject& m) {
+             if (SessionAccess::late(s, m))
+                 return;
+             on_view(s, m, s.pvp_state, "finished");
+             emit s.pvp_state_changed(m);
+         }},
+        {"evento_pvp",
+         [](Session& s, const QJsonObject& m) {
+             if (SessionAccess::late(s, m))
+                 return;
+             const QString kind = text(m, "tipo");
+             if (kind == QLatin1String("partida_iniciada")) {
+                 s.pvp_result = {};
+                 s.has_pr_change = false;
+             } else if (kind == QLatin1String("fin")) {
+                 s.pvp_result = m;
+             }
+             emit s.pvp_event(m);
+         }},
+        {"evento",
+         [](Session& s, const QJsonObject& m) {
+             const QString kind = text(m, "tipo");
+             if (kind == QLatin1String("partida_iniciada")) {
+                 s.final_result = {};
+                 s.has_pr_change = false;
+             } else if (kind == QLatin1String("fin")) {
+                 s.final_result = m;
+             }
+             emit s.game_event(m);
+         }},
+        {"pista",
+         [](Session& s, const QJsonObject& m) {
+             emit s.hint_received(text(m, "texto"), text(m, "imagen"));
+         }},
+        {"salas",
+         [](Session& s, const QJsonObject& m) {
+             s.salas = m.value("salas").toArray();
+             emit s.salas_changed();
+         }},
+        {"resultado_pendiente",
+         [](Session& s, const QJsonObject& m) {
+             s.pending_result = m;
+             emit s.pending_result_received(m);
+         }},
+        {"partida_anulada",
+         [](Session& s, const QJsonObject& m) {
+             SessionAccess::delete_flag(s);
+             s.loading = {};
+             s.state = {};
+             s.pvp_state = {};
+             s.pending_result = QJsonObject{
+                 {"modo", text(m, "modo")}, {"anulada", true}, {"motivo", text(m, "motivo")}};
+             emit s.match_annulled();
+         }},
+        {"invitacion",
+         [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
+        {"eventos",
+         [](Session& s, const QJsonObject& m) {
+             SessionAccess::set_events(s, m.value("eventos").toArray());
+         }},
+        {"tienda",
+         [](Session& s, const QJsonObject& m) {
+             s.shop = m;
+             s.shop_received_at = s.now();
+             emit s.shop_changed();
+         }},
+        {"pase",
+         [](Session& s, const QJsonObject& m) {
+             s.battle_pass = m;
+             s.pass_received_at = s.now();
+             emit s.pass_changed();
+         }},
+        {"carrera",
+         [](Session& s, const QJsonObject& m) {
+             s.career = m.value("carrera").toObject();
+             emit s.career_changed();
+         }},
+        {"titulo_liga",
+         [](Session& s, const QJsonObject& m) {
+             const QJsonArray items = m.value("items").toArray();
+             s.add_notice(QStringLiteral("NOTICE_LEAGUE_TITLE"), ids_of(items));
+             emit s.gift_received(items);
+         }},
+        {"compra",
+         [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, "id")); }},
+        {"premios",
+         [](Session& s, const QJsonObject& m) {
+             const QJsonArray items = m.value("items").toArray();
+             const int amount = whole(m, "bits");
+             s.add_notice(QStringLiteral("NOTICE_REWARDS"), ids_of(items), amount);
+             emit s.rewards_received(items, amount);
+         }},
+        {"plaza",
+         [](Session& s, const QJsonObject& m) {
+             if (whole(m, "numero") != whole(s.plaza, "numero"))
+                 s.plaza_chat_log = {};
+             s.plaza = m;
+             emit s.plaza_changed(s.plaza);
+         }},
+        {"plaza_fuera",
+         [](Session& s, const QJsonObject& m) {
+             s.plaza = {};
+             s.plaza_chat_log = {};
+             const QString reason = text(m, "motivo");
+             if (reason == QLatin1String("sala"))
+                 SessionAccess::plaza_wish(s) = false;
+             emit s.plaza_changed(QJsonObject());
+             emit s.plaza_left(reason);
+         }},
+        {"plaza_entra",
+         [](Session& s, const QJsonObject& m) {
+             emit s.plaza_player_joined(m.value("jugador").toObject());
+         }},
+        {"plaza_sale",
+         [](Session& s, const QJsonObject& m) { emit s.plaza_player_left(text(m, "nombre")); }},
+        {"plaza_mover",
+         [](Session& s, const QJsonObject& m) { emit s.plaza_moved(text(m, "nombre"), point_of(m)); }},
+        {"plaza_accion", [](Session& s, const QJsonObject& m) { emit s.plaza_action(m); }},
+        {"plazas",
+         [](Session& s, const QJsonObject& m) { emit s.plazas_listed(m.value("lista").toArray()); }},
+        {"plaza_ataque", [](Session& s, const QJsonObject& m) { emit s.plaza_attack(m); }},
+        {"plaza_virus",
+         [](Session& s, const QJsonObject& m) { emit s.plaza_viruses(m.value("virus").toArray()); }},
+        {"plaza_virus_golpe", [](Session& s, const QJsonObject& m) { emit s.plaza_virus_hit(m); }},
+        {"plaza_invitacion",
+         [](Session& s, const QJsonObject& m) {
+             emit s.plaza_invited(text(m, "nombre"), text(m, "tipo"),
+                                  json::to_number(m.value("segundos"), 10.0));
+         }},
+        {"plaza_pareja_no",
+         [](Session& s, const QJsonObject& m) { emit s.plaza_pair_declined(text(m, "nombre")); }},
+        {"minijuego_records",
+         [](Session& s, const QJsonObject& m) {
+             s.minigame_tables = m.value("tablas").toObject();
+             emit s.minigame_records_changed(s.minigame_tables, text(m, "juego"),
+                                             whole(m, "puesto"));
+         }},
+        {"emote",
+         [](Session& s, const QJsonObject& m) {
+             if (m.contains("plaza")) {
+                 emit s.plaza_emote_received(text(m, "nombre"), text(m, "id"));
+                 return;
+             }
+             if (SessionAccess::late(s, m))
+                 return;
+             emit s.emote_received(whole(m, "jugador", -1), text(m, "id"), text(m, "nombre"));
+         }},
+        {"mover",
+         [](Session& s, const QJsonObject& m) { emit s.player_moved(text(m, "nombre"), point_of(m)); }},
+        {"sello", [](Session& s, const QJsonObject& m) { emit s.stamp_received(m); }},
+        {"regalo",
+         [](Session& s, const QJsonObject& m) {
+             const QJsonArray items = m.value("items").toArray();
+             s.add_notice(QStringLiteral("NOTICE_GIFT"), ids_of(items));
+             emit s.gift_received(items);
+         }},
+        {"entrega",
+         [](Session& s, const QJsonObject& m) {
+             const QString kind = text(m, "tipo");
+             if (kind == QLatin1String("cosmetico")) {
+                 const QString id = text(m, "valor");
+                 s.add_notice(QStringLiteral("NOTICE_GRANT"), {id});
+                 emit s.gift_received(QJsonArray{id});
+             } else if (kind == QLatin1String("bits")) {
+                 s.add_notice(QStringLiteral("NOTICE_GRANT"), {}, whole(m, "valor"));
+             }
+         }},
+        {"perfil",
+         [](Session& s, const QJsonObject& m) {
+             s.profile = m.value("perfil").toObject();
+             s.has_pr_change = m.contains("cambio_pr");
+             s.pr_change = whole(m, "cambio_pr");
+             emit s.profile_changed(s.profile);
+         }},
+        {"ranking",
+         [](Session& s, const QJsonObject& m) {
+             const QString scope = text(m, "alcance", QStringLiteral("global"));
+             s.rankings.insert(scope, m);
+             if (scope == QLatin1String("global"))
+                 s.ranking = m;
+             emit s.ranking_changed();
+         }},
+        {"amigos",
+         [](Session& s, const QJsonObject& m) {
+             s.friends = m;
+             emit s.friends_changed();
+         }},
+        {"solicitud_amistad",
+         [](Session& s, const QJsonObject& m) { emit s.friend_request_received(m); }},
+        {"solicitud_enviada",
+         [](Session& s, const QJsonObject& m) { emit s.friend_request_sent(text(m, "nombre")); }},
+        {"reporte_enviado",
+         [](Session& s, const QJsonObject& m) { emit s.report_sent(text(m, "nombre")); }},
+        {"bloqueo_hecho",
+         [](Session& s, const QJsonObject& m) { emit s.block_done(text(m, "nombre")); }},
+        {"aviso_moderacion",
+         [](Session& s, const QJsonObject& m) { emit s.moderation_warning(text(m, "motivo")); }},
+        {"chat", on_chat},
+        {"invitacion_enviada",
+         [](Session& s, const QJsonObject& m) { emit s.invitation_sent(text(m, "id_jugador")); }},
+        {"nombre_cambiado",
+         [](Session& s, const QJsonObject& m) {
+             s.player_name = text(m, "nombre");
+             if (AuthClient* auth = s.auth()) {
+                 auth->display_name = s.player_name;
+                 auth->save_name();
+             }
+             s.save_settings();
+             emit s.name_changed(s.player_name);
+         }},
+        {"mantenimiento",
+         [](Session& s, const QJsonObject& m) {
+             const double seconds = json::to_number(m.value("segundos"), -1.0);
+             s.maintenance_deadline = seconds < 0 ? -1.0 : s.now() + seconds;
+             emit s.maintenance_changed();
+         }},
+    };
+    return handlers;
+}
