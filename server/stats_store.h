@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class InstitutionStore;
@@ -146,6 +147,7 @@ private:
         QString institucion;
     };
     static bool rank_before(const RankEntry& a, const RankEntry& b);
+    static bool by_rank(const RankEntry* a, const RankEntry* b);
     static RankEntry rank_entry(const QString& identity, const QJsonObject& record);
 
     // Stores the whole normalised record and marks it for saving (callers then save()).
@@ -184,9 +186,10 @@ private:
     // The file read at start-up: the unchanged accounts' bytes point into it.
     QByteArray _file_bytes;
 
-    mutable std::vector<RankEntry> _order;
-    // The entries as they stand in _order.
-    mutable QHash<QString, RankEntry> _ranked;
+    // The ranked entries as they stand in _order; node-based, so the pointers in _order stay
+    // valid while entries come and go, and moving an entry within the order moves pointers only.
+    mutable std::unordered_map<QString, RankEntry> _ranked;
+    mutable std::vector<const RankEntry*> _order;
     mutable QSet<QString> _rank_dirty;
     mutable bool _order_stale = true;
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+bool StatsStore::by_rank(const RankEntry* a, const RankEntry* b) { return rank_before(*a, *b); }
+
 bool StatsStore::rank_before(const RankEntry& a, const RankEntry& b) {
     if (a.pr != b.pr)
         return a.pr > b.pr;
@@ -50,34 +52,35 @@ void StatsStore::_update_order() const {
         _order.clear();
         _ranked.clear();
         _order.reserve(size_t(_summary.size()));
+        _ranked.reserve(size_t(_summary.size()));
         for (const RankEntry& e : _summary) {
             if (e.nombre.isEmpty())
                 continue;
-            _ranked.insert(e.identity, e);
-            _order.push_back(e);
+            _order.push_back(&_ranked.emplace(e.identity, e).first->second);
         }
-        std::sort(_order.begin(), _order.end(), rank_before);
+        std::sort(_order.begin(), _order.end(), by_rank);
         _order_stale = false;
         _rank_dirty.clear();
         return;
     }
     for (const QString& identity : std::as_const(_rank_dirty)) {
         const RankEntry now = _summary.value(identity);
-        const auto old = _ranked.constFind(identity);
-        if (old != _ranked.cend()) {
-            if (old->pr == now.pr && old->victorias == now.victorias &&
-                old->clasificadas == now.clasificadas && old->nombre == now.nombre &&
-                old->pais == now.pais && old->institucion == now.institucion)
+        const auto old = _ranked.find(identity);
+        if (old != _ranked.end()) {
+            const RankEntry& o = old->second;
+            if (o.pr == now.pr && o.victorias == now.victorias &&
+                o.clasificadas == now.clasificadas && o.nombre == now.nombre &&
+                o.pais == now.pais && o.institucion == now.institucion)
                 continue;
-            const auto at = std::lower_bound(_order.begin(), _order.end(), *old, rank_before);
-            if (at != _order.end() && at->identity == identity)
+            const auto at = std::lower_bound(_order.begin(), _order.end(), &o, by_rank);
+            if (at != _order.end() && *at == &o)
                 _order.erase(at);
             _ranked.erase(old);
         }
         if (now.nombre.isEmpty())
             continue;
-        _order.insert(std::upper_bound(_order.begin(), _order.end(), now, rank_before), now);
-        _ranked.insert(identity, now);
+        const RankEntry* placed = &_ranked.emplace(identity, now).first->second;
+        _order.insert(std::upper_bound(_order.begin(), _order.end(), placed, by_rank), placed);
     }
     _rank_dirty.clear();
 }
@@ -87,7 +90,8 @@ QJsonArray StatsStore::leaderboard(int limit, const QString& viewer,
     _update_order();
     QJsonArray rows;
     int place = 0;
-    for (const RankEntry& e : _order) {
+    for (const RankEntry* p : _order) {
+        const RankEntry& e = *p;
         if (rows.size() >= limit)
             break;
         if (!country.isEmpty() && e.pais != country)
@@ -110,17 +114,19 @@ QJsonArray StatsStore::leaderboard(int limit, const QString& viewer,
 
 int StatsStore::position(const QString& identity, const QString& country) const {
     _update_order();
-    const auto entry = _ranked.constFind(identity);
-    if (entry == _ranked.cend())
+    const auto found = _ranked.find(identity);
+    if (found == _ranked.end())
         return 0;
+    const RankEntry* entry = &found->second;
     if (country.isEmpty()) {
-        const auto at = std::lower_bound(_order.begin(), _order.end(), *entry, rank_before);
-        return at != _order.end() && at->identity == identity ? int(at - _order.begin()) + 1 : 0;
+        const auto at = std::lower_bound(_order.begin(), _order.end(), entry, by_rank);
+        return at != _order.end() && *at == entry ? int(at - _order.begin()) + 1 : 0;
     }
     if (entry->pais != country)
         return 0;
     int place = 0;
-    for (const RankEntry& e : _order) {
+    for (const RankEntry* p : _order) {
+        const RankEntry& e = *p;
         if (e.pais != country)
             continue;
         ++place;
@@ -135,15 +141,15 @@ int StatsStore::ranked_count(const QString& country) const {
     if (country.isEmpty())
         return int(_order.size());
     return int(std::count_if(_order.begin(), _order.end(),
-                             [&](const RankEntry& e) { return e.pais == country; }));
+                             [&](const RankEntry* e) { return e->pais == country; }));
 }
 
 QJsonObject StatsStore::players_by_country() const {
     _update_order();
     QHash<QString, int> counts;
-    for (const RankEntry& e : _order)
-        if (Countries::is_valid(e.pais))
-            ++counts[e.pais];
+    for (const RankEntry* e : _order)
+        if (Countries::is_valid(e->pais))
+            ++counts[e->pais];
     QJsonObject out;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         out.insert(it.key(), it.value());
@@ -155,7 +161,8 @@ QJsonArray StatsStore::institution_leaderboard(const InstitutionStore& instituti
                                                const QString& viewer) const {
     _update_order();
     QHash<QString, QList<qint64>> points;
-    for (const RankEntry& e : _order) {
+    for (const RankEntry* p : _order) {
+        const RankEntry& e = *p;
         if (e.institucion.isEmpty() || !institutions.exists(e.institucion))
             continue;
         if (!country.isEmpty() && institutions.country(e.institucion) != country)
