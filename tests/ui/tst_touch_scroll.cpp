@@ -62,18 +62,19 @@ private slots:
         ListFixture f;
         QSignalSpy clicked(f.first, &Button::pressed);
         const QPointF start(100, 20);
-        f.drag(start, start + move, 1, 16);
+        f.drag(start, start + move, 10, 160);
         f.tree.feed_touch(0, Kind::TouchUp, start + move);
         QCOMPARE(f.scroll->scroll_v() > 0, scrolls);
         if (scrolls)
-            QCOMPARE(f.scroll->scroll_v(), 1.0); // 7 px, less the 6 px that started the drag
+            QCOMPARE(f.scroll->scroll_v(), 1.0); // the drag began at 6.3 px and moved on 0.7
         QCOMPARE(clicked.count(), scrolls ? 0 : 1);
     }
 
     void drag_follows_the_finger_and_mouse_never_scrolls() {
         ListFixture f;
         f.drag(QPointF(100, 150), QPointF(100, 40), 10, 1000); // slow: no fling
-        QCOMPARE(f.scroll->scroll_v(), 104.0);
+        // The first 11 px step starts the drag; the nine after it move the list.
+        QCOMPARE(f.scroll->scroll_v(), 99.0);
         QVERIFY(TouchScroll::is_dragging(f.scroll));
         f.tree.feed_touch(0, Kind::TouchUp, QPointF(100, 40));
         QVERIFY(!TouchScroll::is_dragging(f.scroll));
@@ -82,7 +83,7 @@ private slots:
         f.tree.feed_mouse(Qt::LeftButton, true, QPointF(100, 150));
         f.tree.feed_mouse_motion(QPointF(100, 20), Qt::LeftButton);
         f.tree.feed_mouse(Qt::LeftButton, false, QPointF(100, 20));
-        QCOMPARE(f.scroll->scroll_v(), 104.0);
+        QCOMPARE(f.scroll->scroll_v(), 99.0);
     }
 
     void fling_is_capped_slows_down_and_stops_at_the_end() {
