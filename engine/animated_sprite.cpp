@@ -93,7 +93,9 @@ void AnimatedSprite::set_random_frame(Rng& rng, int first, int last) {
     set_frame(int(rng.randi_range(first, last)));
 }
 
-void AnimatedSprite::set_speed_scale(double scale) { _speed_scale = std::max(0.0, scale); }
+void AnimatedSprite::set_speed_scale(double scale) {
+    _speed_scale = std::max(0.0, scale);
+}
 
 void AnimatedSprite::set_flip_h(bool on) {
     _flip_h = on;

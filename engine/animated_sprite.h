@@ -36,7 +36,7 @@ public:
     void pause();
     bool is_playing() const { return _playing; }
 
-    void set_frame(int frame);          // clamped to the animation; progress restarts
+    void set_frame(int frame); // clamped to the animation; progress restarts
     int frame() const { return _frame; }
     double frame_progress() const { return _progress; } // 0..1 of the current frame's time
     // A uniformly drawn frame from `first` to `last` (last < 0: the last frame).

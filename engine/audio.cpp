@@ -172,7 +172,9 @@ double Audio::bus_gain(int index) const {
     return gain;
 }
 
-double Audio::db_to_linear(double db) { return std::pow(10.0, db / 20.0); }
+double Audio::db_to_linear(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 double Audio::linear_to_db(double linear) {
     return linear > 0.0 ? 20.0 * std::log10(linear) : SILENT_DB;
@@ -183,9 +185,13 @@ int Audio::playing_count() const {
                              [](const AudioPlayer* p) { return p->_playing; }));
 }
 
-void Audio::_attach(AudioPlayer* player) { _players.append(player); }
+void Audio::_attach(AudioPlayer* player) {
+    _players.append(player);
+}
 
-void Audio::_detach(AudioPlayer* player) { _players.removeAll(player); }
+void Audio::_detach(AudioPlayer* player) {
+    _players.removeAll(player);
+}
 
 std::vector<float> Audio::render(int frames) {
     std::vector<float> out(size_t(std::max(0, frames)) * _channels, 0.0f);
@@ -202,8 +208,8 @@ void Audio::_mix(float* out, int frames) {
         const WavSound& s = *p->_sound;
         const qint16* data = s.samples();
         const qint64 count = s.frame_count();
-        const bool loop = s.loop_mode == WavSound::LoopMode::Forward &&
-                          s.loop_end > s.loop_begin && s.loop_begin < count;
+        const bool loop = s.loop_mode == WavSound::LoopMode::Forward && s.loop_end > s.loop_begin &&
+                          s.loop_begin < count;
         const qint64 loop_end = loop ? std::min(s.loop_end, count) : count;
         const double loop_len = double(loop_end - s.loop_begin);
         int bus = bus_index(p->_bus);

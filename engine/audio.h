@@ -31,8 +31,8 @@ public:
     static constexpr const char* MASTER = "Master";
     static constexpr int DEVICE_RATE = 44100;
 
-    explicit Audio(Output output = Output::Device, int sample_rate = DEVICE_RATE,
-                   int channels = 2, QObject* parent = nullptr);
+    explicit Audio(Output output = Output::Device, int sample_rate = DEVICE_RATE, int channels = 2,
+                   QObject* parent = nullptr);
     ~Audio() override;
 
     // The program's mixer, made on first use on the default output device.

@@ -231,7 +231,8 @@ void Control::resizeEvent(QGraphicsSceneResizeEvent* event) {
 }
 
 bool Control::_deliver(const InputEvent& ev, QEvent* event) {
-    if (_filter == MouseFilter::Ignore) {
+    // A control that cannot process (paused tree, frozen node) takes no input either.
+    if (_filter == MouseFilter::Ignore || !can_process()) {
         event->ignore();
         return false;
     }
@@ -278,6 +279,8 @@ void Control::hoverLeaveEvent(QGraphicsSceneHoverEvent* e) {
 }
 
 void Control::wheelEvent(QGraphicsSceneWheelEvent* e) {
+    if (!can_process())
+        return e->ignore();
     InputEvent ev;
     ev.kind = InputEvent::Kind::Wheel;
     ev.position = e->scenePos();

@@ -50,6 +50,7 @@ void Label::set_v_align(VAlign a) { _v = a, _dirty = true, update(); }
 
 void Label::_changed() {
     _dirty = true;
+    _min_for_width = -1;
     update_minimum_size();
     update();
 }
@@ -68,6 +69,7 @@ void Label::_on_resized() {
 
 void Label::_on_theme_changed() {
     _dirty = true;
+    _min_for_width = -1;
     update();
 }
 
@@ -136,14 +138,16 @@ double Label::text_width() const {
 }
 
 QSizeF Label::_content_minimum_size() const {
+    if (_min_for_width == size().width())
+        return _min_cache;
     const QFontMetricsF fm(theme_qfont());
     const int spacing = theme_constant("line_spacing");
     const QStringList lines = _layout(size().width(), nullptr);
     const double n = std::max<double>(1, lines.size());
     const double h = std::ceil(n * fm.height() + (n - 1) * spacing);
-    if (_wrap || _ellipsis || _clip)
-        return {0, h};
-    return {std::ceil(text_width()), h};
+    _min_for_width = size().width();
+    _min_cache = (_wrap || _ellipsis || _clip) ? QSizeF(0, h) : QSizeF(std::ceil(text_width()), h);
+    return _min_cache;
 }
 
 int Label::fit_font_size(const QString& text, const QString& family, int start, int floor,

@@ -90,6 +90,10 @@ private:
     QImage _cache;
     QPointF _cache_at;
     double _last_min_h = -1;
+    // The minimum size for the width it was measured at; laying out text is not cheap and
+    // containers ask often.
+    mutable double _min_for_width = -1;
+    mutable QSizeF _min_cache;
 };
 
 } // namespace engine

@@ -30,7 +30,9 @@ void OffscreenView::set_clear_color(const QColor& color) {
     mark_dirty();
 }
 
-void OffscreenView::_on_resized() { _resize_view(); }
+void OffscreenView::_on_resized() {
+    _resize_view();
+}
 
 void OffscreenView::_resize_view() {
     const QSize view(int(std::ceil(size().width() / _shrink - 1e-9)),
@@ -67,7 +69,9 @@ void OffscreenView::_enter_tree() {
         _schedule();
 }
 
-void OffscreenView::_process(double delta) { _sub->clock()->step(delta); }
+void OffscreenView::_process(double delta) {
+    _sub->clock()->step(delta);
+}
 
 void OffscreenView::_render() {
     _dirty = false;

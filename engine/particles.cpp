@@ -51,9 +51,13 @@ void Particles::set_amount(int amount) {
     _particles.assign(_amount, Particle{});
 }
 
-void Particles::set_lifetime(double seconds) { _lifetime = std::max(0.001, seconds); }
+void Particles::set_lifetime(double seconds) {
+    _lifetime = std::max(0.001, seconds);
+}
 
-void Particles::set_explosiveness(double e) { _explosiveness = std::clamp(e, 0.0, 1.0); }
+void Particles::set_explosiveness(double e) {
+    _explosiveness = std::clamp(e, 0.0, 1.0);
+}
 
 void Particles::set_emission_rect(const QPointF& half_extents) {
     _shape = Shape::Rectangle;

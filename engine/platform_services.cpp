@@ -34,7 +34,9 @@ PlatformServices* PlatformServices::instance() {
     return fallback;
 }
 
-void PlatformServices::install(PlatformServices* services) { installed() = services; }
+void PlatformServices::install(PlatformServices* services) {
+    installed() = services;
+}
 
 QString PlatformServices::platform() const {
     const QString type = QSysInfo::productType();
@@ -55,7 +57,9 @@ QString PlatformServices::system_language() const {
     return QLocale::system().name().section('_', 0, 0);
 }
 
-QString PlatformServices::system_locale() const { return QLocale::system().name(); }
+QString PlatformServices::system_locale() const {
+    return QLocale::system().name();
+}
 
 QString PlatformServices::clipboard_text() const {
     QClipboard* clip = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
@@ -108,7 +112,9 @@ void PlatformServices::set_low_processor_mode(bool on) {
     emit low_processor_mode_changed(on);
 }
 
-void PlatformServices::set_window(QWindow* window) { _window = window; }
+void PlatformServices::set_window(QWindow* window) {
+    _window = window;
+}
 
 void PlatformServices::raise_window() {
     QWindow* window = _window;

@@ -29,15 +29,16 @@ double SpriteFrames::animation_speed(const QString& name) const {
     return it == _animations.constEnd() ? DEFAULT_FPS : it->fps;
 }
 
-void SpriteFrames::set_animation_loop(const QString& name, bool loop) { _get(name).loop = loop; }
+void SpriteFrames::set_animation_loop(const QString& name, bool loop) {
+    _get(name).loop = loop;
+}
 
 bool SpriteFrames::animation_loop(const QString& name) const {
     auto it = _animations.constFind(name);
     return it == _animations.constEnd() || it->loop;
 }
 
-void SpriteFrames::add_frame(const QString& name, const QImage& texture, double duration,
-                             int at) {
+void SpriteFrames::add_frame(const QString& name, const QImage& texture, double duration, int at) {
     QList<Frame>& frames = _get(name).frames;
     const Frame frame{texture, duration > 0.0 ? duration : 1.0};
     if (at < 0 || at >= frames.size())

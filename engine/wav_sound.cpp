@@ -10,8 +10,12 @@ namespace {
 constexpr quint16 FORMAT_PCM = 1;
 constexpr quint16 FORMAT_EXTENSIBLE = 0xFFFE;
 
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+quint16 u16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
 
 std::shared_ptr<WavSound> fail(QString* error, const QString& why) {
     if (error)

@@ -47,7 +47,8 @@ class TstAudio : public QObject {
 
 private slots:
     void wav_round_trip_keeps_samples_and_loop() {
-        auto s = make(300, [](int i) { return qint16(i * 100 - 15000); }, 11025);
+        auto s = make(
+            300, [](int i) { return qint16(i * 100 - 15000); }, 11025);
         s->loop_mode = WavSound::LoopMode::Forward;
         s->loop_begin = 20;
         s->loop_end = 250;
@@ -161,11 +162,12 @@ private slots:
         // A source at half the output rate plays at its own speed.
         Audio fast(Audio::Output::Offline, 44100, 2);
         AudioPlayer q("q", &fast);
-        q.set_stream(make(100, [](int i) { return qint16(i * 256); }, 22050));
+        q.set_stream(make(
+            100, [](int i) { return qint16(i * 256); }, 22050));
         q.play();
         const std::vector<float> st = fast.render(4);
         QVERIFY(std::abs(st[2 * 2] - 256 / 32768.0f) < 1e-5); // frame 2, left
-        QCOMPARE(st[2 * 2 + 1], st[2 * 2]);                  // mono on both sides
+        QCOMPARE(st[2 * 2 + 1], st[2 * 2]);                   // mono on both sides
     }
 
     void looping_sound_plays_on_and_wraps_to_its_loop() {

@@ -72,6 +72,23 @@ private slots:
                  f.button->theme_color("font_hover_color"));
     }
 
+    void paused_controls_take_no_input_unless_always() {
+        Fixture f;
+        auto* coach = new Button("Seguir", "Coach");
+        coach->set_process_mode(ProcessMode::Always);
+        f.tree.add_child(coach);
+        coach->set_rect(QRectF(100, 200, 80, 30));
+        QSignalSpy game(f.button, &Button::pressed), kept(coach, &Button::pressed);
+        f.tree.set_paused(true);
+        f.click(QPointF(120, 110));
+        f.click(QPointF(120, 210));
+        QCOMPARE(game.count(), 0);
+        QCOMPARE(kept.count(), 1);
+        f.tree.set_paused(false);
+        f.click(QPointF(120, 110));
+        QCOMPARE(game.count(), 1);
+    }
+
     void touch_margin_grows_the_hit_area() {
         Fixture f;
         QSignalSpy pressed(f.button, &Button::pressed);

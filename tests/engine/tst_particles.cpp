@@ -121,7 +121,7 @@ private slots:
         tree.add_child(p);
         // 1 s in steps of 1/32 s: v = -10 + 4 t; y = sum of v after each step.
         double y = 0, v = -10;
-        tree.clock()->step(1.0 / 32); // the birth step
+        tree.clock()->step(1.0 / 32);  // the birth step
         for (int i = 0; i < 32; ++i) { // the birth step moves it too
             v += 4.0 / 32;
             y += v / 32;

@@ -68,10 +68,10 @@ private slots:
                               << QList<int>{0, 1, 1, 2, 2, 0, 0, 1};
         QTest::newRow("once") << false << QList<double>{} << 1.0
                               << QList<int>{0, 1, 1, 2, 2, 2, 2, 2};
-        QTest::newRow("long middle frame") << true << QList<double>{1, 3, 1} << 1.0
-                                           << QList<int>{0, 1, 1, 1, 1, 1, 1, 2};
-        QTest::newRow("double speed") << true << QList<double>{} << 2.0
-                                      << QList<int>{1, 2, 0, 1, 2, 0, 1, 2};
+        QTest::newRow("long middle frame")
+            << true << QList<double>{1, 3, 1} << 1.0 << QList<int>{0, 1, 1, 1, 1, 1, 1, 2};
+        QTest::newRow("double speed")
+            << true << QList<double>{} << 2.0 << QList<int>{1, 2, 0, 1, 2, 0, 1, 2};
     }
     void frames_follow_the_clock() {
         QFETCH(bool, loop);
