@@ -76,6 +76,11 @@ public:
                 for (int i = 1; i <= more; ++i)
                     if ((uchar(_p[i]) & 0xC0) != 0x80)
                         return fail();
+                // No overlong forms, surrogates or code points above U+10FFFF.
+                const uchar next = uchar(_p[1]);
+                if ((c == 0xE0 && next < 0xA0) || (c == 0xED && next > 0x9F) ||
+                    (c == 0xF0 && next < 0x90) || (c == 0xF4 && next > 0x8F))
+                    return fail();
                 _p += more + 1;
             } else {
                 ++_p;
