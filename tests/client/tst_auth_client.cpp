@@ -1,5 +1,6 @@
 #include "client/auth_client.h"
 #include "client/credential_store.h"
+#include "support/sign_in_stand_ins.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -9,26 +10,7 @@
 #include <QUrlQuery>
 
 namespace {
-// Keeps secrets in memory, the way a system store would across restarts of one test.
-class MemoryStore : public CredentialStore {
-public:
-    QHash<QString, QString> secrets;
-    bool available = true;
-    void read(const QString& key, ReadDone done) override {
-        done(available && secrets.contains(key), secrets.value(key));
-    }
-    void write(const QString& key, const QString& secret, WriteDone done) override {
-        if (available)
-            secrets[key] = secret;
-        if (done)
-            done(available);
-    }
-    void remove(const QString& key, WriteDone done) override {
-        secrets.remove(key);
-        if (done)
-            done(true);
-    }
-};
+using MemoryStore = MemoryCredentialStore;
 
 struct Call {
     QString url;

@@ -4,6 +4,7 @@
 #include "client/credential_store.h"
 #include "client/google_sign_in.h"
 #include "server/firebase_verifier.h"
+#include "support/sign_in_stand_ins.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -16,23 +17,7 @@
 #include <QUrlQuery>
 
 namespace {
-class MemoryStore : public CredentialStore {
-public:
-    QHash<QString, QString> secrets;
-    void read(const QString& key, ReadDone done) override {
-        done(secrets.contains(key), secrets.value(key));
-    }
-    void write(const QString& key, const QString& secret, WriteDone done) override {
-        secrets[key] = secret;
-        if (done)
-            done(true);
-    }
-    void remove(const QString& key, WriteDone done) override {
-        secrets.remove(key);
-        if (done)
-            done(true);
-    }
-};
+using MemoryStore = MemoryCredentialStore;
 
 QString emulator() { return qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST"); }
 
@@ -76,29 +61,6 @@ FirebaseVerifier::VerifyResult verify(const QString& token) {
     return result;
 }
 
-// Google's token endpoint: answers the code exchange with an ID token the emulator accepts.
-class TokenStandIn : public QObject {
-public:
-    QTcpServer server;
-    QByteArray id_token;
-    TokenStandIn() {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                QByteArray all = s->property("buf").toByteArray() + s->readAll();
-                s->setProperty("buf", all);
-                if (!all.contains("\r\n\r\n") || !all.contains("code_verifier"))
-                    return;
-                QByteArray body = QJsonDocument(QJsonObject{{"id_token", QString(id_token)}})
-                                      .toJson(QJsonDocument::Compact);
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                s->disconnectFromHost();
-            });
-        });
-    }
-};
 } // namespace
 
 class TstAuthClientLive : public QObject {
@@ -177,12 +139,14 @@ private slots:
         TokenStandIn endpoint;
         QJsonObject claims{{"sub", "google-" + fresh_mail("caro")}, {"email", fresh_mail("caro")},
                            {"email_verified", true}, {"name", "Carolina Real"}};
-        endpoint.id_token =
+        QByteArray id_token =
             QUrl::toPercentEncoding(QJsonDocument(claims).toJson(QJsonDocument::Compact));
+        endpoint.reply_body =
+            QJsonDocument(QJsonObject{{"id_token", QString(id_token)}}).toJson(QJsonDocument::Compact);
         auto client = make();
         GoogleSignIn* google = client->google();
         google->client_id = "desk.apps.googleusercontent.com";
-        google->token_endpoint = QString("http://127.0.0.1:%1/token").arg(endpoint.server.serverPort());
+        google->token_endpoint = endpoint.url();
         google->bring_to_front = [] {};
         QString opened;
         google->open_url = [&](const QString& url) { opened = url; };

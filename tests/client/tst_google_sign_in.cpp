@@ -2,6 +2,7 @@
 #include "client/google_sign_in.h"
 #include "client/native_plugins.h"
 #include "client/photo_saver.h"
+#include "support/sign_in_stand_ins.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -26,43 +27,6 @@ QByteArray browser_get(quint16 port, const QString& target) {
     }, 5000);
     return answer + socket.readAll();
 }
-
-// Google's token endpoint, answering every exchange with a fixed body.
-class TokenStandIn : public QObject {
-public:
-    QTcpServer server;
-    QByteArray last_body;
-    QByteArray reply_body = R"({"id_token":"google-id-token","access_token":"x"})";
-    int status = 200;
-    TokenStandIn() {
-        server.listen(QHostAddress::LocalHost, 0);
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket* s = server.nextPendingConnection();
-            connect(s, &QTcpSocket::readyRead, this, [this, s] {
-                QByteArray all = s->property("buf").toByteArray() + s->readAll();
-                s->setProperty("buf", all);
-                int end = all.indexOf("\r\n\r\n");
-                if (end < 0)
-                    return;
-                int length = 0;
-                for (const QByteArray& line : all.left(end).split('\n'))
-                    if (line.toLower().startsWith("content-length:"))
-                        length = line.mid(15).trimmed().toInt();
-                if (all.size() < end + 4 + length)
-                    return;
-                last_body = all.mid(end + 4, length);
-                s->write(QString("HTTP/1.1 %1 X\r\nContent-Type: application/json\r\nContent-Length: "
-                                 "%2\r\nConnection: close\r\n\r\n")
-                             .arg(status)
-                             .arg(reply_body.size())
-                             .toUtf8() +
-                         reply_body);
-                s->disconnectFromHost();
-            });
-        });
-    }
-    QString url() const { return QString("http://127.0.0.1:%1/token").arg(server.serverPort()); }
-};
 
 // Stands in for the phone plugins.
 class FakePlugin : public QObject {
