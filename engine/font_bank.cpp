@@ -35,7 +35,10 @@ QFont FontBank::font(const QString& family, int pixel_size, bool bold) {
     f.setPixelSize(std::max(1, pixel_size));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
-    if (is_pixel_family(family))
+    // At whole multiples of its cell size the pixel font lands on the pixel grid and is drawn
+    // hard-edged; at other sizes cells would come out one or two pixels wide at random, so it
+    // is smoothed instead.
+    if (is_pixel_family(family) && pixel_size % PIXEL_CELLS_PER_EM == 0)
         f.setStyleStrategy(QFont::NoAntialias);
     return f;
 }

@@ -5,11 +5,12 @@
 
 namespace engine {
 
-// The packaged fonts under ":/assets/fonts/", registered with Qt on first use. The game's pixel
-// fonts are drawn without anti-aliasing so that their cells stay sharp.
+// The packaged fonts under ":/assets/fonts/", registered with Qt on first use.
 class FontBank {
 public:
     static constexpr const char* PIXEL_FAMILY = "PixelOperatorJuego";
+    // The pixel font's em is ten cells: one screen pixel per cell at 10 px, two at 20 px.
+    static constexpr int PIXEL_CELLS_PER_EM = 10;
 
     // Registers every packaged font once; returns the families found.
     static QStringList load();

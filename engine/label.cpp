@@ -181,7 +181,7 @@ void Label::_render() {
     }
     const QFont font = theme_qfont();
     const QFontMetricsF fm(font);
-    const bool pixel = FontBank::is_pixel_family(theme_font("font"));
+    const bool pixel = font.styleStrategy() & QFont::NoAntialias;
     const int spacing = theme_constant("line_spacing");
     const double line_h = fm.height() + spacing;
     const double total = lines.size() * fm.height() + (lines.size() - 1) * spacing;
