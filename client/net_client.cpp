@@ -78,8 +78,12 @@ QString NetClient::connect_to(const QString& url) {
     const QUrl address(url);
     const bool usable = address.isValid() && !address.host().isEmpty() &&
                         (address.scheme() == "ws" || address.scheme() == "wss");
-    if (usable && _socket->open(address))
+    if (usable && _socket->open(address)) {
+        // Qt changes the state between polls: a refusal that comes before the first poll must
+        // still read as a change.
+        _last = Socket::State::Connecting;
         return {};
+    }
     // Reported like any failed attempt, but after the caller has finished its own work.
     auto report = [this, attempt] {
         if (attempt == _attempt)
