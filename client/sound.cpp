@@ -12,23 +12,24 @@
 
 using namespace engine;
 
-Sound::Sound(Audio* mixer) : Node(QStringLiteral("Sound")), _mixer(mixer ? mixer : Audio::global()) {}
+Sound::Sound(Audio* mixer)
+    : Node(QStringLiteral("Sound")), _mixer(mixer ? mixer : Audio::global()) {
+    // Every player exists from the start: effects never create one while playing.
+    _music = new AudioPlayer(QStringLiteral("Musica"), _mixer);
+    _music->set_bus(MUSIC_BUS);
+    add_child(_music);
+    for (int i = 0; i < VOICES; ++i) {
+        auto* voice = new AudioPlayer(QStringLiteral("Efecto%1").arg(i), _mixer);
+        voice->set_bus(SFX_BUS);
+        add_child(voice);
+        _voices.append(voice);
+    }
+}
 
 void Sound::_enter_tree() {
     // Sounds and fades go on while the game is paused.
     set_process_mode(ProcessMode::Always);
-    if (!_music) {
-        _music = new AudioPlayer(QStringLiteral("Musica"), _mixer);
-        _music->set_bus(MUSIC_BUS);
-        add_child(_music);
-        for (int i = 0; i < VOICES; ++i) {
-            auto* voice = new AudioPlayer(QStringLiteral("Efecto%1").arg(i), _mixer);
-            voice->set_bus(SFX_BUS);
-            add_child(voice);
-            _voices.append(voice);
-        }
-        connect(tree(), &SceneTree::node_added, this, &Sound::_watch);
-    }
+    connect(tree(), &SceneTree::node_added, this, &Sound::_watch, Qt::UniqueConnection);
     if (!_session)
         attach_session(qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session"))));
 }
@@ -92,6 +93,12 @@ void Sound::music(const QString& track) {
         _fade->kill();
     if (!_music)
         return;
+    if (!tree()) {
+        // No clock to fade on yet: the track simply starts.
+        _switch_track(track);
+        _music->set_volume_db(MUSIC_DB);
+        return;
+    }
     Tween* fade = create_tween();
     fade->set_process_mode(ProcessMode::Always);
     if (_music->is_playing())
@@ -126,7 +133,8 @@ void Sound::attach_session(Session* session) {
         disconnect(_session, nullptr, this, nullptr);
     _session = session;
     connect(session, &Session::chat_received, this, &Sound::_on_chat);
-    connect(session, &Session::invitation_received, this, [this] { play(QStringLiteral("mensaje")); });
+    connect(session, &Session::invitation_received, this,
+            [this] { play(QStringLiteral("mensaje")); });
     connect(session, &Session::friend_request_received, this,
             [this] { play(QStringLiteral("mensaje")); });
 }

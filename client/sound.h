@@ -23,7 +23,7 @@ class Sound : public engine::Node {
     Q_OBJECT
 public:
     static constexpr int VOICES = 8;
-    static constexpr double FADE = 0.6;      // each half of a music change
+    static constexpr double FADE = 0.6;       // each half of a music change
     static constexpr double MUSIC_DB = -22.0; // playing level of music
     static constexpr double QUIET_DB = -40.0; // level at the ends of a fade
     static inline const QString EFFECTS_DIR = QStringLiteral(":/assets/audio/efectos/");

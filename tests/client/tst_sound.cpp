@@ -17,10 +17,9 @@ class TstSound : public QObject {
 
     static const QStringList& effects() {
         static const QStringList names{
-            "click", "error",  "victoria",   "golpe",          "carta",
-            "acierto", "turno", "trampa",   "moneda",         "encontrada",
-            "tic",   "legendaria", "critico", "escudo",       "monedas_premio",
-            "monedas_gasto", "mensaje", "fin"};
+            "click",   "error",  "victoria",       "golpe",         "carta",   "acierto",
+            "turno",   "trampa", "moneda",         "encontrada",    "tic",     "legendaria",
+            "critico", "escudo", "monedas_premio", "monedas_gasto", "mensaje", "fin"};
         return names;
     }
     static void run(SceneTree& tree, double seconds) {
@@ -166,6 +165,14 @@ private slots:
         run(f.tree, 0.7);
         QVERIFY(!m->is_playing());
         QCOMPARE(f.sound->current_music(), QString("no_existe"));
+    }
+
+    void music_asked_before_the_tree_starts_at_once() {
+        Audio mixer(Audio::Output::Offline, 22050, 1);
+        Sound sound(&mixer);
+        sound.music("menu");
+        QVERIFY(sound.music_player()->is_playing());
+        QCOMPARE(sound.music_player()->volume_db(), Sound::MUSIC_DB);
     }
 
     void a_fade_runs_while_the_tree_is_paused() {
