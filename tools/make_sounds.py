@@ -91,7 +91,8 @@ def render_voice(buf, rate, start, spec, noise):
         prev = phase
         phase = (phase + freq / rate) % 1.0
         if wave == "square":
-            v = 1.0 if phase < duty else -1.0
+            # Centred on zero: a narrow pulse would otherwise carry a DC offset that pops.
+            v = (1.0 if phase < duty else -1.0) - (2 * duty - 1)
         elif wave == "triangle":
             v = 4 * abs(phase - 0.5) - 1
         elif wave == "saw":
