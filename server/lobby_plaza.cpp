@@ -105,7 +105,7 @@ void LobbyServer::_on_plaza_move(int connection, const QJsonObject& message) {
 
 void LobbyServer::_on_plaza_sit(int connection, const QJsonObject& message) {
     _plaza_result(connection,
-                  plazas.sit(connection, int(_int(message.value(QStringLiteral("asiento")), -1))));
+                  plazas.sit(connection, int(qBound(qint64(-1), _int(message.value(QStringLiteral("asiento")), -1), qint64(INT_MAX)))));
 }
 
 void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) { plazas.stand(connection); }
@@ -122,7 +122,7 @@ void LobbyServer::_on_plaza_coin(int connection, const QJsonObject&) {
 
 void LobbyServer::_on_plaza_virus(int connection, const QJsonObject& message) {
     _plaza_result(connection, plazas.tap_virus(connection,
-                                               int(_int(message.value(QStringLiteral("id")), -1)),
+                                               int(qBound(qint64(-1), _int(message.value(QStringLiteral("id")), -1), qint64(INT_MAX))),
                                                _clock, event_clock()));
 }
 

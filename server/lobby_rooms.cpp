@@ -78,7 +78,7 @@ int LobbyServer::_requested_size(const QJsonObject& message, QString& error) con
         return PVP_SIZE;
     }
     const qint64 seats = _int(message.value(QStringLiteral("jugadores")), 0);
-    if (!PUBLIC_SIZES.contains(int(seats))) {
+    if (qint64(int(seats)) != seats || !PUBLIC_SIZES.contains(int(seats))) {
         error = QStringLiteral("tamano_invalido");
         return 0;
     }

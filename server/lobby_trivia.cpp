@@ -186,12 +186,13 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
     if (type == QStringLiteral("ayuda"))
         result = game->use_help(seat);
     else if (type == QStringLiteral("responder"))
-        result = game->answer(seat, int(_int(message.value(QStringLiteral("opcion")), -1)));
+        // Clamped, not truncated: 2^32 + 2 must not become option 2.
+        result = game->answer(seat, int(qBound(qint64(-1), _int(message.value(QStringLiteral("opcion")), -1), qint64(INT_MAX))));
     else if (type == QStringLiteral("alto"))
         result = game->select_alto(seat);
     else if (type == QStringLiteral("roba"))
-        result = game->select_roba(seat, int(_int(message.value(QStringLiteral("objetivo")), -1)),
-                                   int(_int(message.value(QStringLiteral("posicion")), -1)));
+        result = game->select_roba(seat, int(qBound(qint64(-1), _int(message.value(QStringLiteral("objetivo")), -1), qint64(INT_MAX))),
+                                   int(qBound(qint64(-1), _int(message.value(QStringLiteral("posicion")), -1), qint64(INT_MAX))));
     else if (type == QStringLiteral("cancelar_accion"))
         result = game->cancel_action(seat);
     else
