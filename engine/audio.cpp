@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 constexpr int PUMP_MS = 10;
 // What the device buffers ahead: long enough for a slow frame, short enough for a click.
-constexpr int DEVICE_BUFFER_MS = 100;
+constexpr int DEVICE_BUFFER_MS = 60;
 constexpr double SILENT_DB = -200.0;
 } // namespace
 

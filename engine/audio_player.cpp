@@ -26,7 +26,7 @@ void AudioPlayer::set_pitch_scale(double pitch) {
 }
 
 void AudioPlayer::play(double from_seconds) {
-    if (!_sound || !_mixer)
+    if (!_sound || !_mixer || _sound->frame_count() == 0)
         return;
     _position = std::clamp(from_seconds * _sound->sample_rate, 0.0,
                            double(std::max<qint64>(0, _sound->frame_count() - 1)));

@@ -202,6 +202,16 @@ private slots:
         QVERIFY(out[99] < 1e-6f);
     }
 
+    void nothing_to_play_is_not_playing() {
+        Audio mixer(Audio::Output::Offline);
+        AudioPlayer p("p", &mixer);
+        p.play(); // no stream
+        QVERIFY(!p.is_playing());
+        p.set_stream(std::make_shared<WavSound>()); // no frames
+        p.play();
+        QVERIFY(!p.is_playing());
+    }
+
     void buses_by_name() {
         Audio mixer(Audio::Output::Offline);
         QCOMPARE(mixer.bus_index("Master"), 0);
