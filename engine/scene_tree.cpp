@@ -48,6 +48,14 @@ Node* SceneTree::layer(int order) {
     return layer;
 }
 
+QList<Node*> SceneTree::layers() const {
+    QList<Node*> out;
+    for (const QPointer<Node>& layer : _layers)
+        if (layer)
+            out << layer;
+    return out;
+}
+
 void SceneTree::add_child(QGraphicsItem* item) { _screen_root->add_child(item); }
 
 QGraphicsObject* SceneTree::find_node(const QString& name) const {

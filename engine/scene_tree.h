@@ -42,6 +42,8 @@ public:
     Node* screen_root() const { return _screen_root; }
     // The layer of this order above the screen (20, 40, ...), created on first use.
     Node* layer(int order);
+    // The layers created so far, lowest first.
+    QList<Node*> layers() const;
     // Adds a top-level item to the screen root.
     void add_child(QGraphicsItem* item);
     QGraphicsObject* find_node(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "engine/screen_host.h"
 
 #include "engine/control.h"
+#include "engine/node.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 
@@ -43,8 +44,8 @@ void ScreenHost::set_viewport_size(const QSizeF& size) {
     if (_current)
         _fit(_current);
     // Full-screen controls on the layers follow the viewport too.
-    for (int order : {20, 40, 50, 60}) {
-        for (QGraphicsItem* child : _tree->layer(order)->childItems()) {
+    for (Node* layer : _tree->layers()) {
+        for (QGraphicsItem* child : layer->childItems()) {
             if (auto* c = dynamic_cast<Control*>(child))
                 c->apply_anchors(QRectF(QPointF(), size));
         }
