@@ -73,6 +73,49 @@ private slots:
         }
     }
 
+    void births_lie_within_the_emission_shape_data() {
+        QTest::addColumn<int>("shape");
+        QTest::newRow("point") << int(Particles::Shape::Point);
+        QTest::newRow("rectangle") << int(Particles::Shape::Rectangle);
+        QTest::newRow("sphere") << int(Particles::Shape::Sphere);
+    }
+    void births_lie_within_the_emission_shape() {
+        QFETCH(int, shape);
+        SceneTree tree;
+        auto* p = new Particles("P");
+        p->set_seed(9);
+        p->set_amount(200);
+        p->set_lifetime(10);
+        p->set_explosiveness(1);
+        p->set_speed(0, 0);
+        p->set_gravity(QPointF());
+        if (shape == int(Particles::Shape::Rectangle))
+            p->set_emission_rect(QPointF(30, 4));
+        else if (shape == int(Particles::Shape::Sphere))
+            p->set_emission_sphere(12);
+        p->setPos(50, 50);
+        tree.add_child(p);
+        tree.clock()->step(FRAME);
+        double max_dx = 0, max_dy = 0, max_r = 0;
+        for (const auto& q : p->particles()) {
+            const QPointF d = q.position - QPointF(50, 50);
+            max_dx = std::max(max_dx, std::abs(d.x()));
+            max_dy = std::max(max_dy, std::abs(d.y()));
+            max_r = std::max(max_r, std::hypot(d.x(), d.y()));
+        }
+        switch (Particles::Shape(shape)) {
+        case Particles::Shape::Point:
+            QCOMPARE(max_r, 0.0);
+            break;
+        case Particles::Shape::Rectangle: // spread over the whole rectangle
+            QVERIFY(max_dx <= 30 && max_dx > 25 && max_dy <= 4 && max_dy > 3);
+            break;
+        case Particles::Shape::Sphere:
+            QVERIFY(max_r <= 12 && max_r > 10);
+            break;
+        }
+    }
+
     void continuous_emission_keeps_amount_alive() {
         SceneTree tree;
         Particles* p = emitter(tree, 1);
