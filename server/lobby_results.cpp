@@ -62,11 +62,8 @@ void LobbyServer::_send_pending_result(int connection) {
 }
 
 void LobbyServer::_apply_change(const QString& identity, int change) {
-    stats->apply_ranked(identity, change);
-    if (change > 0)
-        stats->add_pass_pts(identity, Cosmetics::season_at(event_clock()), change);
-    // Unlocked pass rewards ("premios") and new league titles ("titulo_liga") join here with
-    // the pass and titles handlers.
+    // PR, pass points with their rewards ("premios") and new league titles (lobby_economy.cpp).
+    _apply_ranked(identity, change);
 }
 
 // ---- the match log ----
@@ -100,6 +97,10 @@ void LobbyServer::_open_match(Room& room) {
             p->recent = recent;
             p->recent.remove(p->name);
         }
+    // Friends see the players in a match.
+    for (int member : room.members)
+        if (const Peer* p = peer(member))
+            _notify_friends(_identity(*p));
 }
 
 void LobbyServer::_annul_match(Room& room, const QString& reason) {
@@ -165,7 +166,10 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     room->abandoned.clear();
     room->bots.clear();
     room->loading = false;
-    // 4. The friends' view of the members' state joins here with the friends handlers.
+    // 4. Friends see the members back from the match.
+    for (int member : room->members)
+        if (const Peer* p = peer(member))
+            _notify_friends(_identity(*p));
     // 5-6.
     if (room->is_public || room->members.isEmpty()) {
         const QList<int> members = room->members;

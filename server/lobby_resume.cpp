@@ -115,7 +115,11 @@ void LobbyServer::_resume(int connection, const QString& token) {
         duel->set_connected(seat, true);
     // 6.
     _flush(room);
-    // 7. The friends lists join here with the social handlers.
+    // 7.
+    if (Peer* q = _peer(connection))
+        _restore_failed_joins(*q);
+    _send_friends(identity);
+    _notify_friends(identity);
     _send_pending_result(connection);
     _send_warning(connection);
 }
