@@ -110,6 +110,8 @@ public:
     bool is_releasing() const { return _releasing; }
 
 protected:
+    // Entering runs children first (like a "ready" notice): a node's hook finds its children
+    // in the tree already.
     virtual void _enter_tree() {}
     virtual void _exit_tree() {}
     virtual void _process(double delta) { Q_UNUSED(delta); }

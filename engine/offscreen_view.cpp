@@ -64,6 +64,8 @@ void OffscreenView::_schedule() {
 
 void OffscreenView::_enter_tree() {
     set_process(true);
+    // A render asked for in a tree that went away before its frame ended is asked again here.
+    _scheduled = false;
     _resize_view();
     if (_dirty)
         _schedule();

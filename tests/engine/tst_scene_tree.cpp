@@ -57,8 +57,8 @@ private slots:
         parent->add_child(child); // outside the tree: no hooks yet
         QVERIFY(log.isEmpty());
         tree.add_child(parent);
-        QCOMPARE(log.size(), 2);
-        QVERIFY(log.contains("enter P") && log.contains("enter C"));
+        // Children first, so that a node's hook finds its children already in the tree.
+        QCOMPARE(log, (QStringList{"enter C", "enter P"}));
         QCOMPARE(added.size(), 2);
         QVERIFY(child->is_inside_tree());
         log.clear();
