@@ -4,7 +4,14 @@
 #include "server/institution_store.h"
 #include "server/reports_store.h"
 #include "server/stats_store.h"
+#include "server/support/lobby_fixture.h"
 #include "server/support/lobby_harness.h"
+
+namespace {
+QString first_state(const QJsonObject& list) {
+    return list.value("amigos").toArray().at(0).toObject().value("estado").toString();
+}
+} // namespace
 
 // Friends, reports, blocks, ranking pages, institutions and deletion requests, driven through
 // the lobby's messages with fake clocks.
@@ -24,6 +31,8 @@ private slots:
     void ranking_pages();
     void institution_joins_and_failure_limit_survive_reconnecting();
     void deletion_request_is_logged_once();
+    void friends_see_a_match_start_and_end();
+    void room_join_failures_survive_reconnecting();
 
 private:
     // Verified greeting: the uid is the identity.
@@ -298,6 +307,48 @@ void TestLobbySocial::deletion_request_is_logged_once() {
     plain.hello_name(1, "Ana");
     plain.send(1, {{"t", "pedir_borrado"}});
     QCOMPARE(plain.errors(1), QStringList{"requiere_cuenta"});
+}
+
+void TestLobbySocial::friends_see_a_match_start_and_end() {
+    LobbyFixture f(7, true);
+    for (int c = 1; c <= 4; ++c)
+        f.greet_verified(c, QStringLiteral("uid-%1").arg(c), QStringLiteral("P%1").arg(c));
+    const QString watcher = f.h.last(4, "bienvenida").value("id_jugador").toString();
+    f.h.send(1, {{"t", "agregar_amigo"}, {"id_jugador", watcher}});
+    f.h.send(4, {{"t", "responder_amistad"},
+                 {"id_jugador", f.h.last(1, "bienvenida").value("id_jugador")},
+                 {"aceptar", true}});
+    QCOMPARE(first_state(f.h.last(4, "amigos")), QString("en_linea"));
+    f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    QVERIFY(f.room(1) != nullptr && f.room(1)->has_match());
+    QCOMPARE(first_state(f.h.last(4, "amigos")), QString("en_partida"));
+    // A seat of the running match is found by its name for a report.
+    f.h.send(1, {{"t", "reportar"}, {"motivo", "no_juega"}, {"nombre", "P2"}});
+    QCOMPARE(f.h.last(1, "reporte_enviado").value("nombre").toString(), QString("P2"));
+    QCOMPARE(f.h->reports->get_all().begin()->toObject().value("donde").toString(), QString("partida"));
+    f.h.lobby().on_disconnect(1);
+    QCOMPARE(first_state(f.h.last(4, "amigos")), QString("desconectado"));
+}
+
+void TestLobbySocial::room_join_failures_survive_reconnecting() {
+    LobbyFixture f(7, true);
+    f.greet_verified(1, "uid-host", "Host");
+    const QString code = f.create_room(1, {{"jugadores", 4}});
+    f.greet_verified(2, "uid-a", "Ana");
+    for (int i = 0; i < LobbyServer::MAX_FAILED_JOINS; ++i)
+        f.h.send(2, {{"t", "unirse_sala"}, {"codigo", "ZZZZZ"}});
+    QCOMPARE(f.h.errors(2).last(), QString("sala_no_existe"));
+    f.h.lobby().on_disconnect(2);
+    f.greet_verified(3, "uid-a", "Ana");
+    f.h.send(3, {{"t", "unirse_sala"}, {"codigo", code}});
+    QCOMPARE(f.h.errors(3), QStringList{"demasiados_intentos"});
+    // Forgotten an hour after the account's failures stopped growing.
+    f.h.lobby().on_disconnect(3);
+    f.h.advance(LobbyServer::FAILED_JOINS_KEPT + 1, 30.0);
+    f.greet_verified(4, "uid-a", "Ana");
+    f.h.send(4, {{"t", "unirse_sala"}, {"codigo", code}});
+    QVERIFY(f.h.errors(4).isEmpty());
+    QCOMPARE(f.room(4), f.room(1));
 }
 
 QTEST_GUILESS_MAIN(TestLobbySocial)
