@@ -61,9 +61,8 @@ void BoxContainer::_sort() {
         for (int i = 0; i < n; ++i) {
             if (!expands[i] || fixed[i])
                 continue;
-            const double share = ratio_sum > 0
-                                     ? stretch_space * children[i]->stretch_ratio() / ratio_sum
-                                     : 0;
+            const double share =
+                ratio_sum > 0 ? stretch_space * children[i]->stretch_ratio() / ratio_sum : 0;
             if (share < mins[i]) {
                 fixed[i] = true;
                 stretch_space -= mins[i];
@@ -88,8 +87,8 @@ void BoxContainer::_sort() {
             pos = avail - used;
     }
     for (int i = 0; i < n; ++i) {
-        const QRectF slot = _vertical ? QRectF(0, pos, cross, sizes[i])
-                                      : QRectF(pos, 0, sizes[i], cross);
+        const QRectF slot =
+            _vertical ? QRectF(0, pos, cross, sizes[i]) : QRectF(pos, 0, sizes[i], cross);
         fit_child_in_rect(children[i], slot);
         pos += sizes[i] + sep;
     }

@@ -23,11 +23,15 @@ Button::Button(const QString& text, const QString& name) : Control(name) {
     _restyle();
 }
 
-void Button::set_text(const QString& text) { _label->set_text(text); }
+void Button::set_text(const QString& text) {
+    _label->set_text(text);
+}
 void Button::set_text_key(const QString& key, const QVariantMap& args) {
     _label->set_text_key(key, args);
 }
-QString Button::text() const { return _label->text(); }
+QString Button::text() const {
+    return _label->text();
+}
 
 void Button::set_icon(const QImage& icon) {
     _icon = icon;
@@ -83,7 +87,9 @@ QRectF Button::_hit_rect() const {
     return local_rect().adjusted(-_margin, -_margin, _margin, _margin);
 }
 
-QRectF Button::boundingRect() const { return _hit_rect(); }
+QRectF Button::boundingRect() const {
+    return _hit_rect();
+}
 
 QPainterPath Button::shape() const {
     QPainterPath p;
@@ -102,11 +108,16 @@ Button::State Button::draw_state() const {
 
 static QString box_name(Button::State s) {
     switch (s) {
-    case Button::State::Hover: return QStringLiteral("hover");
-    case Button::State::Pressed: return QStringLiteral("pressed");
-    case Button::State::HoverPressed: return QStringLiteral("hover_pressed");
-    case Button::State::Disabled: return QStringLiteral("disabled");
-    default: return QStringLiteral("normal");
+    case Button::State::Hover:
+        return QStringLiteral("hover");
+    case Button::State::Pressed:
+        return QStringLiteral("pressed");
+    case Button::State::HoverPressed:
+        return QStringLiteral("hover_pressed");
+    case Button::State::Disabled:
+        return QStringLiteral("disabled");
+    default:
+        return QStringLiteral("normal");
     }
 }
 
@@ -123,7 +134,9 @@ void Button::_restyle() {
     update();
 }
 
-void Button::_on_theme_changed() { _restyle(); }
+void Button::_on_theme_changed() {
+    _restyle();
+}
 
 QSizeF Button::_content_minimum_size() const {
     QSizeF content = _label->text().isEmpty() ? QSizeF() : _label->minimum_size();
@@ -149,13 +162,13 @@ void Button::_place_label() {
         const int sep = theme_constant("h_separation");
         const QSizeF text = _label->minimum_size();
         if (_icon_above) {
-            const double top = r.top() + std::floor((r.height() - text.height() - sep -
-                                                     _icon.height()) / 2);
+            const double top =
+                r.top() + std::floor((r.height() - text.height() - sep - _icon.height()) / 2);
             r.setTop(top + _icon.height() + sep);
             r.setHeight(text.height());
         } else {
-            const double left = r.left() + std::floor((r.width() - text.width() - sep -
-                                                       _icon.width()) / 2);
+            const double left =
+                r.left() + std::floor((r.width() - text.width() - sep - _icon.width()) / 2);
             r.setLeft(left + _icon.width() + sep);
             r.setWidth(text.width());
         }
@@ -182,8 +195,8 @@ void Button::_draw(QPainter* painter) {
     if (!has_text) {
         at = QPointF(r.center().x() - _icon.width() / 2.0, r.center().y() - _icon.height() / 2.0);
     } else if (_icon_above) {
-        at = QPointF(r.center().x() - _icon.width() / 2.0, _label->pos().y() - _icon.height() -
-                                                               theme_constant("h_separation"));
+        at = QPointF(r.center().x() - _icon.width() / 2.0,
+                     _label->pos().y() - _icon.height() - theme_constant("h_separation"));
     } else {
         at = QPointF(_label->pos().x() - _icon.width() - theme_constant("h_separation"),
                      r.center().y() - _icon.height() / 2.0);

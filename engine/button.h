@@ -28,7 +28,7 @@ public:
     void set_icon_above(bool on);
     void set_toggle_mode(bool on) { _toggle = on; }
     bool is_toggle_mode() const { return _toggle; }
-    void set_pressed(bool on);          // toggle state; emits toggled when it changes
+    void set_pressed(bool on); // toggle state; emits toggled when it changes
     void set_pressed_no_signal(bool on);
     bool is_pressed() const { return _on; }
     void set_disabled(bool on);

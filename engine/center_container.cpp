@@ -14,8 +14,7 @@ void CenterContainer::_sort() {
     for (Control* c : layout_children()) {
         const QSizeF m = c->minimum_size();
         c->set_rect(QRectF(std::floor((size().width() - m.width()) / 2),
-                           std::floor((size().height() - m.height()) / 2), m.width(),
-                           m.height()));
+                           std::floor((size().height() - m.height()) / 2), m.width(), m.height()));
     }
 }
 

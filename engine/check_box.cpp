@@ -19,14 +19,20 @@ CheckBox::CheckBox(const QString& text, bool as_switch, const QString& name)
     _on_theme_changed();
 }
 
-QAbstractButton* CheckBox::button() const { return static_cast<QAbstractButton*>(widget()); }
-void CheckBox::set_pressed(bool on) { button()->setChecked(on); }
+QAbstractButton* CheckBox::button() const {
+    return static_cast<QAbstractButton*>(widget());
+}
+void CheckBox::set_pressed(bool on) {
+    button()->setChecked(on);
+}
 
 void CheckBox::set_pressed_no_signal(bool on) {
     const QSignalBlocker block(button());
     button()->setChecked(on);
 }
 
-bool CheckBox::is_pressed() const { return button()->isChecked(); }
+bool CheckBox::is_pressed() const {
+    return button()->isChecked();
+}
 
 } // namespace engine

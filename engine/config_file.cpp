@@ -55,10 +55,9 @@ ConfigFile::Result ConfigFile::parse(const QString& text) {
         const qsizetype eq = line.indexOf('=');
         const QString key = eq > 0 ? line.left(eq).trimmed() : QString();
         QJsonParseError err;
-        const QJsonDocument doc = eq > 0 ? QJsonDocument::fromJson(
-                                               "[" + line.mid(eq + 1).trimmed().toUtf8() + "]",
-                                               &err)
-                                         : QJsonDocument();
+        const QJsonDocument doc =
+            eq > 0 ? QJsonDocument::fromJson("[" + line.mid(eq + 1).trimmed().toUtf8() + "]", &err)
+                   : QJsonDocument();
         if (key.isEmpty() || err.error != QJsonParseError::NoError || !doc.isArray() ||
             doc.array().size() != 1) {
             _error_line = i + 1;
@@ -120,7 +119,9 @@ void ConfigFile::set_value(const QString& section, const QString& key, const QJs
     e->append({key, value});
 }
 
-bool ConfigFile::has_section(const QString& section) const { return _find(section) != nullptr; }
+bool ConfigFile::has_section(const QString& section) const {
+    return _find(section) != nullptr;
+}
 
 bool ConfigFile::has_key(const QString& section, const QString& key) const {
     if (const Entries* e = _find(section))

@@ -23,8 +23,14 @@ class Control : public QGraphicsWidget, public NodeBase {
     Q_PROPERTY(QVector4D self_tint READ self_tint_vector WRITE set_self_tint_vector)
     Q_PROPERTY(QSizeF control_size READ size WRITE set_size)
 public:
-    enum SizeFlag { SHRINK_BEGIN = 0, FILL = 1, EXPAND = 2, EXPAND_FILL = 3, SHRINK_CENTER = 4,
-                    SHRINK_END = 8 };
+    enum SizeFlag {
+        SHRINK_BEGIN = 0,
+        FILL = 1,
+        EXPAND = 2,
+        EXPAND_FILL = 3,
+        SHRINK_CENTER = 4,
+        SHRINK_END = 8
+    };
     enum class MouseFilter { Stop, Pass, Ignore };
 
     explicit Control(const QString& name = {});
@@ -82,8 +88,7 @@ public:
     QVector4D self_tint_vector() const { return self_tint().to_vector(); }
     void set_self_tint_vector(const QVector4D& v) { set_self_tint(Tint::from_vector(v)); }
 
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:
     void resized();

@@ -37,7 +37,8 @@ void install_default_theme(Theme& t) {
     t.set_stylebox("Button", "hover", box(light, cyan, 2));
     t.set_stylebox("Button", "pressed", box(deep, yellow, 2));
     t.set_stylebox("Button", "hover_pressed", box(deep, yellow, 2));
-    t.set_stylebox("Button", "disabled", box(QColor(0x2a, 0x22, 0x40), QColor(0x5c, 0x56, 0x70), 2));
+    t.set_stylebox("Button", "disabled",
+                   box(QColor(0x2a, 0x22, 0x40), QColor(0x5c, 0x56, 0x70), 2));
     t.set_stylebox("Button", "focus", std::make_shared<StyleBox>());
     t.set_color("Button", "font_color", text);
     t.set_color("Button", "font_hover_color", QColor(Qt::white));

@@ -22,7 +22,9 @@ void FrameClock::start() {
     _timer.start(_max_fps > 0 ? 1000 / _max_fps : 1);
 }
 
-void FrameClock::stop() { _timer.stop(); }
+void FrameClock::stop() {
+    _timer.stop();
+}
 
 void FrameClock::set_max_fps(int fps) {
     _max_fps = std::max(0, fps);

@@ -127,8 +127,8 @@ void add_boxes(BoxContainer* col) {
     col->add_child(tab);
 
     auto* grid = new GridContainer(6, "Rejilla");
-    const QColor swatch[] = {CYAN, MAGENTA, YELLOW, GREEN, QColor(0xe0, 0x50, 0x3a),
-                             QColor(0xa9, 0x82, 0xe6)};
+    const QColor swatch[] = {
+        CYAN, MAGENTA, YELLOW, GREEN, QColor(0xe0, 0x50, 0x3a), QColor(0xa9, 0x82, 0xe6)};
     for (int i = 0; i < 12; ++i) {
         auto* cell = new Panel;
         auto b = StyleBoxFlat::make(swatch[i % 6]);

@@ -41,8 +41,8 @@ QSizeF GridContainer::_content_minimum_size() const {
     const int hs = theme_constant("h_separation"), vs = theme_constant("v_separation");
     const double cols_used = std::min<double>(_columns, layout_children().size());
     double width = std::accumulate(w.begin(), w.end(), 0.0) + hs * std::max(0.0, cols_used - 1);
-    double height = std::accumulate(h.begin(), h.end(), 0.0) +
-                    vs * std::max(0.0, double(h.size()) - 1);
+    double height =
+        std::accumulate(h.begin(), h.end(), 0.0) + vs * std::max(0.0, double(h.size()) - 1);
     return {width, height};
 }
 

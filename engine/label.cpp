@@ -40,13 +40,27 @@ void Label::set_text_key(const QString& key, const QVariantMap& args) {
     _changed();
 }
 
-void Label::set_autowrap(bool on) { _wrap = on, _changed(); }
-void Label::set_max_lines(int lines) { _max_lines = lines, _changed(); }
-void Label::set_ellipsis(bool on) { _ellipsis = on, _changed(); }
-void Label::set_clip_text(bool on) { _clip = on, _changed(); }
-void Label::set_uppercase(bool on) { _upper = on, _changed(); }
-void Label::set_h_align(HAlign a) { _h = a, _dirty = true, update(); }
-void Label::set_v_align(VAlign a) { _v = a, _dirty = true, update(); }
+void Label::set_autowrap(bool on) {
+    _wrap = on, _changed();
+}
+void Label::set_max_lines(int lines) {
+    _max_lines = lines, _changed();
+}
+void Label::set_ellipsis(bool on) {
+    _ellipsis = on, _changed();
+}
+void Label::set_clip_text(bool on) {
+    _clip = on, _changed();
+}
+void Label::set_uppercase(bool on) {
+    _upper = on, _changed();
+}
+void Label::set_h_align(HAlign a) {
+    _h = a, _dirty = true, update();
+}
+void Label::set_v_align(VAlign a) {
+    _v = a, _dirty = true, update();
+}
 
 void Label::_changed() {
     _dirty = true;
@@ -78,7 +92,9 @@ void Label::_tint_changed() {
     update();
 }
 
-QString Label::_shown() const { return _upper ? _text.toUpper() : _text; }
+QString Label::_shown() const {
+    return _upper ? _text.toUpper() : _text;
+}
 
 QStringList Label::_layout(double width, bool* truncated) const {
     const QFont font = theme_qfont();
@@ -126,8 +142,12 @@ QStringList Label::_layout(double width, bool* truncated) const {
     return lines;
 }
 
-QStringList Label::visible_lines() const { return _layout(size().width(), nullptr); }
-int Label::line_count() const { return int(visible_lines().size()); }
+QStringList Label::visible_lines() const {
+    return _layout(size().width(), nullptr);
+}
+int Label::line_count() const {
+    return int(visible_lines().size());
+}
 
 double Label::text_width() const {
     const QFontMetricsF fm(theme_qfont());
@@ -153,15 +173,15 @@ QSizeF Label::_content_minimum_size() const {
 int Label::fit_font_size(const QString& text, const QString& family, int start, int floor,
                          double width) {
     int size = start;
-    while (size > floor && QFontMetricsF(FontBank::font(family, size)).horizontalAdvance(text) >
-                               width)
+    while (size > floor &&
+           QFontMetricsF(FontBank::font(family, size)).horizontalAdvance(text) > width)
         --size;
     return size;
 }
 
 void Label::fit_to_width(int floor) {
-    const int fitted = fit_font_size(_shown(), theme_font("font"), font_size(), floor,
-                                     size().width());
+    const int fitted =
+        fit_font_size(_shown(), theme_font("font"), font_size(), floor, size().width());
     if (fitted != font_size())
         set_font_size(fitted);
 }
@@ -172,8 +192,8 @@ void Label::_render() {
     const int outline = std::max(0, theme_constant("outline_size"));
     const QColor shadow = theme_color("font_shadow_color");
     const QPointF shadow_off(theme_constant("shadow_offset_x"), theme_constant("shadow_offset_y"));
-    const int pad = outline + int(std::ceil(std::max(std::abs(shadow_off.x()),
-                                                     std::abs(shadow_off.y())))) + 1;
+    const int pad =
+        outline + int(std::ceil(std::max(std::abs(shadow_off.x()), std::abs(shadow_off.y())))) + 1;
     const QStringList lines = _layout(sz.width(), nullptr);
     if (sz.isEmpty() || (lines.size() == 1 && lines[0].isEmpty())) {
         _cache = QImage();
@@ -221,9 +241,9 @@ void Label::_render() {
             path.addText(base, font, line);
         if (shadow_color.alpha() > 0) {
             if (outline > 0) {
-                p.strokePath(path.translated(shadow_off),
-                             QPen(shadow_color, 2 * outline, Qt::SolidLine, Qt::RoundCap,
-                                  Qt::RoundJoin));
+                p.strokePath(
+                    path.translated(shadow_off),
+                    QPen(shadow_color, 2 * outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             }
             p.setPen(shadow_color);
             p.drawText(base + shadow_off, line);

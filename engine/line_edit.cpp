@@ -15,7 +15,9 @@ LineEdit::LineEdit(const QString& name) : WidgetHost(new QLineEdit, name) {
     _on_theme_changed();
 }
 
-QLineEdit* LineEdit::line_edit() const { return static_cast<QLineEdit*>(widget()); }
+QLineEdit* LineEdit::line_edit() const {
+    return static_cast<QLineEdit*>(widget());
+}
 
 QString LineEdit::_style_sheet() const {
     const Tint t = effective_tint();
@@ -44,9 +46,15 @@ void LineEdit::_on_edited(const QString& text) {
     emit text_changed(shown);
 }
 
-void LineEdit::set_text(const QString& text) { line_edit()->setText(text); }
-QString LineEdit::text() const { return line_edit()->text(); }
-void LineEdit::set_placeholder(const QString& text) { line_edit()->setPlaceholderText(text); }
+void LineEdit::set_text(const QString& text) {
+    line_edit()->setText(text);
+}
+QString LineEdit::text() const {
+    return line_edit()->text();
+}
+void LineEdit::set_placeholder(const QString& text) {
+    line_edit()->setPlaceholderText(text);
+}
 
 void LineEdit::set_max_length(int chars) {
     line_edit()->setMaxLength(chars > 0 ? chars : 32767);
@@ -61,9 +69,15 @@ void LineEdit::set_secret(bool on) {
     line_edit()->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void LineEdit::set_editable(bool on) { line_edit()->setReadOnly(!on); }
-void LineEdit::set_caret_column(int column) { line_edit()->setCursorPosition(column); }
-int LineEdit::caret_column() const { return line_edit()->cursorPosition(); }
+void LineEdit::set_editable(bool on) {
+    line_edit()->setReadOnly(!on);
+}
+void LineEdit::set_caret_column(int column) {
+    line_edit()->setCursorPosition(column);
+}
+int LineEdit::caret_column() const {
+    return line_edit()->cursorPosition();
+}
 
 void LineEdit::grab_focus() {
     proxy()->setFocus();

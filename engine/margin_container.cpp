@@ -25,8 +25,7 @@ QMarginsF MarginContainer::margins() const {
 
 QSizeF MarginContainer::_content_minimum_size() const {
     const QMarginsF m = margins();
-    return max_minimum_size(layout_children()) +
-           QSizeF(m.left() + m.right(), m.top() + m.bottom());
+    return max_minimum_size(layout_children()) + QSizeF(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void MarginContainer::_sort() {

@@ -23,8 +23,7 @@ public:
     ~Node() override;
 
     QRectF boundingRect() const override { return _bounds; }
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // Custom drawing in local coordinates within `bounds`.
     void set_draw(const QRectF& bounds, DrawFn fn);

@@ -207,7 +207,9 @@ void NodeBase::after(double seconds, std::function<void()> fn) {
         _tree->create_timer(seconds, _self, std::move(fn));
 }
 
-Tween* NodeBase::create_tween() { return new Tween(_tree, _self); }
+Tween* NodeBase::create_tween() {
+    return new Tween(_tree, _self);
+}
 
 void NodeBase::release() {
     if (_releasing)

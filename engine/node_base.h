@@ -97,10 +97,13 @@ public:
     template <class Sender, class Signal>
     void when(Sender* sender, Signal signal, std::function<void()> fn) {
         QPointer<QGraphicsObject> self(_self);
-        QObject::connect(sender, signal, _self, [self, this, fn = std::move(fn)] {
-            if (self && !is_releasing())
-                fn();
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            sender, signal, _self,
+            [self, this, fn = std::move(fn)] {
+                if (self && !is_releasing())
+                    fn();
+            },
+            Qt::SingleShotConnection);
     }
     // A tween bound to this node's life, driven by its tree's clock.
     Tween* create_tween();

@@ -57,8 +57,7 @@ void OptionButton::open() {
     // A press outside the list closes it; the press still reaches what it was meant for.
     QPointer<PanelContainer> guard(panel);
     t->add_input_hook(panel, [this, guard](const InputEvent& ev) {
-        if (guard && ev.is_left_press() &&
-            !guard->sceneBoundingRect().contains(ev.position) &&
+        if (guard && ev.is_left_press() && !guard->sceneBoundingRect().contains(ev.position) &&
             !sceneBoundingRect().contains(ev.position))
             close();
         return false;

@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 // A drop-down list: a button showing the chosen item that opens a list of items on the top
 // layer below itself. Choosing an item (or a press anywhere else) closes the list.
 class OptionButton : public Button {

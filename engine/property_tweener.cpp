@@ -11,9 +11,9 @@ namespace engine {
 
 PropertyTweener::PropertyTweener(QObject* target, Getter get, Setter set, QVariant to,
                                  double duration, Trans trans, Ease ease)
-    : _target(target), _has_target(target != nullptr), _get(std::move(get)),
-      _set(std::move(set)), _to(std::move(to)), _duration(std::max(0.0, duration)),
-      _trans(trans), _ease(ease), _curve(easing_curve(trans, ease)) {}
+    : _target(target), _has_target(target != nullptr), _get(std::move(get)), _set(std::move(set)),
+      _to(std::move(to)), _duration(std::max(0.0, duration)), _trans(trans), _ease(ease),
+      _curve(easing_curve(trans, ease)) {}
 
 PropertyTweener& PropertyTweener::from(const QVariant& value) {
     _from = value;

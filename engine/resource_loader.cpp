@@ -42,7 +42,9 @@ void ResourceLoader::register_scene(const QString& path, Factory factory,
     reg().assets.insert(path, assets);
 }
 
-bool ResourceLoader::has_scene(const QString& path) { return reg().factories.contains(path); }
+bool ResourceLoader::has_scene(const QString& path) {
+    return reg().factories.contains(path);
+}
 
 bool ResourceLoader::request(const QString& path) {
     Registry& r = reg();
@@ -124,7 +126,9 @@ QImage ResourceLoader::image(const QString& asset) {
     return img;
 }
 
-int ResourceLoader::loads_started() { return reg().started; }
+int ResourceLoader::loads_started() {
+    return reg().started;
+}
 
 void ResourceLoader::reset() {
     QThreadPool::globalInstance()->waitForDone();

@@ -29,7 +29,9 @@ SceneTree::~SceneTree() {
     _layers.clear();
 }
 
-QList<SceneTree*> SceneTree::instances() { return live_trees(); }
+QList<SceneTree*> SceneTree::instances() {
+    return live_trees();
+}
 
 void SceneTree::set_paused(bool paused) {
     if (paused == _paused)
@@ -56,7 +58,9 @@ QList<Node*> SceneTree::layers() const {
     return out;
 }
 
-void SceneTree::add_child(QGraphicsItem* item) { _screen_root->add_child(item); }
+void SceneTree::add_child(QGraphicsItem* item) {
+    _screen_root->add_child(item);
+}
 
 QGraphicsObject* SceneTree::find_node(const QString& name) const {
     for (QGraphicsItem* item : items(Qt::AscendingOrder)) {
@@ -88,7 +92,9 @@ void SceneTree::create_timer(double seconds, QObject* bound, std::function<void(
     _timers.append({bound, std::move(fn), seconds, always});
 }
 
-void SceneTree::queue_release(QGraphicsObject* item) { _releases.append(item); }
+void SceneTree::queue_release(QGraphicsObject* item) {
+    _releases.append(item);
+}
 
 void SceneTree::_register_process(NodeBase* node, bool on) {
     if (on) {
@@ -101,7 +107,9 @@ void SceneTree::_register_process(NodeBase* node, bool on) {
     }
 }
 
-void SceneTree::_register_tween(Tween* tween) { _tweens.append(tween); }
+void SceneTree::_register_tween(Tween* tween) {
+    _tweens.append(tween);
+}
 
 // The frame order. Input has already been delivered by Qt's event loop before the frame.
 void SceneTree::step(double delta) {

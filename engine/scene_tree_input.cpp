@@ -167,8 +167,7 @@ void SceneTree::feed_touch(int finger, InputEvent::Kind kind, const QPointF& pos
         break;
     case InputEvent::Kind::TouchUp:
         if (_touch_mouse_down)
-            _send_mouse(QEvent::GraphicsSceneMouseRelease, Qt::LeftButton, Qt::NoButton, pos,
-                        true);
+            _send_mouse(QEvent::GraphicsSceneMouseRelease, Qt::LeftButton, Qt::NoButton, pos, true);
         _touch_mouse_down = false;
         break;
     default:
@@ -183,8 +182,7 @@ void SceneTree::feed_mouse(Qt::MouseButton button, bool pressed, const QPointF& 
                 from_touch);
 }
 
-void SceneTree::feed_mouse_motion(const QPointF& pos, Qt::MouseButtons buttons,
-                                  bool from_touch) {
+void SceneTree::feed_mouse_motion(const QPointF& pos, Qt::MouseButtons buttons, bool from_touch) {
     _send_mouse(QEvent::GraphicsSceneMouseMove, Qt::NoButton, buttons, pos, from_touch);
 }
 

@@ -52,6 +52,8 @@ void ScreenHost::set_viewport_size(const QSizeF& size) {
     }
 }
 
-void ScreenHost::shake(const QPointF& offset) { _tree->screen_root()->setPos(offset); }
+void ScreenHost::shake(const QPointF& offset) {
+    _tree->screen_root()->setPos(offset);
+}
 
 } // namespace engine

@@ -15,7 +15,9 @@ Slider::Slider(double min, double max, double step, const QString& name)
     _on_theme_changed();
 }
 
-QSlider* Slider::slider() const { return static_cast<QSlider*>(widget()); }
+QSlider* Slider::slider() const {
+    return static_cast<QSlider*>(widget());
+}
 
 QString Slider::_style_sheet() const {
     const Tint t = effective_tint();
@@ -37,6 +39,8 @@ void Slider::set_value_no_signal(double v) {
     set_value(v);
 }
 
-double Slider::value() const { return _min + slider()->value() * _step; }
+double Slider::value() const {
+    return _min + slider()->value() * _step;
+}
 
 } // namespace engine

@@ -24,8 +24,7 @@ QPolygonF StyleBoxFlat::_outline(const QRectF& r, const std::array<double, 4>& r
     const int detail = std::max(1, corner_detail);
     for (int c = 0; c < 4; ++c) {
         if (radii[c] <= 0.0) {
-            const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(),
-                                        r.bottomLeft()};
+            const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
             poly << corners[c];
             continue;
         }
@@ -42,7 +41,8 @@ bool StyleBoxFlat::_is_plain_opaque() const {
     for (int r : radius_of)
         if (r > 0)
             return false;
-    return (shadow_size <= 0 || shadow_color.alpha() == 0) && (!draw_center || bg_color.alpha() == 255) &&
+    return (shadow_size <= 0 || shadow_color.alpha() == 0) &&
+           (!draw_center || bg_color.alpha() == 255) &&
            (!has_border() || border_color.alpha() == 255);
 }
 
@@ -64,8 +64,8 @@ void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint)
         _paint(painter, rect, tint); // opaque rectangles fill fast: no image needed
         return;
     }
-    const double grow = std::max(0, shadow_size) + std::max(std::abs(shadow_offset.x()),
-                                                            std::abs(shadow_offset.y()));
+    const double grow = std::max(0, shadow_size) +
+                        std::max(std::abs(shadow_offset.x()), std::abs(shadow_offset.y()));
     const QMarginsF m = expand_margins + QMarginsF(grow, grow, grow, grow);
     const QPointF origin(std::floor(rect.left() - m.left()), std::floor(rect.top() - m.top()));
     const QPointF inside = rect.topLeft() - origin;
@@ -112,8 +112,8 @@ void StyleBoxFlat::_paint(QPainter* painter, const QRectF& rect, const Tint& tin
             std::array<double, 4> grown;
             for (int c = 0; c < 4; ++c)
                 grown[c] = radii[c] + i;
-            const QPolygonF ring = _outline(r.adjusted(-i, -i, i, i), grown)
-                                       .translated(shadow_offset);
+            const QPolygonF ring =
+                _outline(r.adjusted(-i, -i, i, i), grown).translated(shadow_offset);
             QColor c = base;
             c.setAlphaF(base.alphaF() * (1.0 - double(i - 1) / shadow_size));
             QPainterPath path;

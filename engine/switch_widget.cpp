@@ -4,7 +4,9 @@
 
 namespace engine {
 
-SwitchWidget::SwitchWidget(QWidget* parent) : QAbstractButton(parent) { setCheckable(true); }
+SwitchWidget::SwitchWidget(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+}
 
 void SwitchWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);

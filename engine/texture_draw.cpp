@@ -7,8 +7,8 @@
 
 namespace engine::draw {
 
-void texture(QPainter* p, const QImage& image, const QRectF& target, const Tint& tint,
-             bool smooth, const QRectF& source) {
+void texture(QPainter* p, const QImage& image, const QRectF& target, const Tint& tint, bool smooth,
+             const QRectF& source) {
     if (image.isNull() || target.isEmpty())
         return;
     const QImage img = TintCache::tinted(image, tint);
@@ -18,8 +18,7 @@ void texture(QPainter* p, const QImage& image, const QRectF& target, const Tint&
     p->setRenderHint(QPainter::SmoothPixmapTransform, was);
 }
 
-void tiled(QPainter* p, const QImage& image, const QRectF& target, const Tint& tint,
-           bool mirror) {
+void tiled(QPainter* p, const QImage& image, const QRectF& target, const Tint& tint, bool mirror) {
     if (image.isNull() || target.isEmpty())
         return;
     const QImage img = TintCache::tinted(image, tint);
@@ -36,8 +35,10 @@ void tiled(QPainter* p, const QImage& image, const QRectF& target, const Tint& t
         int col = 0;
         for (double x = target.left(); x < target.right(); x += img.width(), ++col) {
             const bool fx = col % 2, fy = row % 2;
-            p->drawImage(QPointF(x, y), fx && fy ? flipped_hv : fx ? flipped_h
-                                                              : fy ? flipped_v : img);
+            p->drawImage(QPointF(x, y), fx && fy ? flipped_hv
+                                        : fx     ? flipped_h
+                                        : fy     ? flipped_v
+                                                 : img);
         }
     }
     p->restore();

@@ -61,9 +61,9 @@ QRectF TextureRect::image_rect() const {
         const double cover = std::max(s.width() / img.width(), s.height() / img.height());
         const double k = _stretch == Stretch::KeepAspectCovered ? cover : fit;
         const QSizeF d(img.width() * k, img.height() * k);
-        const QPointF at = _stretch == Stretch::KeepAspect
-                               ? QPointF()
-                               : QPointF((s.width() - d.width()) / 2, (s.height() - d.height()) / 2);
+        const QPointF at = _stretch == Stretch::KeepAspect ? QPointF()
+                                                           : QPointF((s.width() - d.width()) / 2,
+                                                                     (s.height() - d.height()) / 2);
         return QRectF(at, d);
     }
     default:

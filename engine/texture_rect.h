@@ -10,8 +10,15 @@ namespace engine {
 class TextureRect : public Control {
     Q_OBJECT
 public:
-    enum class Stretch { Scale, Tile, Keep, KeepCentered, KeepAspect, KeepAspectCentered,
-                         KeepAspectCovered };
+    enum class Stretch {
+        Scale,
+        Tile,
+        Keep,
+        KeepCentered,
+        KeepAspect,
+        KeepAspectCentered,
+        KeepAspectCovered
+    };
 
     explicit TextureRect(const QImage& image = {}, const QString& name = {});
     void set_texture(const QImage& image);

@@ -19,7 +19,9 @@ QHash<Key, QImage>& cache() {
     static QHash<Key, QImage> c;
     return c;
 }
-quint32 step(float v) { return quint32(std::lround(std::max(0.0f, v) * 256.0f)); }
+quint32 step(float v) {
+    return quint32(std::lround(std::max(0.0f, v) * 256.0f));
+}
 } // namespace
 
 QImage TintCache::multiply(const QImage& image, const Tint& tint) {
@@ -53,7 +55,11 @@ QImage TintCache::tinted(const QImage& image, const Tint& tint) {
     return out;
 }
 
-void TintCache::clear() { cache().clear(); }
-int TintCache::size() { return int(cache().size()); }
+void TintCache::clear() {
+    cache().clear();
+}
+int TintCache::size() {
+    return int(cache().size());
+}
 
 } // namespace engine

@@ -63,7 +63,9 @@ QString Tr::t(const QString& key) {
     return it == tr._texts.constEnd() ? key : it.value();
 }
 
-QString Tr::t(const QString& key, const QVariantMap& args) { return fill(t(key), args); }
+QString Tr::t(const QString& key, const QVariantMap& args) {
+    return fill(t(key), args);
+}
 
 QString Tr::fill(const QString& text, const QVariantMap& args) {
     if (args.isEmpty() || !text.contains('{'))

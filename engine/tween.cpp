@@ -37,12 +37,12 @@ PropertyTweener& Tween::tween_property(QObject* target, const char* property, co
         if (t)
             t->setProperty(name.constData(), v);
     };
-    return static_cast<PropertyTweener&>(_append(std::make_unique<PropertyTweener>(
-        target, get, set, to, duration, _trans, _ease)));
+    return static_cast<PropertyTweener&>(
+        _append(std::make_unique<PropertyTweener>(target, get, set, to, duration, _trans, _ease)));
 }
 
-PropertyTweener& Tween::tween_method(std::function<void(const QVariant&)> set,
-                                     const QVariant& from, const QVariant& to, double duration) {
+PropertyTweener& Tween::tween_method(std::function<void(const QVariant&)> set, const QVariant& from,
+                                     const QVariant& to, double duration) {
     auto& tw = static_cast<PropertyTweener&>(_append(std::make_unique<PropertyTweener>(
         nullptr, nullptr, std::move(set), to, duration, _trans, _ease)));
     tw.from(from);
@@ -99,7 +99,9 @@ Tween& Tween::set_process_mode(ProcessMode mode) {
     return *this;
 }
 
-void Tween::kill() { _dead = true; }
+void Tween::kill() {
+    _dead = true;
+}
 
 void Tween::_start_group() {
     Group& group = _groups[_current];

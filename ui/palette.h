@@ -26,9 +26,9 @@ public:
     static const QHash<QString, QColor>& NETIZEN_SKINS();
 
     static std::shared_ptr<engine::StyleBoxFlat>
-    neon_box(const QColor& border, const QColor& background = QColor::fromRgbF(0.08f, 0.06f, 0.2f,
-                                                                               0.88f),
-             int width = 2, double glow = 6.0);
+    neon_box(const QColor& border,
+             const QColor& background = QColor::fromRgbF(0.08f, 0.06f, 0.2f, 0.88f), int width = 2,
+             double glow = 6.0);
     static void set_effects(double value);
     static double effects();
     // Live neon boxes with a glow (the registry's size after dropping dead references).

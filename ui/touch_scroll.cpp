@@ -1,9 +1,9 @@
 #include "ui/touch_scroll.h"
 
+#include "engine/line_edit.h"
 #include "engine/scene_tree.h"
 #include "engine/scroll_container.h"
 #include "engine/slider.h"
-#include "engine/line_edit.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -124,8 +124,7 @@ static bool handles_own_drag(QGraphicsItem* item) {
 
 engine::ScrollContainer* TouchScroll::_find_target(const QPointF& pos) const {
     engine::SceneTree* t = tree();
-    const QList<QGraphicsItem*> under = t->items(pos, Qt::IntersectsItemShape,
-                                                  Qt::DescendingOrder);
+    const QList<QGraphicsItem*> under = t->items(pos, Qt::IntersectsItemShape, Qt::DescendingOrder);
     engine::Control* hovered = nullptr;
     for (QGraphicsItem* item : under) {
         if (!item->isVisible())

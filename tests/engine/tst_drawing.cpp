@@ -32,21 +32,20 @@ private slots:
             QPainter p(&img);
             box->draw(&p, QRectF(10, 10, 40, 20), Tint());
         }
-        QCOMPARE(img.pixelColor(30, 20), QColor(0, 0, 255));  // centre
-        QCOMPARE(img.pixelColor(30, 10), QColor(255, 0, 0));  // top border
-        QCOMPARE(img.pixelColor(30, 11), QColor(255, 0, 0));  // 2 px thick
+        QCOMPARE(img.pixelColor(30, 20), QColor(0, 0, 255)); // centre
+        QCOMPARE(img.pixelColor(30, 10), QColor(255, 0, 0)); // top border
+        QCOMPARE(img.pixelColor(30, 11), QColor(255, 0, 0)); // 2 px thick
         QCOMPARE(img.pixelColor(30, 12), QColor(0, 0, 255));
-        QCOMPARE(img.pixelColor(49, 20), QColor(255, 0, 0));  // right, 3 px
+        QCOMPARE(img.pixelColor(49, 20), QColor(255, 0, 0)); // right, 3 px
         QCOMPARE(img.pixelColor(47, 20), QColor(255, 0, 0));
         QCOMPARE(img.pixelColor(46, 20), QColor(0, 0, 255));
-        QCOMPARE(img.pixelColor(30, 29), QColor(0, 0, 255));  // no bottom border
-        QCOMPARE(img.pixelColor(10, 10), QColor(Qt::black));  // the corner is cut away
+        QCOMPARE(img.pixelColor(30, 29), QColor(0, 0, 255)); // no bottom border
+        QCOMPARE(img.pixelColor(10, 10), QColor(Qt::black)); // the corner is cut away
         // Without anti-aliasing every pixel is one of the three colours.
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QColor c = img.pixelColor(x, y);
-                QVERIFY(c == QColor(Qt::black) || c == QColor(255, 0, 0) ||
-                        c == QColor(0, 0, 255));
+                QVERIFY(c == QColor(Qt::black) || c == QColor(255, 0, 0) || c == QColor(0, 0, 255));
             }
     }
 

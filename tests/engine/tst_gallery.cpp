@@ -18,9 +18,7 @@ class TstGallery : public QObject {
     Control* _root = nullptr;
     QImage _img;
 
-    QPoint at(Control* c, QPointF local) const {
-        return c->mapToScene(local).toPoint();
-    }
+    QPoint at(Control* c, QPointF local) const { return c->mapToScene(local).toPoint(); }
 
 private slots:
     void initTestCase() {

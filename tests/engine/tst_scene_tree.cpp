@@ -81,7 +81,8 @@ private slots:
         b->set_tint(Tint(1.25f, 2, 1, 0.5f));
         QCOMPARE(b->effective_tint(), Tint(2.0f, 1.0f, 1, 0.5f));
         QCOMPARE(a->effective_tint(), Tint(0, 0, 0, 1));
-        QCOMPARE(b->effective_tint().apply(QColor(200, 100, 50)).rgba(), QColor(255, 100, 50, 128).rgba());
+        QCOMPARE(b->effective_tint().apply(QColor(200, 100, 50)).rgba(),
+                 QColor(255, 100, 50, 128).rgba());
     }
 
     void process_pause_and_modes() {
@@ -139,7 +140,7 @@ private slots:
         tree.add_child(node);
         int calls = 0;
         node->after(0.0, [&] { node->release(); });
-        node->after(0.0, [&] { ++calls; });  // same frame, after the release
+        node->after(0.0, [&] { ++calls; }); // same frame, after the release
         node->call_deferred([&] { ++calls; });
         tree.clock()->step(0.016);
         QCOMPARE(calls, 0);

@@ -48,7 +48,8 @@ private slots:
             QVERIFY(img.save(path));
             assets << path;
         }
-        ResourceLoader::register_scene("ui/prueba/c", [] { return new Label("C"); }, assets);
+        ResourceLoader::register_scene(
+            "ui/prueba/c", [] { return new Label("C"); }, assets);
         QCOMPARE(ResourceLoader::status("ui/prueba/c"), ResourceLoader::Status::NotRequested);
         QVERIFY(ResourceLoader::request("ui/prueba/c"));
         QVERIFY(!ResourceLoader::request("ui/prueba/c"));

@@ -69,20 +69,45 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("skin galaxia with parts") << "netizen" << "galaxia:brillo|gorra|marco"
+        QTest::newRow("skin galaxia with parts") << "netizen"
+                                                 << "galaxia:brillo|gorra|marco"
                                                  << "#6c3ccf";
-        QTest::newRow("base colour") << "netizen" << "azul" << "#4a86ff";
-        QTest::newRow("unknown look") << "netizen" << "nada" << "#4cc25a";
-        QTest::newRow("vector") << "vector_color" << "USB" << "#4a86ff";
-        QTest::newRow("empty vector") << "vector_color" << "" << "#b9b4d6";
-        QTest::newRow("unknown vector") << "vector_color" << "Otro" << "#e8b923";
-        QTest::newRow("vector key") << "vector_key" << "Web" << "VEC_WEB";
-        QTest::newRow("unknown key") << "vector_key" << "Otro" << "Otro";
-        QTest::newRow("vector icon") << "vector_icon" << "Correo electrónico" << "correo";
-        QTest::newRow("unknown icon") << "vector_icon" << "Otro" << "capucha";
-        QTest::newRow("league") << "league_color" << "oro" << "#f2d43d";
-        QTest::newRow("unknown league") << "league_color" << "madera" << "#d6cff2";
-        QTest::newRow("league key") << "league_key" << "diamante" << "LEAGUE_DIAMANTE";
+        QTest::newRow("base colour") << "netizen"
+                                     << "azul"
+                                     << "#4a86ff";
+        QTest::newRow("unknown look") << "netizen"
+                                      << "nada"
+                                      << "#4cc25a";
+        QTest::newRow("vector") << "vector_color"
+                                << "USB"
+                                << "#4a86ff";
+        QTest::newRow("empty vector") << "vector_color"
+                                      << ""
+                                      << "#b9b4d6";
+        QTest::newRow("unknown vector") << "vector_color"
+                                        << "Otro"
+                                        << "#e8b923";
+        QTest::newRow("vector key") << "vector_key"
+                                    << "Web"
+                                    << "VEC_WEB";
+        QTest::newRow("unknown key") << "vector_key"
+                                     << "Otro"
+                                     << "Otro";
+        QTest::newRow("vector icon") << "vector_icon"
+                                     << "Correo electrónico"
+                                     << "correo";
+        QTest::newRow("unknown icon") << "vector_icon"
+                                      << "Otro"
+                                      << "capucha";
+        QTest::newRow("league") << "league_color"
+                                << "oro"
+                                << "#f2d43d";
+        QTest::newRow("unknown league") << "league_color"
+                                        << "madera"
+                                        << "#d6cff2";
+        QTest::newRow("league key") << "league_key"
+                                    << "diamante"
+                                    << "LEAGUE_DIAMANTE";
     }
     void lookups() {
         QFETCH(QString, kind);

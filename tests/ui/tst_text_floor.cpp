@@ -43,8 +43,8 @@ private slots:
         edit->add_font_size_override("font_size", 6);
         auto* big = new Label("grande");
         big->set_font_size(14);
-        for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{
-                 small, exempt, card, button, edit, big})
+        for (QGraphicsItem* item :
+             std::initializer_list<QGraphicsItem*>{small, exempt, card, button, edit, big})
             tree.add_child(item);
 
         QCOMPARE(small->font_size(), 8); // not before the end of the frame
