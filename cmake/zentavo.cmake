@@ -18,14 +18,26 @@ endfunction()
 # "services"; the test script starts those services first.
 function(zv_folder_tests folder)
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/tst_*.cpp)
-    # Shared test helpers of a folder live in tests/<folder>/support/ and join each of its tests.
+    # Shared test helpers of a folder live in tests/<folder>/support/; they are built once into a
+    # library that every test of the folder links.
     file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/support/*.h)
+    set(_support_lib)
+    if(_support)
+        set(_support_lib zv_tests_${folder}_support)
+        add_library(${_support_lib} STATIC ${_support})
+        target_link_libraries(${_support_lib} PUBLIC ${ARGN} Qt6::Test)
+        target_include_directories(${_support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+        target_compile_definitions(${_support_lib} PUBLIC
+            ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    endif()
     foreach(_t ${_tests})
         get_filename_component(_name ${_t} NAME_WE)
-        add_executable(${_name} ${_t} ${_support})
-        target_link_libraries(${_name} PRIVATE ${ARGN} Qt6::Test)
-        target_include_directories(${_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+        add_executable(${_name} ${_t})
+        target_link_libraries(${_name} PRIVATE ${ARGN} ${_support_lib} Qt6::Test)
+        target_include_directories(${_name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
         target_compile_definitions(${_name} PRIVATE
             ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZV_BINARY_DIR="${PROJECT_BINARY_DIR}")
         add_test(NAME ${_name} COMMAND ${_name})
