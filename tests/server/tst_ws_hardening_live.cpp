@@ -1,0 +1,405 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+#include "core/rng.h"
+#include "server/support/auth_emulator.h"
+#include "server/support/server_process.h"
+#include "server/support/ws_test_client.h"
+
+// The real server process at the socket: garbage instead of a handshake, handshakes left
+// half-way, raw frames the client library would never send (oversized, fragmented past the
+// limit, a giant declared length, unmasked, frames queued behind an oversized one), binary
+// frames, and the connection limit with open and pending connections counted together. After
+// each, a signed-in player who was connected all along is still answered.
+class TestWsHardeningLive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void garbage_instead_of_a_handshake_is_closed();
+    void raw_frames_data();
+    void raw_frames();
+    void binary_frames_are_read_like_text_data();
+    void binary_frames_are_read_like_text();
+    void connection_limit_counts_pending_handshakes();
+    void cleanupTestCase();
+
+private:
+    // The keeper, greeted at the start, still gets its heartbeat answered.
+    bool keeper_served();
+
+    ServerProcess _server;
+    WsTestClient _keeper;
+    // Heartbeats for the keeper while a test waits (the server drops one silent for 15 s).
+    QTimer _beat;
+    int port() const { return _server.port(); }
+};
+
+namespace {
+
+constexpr const char* UPGRADE = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                "Sec-WebSocket-Version: 13\r\n\r\n";
+
+void spin(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One client frame as the wire carries it; `declared` overrides the length field.
+QByteArray frame(quint8 opcode, const QByteArray& payload, bool fin = true, bool masked = true,
+                 qint64 declared = -1) {
+    QByteArray out;
+    out.append(char((fin ? 0x80 : 0x00) | opcode));
+    const quint64 length = declared < 0 ? quint64(payload.size()) : quint64(declared);
+    const char mask_bit = masked ? char(0x80) : char(0);
+    if (length < 126) {
+        out.append(char(mask_bit | char(length)));
+    } else if (length < 65536) {
+        out.append(char(mask_bit | 126));
+        char be[2];
+        qToBigEndian<quint16>(quint16(length), be);
+        out.append(be, 2);
+    } else {
+        out.append(char(mask_bit | 127));
+        char be[8];
+        qToBigEndian<quint64>(length, be);
+        out.append(be, 8);
+    }
+    if (!masked)
+        return out + payload;
+    const char key[4] = {0x12, 0x34, 0x56, 0x78};
+    out.append(key, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        out.append(char(payload.at(i) ^ key[i % 4]));
+    return out;
+}
+
+// A text message padded with a string field to exactly `size` bytes.
+QByteArray padded(const QByteArray& type, int size) {
+    const QByteArray head = "{\"t\":\"" + type + "\",\"x\":\"";
+    return head + QByteArray(size - head.size() - 2, 'a') + "\"}";
+}
+
+// A WebSocket spoken by hand over TCP, for frames no client library sends.
+struct RawClient {
+    QTcpSocket socket;
+    QByteArray in;
+    bool handshaken = false;
+
+    bool open(int port) {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        if (!socket.waitForConnected(3000))
+            return false;
+        socket.write(UPGRADE);
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 3000 && !in.contains("\r\n\r\n")) {
+            socket.waitForReadyRead(50);
+            in += socket.readAll();
+        }
+        if (!in.startsWith("HTTP/1.1 101"))
+            return false;
+        in.remove(0, in.indexOf("\r\n\r\n") + 4);
+        handshaken = true;
+        return true;
+    }
+
+    // Reads until the server closes the TCP stream (or the time is up); true when it did.
+    bool wait_closed(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && socket.state() != QAbstractSocket::UnconnectedState) {
+            socket.waitForReadyRead(50);
+            in += socket.readAll();
+        }
+        in += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    void read_for(int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms && socket.state() == QAbstractSocket::ConnectedState) {
+            socket.waitForReadyRead(20);
+            in += socket.readAll();
+        }
+    }
+
+    // The server's frames received so far (unmasked): opcode and payload.
+    QList<QPair<int, QByteArray>> frames() const {
+        QList<QPair<int, QByteArray>> out;
+        qsizetype at = 0;
+        while (at + 2 <= in.size()) {
+            const int opcode = quint8(in.at(at)) & 0x0F;
+            quint64 length = quint8(in.at(at + 1)) & 0x7F;
+            qsizetype header = 2;
+            if (length == 126) {
+                if (at + 4 > in.size())
+                    break;
+                length = qFromBigEndian<quint16>(in.constData() + at + 2);
+                header = 4;
+            } else if (length == 127) {
+                if (at + 10 > in.size())
+                    break;
+                length = qFromBigEndian<quint64>(in.constData() + at + 2);
+                header = 10;
+            }
+            if (at + header + qsizetype(length) > in.size())
+                break;
+            out.append({opcode, in.mid(at + header, qsizetype(length))});
+            at += header + qsizetype(length);
+        }
+        return out;
+    }
+
+    // The close frame's code, -1 when none came.
+    int close_code() const {
+        for (const auto& [opcode, payload] : frames())
+            if (opcode == 0x8 && payload.size() >= 2)
+                return qFromBigEndian<quint16>(payload.constData());
+        return -1;
+    }
+    QByteArray close_reason() const {
+        for (const auto& [opcode, payload] : frames())
+            if (opcode == 0x8 && payload.size() >= 2)
+                return payload.mid(2);
+        return {};
+    }
+    int text_frames() const {
+        int n = 0;
+        for (const auto& f : frames())
+            n += f.first == 0x1 ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace
+
+void TestWsHardeningLive::initTestCase() {
+    QVERIFY2(!auth_emulator::host().isEmpty(),
+             "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh (tools/services.sh)");
+    QVERIFY2(QFile::exists(ServerProcess::binary_path()),
+             "zentavo-server is not built: build the whole tree first");
+    QVERIFY2(_server.start(), qPrintable(_server.log()));
+    const auto user = auth_emulator::sign_up("guardian", "Guardian");
+    QVERIFY(user);
+    QVERIFY(_keeper.connect_to_port(port()));
+    QVERIFY(_keeper.hello(user->id_token));
+    connect(&_beat, &QTimer::timeout, this, [this] { _keeper.send({{"t", "latido"}}); });
+    _beat.start(3000);
+}
+
+bool TestWsHardeningLive::keeper_served() {
+    _keeper.send({{"t", "latido"}});
+    return _keeper.wait_for("latido", 5000).has_value() && _keeper.is_open();
+}
+
+void TestWsHardeningLive::garbage_instead_of_a_handshake_is_closed() {
+    Rng rng = Rng::from_seed(41);
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i)
+        noise.append(char(rng.randi_range(0, 255)));
+    const QList<QPair<const char*, QByteArray>> cases = {
+        {"random bytes", noise},
+        {"zeros", QByteArray(8192, '\0')},
+        {"tls hello", QByteArray::fromHex("160301020001000200000303") + noise.left(500)},
+        {"http without upgrade", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"},
+        {"wrong version", "GET / HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 7\r\n\r\n"},
+        {"endless header", "GET / HTTP/1.1\r\nX-A: " + QByteArray(60000, 'a')},
+        {"blank lines", QByteArray("\r\n").repeated(3000)},
+        {"frame before handshake", frame(0x1, "{\"t\":\"hola\"}")},
+    };
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (const auto& c : cases) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QStringLiteral("127.0.0.1"), quint16(port()));
+        QVERIFY(s->waitForConnected(3000));
+        s->write(c.second);
+        sockets.push_back(std::move(s));
+    }
+    // Each is closed, at the latest by the handshake limit (5 s), and none is upgraded.
+    QElapsedTimer clock;
+    clock.start();
+    QList<QByteArray> replies(cases.size());
+    bool all_closed = false;
+    while (!all_closed && clock.elapsed() < 9000) {
+        spin(50);
+        all_closed = true;
+        for (size_t i = 0; i < sockets.size(); ++i) {
+            replies[qsizetype(i)] += sockets[i]->readAll();
+            all_closed = all_closed && sockets[i]->state() == QAbstractSocket::UnconnectedState;
+        }
+    }
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        QVERIFY2(sockets[size_t(i)]->state() == QAbstractSocket::UnconnectedState, cases[i].first);
+        QVERIFY2(!replies[i].startsWith("HTTP/1.1 101"), cases[i].first);
+    }
+    QVERIFY(keeper_served());
+}
+
+void TestWsHardeningLive::raw_frames_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");     // the close code expected, 0: stays open
+    QTest::addColumn<int>("answers");  // text frames expected back before any close
+    const QByteArray beat = frame(0x1, "{\"t\":\"latido\"}");
+    QTest::newRow("exactly the limit") << frame(0x1, padded("latido", 2048)) << 0 << 1;
+    QTest::newRow("one byte over, two frames behind it")
+        << frame(0x1, padded("latido", 2049)) + beat + beat << 1009 << 0;
+    QTest::newRow("huge declared length") << frame(0x1, "{", true, true, qint64(1) << 40) << 1009 << 0;
+    QTest::newRow("fragments past the limit")
+        << frame(0x1, QByteArray(1500, 'a'), false) + frame(0x0, QByteArray(1000, 'a')) << 1009 << 0;
+    QTest::newRow("small fragments")
+        << frame(0x1, "{\"t\":\"lat", false) + frame(0x0, "ido\"}") << 0 << 1;
+    QTest::newRow("text that is not json") << frame(0x1, "{esto no es") << 0 << 1;
+    QTest::newRow("deep nesting") << frame(0x1, QByteArray(1000, '[') + QByteArray(1000, ']')) << 0 << 1;
+    QTest::newRow("huge number") << frame(0x1, "{\"t\":\"latido\",\"x\":1e999999}") << 0 << 1;
+    QTest::newRow("nul inside") << frame(0x1, QByteArray("{\"t\":\"lat\0ido\"}", 15)) << 0 << 1;
+    // Protocol violations: Qt closes them with its own codes; the server only has to go on.
+    QTest::newRow("unmasked frame") << frame(0x1, "{\"t\":\"latido\"}", true, false) << -2 << 0;
+    QTest::newRow("reserved opcode") << frame(0x3, "xx") << -2 << 0;
+    QTest::newRow("continuation without start") << frame(0x0, "xx") << -2 << 0;
+    QTest::newRow("half a frame then gone") << frame(0x1, padded("latido", 900)).left(300) << -1 << 0;
+}
+
+void TestWsHardeningLive::raw_frames() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    QFETCH(int, answers);
+    RawClient raw;
+    QVERIFY(raw.open(port()));
+    raw.socket.write(bytes);
+    if (code > 0) {
+        QVERIFY(raw.wait_closed(5000));
+        QCOMPARE(raw.close_code(), code);
+        QCOMPARE(raw.close_reason(), QByteArray("mensaje demasiado grande"));
+        QCOMPARE(raw.text_frames(), answers);
+    } else if (code == 0) {
+        raw.read_for(1500);
+        QCOMPARE(raw.text_frames(), answers);
+        QVERIFY(raw.socket.state() == QAbstractSocket::ConnectedState);
+        QCOMPARE(raw.close_code(), -1);
+    } else if (code == -1) {
+        raw.socket.abort();
+    } else {
+        raw.wait_closed(3000);
+    }
+    QVERIFY(keeper_served());
+}
+
+void TestWsHardeningLive::binary_frames_are_read_like_text_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("a message") << QByteArray("{\"t\":\"latido\"}") << "error:falta_hola";
+    QTest::newRow("players map") << QByteArray("{\"t\":\"mapa_jugadores\"}") << "mapa_jugadores";
+    QTest::newRow("not utf-8") << QByteArray("\xff\xfe\xfd{\"t\":") << "error:mensaje_invalido";
+    QTest::newRow("empty") << QByteArray() << "error:mensaje_invalido";
+}
+
+void TestWsHardeningLive::binary_frames_are_read_like_text() {
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reply);
+    WsTestClient c;
+    QVERIFY(c.connect_to_port(port()));
+    c.send_binary(data);
+    if (reply.startsWith("error:"))
+        QVERIFY(c.wait_error(reply.mid(6)));
+    else
+        QVERIFY(c.wait_for(reply));
+    QVERIFY(c.is_open());
+    QVERIFY(keeper_served());
+}
+
+// 1,000 at once, handshakes in progress included: the keeper, 9 half-open handshakes and 990
+// clients. One more is dropped unanswered; once the half-open ones time out there is room
+// again, until 1,000 are open once more.
+void TestWsHardeningLive::connection_limit_counts_pending_handshakes() {
+    constexpr int HALF = 9;
+    constexpr int OPEN = 1000 - 1 - HALF;
+    std::vector<std::unique_ptr<QTcpSocket>> half;
+    for (int i = 0; i < HALF; ++i) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QStringLiteral("127.0.0.1"), quint16(port()));
+        QVERIFY(s->waitForConnected(3000));
+        s->write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        half.push_back(std::move(s));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<QWebSocket>> clients;
+    for (int i = 0; i < OPEN; ++i) {
+        clients.push_back(std::make_unique<QWebSocket>());
+        clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())));
+    }
+    auto open_count = [&clients] {
+        int n = 0;
+        for (const auto& c : clients)
+            n += c->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(open_count(), OPEN, 5000);
+    // Everyone but the half-open ones must still be within the hello limit (10 s) from here.
+    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+
+    // The 1,001st: accepted by the kernel, then closed without a single byte.
+    auto refused = [this](int wait_ms) {
+        QTcpSocket extra;
+        extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(port()));
+        if (!extra.waitForConnected(3000))
+            return true;
+        extra.write(UPGRADE);
+        QByteArray got;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < wait_ms && extra.state() != QAbstractSocket::UnconnectedState) {
+            spin(20);
+            got += extra.readAll();
+        }
+        got += extra.readAll();
+        return extra.state() == QAbstractSocket::UnconnectedState && got.isEmpty();
+    };
+    QVERIFY(refused(3000));
+    QVERIFY(keeper_served());
+
+    // The half-open handshakes time out; their places can be taken again.
+    for (auto& s : half)
+        QTRY_VERIFY_WITH_TIMEOUT(s->state() == QAbstractSocket::UnconnectedState, 8000);
+    for (int i = 0; i < HALF; ++i) {
+        clients.push_back(std::make_unique<QWebSocket>());
+        clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(open_count(), OPEN + HALF, 3000);
+    QVERIFY(refused(2000));
+
+    // Closing one makes room for one.
+    clients.front()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(clients.front()->state() == QAbstractSocket::UnconnectedState, 3000);
+    WsTestClient late;
+    QTRY_VERIFY_WITH_TIMEOUT(late.connect_to_port(port(), 1000), 4000);
+    late.send({{"t", "mapa_jugadores"}});
+    QVERIFY(late.wait_for("mapa_jugadores"));
+    QVERIFY(keeper_served());
+
+    // The thousand that never said hello are dropped by the hello limit; the keeper stays.
+    QTRY_COMPARE_WITH_TIMEOUT(open_count(), 0, 15000);
+    QVERIFY(keeper_served());
+    clients.clear();
+}
+
+void TestWsHardeningLive::cleanupTestCase() {
+    _beat.stop();
+    _keeper.close();
+    QCOMPARE(_server.stop(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWsHardeningLive)
+#include "tst_ws_hardening_live.moc"
