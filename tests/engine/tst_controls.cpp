@@ -107,11 +107,22 @@ private slots:
         cover->set_rect(QRectF(100, 100, 80, 30)); // labels ignore the mouse
         f.click(QPointF(120, 110));
         QCOMPARE(pressed.count(), 1);
+        // A control that passes sees the press and lets it go on to the button below.
+        auto* passer = new Control;
+        passer->set_mouse_filter(Control::MouseFilter::Pass);
+        f.tree.add_child(passer);
+        passer->set_rect(QRectF(100, 100, 80, 30));
+        int seen = 0;
+        connect(passer, &Control::gui_input, this,
+                [&](const InputEvent& e) { seen += e.is_left_press(); });
+        f.click(QPointF(120, 110));
+        QCOMPARE(seen, 1);
+        QCOMPARE(pressed.count(), 2);
         auto* stopper = new Control;
         f.tree.add_child(stopper);
         stopper->set_rect(QRectF(100, 100, 80, 30));
         f.click(QPointF(120, 110));
-        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.count(), 2);
         // Nothing takes a press on empty space: the unhandled hooks see it.
         int unhandled = 0;
         f.tree.add_unhandled_hook(&f.tree, [&](const InputEvent& e) {
