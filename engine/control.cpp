@@ -8,6 +8,7 @@
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 namespace engine {
 
@@ -53,6 +54,10 @@ QSizeF Control::minimum_size() const {
 void Control::update_minimum_size() {
     emit minimum_size_changed();
     _tell_parent();
+    if (_anchored) {
+        if (auto* parent = dynamic_cast<Control*>(parentItem()))
+            apply_anchors(parent->local_rect());
+    }
 }
 
 void Control::_tell_parent() {
@@ -89,6 +94,13 @@ void Control::set_offsets(double left, double top, double right, double bottom) 
         apply_anchors(parent->local_rect());
 }
 
+void Control::set_grow(Grow horizontal, Grow vertical) {
+    _grow_h = horizontal;
+    _grow_v = vertical;
+    if (auto* parent = dynamic_cast<Control*>(parentItem()))
+        apply_anchors(parent->local_rect());
+}
+
 void Control::apply_anchors(const QRectF& r) {
     if (!_anchored)
         return;
@@ -96,10 +108,21 @@ void Control::apply_anchors(const QRectF& r) {
     double y0 = r.top() + r.height() * _anchor[1] + _offset[1];
     double x1 = r.left() + r.width() * _anchor[2] + _offset[2];
     double y1 = r.top() + r.height() * _anchor[3] + _offset[3];
-    // A control never gets smaller than its minimum; it grows to the right and down.
+    // A control never gets smaller than its minimum; it grows the way it was told to.
     const QSizeF min = minimum_size();
-    x1 = std::max(x1, x0 + min.width());
-    y1 = std::max(y1, y0 + min.height());
+    auto grow = [](double& a, double& b, double need, Grow how) {
+        const double missing = need - (b - a);
+        if (missing <= 0)
+            return;
+        if (how == Grow::Begin)
+            a -= missing;
+        else if (how == Grow::End)
+            b += missing;
+        else
+            a -= std::floor(missing / 2), b = a + need;
+    };
+    grow(x0, x1, min.width(), _grow_h);
+    grow(y0, y1, min.height(), _grow_v);
     set_rect(QRectF(QPointF(x0, y0), QPointF(x1, y1)));
 }
 

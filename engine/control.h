@@ -59,6 +59,9 @@ public:
     // when the parent is not a container (or the control is at the top of a layer).
     void set_anchors(double left, double top, double right, double bottom);
     void set_offsets(double left, double top, double right, double bottom);
+    // Which way a control grows when its minimum size is larger than its anchored rect.
+    enum class Grow { Begin, End, Both };
+    void set_grow(Grow horizontal, Grow vertical);
     void set_full_rect() { set_anchors(0, 0, 1, 1), set_offsets(0, 0, 0, 0); }
     void apply_anchors(const QRectF& parent_rect);
 
@@ -135,6 +138,8 @@ private:
     bool _anchored = false;
     double _anchor[4] = {0, 0, 0, 0};
     double _offset[4] = {0, 0, 0, 0};
+    Grow _grow_h = Grow::End;
+    Grow _grow_v = Grow::End;
     MouseFilter _filter = MouseFilter::Stop;
     bool _accepted = false;
     QString _variation;

@@ -127,6 +127,14 @@ private slots:
         QCOMPARE(child->geometry(), QRectF(110, 5, 80, 90));
         parent->set_size(QSizeF(100, 50));
         QCOMPARE(child->geometry(), QRectF(60, 5, 30, 40));
+        // A badge pinned to the right edge grows to the left when its content needs room.
+        auto* badge = new Control;
+        parent->add_child(badge);
+        badge->set_grow(Control::Grow::Begin, Control::Grow::Both);
+        badge->set_anchors(1, 0.5, 1, 0.5);
+        badge->set_offsets(-10, 0, -10, 0);
+        badge->set_custom_minimum_size(QSizeF(30, 10)); // re-anchors by itself
+        QCOMPARE(badge->geometry(), QRectF(60, 20, 30, 10));
     }
 
     void scroll_by_code_and_wheel() {
