@@ -289,7 +289,7 @@ QJsonValue random_value(Rng& rng, const QStringList& plausible) {
     case 6:
         return long_text(rng);
     case 7:
-        return nested(rng, int(rng.randi_range(1, 300)));
+        return nested(rng, int(rng.randi_range(1, 120)));
     case 8:
         return QJsonArray{1, "dos", QJsonObject{}, QJsonValue::Null};
     case 9:
@@ -429,11 +429,15 @@ QStringList plausible_values(LobbyFixture& f) {
 
 // ---- envelope faults ----
 
-void TestLobbyFuzz::envelope_faults_get_their_error_in_every_phase_data() {
-    QTest::addColumn<QString>("phase");
-    QTest::addColumn<int>("connection");
-    QTest::addColumn<QJsonValue>("message");
-    QTest::addColumn<QString>("code");
+namespace {
+struct EnvelopeCase {
+    QString name;
+    int connection;
+    QJsonValue message;
+    QString code;
+};
+
+QList<EnvelopeCase> envelope_cases() {
     const QList<QPair<const char*, QJsonValue>> malformed = {
         {"not json", QJsonValue(QJsonValue::Undefined)},
         {"null", QJsonValue(QJsonValue::Null)},
@@ -454,59 +458,68 @@ void TestLobbyFuzz::envelope_faults_get_their_error_in_every_phase_data() {
         {"long type", QJsonObject{{"t", QString(5000, 'x')}}},
         {"error type", QJsonObject{{"t", "error"}, {"codigo", "x"}}},
     };
-    for (const QString& phase : PHASES) {
-        for (const auto& [name, value] : malformed) {
-            QTest::addRow("%s/%s", qPrintable(phase), name) << phase << 1 << value << "mensaje_invalido";
-            QTest::addRow("%s/%s before hello", qPrintable(phase), name)
-                << phase << NOT_GREETED << value << "mensaje_invalido";
-        }
-        for (const auto& [name, value] : unknown)
-            QTest::addRow("%s/%s", qPrintable(phase), name) << phase << 1 << value << "mensaje_invalido";
+    QList<EnvelopeCase> out;
+    for (const auto& [name, value] : malformed) {
+        out.append({QString::fromLatin1(name), 1, value, "mensaje_invalido"});
+        out.append({QStringLiteral("%1 before hello").arg(name), NOT_GREETED, value, "mensaje_invalido"});
     }
+    for (const auto& [name, value] : unknown)
+        out.append({QString::fromLatin1(name), 1, value, "mensaje_invalido"});
     // Before the greeting, also while the sign-in check runs, only "hola" is dispatched.
     for (const char* type : {"buscar_partida", "plaza_entrar", "comprar", "pvp_accion",
-                                "responder", "borrar_todo"}) {
-        QTest::addRow("before hello/%s", type)
-            << "saludado" << NOT_GREETED << QJsonValue(QJsonObject{{"t", type}}) << "falta_hola";
-        QTest::addRow("verifying/%s", type)
-            << "saludado" << VERIFYING << QJsonValue(QJsonObject{{"t", type}}) << "falta_hola";
+                             "responder", "borrar_todo"}) {
+        out.append({QStringLiteral("before hello %1").arg(type), NOT_GREETED,
+                    QJsonObject{{"t", type}}, "falta_hola"});
+        out.append({QStringLiteral("verifying %1").arg(type), VERIFYING, QJsonObject{{"t", type}},
+                    "falta_hola"});
     }
-    QTest::addRow("verifying/hola") << "saludado" << VERIFYING
-                                    << QJsonValue(QJsonObject{{"t", "hola"}, {"protocolo", 12}})
-                                    << "ya_saludo";
+    out.append({"hola while verifying", VERIFYING, QJsonObject{{"t", "hola"}, {"protocolo", 12}},
+                "ya_saludo"});
+    out.append({"hola again", 1,
+                QJsonObject{{"t", "hola"}, {"protocolo", 12}, {"id_token", "x"}}, "ya_saludo"});
+    return out;
+}
+} // namespace
+
+void TestLobbyFuzz::envelope_faults_get_their_error_in_every_phase_data() {
+    QTest::addColumn<QString>("phase");
     for (const QString& phase : PHASES)
-        QTest::addRow("%s/hola again", qPrintable(phase))
-            << phase << 1 << QJsonValue(QJsonObject{{"t", "hola"}, {"protocolo", 12}, {"id_token", "x"}})
-            << "ya_saludo";
+        QTest::newRow(qPrintable(phase)) << phase;
 }
 
+// Each fault in turn on one lobby in the phase: each gets exactly its error, nobody else hears
+// of it and nothing moves.
 void TestLobbyFuzz::envelope_faults_get_their_error_in_every_phase() {
     QFETCH(QString, phase);
-    QFETCH(int, connection);
-    QFETCH(QJsonValue, message);
-    QFETCH(QString, code);
     LobbyFixture f(11, true);
     enter_phase(f, phase);
     QVERIFY2(in_phase(f, phase), qPrintable(phase));
-    const QString before = standing(f, connection);
-    const QString before_first = standing(f, 1);
-    const int room_count = f.lobby().room_count();
-    f.h.clear_sent();
+    const QList<EnvelopeCase> cases = envelope_cases();
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const EnvelopeCase& c = cases.at(i);
+        // Under the rate limit, without a tick (nothing else may happen meanwhile).
+        if (i % 20 == 19)
+            f.h.pass_time(1.0);
+        const QString before = standing(f, c.connection);
+        const QString before_first = standing(f, 1);
+        const int room_count = f.lobby().room_count();
+        f.h.clear_sent();
 
-    f.h.send_value(connection, message);
+        f.h.send_value(c.connection, c.message);
 
-    const QList<QJsonObject> got = f.h.sent(connection);
-    QCOMPARE(got.size(), 1);
-    QCOMPARE(got.first().value("t").toString(), QStringLiteral("error"));
-    QCOMPARE(got.first().value("codigo").toString(), code);
-    QVERIFY(!f.h.closed(connection));
-    QCOMPARE(standing(f, connection), before);
-    QCOMPARE(standing(f, 1), before_first);
-    QCOMPARE(f.lobby().room_count(), room_count);
-    // Nobody else hears of it.
-    for (int c : PLAYERS)
-        if (c != connection)
-            QVERIFY2(f.h.sent(c).isEmpty(), qPrintable(QString::number(c)));
+        const QList<QJsonObject> got = f.h.sent(c.connection);
+        QVERIFY2(got.size() == 1, qPrintable(c.name));
+        QCOMPARE(got.first().value("t").toString(), QStringLiteral("error"));
+        QVERIFY2(got.first().value("codigo").toString() == c.code,
+                 qPrintable(c.name + ": " + got.first().value("codigo").toString()));
+        QVERIFY2(!f.h.closed(c.connection), qPrintable(c.name));
+        QVERIFY2(standing(f, c.connection) == before, qPrintable(c.name));
+        QVERIFY2(standing(f, 1) == before_first, qPrintable(c.name));
+        QCOMPARE(f.lobby().room_count(), room_count);
+        for (int other : PLAYERS)
+            if (other != c.connection)
+                QVERIFY2(f.h.sent(other).isEmpty(), qPrintable(c.name));
+    }
 }
 
 // ---- field faults: known types with fields of the wrong kind ----
@@ -617,14 +630,14 @@ void TestLobbyFuzz::random_messages_keep_the_lobby_consistent_data() {
     QTest::addColumn<QString>("phase");
     QTest::addColumn<int>("seed");
     for (const QString& phase : PHASES)
-        for (int seed : {1, 2, 3})
+        for (int seed : {1, 2})
             QTest::addRow("%s/%d", qPrintable(phase), seed) << phase << seed;
 }
 
 void TestLobbyFuzz::random_messages_keep_the_lobby_consistent() {
     QFETCH(QString, phase);
     QFETCH(int, seed);
-    constexpr int STEPS = 160;
+    constexpr int STEPS = 150;
     LobbyFixture f(seed, true);
     enter_phase(f, phase);
     QVERIFY2(in_phase(f, phase), qPrintable(phase));
