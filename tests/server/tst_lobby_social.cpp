@@ -28,6 +28,7 @@ private slots:
     void report_rules();
     void report_in_the_plaza_keeps_the_target_lines();
     void blocking_a_friend();
+    void look_changes();
     void ranking_pages();
     void institution_joins_and_failure_limit_survive_reconnecting();
     void deletion_request_is_logged_once();
@@ -212,6 +213,43 @@ void TestLobbySocial::blocking_a_friend() {
     QVERIFY(h.last(1, "amigos").value("bloqueados").toArray().isEmpty());
     h.send(1, {{"t", "desbloquear"}, {"id_jugador", "ZV-ZZZZZZ"}});
     QCOMPARE(h.errors(1).last(), QString("id_desconocido"));
+}
+
+void TestLobbySocial::look_changes() {
+    LobbyHarness h(true);
+    greet(h, 1, "uid-a", "Ana");
+    greet(h, 2, "uid-b", "Beto");
+    h->stats->give("uid-a", "color:pino");
+    h->stats->give("uid-a", "nombre:liga_bronce");
+    h.send(1, {{"t", "netizen"}, {"color", "rojo:gorra"}, {"nombre", "nombre:liga_bronce"}});
+    QJsonObject profile = h.last(1, "perfil").value("perfil").toObject();
+    QCOMPARE(profile.value("netizen").toString(), QString("rojo:gorra"));
+    QCOMPARE(profile.value("equipado").toObject().value("nombre").toString(), QString("nombre:liga_bronce"));
+    // Refused requests change nothing, not even the colour.
+    h.send(1, {{"t", "netizen"}, {"color", "pino"}, {"mascota", "mascota:reno"}});
+    h.send(1, {{"t", "netizen"}, {"color", "pino"}, {"marco", "nombre:liga_bronce"}});
+    h.send(1, {{"t", "netizen"}, {"color", "oro"}});
+    h.send(1, {{"t", "netizen"}, {"color", "pino|marco=x"}});
+    QCOMPARE(h.errors(1), (QStringList{"cosmetico_invalido", "cosmetico_invalido", "netizen_invalido",
+                                       "netizen_invalido"}));
+    QCOMPARE(h->stats->netizen("uid-a"), QString("rojo:gorra"));
+    // A slot the message leaves out stays; an empty one empties it.
+    h.send(1, {{"t", "netizen"}, {"color", "pino"}});
+    QCOMPARE(h->stats->equipped("uid-a").value("nombre").toString(), QString("nombre:liga_bronce"));
+    h.send(1, {{"t", "netizen"}, {"color", "pino"}, {"nombre", ""}});
+    QCOMPARE(h->stats->equipped("uid-a").value("nombre").toString(), QString());
+
+    // In a room, a colour another member wears is kept out, but the new style shows at once.
+    h.send(2, {{"t", "crear_sala"}, {"jugadores", 3}});
+    const QString code = h->room_of(2)->code;
+    h.send(1, {{"t", "unirse_sala"}, {"codigo", code}});
+    const QString theirs = LobbyServer::base_color(h->room_of(2)->colors.value(2));
+    const QString before = h->room_of(1)->colors.value(1).section('|', 0, 0);
+    h->stats->give("uid-a", "color:" + theirs);
+    h.clear_sent();
+    h.send(1, {{"t", "netizen"}, {"color", theirs}, {"nombre", "nombre:liga_bronce"}});
+    QCOMPARE(h->room_of(1)->colors.value(1), before + "|nombre=liga_bronce");
+    QCOMPARE(h.of_type(2, "sala").size(), 1);
 }
 
 void TestLobbySocial::ranking_pages() {
