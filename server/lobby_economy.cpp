@@ -12,7 +12,9 @@ namespace {
 const QString T = QStringLiteral("t");
 const QString K_ITEMS = QStringLiteral("items");
 
-qint64 whole_seconds(double seconds) { return qint64(std::llround(seconds)); }
+qint64 whole_seconds(double seconds) {
+    return qint64(std::llround(seconds));
+}
 } // namespace
 
 void LobbyServer::_register_economy_handlers(HandlerTable& table) {
@@ -25,7 +27,9 @@ void LobbyServer::_register_economy_handlers(HandlerTable& table) {
 
 // ---- calendar ----
 
-QStringList LobbyServer::_current_events() const { return Cosmetics::active_events(event_clock()); }
+QStringList LobbyServer::_current_events() const {
+    return Cosmetics::active_events(event_clock());
+}
 
 void LobbyServer::_check_events() {
     const double now = event_clock();
@@ -130,7 +134,8 @@ void LobbyServer::_sync_pass(const QString& identity, bool notify) {
     if (!notify || (items.isEmpty() && bits <= 0))
         return;
     if (const Peer* p = _peer_of(identity))
-        send(p->id, {{T, QStringLiteral("premios")}, {K_ITEMS, items}, {QStringLiteral("bits"), bits}});
+        send(p->id,
+             {{T, QStringLiteral("premios")}, {K_ITEMS, items}, {QStringLiteral("bits"), bits}});
 }
 
 // ---- shop ----
@@ -207,7 +212,9 @@ QJsonObject LobbyServer::_pass_info() const {
     return info;
 }
 
-void LobbyServer::_on_pass(int connection, const QJsonObject&) { send(connection, _pass_info()); }
+void LobbyServer::_on_pass(int connection, const QJsonObject&) {
+    send(connection, _pass_info());
+}
 
 void LobbyServer::_on_buy_pass(int connection, const QJsonObject&) {
     if (maintenance_at > 0.0) {
@@ -231,5 +238,6 @@ void LobbyServer::_on_buy_pass(int connection, const QJsonObject&) {
     stats->set_pass_paid(identity, season);
     _sync_pass(identity, true);
     _send_profile(connection);
-    send(connection, {{T, QStringLiteral("compra")}, {QStringLiteral("id"), QStringLiteral("pase")}});
+    send(connection,
+         {{T, QStringLiteral("compra")}, {QStringLiteral("id"), QStringLiteral("pase")}});
 }

@@ -123,7 +123,8 @@ void LobbyServer::apply_grants() {
             continue;
         const int connection = p->id;
         _send_profile(connection);
-        send(connection, {{T, QStringLiteral("entrega")}, {QStringLiteral("tipo"), kind},
+        send(connection, {{T, QStringLiteral("entrega")},
+                          {QStringLiteral("tipo"), kind},
                           {QStringLiteral("valor"), value}});
     }
     if (applied) {
@@ -144,7 +145,8 @@ void LobbyServer::apply_sanctions() {
         const Peer* p = peer(connection);
         if (p == nullptr || !p->greeted())
             continue;
-        const QJsonObject block = p->uid.isEmpty() ? QJsonObject() : moderation->blocking(p->uid, now);
+        const QJsonObject block =
+            p->uid.isEmpty() ? QJsonObject() : moderation->blocking(p->uid, now);
         if (block.isEmpty()) {
             _send_warning(connection);
             continue;

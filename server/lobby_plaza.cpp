@@ -104,16 +104,22 @@ void LobbyServer::_on_plaza_move(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_plaza_sit(int connection, const QJsonObject& message) {
-    _plaza_result(connection,
-                  plazas.sit(connection, int(qBound(qint64(-1), _int(message.value(QStringLiteral("asiento")), -1), qint64(INT_MAX)))));
+    _plaza_result(
+        connection,
+        plazas.sit(connection,
+                   int(qBound(qint64(-1), _int(message.value(QStringLiteral("asiento")), -1),
+                              qint64(INT_MAX)))));
 }
 
-void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) { plazas.stand(connection); }
+void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) {
+    plazas.stand(connection);
+}
 
 void LobbyServer::_on_plaza_snack(int connection, const QJsonObject& message) {
     const QJsonValue snack = message.value(QStringLiteral("snack"));
-    _plaza_result(connection,
-                  plazas.snack(connection, snack.isString() ? snack.toString() : QString(), _clock));
+    _plaza_result(
+        connection,
+        plazas.snack(connection, snack.isString() ? snack.toString() : QString(), _clock));
 }
 
 void LobbyServer::_on_plaza_coin(int connection, const QJsonObject&) {
@@ -121,16 +127,20 @@ void LobbyServer::_on_plaza_coin(int connection, const QJsonObject&) {
 }
 
 void LobbyServer::_on_plaza_virus(int connection, const QJsonObject& message) {
-    _plaza_result(connection, plazas.tap_virus(connection,
-                                               int(qBound(qint64(-1), _int(message.value(QStringLiteral("id")), -1), qint64(INT_MAX))),
-                                               _clock, event_clock()));
+    _plaza_result(
+        connection,
+        plazas.tap_virus(
+            connection,
+            int(qBound(qint64(-1), _int(message.value(QStringLiteral("id")), -1), qint64(INT_MAX))),
+            _clock, event_clock()));
 }
 
 void LobbyServer::_on_plaza_pair(int connection, const QJsonObject& message) {
     const QJsonValue name = message.value(QStringLiteral("nombre"));
     const QJsonValue kind = message.value(QStringLiteral("tipo"));
-    _plaza_result(connection, plazas.invite(connection, name.isString() ? name.toString() : QString(),
-                                            kind.isString() ? kind.toString() : QString(), _clock));
+    _plaza_result(connection,
+                  plazas.invite(connection, name.isString() ? name.toString() : QString(),
+                                kind.isString() ? kind.toString() : QString(), _clock));
 }
 
 void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& message) {
@@ -143,9 +153,10 @@ void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& messa
 
 void LobbyServer::_on_plaza_list(int connection, const QJsonObject&) {
     const Peer& p = *_peer(connection);
-    send(connection, {{T, QStringLiteral("plazas")},
-                      {QStringLiteral("lista"), plazas.list(connection, _online_friends(_identity(p)))},
-                      {QStringLiteral("capacidad"), PlazaHub::SIZE}});
+    send(connection,
+         {{T, QStringLiteral("plazas")},
+          {QStringLiteral("lista"), plazas.list(connection, _online_friends(_identity(p)))},
+          {QStringLiteral("capacidad"), PlazaHub::SIZE}});
 }
 
 void LobbyServer::_plaza_chat(int connection, const QJsonObject& message) {
@@ -189,8 +200,9 @@ QJsonObject LobbyServer::_minigame_tables() const {
 void LobbyServer::_on_minigame_points(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
     const QString game = _text(message, QStringLiteral("juego"));
-    const int place = records->submit(_identity(p), p.base_name, game,
-                                      _int(message.value(QStringLiteral("puntos")), 0), event_clock());
+    const int place =
+        records->submit(_identity(p), p.base_name, game,
+                        _int(message.value(QStringLiteral("puntos")), 0), event_clock());
     if (place <= 0)
         return;
     QJsonObject reply = _minigame_tables();

@@ -29,7 +29,8 @@ void LobbyServer::_register_ranking_handlers(HandlerTable& table) {
 
 void LobbyServer::_send_profile(int connection) {
     if (const Peer* p = peer(connection))
-        send(connection, {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(_identity(*p))}});
+        send(connection,
+             {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(_identity(*p))}});
 }
 
 // ---- look ----
@@ -45,7 +46,8 @@ void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
     const QString colour = QStringLiteral("color:") + look.section(QLatin1Char(':'), 0, 0);
     const QString accessory = look.section(QLatin1Char(':'), 1, 1);
     if (!stats->owns(identity, colour) ||
-        (!accessory.isEmpty() && !stats->owns(identity, QStringLiteral("accesorio:") + accessory))) {
+        (!accessory.isEmpty() &&
+         !stats->owns(identity, QStringLiteral("accesorio:") + accessory))) {
         _error(connection, QStringLiteral("netizen_invalido"));
         return;
     }
@@ -54,8 +56,8 @@ void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
         if (!message.contains(slot))
             continue;
         const QString id = _text(message, slot);
-        if (!id.isEmpty() && (Cosmetics::kind(id) != slot || !Cosmetics::exists(id) ||
-                              !stats->owns(identity, id))) {
+        if (!id.isEmpty() &&
+            (Cosmetics::kind(id) != slot || !Cosmetics::exists(id) || !stats->owns(identity, id))) {
             _error(connection, QStringLiteral("cosmetico_invalido"));
             return;
         }

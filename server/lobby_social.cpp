@@ -185,9 +185,8 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("jugador_bloqueado"));
         return;
     }
-    const QJsonObject sent{{T, QStringLiteral("solicitud_enviada")},
-                           {K_ID, id},
-                           {K_NAME, friends->name_of(other)}};
+    const QJsonObject sent{
+        {T, QStringLiteral("solicitud_enviada")}, {K_ID, id}, {K_NAME, friends->name_of(other)}};
     // The blocked asker is answered as if the request went out; the other learns nothing.
     if (stats->has_blocked(other, me)) {
         send(connection, sent);
@@ -276,8 +275,8 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
     // 2. Another member of the room.
     if (room != nullptr)
         for (int member : room->members)
-            if (const Peer* other = peer(member); other != nullptr && member != connection &&
-                                                  other->name == name)
+            if (const Peer* other = peer(member);
+                other != nullptr && member != connection && other->name == name)
                 return found(_identity(*other), QStringLiteral("sala"));
     // 3. Another person of the plaza.
     const int there = plazas.find(connection, name);
@@ -331,8 +330,8 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         _error(connection, limit);
         return;
     }
-    QString detail =
-        text::left_chars(_text(message, QStringLiteral("detalle")).trimmed(), ReportsStore::DETAIL_MAX);
+    QString detail = text::left_chars(_text(message, QStringLiteral("detalle")).trimmed(),
+                                      ReportsStore::DETAIL_MAX);
     for (QChar& c : detail)
         if (c.unicode() < 32)
             c = QLatin1Char(' ');

@@ -19,7 +19,7 @@ private slots:
     void events_announced_when_they_change();
 
 private:
-    static constexpr double DEC_1 = 1796126400.0;   // 2026-12-01 12:00 UTC
+    static constexpr double DEC_1 = 1796126400.0;       // 2026-12-01 12:00 UTC
     static constexpr double XMAS_STARTS = 1797314400.0; // 2026-12-15 00:00 at UTC-6
     static void greet(LobbyHarness& h, int connection, const QString& uid) {
         h.connect(connection);
@@ -59,7 +59,8 @@ void TestLobbyEconomy::shop_listing_and_purchases() {
     QCOMPARE(h.types(1), (QStringList{"perfil", "compra", "tienda"}));
     QCOMPARE(bits(h, 1), 0);
     QCOMPARE(h.last(1, "compra").value("id").toString(), id);
-    QVERIFY(h.last(1, "tienda").value("items").toArray().at(0).toObject().value("lo_tienes").toBool());
+    QVERIFY(
+        h.last(1, "tienda").value("items").toArray().at(0).toObject().value("lo_tienes").toBool());
     h.send(1, {{"t", "comprar"}, {"id", id}});
     QCOMPARE(h.errors(1).last(), QString("ya_lo_tienes"));
     // An item no longer (or never) on offer.
@@ -132,7 +133,8 @@ void TestLobbyEconomy::paid_track_gives_every_reached_reward_at_once() {
     QCOMPARE(h.types(1), (QStringList{"premios", "perfil", "compra"}));
     const QJsonObject prizes = h.last(1, "premios");
     QStringList expected;
-    for (auto it = Cosmetics::rewards(1).pagado.cbegin(); it != Cosmetics::rewards(1).pagado.cend(); ++it)
+    for (auto it = Cosmetics::rewards(1).pagado.cbegin(); it != Cosmetics::rewards(1).pagado.cend();
+         ++it)
         if (it.key() <= 30)
             expected << it.value();
     QStringList got;
@@ -166,8 +168,8 @@ void TestLobbyEconomy::ranked_wins_add_pass_points_and_titles_once() {
 
     h->_apply_ranked("uid-a", 750);
     QCOMPARE(h.last(1, "titulo_liga").value("items").toArray(),
-             QJsonArray::fromStringList({"nombre:liga_plata", "color:plata", "nombre:liga_oro",
-                                         "color:oro"}));
+             QJsonArray::fromStringList(
+                 {"nombre:liga_plata", "color:plata", "nombre:liga_oro", "color:oro"}));
     // The PR falls: nothing is taken and nothing given again.
     h->_apply_ranked("uid-a", -700);
     QCOMPARE(h.of_type(1, "titulo_liga").size(), 2);

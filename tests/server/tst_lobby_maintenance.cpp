@@ -76,8 +76,10 @@ void TestLobbyMaintenance::interrupted_matches_reach_their_players_after_the_wel
     h->stats->end_result("LMNPQ-3-00000003");
     h->recover_interrupted();
     QVERIFY(h->stats->interrupted_matches().isEmpty());
-    QCOMPARE(h->stats->match_info("ABCDE-1-00000001").value("estado").toString(), QString("anulada"));
-    QCOMPARE(h->stats->match_info("LMNPQ-3-00000003").value("estado").toString(), QString("terminada"));
+    QCOMPARE(h->stats->match_info("ABCDE-1-00000001").value("estado").toString(),
+             QString("anulada"));
+    QCOMPARE(h->stats->match_info("LMNPQ-3-00000003").value("estado").toString(),
+             QString("terminada"));
     QStringList kinds;
     for (const QJsonObject& e : h->incidents)
         kinds << e.value("tipo").toString() + ":" + e.value("partida").toString();

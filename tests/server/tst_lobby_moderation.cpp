@@ -115,7 +115,8 @@ void TestLobbyModeration::suspension_ends_the_session() {
     QJsonObject entry{{"tipo", tipo}, {"motivo", "trampa"}, {"hora", h.unix_now}};
     if (hasta > 0)
         entry.insert("hasta", hasta);
-    QVERIFY(ModerationStore::write_file(path, {{"uid-a", QJsonObject{{"historial", QJsonArray{entry}}}}}));
+    QVERIFY(ModerationStore::write_file(
+        path, {{"uid-a", QJsonObject{{"historial", QJsonArray{entry}}}}}));
     h->moderation->refresh();
     h.clear_sent();
     h->apply_sanctions();
@@ -124,8 +125,9 @@ void TestLobbyModeration::suspension_ends_the_session() {
     QCOMPARE(refusal.value("motivo").toString(), QString("trampa"));
     QCOMPARE(refusal.value("hasta").toDouble(), hasta);
     QVERIFY(!h->plazas.has(1));
-    QCOMPARE(h.last(2, "amigos").value("amigos").toArray().at(0).toObject().value("estado").toString(),
-             QString("desconectado"));
+    QCOMPARE(
+        h.last(2, "amigos").value("amigos").toArray().at(0).toObject().value("estado").toString(),
+        QString("desconectado"));
     h.send(1, {{"t", "tienda"}});
     QCOMPARE(h.errors(1).last(), QString("falta_hola"));
     h.advance(0.1);
@@ -144,9 +146,12 @@ void TestLobbyModeration::only_the_newest_warning_once() {
     LobbyHarness h(true);
     h->moderation = std::make_shared<ModerationStore>(path);
     QVERIFY(ModerationStore::write_file(
-        path, {{"uid-a", QJsonObject{{"historial",
-                                      QJsonArray{QJsonObject{{"tipo", "aviso"}, {"motivo", "uno"}, {"hora", 10.0}},
-                                                 QJsonObject{{"tipo", "aviso"}, {"motivo", "dos"}, {"hora", 20.0}}}}}}}));
+        path,
+        {{"uid-a",
+          QJsonObject{
+              {"historial",
+               QJsonArray{QJsonObject{{"tipo", "aviso"}, {"motivo", "uno"}, {"hora", 10.0}},
+                          QJsonObject{{"tipo", "aviso"}, {"motivo", "dos"}, {"hora", 20.0}}}}}}}));
     h->moderation->refresh();
     greet(h, 1, "uid-a", "Ana");
     const QList<QJsonObject> warnings = h.of_type(1, "aviso_moderacion");
@@ -155,7 +160,8 @@ void TestLobbyModeration::only_the_newest_warning_once() {
     h->apply_sanctions();
     h.lobby().on_disconnect(1);
     greet(h, 2, "uid-a", "Ana");
-    QVERIFY(h.of_type(1, "aviso_moderacion").size() == 1 && h.of_type(2, "aviso_moderacion").isEmpty());
+    QVERIFY(h.of_type(1, "aviso_moderacion").size() == 1 &&
+            h.of_type(2, "aviso_moderacion").isEmpty());
 }
 
 void TestLobbyModeration::emote_rules() {

@@ -131,7 +131,8 @@ void TestLobbySocial::friends_list_order_and_offline_state() {
     for (int i = 0; i < names.size(); ++i) {
         const QString id = greet(h, 10 + i, QStringLiteral("uid-%1").arg(i), names.at(i));
         h.advance(1.1);
-        h.send(10 + i, {{"t", "agregar_amigo"}, {"id_jugador", h.last(1, "bienvenida").value("id_jugador")}});
+        h.send(10 + i, {{"t", "agregar_amigo"},
+                        {"id_jugador", h.last(1, "bienvenida").value("id_jugador")}});
         Q_UNUSED(id);
         h.send(1, {{"t", "responder_amistad"},
                    {"id_jugador", h.last(10 + i, "bienvenida").value("id_jugador")},
@@ -145,8 +146,8 @@ void TestLobbySocial::friends_list_order_and_offline_state() {
                         v.toObject().value("estado").toString();
         return seen;
     };
-    QCOMPARE(order(), (QStringList{"ana2/en_linea", "Ana10/en_linea", "Bea/en_linea",
-                                   "zoe/desconectado"}));
+    QCOMPARE(order(),
+             (QStringList{"ana2/en_linea", "Ana10/en_linea", "Bea/en_linea", "zoe/desconectado"}));
 }
 
 void TestLobbySocial::report_rules() {
@@ -161,7 +162,9 @@ void TestLobbySocial::report_rules() {
     QCOMPARE(h.errors(1).last(), QString("reporte_sin_jugador"));
     QCOMPARE(h->reports->size(), 0);
 
-    h.send(1, {{"t", "reportar"}, {"motivo", "trampa"}, {"id_jugador", b.toLower()},
+    h.send(1, {{"t", "reportar"},
+               {"motivo", "trampa"},
+               {"id_jugador", b.toLower()},
                {"detalle", QString("  hizo\ttrampa\n") + QString(300, 'x')}});
     QCOMPARE(h.last(1, "reporte_enviado").value("nombre").toString(), QString("Beto"));
     QCOMPARE(h->reports->size(), 1);
@@ -224,14 +227,15 @@ void TestLobbySocial::look_changes() {
     h.send(1, {{"t", "netizen"}, {"color", "rojo:gorra"}, {"nombre", "nombre:liga_bronce"}});
     QJsonObject profile = h.last(1, "perfil").value("perfil").toObject();
     QCOMPARE(profile.value("netizen").toString(), QString("rojo:gorra"));
-    QCOMPARE(profile.value("equipado").toObject().value("nombre").toString(), QString("nombre:liga_bronce"));
+    QCOMPARE(profile.value("equipado").toObject().value("nombre").toString(),
+             QString("nombre:liga_bronce"));
     // Refused requests change nothing, not even the colour.
     h.send(1, {{"t", "netizen"}, {"color", "pino"}, {"mascota", "mascota:reno"}});
     h.send(1, {{"t", "netizen"}, {"color", "pino"}, {"marco", "nombre:liga_bronce"}});
     h.send(1, {{"t", "netizen"}, {"color", "oro"}});
     h.send(1, {{"t", "netizen"}, {"color", "pino|marco=x"}});
-    QCOMPARE(h.errors(1), (QStringList{"cosmetico_invalido", "cosmetico_invalido", "netizen_invalido",
-                                       "netizen_invalido"}));
+    QCOMPARE(h.errors(1), (QStringList{"cosmetico_invalido", "cosmetico_invalido",
+                                       "netizen_invalido", "netizen_invalido"}));
     QCOMPARE(h->stats->netizen("uid-a"), QString("rojo:gorra"));
     // A slot the message leaves out stays; an empty one empties it.
     h.send(1, {{"t", "netizen"}, {"color", "pino"}});
@@ -283,7 +287,8 @@ void TestLobbySocial::ranking_pages() {
     h.send(1, {{"t", "pais"}, {"codigo", "XX"}});
     QCOMPARE(h.errors(1).last(), QString("pais_invalido"));
     h.send(1, {{"t", "pais"}, {"codigo", "MX"}});
-    QCOMPARE(h.last(1, "perfil").value("perfil").toObject().value("pais").toString(), QString("MX"));
+    QCOMPARE(h.last(1, "perfil").value("perfil").toObject().value("pais").toString(),
+             QString("MX"));
     h.advance(2.1);
     h.send(1, {{"t", "ranking"}, {"alcance", "instituciones"}, {"limite", 3}});
     const QJsonObject institutions = h.last(1, "ranking");
@@ -330,11 +335,13 @@ void TestLobbySocial::deletion_request_is_logged_once() {
     h.send(1, {{"t", "pedir_borrado"}});
     const QList<QJsonObject> profiles = h.of_type(1, "perfil");
     QCOMPARE(profiles.size(), 2);
-    const double asked = profiles.at(0).value("perfil").toObject().value("borrado_pedido").toDouble();
+    const double asked =
+        profiles.at(0).value("perfil").toObject().value("borrado_pedido").toDouble();
     QCOMPARE(asked, h.unix_now - 5);
     QCOMPARE(profiles.at(1).value("perfil").toObject().value("borrado_pedido").toDouble(), asked);
     h.send(1, {{"t", "cancelar_borrado"}});
-    QCOMPARE(h.last(1, "perfil").value("perfil").toObject().value("borrado_pedido").toDouble(), 0.0);
+    QCOMPARE(h.last(1, "perfil").value("perfil").toObject().value("borrado_pedido").toDouble(),
+             0.0);
     QStringList kinds;
     for (const QJsonObject& e : h->incidents)
         kinds << e.value("tipo").toString();
@@ -363,7 +370,8 @@ void TestLobbySocial::friends_see_a_match_start_and_end() {
     // A seat of the running match is found by its name for a report.
     f.h.send(1, {{"t", "reportar"}, {"motivo", "no_juega"}, {"nombre", "P2"}});
     QCOMPARE(f.h.last(1, "reporte_enviado").value("nombre").toString(), QString("P2"));
-    QCOMPARE(f.h->reports->get_all().begin()->toObject().value("donde").toString(), QString("partida"));
+    QCOMPARE(f.h->reports->get_all().begin()->toObject().value("donde").toString(),
+             QString("partida"));
     f.h.lobby().on_disconnect(1);
     QCOMPARE(first_state(f.h.last(4, "amigos")), QString("desconectado"));
 }

@@ -61,7 +61,9 @@ void TestLobbySocialLive::initTestCase() {
     QVERIFY2(_server.start(), qPrintable(_server.log()));
 }
 
-void TestLobbySocialLive::cleanupTestCase() { _server.stop(); }
+void TestLobbySocialLive::cleanupTestCase() {
+    _server.stop();
+}
 
 TestLobbySocialLive::Player TestLobbySocialLive::join(const QString& tag, const QString& name) {
     Player p;
@@ -77,9 +79,9 @@ TestLobbySocialLive::Player TestLobbySocialLive::join(const QString& tag, const 
     return p;
 }
 
-std::optional<QJsonObject> TestLobbySocialLive::wait_until(
-    WsTestClient& c, const QString& type, const std::function<bool(const QJsonObject&)>& ok,
-    int timeout_ms) {
+std::optional<QJsonObject>
+TestLobbySocialLive::wait_until(WsTestClient& c, const QString& type,
+                                const std::function<bool(const QJsonObject&)>& ok, int timeout_ms) {
     QDeadlineTimer deadline(timeout_ms);
     while (!deadline.hasExpired()) {
         const auto m = c.wait_for(type, int(deadline.remainingTime()));
@@ -128,14 +130,17 @@ void TestLobbySocialLive::friends_states_reports_and_blocks() {
 
     // Beto leaves and comes back: Ana sees both changes.
     b.client->close();
-    QVERIFY(wait_until(*a.client, "amigos",
-                       [](const QJsonObject& m) { return first_friend_state(m) == "desconectado"; }));
+    QVERIFY(wait_until(*a.client, "amigos", [](const QJsonObject& m) {
+        return first_friend_state(m) == "desconectado";
+    }));
     b.client = std::make_unique<WsTestClient>();
     QVERIFY(b.client->connect_to_port(_server.port()));
     QVERIFY(b.client->hello(b.user.id_token));
     QVERIFY(wait_until(*a.client, "amigos", online));
 
-    a.client->send({{"t", "reportar"}, {"motivo", "mensajes_ofensivos"}, {"id_jugador", b.id()},
+    a.client->send({{"t", "reportar"},
+                    {"motivo", "mensajes_ofensivos"},
+                    {"id_jugador", b.id()},
                     {"detalle", "insultos"}});
     const auto reported = a.client->wait_for("reporte_enviado");
     QVERIFY(reported);
@@ -173,7 +178,9 @@ void TestLobbySocialLive::grant_reaches_the_player_and_buys() {
     Player a = join("gr", "Gala");
     QVERIFY(!a.welcome.isEmpty());
     QVERIFY(write_json(path("entregas.json"),
-                       {{"g1", QJsonObject{{"cuenta", a.user.uid}, {"tipo", "bits"}, {"valor", 5000},
+                       {{"g1", QJsonObject{{"cuenta", a.user.uid},
+                                           {"tipo", "bits"},
+                                           {"valor", 5000},
                                            {"creada", "2026-12-31T00:00:00"}}}}));
     const auto given = a.client->wait_for("entrega", 10000);
     QVERIFY(given);
@@ -196,10 +203,13 @@ void TestLobbySocialLive::suspension_ends_the_connection() {
     Player a = join("su", "Susi");
     QVERIFY(!a.welcome.isEmpty());
     const double now = double(QDateTime::currentSecsSinceEpoch());
-    QVERIFY(write_json(path("sanciones.json"),
-                       {{a.user.uid, QJsonObject{{"historial", QJsonArray{QJsonObject{
-                                                     {"tipo", "suspension"}, {"motivo", "trampa"},
-                                                     {"hora", now}, {"hasta", now + 3600}}}}}}}));
+    QVERIFY(
+        write_json(path("sanciones.json"),
+                   {{a.user.uid,
+                     QJsonObject{{"historial", QJsonArray{QJsonObject{{"tipo", "suspension"},
+                                                                      {"motivo", "trampa"},
+                                                                      {"hora", now},
+                                                                      {"hasta", now + 3600}}}}}}}));
     const auto refusal = wait_until(*a.client, "error", [](const QJsonObject& m) {
         return m.value("codigo").toString() == "cuenta_suspendida";
     });
@@ -234,7 +244,8 @@ void TestLobbySocialLive::ranking_shop_and_pass_shapes() {
     a.client->send({{"t", "ranking"}, {"alcance", "global"}, {"limite", 10}});
     const auto page = a.client->wait_for("ranking");
     QVERIFY(page);
-    for (const char* key : {"alcance", "pais", "jugadores", "total", "tu_posicion", "tu_pr", "tu_liga"})
+    for (const char* key :
+         {"alcance", "pais", "jugadores", "total", "tu_posicion", "tu_pr", "tu_liga"})
         QVERIFY2(page->contains(key), key);
     QVERIFY(page->value("jugadores").isArray());
 
@@ -253,9 +264,11 @@ void TestLobbySocialLive::ranking_shop_and_pass_shapes() {
     QVERIFY(pass);
     for (const char* key : {"temporada", "por_nivel", "niveles", "precio", "premios"})
         QVERIFY2(pass->contains(key), key);
-    QVERIFY(pass->contains("pronto") || pass->contains("empieza_en") || pass->contains("termina_en"));
+    QVERIFY(pass->contains("pronto") || pass->contains("empieza_en") ||
+            pass->contains("termina_en"));
     const QJsonObject rewards = pass->value("premios").toObject();
-    QVERIFY(rewards.contains("gratis") && rewards.contains("pagado") && rewards.contains("netcoins"));
+    QVERIFY(rewards.contains("gratis") && rewards.contains("pagado") &&
+            rewards.contains("netcoins"));
 }
 
 void TestLobbySocialLive::plaza_fills_and_moves_reach_the_others() {
@@ -294,7 +307,8 @@ void TestLobbySocialLive::crash_during_a_match_is_annulled_after_restart() {
         players.at(i).client->send({{"t", "unirse_sala"}, {"codigo", code}});
         players.at(i).client->send({{"t", "listo"}});
     }
-    QVERIFY(wait_until(host, "sala", [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }));
+    QVERIFY(wait_until(host, "sala",
+                       [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }));
     host.send({{"t", "iniciar"}});
     for (Player& p : players) {
         QVERIFY(p.client->wait_for("cargando", 8000));
