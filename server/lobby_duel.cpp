@@ -105,7 +105,6 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
                          _on_duel_event(weak, type, data);
                      });
     _begin_loading(room);
-    // The friends' view of the members' state joins here with the friends handlers.
 }
 
 void LobbyServer::_on_duel_event(const std::weak_ptr<Room>& weak, const QString& type,

@@ -61,11 +61,6 @@ void LobbyServer::_send_pending_result(int connection) {
     send(connection, result);
 }
 
-void LobbyServer::_apply_change(const QString& identity, int change) {
-    // PR, pass points with their rewards ("premios") and new league titles (lobby_economy.cpp).
-    _apply_ranked(identity, change);
-}
-
 // ---- the match log ----
 
 void LobbyServer::_open_match(Room& room) {
@@ -231,7 +226,7 @@ void LobbyServer::_trivia_results(Room& room) {
             int change = Ranking::abandon_change(n, with_bots);
             if (_counts_voluntary(room, token))
                 change += Ranking::edu_abandon_extra(with_bots);
-            _apply_change(room.identities.value(token), change);
+            _apply_ranked(room.identities.value(token), change);
             tell_withdrawn(token, change);
         }
         return;
@@ -274,7 +269,7 @@ void LobbyServer::_trivia_results(Room& room) {
         const int change = changes.value(seat, 0);
         const int place = place_of(seat);
         if (ranked)
-            _apply_change(identity, change);
+            _apply_ranked(identity, change);
         if (!room.abandoned.contains(token)) {
             const ZentaMatch::Player& p = game.players().at(seat);
             QJsonArray answers;
@@ -361,7 +356,7 @@ void LobbyServer::_duel_results(Room& room) {
         const QString identity = room.identities.value(token);
         const int change = changes.value(seat, 0);
         if (ranked)
-            _apply_change(identity, change);
+            _apply_ranked(identity, change);
         if (!room.abandoned.contains(token)) {
             QJsonObject detail{{QStringLiteral("fecha"), now},
                                {QStringLiteral("modo"), QStringLiteral("1vs1")},

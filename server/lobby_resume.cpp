@@ -186,5 +186,5 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     records->rename(identity, name, event_clock());
     send(connection, {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
     send(connection, {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
-    // The friends' lists join here with the friends handlers.
+    _notify_friends(identity);
 }

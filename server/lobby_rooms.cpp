@@ -298,7 +298,8 @@ void LobbyServer::_on_leave_room(int connection, const QJsonObject&) {
     if (_peer(connection) != nullptr)
         send(connection, {{T, QStringLiteral("fuera_de_sala")},
                           {QStringLiteral("motivo"), QStringLiteral("saliste")}});
-    // The friends' view of this player's state joins here with the friends handlers.
+    if (const Peer* left = _peer(connection))
+        _notify_friends(_identity(*left));
 }
 
 void LobbyServer::_remove_member(int connection, bool voluntary) {

@@ -450,7 +450,6 @@ private:
     void _end_match(const std::shared_ptr<Room>& room);
     void _trivia_results(Room& room);
     void _duel_results(Room& room);
-    void _apply_change(const QString& identity, int change);
     // Records a disconnection unless the seat left by message; true when it counts as voluntary.
     bool _counts_voluntary(const Room& room, const QString& token);
     void _open_match(Room& room);
