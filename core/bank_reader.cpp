@@ -93,6 +93,7 @@ QuestionBank BankReader::read(const QJsonValue& data) {
         _bank._by_name.insert(entry->malware, _bank._concepts.size());
         per_vector[entry->vector] += 1;
         _bank._concepts.append(*entry);
+        _bank._concept_pools.append(QuestionBank::make_pool(*entry));
     }
     for (const QString& vector : _bank._vectors) {
         const int count = per_vector.value(vector, 0);
@@ -121,6 +122,7 @@ void BankReader::_add_legendary(std::optional<BankEntry> entry) {
     }
     _bank._legendary_at.insert(entry->malware, _bank._legendaries.size());
     _bank._legendaries.append(*entry);
+    _bank._legendary_pools.append(QuestionBank::make_pool(*entry));
 }
 
 std::optional<BankEntry> BankReader::_read_entry(const QJsonValue& value, const QString& base,

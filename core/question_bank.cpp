@@ -1,6 +1,7 @@
 #include "core/question_bank.h"
 
 #include "core/bank_reader.h"
+#include "core/text_util.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -40,6 +41,11 @@ namespace {
 
 const BankEntry& empty_entry() {
     static const BankEntry empty;
+    return empty;
+}
+
+const QuestionBank::Pool& empty_pool() {
+    static const QuestionBank::Pool empty;
     return empty;
 }
 
@@ -133,6 +139,36 @@ QList<BankDistractor> QuestionBank::safe_distractors(const BankEntry& entry) {
         safe.append(d);
     }
     return safe;
+}
+
+QuestionBank::Pool QuestionBank::make_pool(const BankEntry& entry) {
+    Pool pool;
+    pool.distractors = safe_distractors(entry);
+    QHash<QString, int> concept_numbers;
+    for (const BankDistractor& d : pool.distractors) {
+        pool.lengths.append(text::char_length(d.texto));
+        const auto it = concept_numbers.constFind(d.concepto_descrito);
+        if (it != concept_numbers.constEnd()) {
+            pool.concepts.append(*it);
+        } else {
+            const int number = static_cast<int>(concept_numbers.size());
+            concept_numbers.insert(d.concepto_descrito, number);
+            pool.concepts.append(number);
+        }
+    }
+    for (const BankDefinition& d : entry.correctas)
+        pool.correct_lengths.append(text::char_length(d.texto));
+    return pool;
+}
+
+const QuestionBank::Pool& QuestionBank::pool_for(const QString& name) const {
+    auto card = _by_name.constFind(name);
+    if (card != _by_name.constEnd())
+        return *card < _concept_pools.size() ? _concept_pools.at(*card) : empty_pool();
+    auto legend = _legendary_at.constFind(name);
+    if (legend != _legendary_at.constEnd())
+        return *legend < _legendary_pools.size() ? _legendary_pools.at(*legend) : empty_pool();
+    return empty_pool();
 }
 
 QString QuestionBank::normalize(const QString& text) {

@@ -62,6 +62,17 @@ public:
     // Comparison form of a text: trimmed, lower-case, blanks collapsed to single spaces.
     static QString normalize(const QString& text);
 
+    // What questions about one entry need, worked out once when the entry is read.
+    struct Pool {
+        QList<BankDistractor> distractors; // safe_distractors(entry)
+        QList<qsizetype> lengths;          // each distractor's text length in characters
+        QList<int> concepts;               // each distractor's concept; same concept, same number
+        QList<qsizetype> correct_lengths;  // each correct definition's length in characters
+    };
+    static Pool make_pool(const BankEntry& entry);
+    // The pool of the card entry, else of the legendary entry, else an empty pool.
+    const Pool& pool_for(const QString& name) const;
+
     // Card entries in document order.
     const QList<BankEntry>& concepts() const { return _concepts; }
     // Legendary entries in reading order.
@@ -84,4 +95,6 @@ private:
     QStringList _warnings;
     QHash<QString, qsizetype> _by_name;      // card name -> index in _concepts
     QHash<QString, qsizetype> _legendary_at; // legendary name -> index in _legendaries
+    QList<Pool> _concept_pools;              // parallel to _concepts
+    QList<Pool> _legendary_pools;            // parallel to _legendaries
 };

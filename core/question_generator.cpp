@@ -29,95 +29,120 @@ Question QuestionGenerator::generate(const QString& name) {
             << QStringLiteral("QuestionGenerator: el banco no tiene «%1».").arg(name);
         return {};
     }
-    const QList<BankDistractor> pool = QuestionBank::safe_distractors(entry);
-    if (pool.size() < QuestionBank::DISTRACTORS_PER_QUESTION)
+    const QuestionBank::Pool& pool = _bank.pool_for(name);
+    if (pool.distractors.size() < QuestionBank::DISTRACTORS_PER_QUESTION ||
+        pool.correct_lengths.size() != entry.correctas.size())
         return {};
 
+    const QString last_correct = _last_correct.value(entry.malware);
     Candidate candidate;
     for (int attempt = 0; attempt < COMBO_ATTEMPTS; ++attempt) {
-        candidate = _build_candidate(entry, pool);
+        candidate = _build_candidate(entry, pool, last_correct);
         if (!_used_combos.contains(candidate.key))
             break;
     }
+    const BankDefinition& correct = entry.correctas.at(candidate.correct);
     _used_combos.insert(candidate.key);
-    _last_correct.insert(entry.malware, candidate.correct_id);
+    _last_correct.insert(entry.malware, correct.id);
     _position_counts[candidate.slot] += 1;
-    return candidate.question;
-}
 
-QuestionGenerator::Candidate
-QuestionGenerator::_build_candidate(const BankEntry& entry, const QList<BankDistractor>& pool) {
-    QList<BankDefinition> definitions = entry.correctas;
-    if (definitions.size() >= 2) {
-        const QString last = _last_correct.value(entry.malware);
-        definitions.removeIf([&](const BankDefinition& d) { return d.id == last; });
-    }
-    const BankDefinition correct = definitions.at(_rng.randi_range(0, definitions.size() - 1));
-    const QList<BankDistractor> wrong = _choose_wrong(pool, text::char_length(correct.texto));
-    const int slot = _choose_slot();
-
-    Candidate candidate;
-    candidate.slot = slot;
-    candidate.correct_id = correct.id;
-    Question& q = candidate.question;
+    Question q;
     q.malware = entry.malware;
-    q.correcta = slot;
+    q.correcta = candidate.slot;
+    q.opciones.reserve(OPTIONS);
+    const qsizetype reference = pool.correct_lengths.at(candidate.correct);
+    double largest = 0.0;
     // Free slots take the wrong options from the last chosen to the first.
-    qsizetype next_wrong = wrong.size() - 1;
+    qsizetype next_wrong = candidate.wrong.size() - 1;
     for (int i = 0; i < OPTIONS; ++i) {
-        if (i == slot) {
+        if (i == candidate.slot) {
             q.opciones.append(QuestionOption{correct.id, correct.texto});
         } else {
-            const BankDistractor& d = wrong.at(next_wrong--);
+            const qsizetype w = candidate.wrong.at(next_wrong--);
+            const BankDistractor& d = pool.distractors.at(w);
             q.opciones.append(QuestionOption{d.id, d.texto});
+            largest = std::max(largest, deviation(pool.lengths.at(w), reference));
         }
     }
-    q.desviacion = length_deviation(q.opciones, slot);
+    q.desviacion = std::round(largest * 1000.0) / 1000.0;
+    return q;
+}
 
-    QStringList wrong_ids;
-    for (const BankDistractor& d : wrong)
-        wrong_ids.append(d.id);
+QuestionGenerator::Candidate QuestionGenerator::_build_candidate(const BankEntry& entry,
+                                                                 const QuestionBank::Pool& pool,
+                                                                 const QString& last_correct) {
+    // Draws among the definitions other than the card's last correct one, when it has others.
+    _definitions.clear();
+    for (qsizetype i = 0; i < entry.correctas.size(); ++i)
+        if (entry.correctas.size() < 2 || entry.correctas.at(i).id != last_correct)
+            _definitions.push_back(i);
+    const auto drawn = _rng.randi_range(0, static_cast<std::int64_t>(_definitions.size()) - 1);
+
+    Candidate candidate;
+    candidate.correct = _definitions.at(static_cast<std::size_t>(drawn));
+    candidate.wrong = _choose_wrong(pool, pool.correct_lengths.at(candidate.correct));
+    candidate.slot = _choose_slot();
+
+    std::array<const QString*, QuestionBank::DISTRACTORS_PER_QUESTION> wrong_ids{};
+    for (std::size_t i = 0; i < wrong_ids.size(); ++i)
+        wrong_ids[i] = &pool.distractors.at(candidate.wrong[i]).id;
     // Sorted, so the order on screen is no part of the key.
-    std::sort(wrong_ids.begin(), wrong_ids.end());
-    candidate.key = correct.id + QLatin1Char('|') + wrong_ids.join(QLatin1Char('|'));
+    std::sort(wrong_ids.begin(), wrong_ids.end(),
+              [](const QString* a, const QString* b) { return *a < *b; });
+    const QString& correct_id = entry.correctas.at(candidate.correct).id;
+    qsizetype size = correct_id.size();
+    for (const QString* id : wrong_ids)
+        size += 1 + id->size();
+    candidate.key.reserve(size);
+    candidate.key.append(correct_id);
+    for (const QString* id : wrong_ids) {
+        candidate.key.append(QLatin1Char('|'));
+        candidate.key.append(*id);
+    }
     return candidate;
 }
 
-QList<BankDistractor> QuestionGenerator::_choose_wrong(const QList<BankDistractor>& pool,
-                                                       qsizetype length) {
-    QList<BankDistractor> shuffled = pool;
-    _rng.shuffle(shuffled);
+QuestionGenerator::Wrong QuestionGenerator::_choose_wrong(const QuestionBank::Pool& pool,
+                                                          qsizetype length) {
+    const auto count = static_cast<std::size_t>(pool.distractors.size());
+    // The pool in shuffled order, by index; the draws depend only on its size.
+    _order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        _order[i] = static_cast<qsizetype>(i);
+    _rng.shuffle(_order);
+    _deviations.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        _deviations[i] = deviation(pool.lengths.at(static_cast<qsizetype>(i)), length);
 
-    QList<BankDistractor> near;
-    for (const BankDistractor& d : shuffled)
-        if (deviation(text::char_length(d.texto), length) <= PREFERRED_DEVIATION)
-            near.append(d);
-    if (near.size() < QuestionBank::DISTRACTORS_PER_QUESTION) {
+    _near.clear();
+    for (const qsizetype i : _order)
+        if (_deviations[static_cast<std::size_t>(i)] <= PREFERRED_DEVIATION)
+            _near.push_back(i);
+    if (_near.size() < static_cast<std::size_t>(QuestionBank::DISTRACTORS_PER_QUESTION)) {
         // Too few of about the right length: the closest ones, whatever their deviation.
-        std::stable_sort(shuffled.begin(), shuffled.end(),
-                         [&](const BankDistractor& a, const BankDistractor& b) {
-                             return deviation(text::char_length(a.texto), length) <
-                                    deviation(text::char_length(b.texto), length);
-                         });
-        near = shuffled.mid(0, QuestionBank::DISTRACTORS_PER_QUESTION);
+        std::stable_sort(_order.begin(), _order.end(), [&](qsizetype a, qsizetype b) {
+            return _deviations[static_cast<std::size_t>(a)] <
+                   _deviations[static_cast<std::size_t>(b)];
+        });
+        _near.assign(_order.begin(), _order.begin() + QuestionBank::DISTRACTORS_PER_QUESTION);
     }
 
-    QList<BankDistractor> taken;
-    QList<bool> used(near.size(), false);
-    QStringList concepts;
-    for (qsizetype i = 0; i < near.size() && taken.size() < QuestionBank::DISTRACTORS_PER_QUESTION;
-         ++i) {
-        if (concepts.contains(near.at(i).concepto_descrito))
-            continue;
-        taken.append(near.at(i));
-        concepts.append(near.at(i).concepto_descrito);
-        used[i] = true;
+    // Different concepts first, then whatever is left, each in shuffled order.
+    Wrong taken{};
+    std::size_t taken_count = 0;
+    for (std::size_t i = 0; i < _near.size() && taken_count < taken.size(); ++i) {
+        const int concept_number = pool.concepts.at(_near[i]);
+        bool seen = false;
+        for (std::size_t t = 0; t < taken_count; ++t)
+            seen = seen || pool.concepts.at(taken[t]) == concept_number;
+        if (!seen)
+            taken[taken_count++] = _near[i];
     }
-    for (qsizetype i = 0; i < near.size() && taken.size() < QuestionBank::DISTRACTORS_PER_QUESTION;
-         ++i) {
-        if (!used.at(i)) {
-            taken.append(near.at(i));
-            used[i] = true;
+    if (taken_count < taken.size()) {
+        for (std::size_t i = 0; i < _near.size() && taken_count < taken.size(); ++i) {
+            if (std::find(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(taken_count),
+                          _near[i]) == taken.begin() + static_cast<std::ptrdiff_t>(taken_count))
+                taken[taken_count++] = _near[i];
         }
     }
     return taken;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 struct QuestionOption {
     QString id;
@@ -68,15 +69,20 @@ public:
     std::function<bool(const QString&)> asset_exists;
 
 private:
+    using Wrong = std::array<qsizetype, QuestionBank::DISTRACTORS_PER_QUESTION>;
+
+    // A drawn combination, by index: the correct definition in the entry, the wrong options in
+    // the pool in the order chosen.
     struct Candidate {
-        Question question;
-        QString key;
-        QString correct_id;
+        qsizetype correct = 0;
+        Wrong wrong{};
         int slot = 0;
+        QString key;
     };
 
-    Candidate _build_candidate(const BankEntry& entry, const QList<BankDistractor>& pool);
-    QList<BankDistractor> _choose_wrong(const QList<BankDistractor>& pool, qsizetype length);
+    Candidate _build_candidate(const BankEntry& entry, const QuestionBank::Pool& pool,
+                               const QString& last_correct);
+    Wrong _choose_wrong(const QuestionBank::Pool& pool, qsizetype length);
     int _choose_slot();
 
     QuestionBank _bank;
@@ -85,4 +91,9 @@ private:
     QHash<QString, QString> _last_correct; // card name -> definition id
     QSet<QString> _used_combos;
     QSet<QString> _used_hints;
+    // Scratch space of _build_candidate and _choose_wrong, kept to spare allocations.
+    std::vector<qsizetype> _definitions;
+    std::vector<qsizetype> _order;
+    std::vector<qsizetype> _near;
+    std::vector<double> _deviations;
 };

@@ -575,6 +575,47 @@ private slots:
         QCOMPARE(safe.at(0).id, QString("d0"));
         QCOMPARE(safe.at(1).id, QString("d3"));
     }
+
+    // The per-entry pools are worked out once at reading and must still answer for a copy
+    // that outlived the bank it came from.
+    void pools_survive_copy() {
+        QuestionBank copy;
+        {
+            // Card 0: a distractor with a character outside the basic plane and two
+            // distractors of the same concept.
+            const QuestionBank read =
+                QuestionBank::from_data(with_card(valid_v5(), 0, [](QJsonObject& c) {
+                    edit_item(c, "distractores", 1, [](QJsonObject& d) {
+                        d["texto"] = QStringLiteral("Roba \U0001F511 claves");
+                    });
+                    edit_item(c, "distractores", 3,
+                              [](QJsonObject& d) { d["concepto_descrito"] = "Concepto 0"; });
+                }));
+            QVERIFY2(read.is_valid(), qPrintable(read.errors().join('\n')));
+            copy = read;
+        }
+        QVERIFY(copy.pool_for("No existe").distractors.isEmpty());
+        for (const BankEntry& e : copy.concepts()) {
+            const QuestionBank::Pool& pool = copy.pool_for(e.malware);
+            const QList<BankDistractor> safe = QuestionBank::safe_distractors(e);
+            QCOMPARE(pool.distractors.size(), safe.size());
+            QCOMPARE(pool.lengths.size(), safe.size());
+            QCOMPARE(pool.concepts.size(), safe.size());
+            for (qsizetype i = 0; i < safe.size(); ++i) {
+                QCOMPARE(pool.distractors.at(i).id, safe.at(i).id);
+                for (qsizetype j = 0; j < safe.size(); ++j)
+                    QCOMPARE(pool.concepts.at(i) == pool.concepts.at(j),
+                             safe.at(i).concepto_descrito == safe.at(j).concepto_descrito);
+            }
+            QCOMPARE(pool.correct_lengths.size(), e.correctas.size());
+        }
+        const QuestionBank::Pool& first = copy.pool_for("M0");
+        QCOMPARE(first.lengths.at(1), qsizetype(13)); // the key is one character, two units
+        QCOMPARE(first.lengths.at(0), qsizetype(QStringLiteral("Otra cosa 0 junto a M0").size()));
+        QCOMPARE(first.concepts.at(3), first.concepts.at(0));
+        QCOMPARE(first.correct_lengths.at(0),
+                 qsizetype(QStringLiteral("Definición 0 de M0").size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstQuestionBank)
