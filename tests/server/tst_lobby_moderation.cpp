@@ -4,6 +4,7 @@
 #include "server/grants_store.h"
 #include "server/moderation_store.h"
 #include "server/stats_store.h"
+#include "server/support/lobby_fixture.h"
 #include "server/support/lobby_harness.h"
 
 // Grants, sanctions, warnings and emotes, with fake clocks and, where a file matters, the
@@ -18,6 +19,7 @@ private slots:
     void suspension_ends_the_session();
     void only_the_newest_warning_once();
     void emote_rules();
+    void emotes_after_a_match();
 
 private:
     static void greet(LobbyHarness& h, int connection, const QString& uid, const QString& name) {
@@ -194,6 +196,34 @@ void TestLobbyModeration::emote_rules() {
     h.advance(1.1);
     h.send(1, {{"t", "emote"}, {"id", "emote:corazon"}});
     QCOMPARE(h.last(1, "emote").value("sala").toString(), h->room_of(1)->code);
+}
+
+void TestLobbyModeration::emotes_after_a_match() {
+    LobbyFixture f(7, true);
+    for (int c = 1; c <= 3; ++c)
+        f.greet_verified(c, QStringLiteral("uid-%1").arg(c), QStringLiteral("P%1").arg(c));
+    const QString code = f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    f.load_all({1, 2, 3});
+    const int seat = f.seat(1);
+    QVERIFY(seat >= 0);
+    f.h.send(1, {{"t", "emote"}, {"id", "emote:gg"}});
+    QCOMPARE(f.h.errors(1).last(), QString("emote_en_partida"));
+    // Nobody answers: the match clock runs out.
+    for (int i = 0; i < 40 && f.room(1) != nullptr && f.room(1)->has_match(); ++i)
+        f.h.advance(30.0);
+    QVERIFY(f.room(1) != nullptr && !f.room(1)->has_match());
+    f.h.send(1, {{"t", "salir_sala"}});
+    f.h.advance(60.0);
+    f.h.clear_sent();
+    f.h.send(1, {{"t", "emote"}, {"id", "emote:gg"}});
+    const QJsonObject seen = f.h.last(2, "emote");
+    QCOMPARE(seen.value("sala").toString(), code);
+    QCOMPARE(seen.value("nombre").toString(), QString("P1"));
+    QCOMPARE(seen.value("jugador").toInt(), seat);
+    QCOMPARE(f.h.of_type(1, "emote").size(), 1);
+    f.h.advance(31.0);
+    f.h.send(1, {{"t", "emote"}, {"id", "emote:gg"}});
+    QCOMPARE(f.h.errors(1).last(), QString("sin_sala"));
 }
 
 QTEST_GUILESS_MAIN(TestLobbyModeration)
