@@ -58,6 +58,12 @@ public:
     // The whole table, or nothing on failure. Base: a deep copy of its in-memory table (empty for
     // a table never written).
     virtual void load_table(const QString& table, TableCallback done);
+    // Keys of a table whose stored document could not be read at its last load: stores must not
+    // treat such a key as absent. Base: none.
+    virtual QSet<QString> unreadable_keys(const QString& table) const {
+        Q_UNUSED(table);
+        return {};
+    }
 
     // --- write-behind (not overridden) ---
 

@@ -74,7 +74,9 @@ public:
     void set_timeout(double seconds) { _timeout = seconds; }
     // Keys of a table whose stored document could not be read at its last load. Stores use it to
     // refuse touching such a record; writes of these keys are dropped so the row stays as it is.
-    QSet<QString> unreadable_keys(const QString& table) const { return _unreadable.value(table); }
+    QSet<QString> unreadable_keys(const QString& table) const override {
+        return _unreadable.value(table);
+    }
     // Documents written to the database that it rejected for good and that were dropped.
     int rejected() const { return _rejected; }
 

@@ -22,6 +22,7 @@
 #include "server/maintenance.h"
 #include "server/minigame_records.h"
 #include "server/moderation_store.h"
+#include "server/neon_database.h"
 #include "server/reports_store.h"
 #include "server/salas_store.h"
 #include "server/season_start.h"
@@ -177,13 +178,49 @@ void ServerMain::_start() {
         return;
     }
     // 4. Storage.
-    if (!qEnvironmentVariable("DATABASE_URL").isEmpty()) {
-        // Never fall back to files silently: the operator asked for the database.
-        _fail(QStringLiteral("DATABASE_URL está definida, pero este servidor solo guarda en "
-                             "archivos JSON; el servidor no arranca."));
+    const QString url = NeonDatabase::database_url();
+    if (url.isEmpty()) {
+        _open_files(_options);
+        _listen(bank, key);
         return;
     }
-    _open_files(_options);
+    // Database mode: no store gets a file (only the incidents log stays one), and nothing is
+    // listened on before every table has arrived.
+    _open_files(Options{});
+    _db = new NeonDatabase(url, QString(), this);
+    _db->open([this, bank, key](std::optional<QHash<QString, Database::Table>> tables) {
+        _on_tables(std::move(tables), bank, key);
+    });
+}
+
+void ServerMain::_on_tables(std::optional<QHash<QString, Database::Table>> tables,
+                            const QuestionBank& bank, const QString& key) {
+    if (_stopping)
+        return;
+    if (!tables) {
+        // last_error() never holds the connection string.
+        _fail(QStringLiteral("No se pudo leer la base de datos (%1); el servidor no arranca.")
+                  .arg(_db->last_error()));
+        return;
+    }
+    auto table = [&tables](const char* name) { return tables->value(QString::fromLatin1(name)); };
+    _stats->use_database(_db, table("cuentas"), table("partidas"));
+    _friends->use_database(_db, table("amigos"));
+    _institutions->use_database(_db, table("instituciones"));
+    _reports->use_database(_db, table("reportes"));
+    _moderation->use_database(_db, table("sanciones"));
+    _grants->use_database(_db, table("entregas"));
+    _records->use_database(_db, table("minijuegos"));
+    // The operators' event rooms: read, never written back. "avisos" is read by the notices.
+    _salas->set_docs(table("salas"));
+    std::printf("Base de datos: %d cuentas, %d partidas, %d instituciones, %d Salas.\n",
+                int(table("cuentas").size()), int(table("partidas").size()),
+                int(table("instituciones").size()), int(table("salas").size()));
+    std::fflush(stdout);
+    _listen(bank, key);
+}
+
+void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     // 5. The sign-in verifier.
     _verifier = new FirebaseVerifier(key, this);
     // 6. The listener and its lobby.
@@ -240,21 +277,23 @@ void ServerMain::_open_files(const Options& o) {
 }
 
 void ServerMain::_apply_notices(bool at_start) {
+    // In database mode each read loads the "avisos" table afresh.
+    Database* db = _db;
     const QString path = _options.avisos;
-    SeasonStart::read(nullptr, path, [](std::optional<QJsonObject> date) {
+    SeasonStart::read(db, path, [](std::optional<QJsonObject> date) {
         if (date)
             Cosmetics::set_season_one(*date);
     });
     QPointer<WsServer> ws = _ws;
-    FeatureSwitch::read(nullptr, path, QStringLiteral("mesa_mascota"), [ws](std::optional<bool> on) {
+    FeatureSwitch::read(db, path, QStringLiteral("mesa_mascota"), [ws](std::optional<bool> on) {
         if (on && ws && ws->lobby())
             ws->lobby()->table_pet = *on;
     });
     if (at_start) {
         // A restart ends any maintenance announced before it, and no client hears of it.
-        Maintenance::read(nullptr, path, [path](std::optional<double> time) {
+        Maintenance::read(db, path, [db, path](std::optional<double> time) {
             if (time && *time > 0.0)
-                Maintenance::write(nullptr, path, 0.0, [](bool) {});
+                Maintenance::write(db, path, 0.0, [](bool) {});
         });
     }
 }
@@ -263,11 +302,20 @@ void ServerMain::_reload_pass() {
     if (_stopping || _ws == nullptr)
         return;
     QPointer<WsServer> ws = _ws;
-    Maintenance::read(nullptr, _options.avisos, [ws](std::optional<double> time) {
+    Maintenance::read(_db, _options.avisos, [ws](std::optional<double> time) {
         if (time && ws && ws->lobby())
             ws->lobby()->set_maintenance(*time);
     });
     _apply_notices(false);
+    if (_db != nullptr) {
+        // The next wait starts once this pass's tables have answered, so a slow database never
+        // piles reads up.
+        _reload_tables(0, [this] {
+            if (!_stopping)
+                _reload.start();
+        });
+        return;
+    }
     LobbyServer* lobby = _ws->lobby();
     _moderation->refresh();
     if (lobby != nullptr)
@@ -276,6 +324,37 @@ void ServerMain::_reload_pass() {
     if (lobby != nullptr)
         lobby->apply_grants();
     _reload.start();
+}
+
+void ServerMain::_reload_tables(int from, std::function<void()> done) {
+    static const QStringList ORDER = {QStringLiteral("sanciones"), QStringLiteral("entregas"),
+                                      QStringLiteral("salas"), QStringLiteral("instituciones")};
+    if (from >= ORDER.size()) {
+        done();
+        return;
+    }
+    const QString name = ORDER.at(from);
+    _db->load_table(name, [this, from, name, done = std::move(done)](
+                              std::optional<Database::Table> table) mutable {
+        if (_stopping)
+            return;
+        // A table that did not arrive leaves the stores as they are until the next pass.
+        LobbyServer* lobby = _ws != nullptr ? _ws->lobby() : nullptr;
+        if (table && name == QLatin1String("sanciones")) {
+            _moderation->set_sanctions(*table);
+            if (lobby != nullptr)
+                lobby->apply_sanctions();
+        } else if (table && name == QLatin1String("entregas")) {
+            _grants->set_docs(*table);
+            if (lobby != nullptr)
+                lobby->apply_grants();
+        } else if (table && name == QLatin1String("salas")) {
+            _salas->set_docs(*table);
+        } else if (table) {
+            _institutions->replace_all(*table);
+        }
+        _reload_tables(from + 1, std::move(done));
+    });
 }
 
 bool ServerMain::_close_stores() {
@@ -304,6 +383,15 @@ void ServerMain::shutdown() {
     if (_ws != nullptr)
         _ws->stop();
     const bool written = _close_stores();
+    if (_db == nullptr) {
+        _exit_after_close(written);
+        return;
+    }
+    // The batch in flight and every change still marked go out before the process ends.
+    _db->flush_now([this, written](bool ok) { _exit_after_close(written && ok); });
+}
+
+void ServerMain::_exit_after_close(bool written) {
     if (!written)
         print_err(QStringLiteral("No se pudieron escribir todos los datos al cerrar el servidor."));
     std::printf("Servidor Zentavo detenido.\n");

@@ -5,7 +5,11 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <optional>
+
+#include "server/database.h"
 
 class FirebaseVerifier;
 class WsServer;
@@ -18,12 +22,16 @@ class ReportsStore;
 class ModerationStore;
 class GrantsStore;
 class MinigameRecords;
+class NeonDatabase;
+class QuestionBank;
 
 // The headless game server's composition root: reads the command line, refuses to start without
 // a valid question bank or a sign-in key, creates the stores, the verifier, the listener and the
 // lobby, applies the operators' notices, re-reads the operators' data every RELOAD_EVERY seconds
 // and shuts everything down in order on SIGINT or SIGTERM (stop accepting, write every store,
 // exit 0). Fatal start-up problems print a Spanish message on stderr and exit with status 1.
+// With DATABASE_URL set every store lives in the Postgres database (NeonDatabase): all tables
+// are loaded before the server listens, and shutdown waits until every change is written.
 class ServerMain : public QObject {
     Q_OBJECT
 
@@ -64,14 +72,25 @@ public:
 
 private:
     void _start();
+    // Database mode: the tables arrived (or not); hands them to the stores and goes on.
+    void _on_tables(std::optional<QHash<QString, Database::Table>> tables,
+                    const QuestionBank& bank, const QString& key);
+    // The rest of the start-up, from the sign-in verifier to the banner.
+    void _listen(const QuestionBank& bank, const QString& key);
     void _fail(const QString& message);
     void _open_files(const Options& options);
     void _apply_notices(bool at_start);
     void _reload_pass();
+    // Database mode: loads the operators' tables afresh, one after the other from `from`, uses
+    // each that arrived and calls `done` once all answered.
+    void _reload_tables(int from, std::function<void()> done);
     bool _close_stores();
+    void _exit_after_close(bool written);
 
     QStringList _arguments;
     Options _options;
+    // Database mode only; a child of this object.
+    NeonDatabase* _db = nullptr;
     FirebaseVerifier* _verifier = nullptr;
     WsServer* _ws = nullptr;
     QTimer _reload;
