@@ -216,8 +216,9 @@ void Label::_render() {
     const QColor outline_color = tint.apply(theme_color("font_outline_color"));
     const QColor shadow_color = tint.apply(shadow);
 
-    _cache = QImage(int(std::ceil(sz.width())) + 2 * pad, int(std::ceil(sz.height())) + 2 * pad,
-                    QImage::Format_ARGB32_Premultiplied);
+    const QSize need(int(std::ceil(sz.width())) + 2 * pad, int(std::ceil(sz.height())) + 2 * pad);
+    if (_cache.size() != need || !_cache.isDetached())
+        _cache = QImage(need, QImage::Format_ARGB32_Premultiplied);
     _cache.fill(Qt::transparent);
     _cache_at = QPointF(-pad, -pad);
     QPainter p(&_cache);

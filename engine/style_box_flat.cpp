@@ -73,11 +73,19 @@ void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint)
     const size_t key = qHashMulti(_params_key(rect.size(), tint), inside.x(), inside.y());
     auto it = _cache.constFind(key);
     if (it == _cache.constEnd()) {
-        if (_cache.size() >= CACHE_ENTRIES)
-            _cache.clear();
-        QImage img(int(std::ceil(local_size.width() + m.right())),
-                   int(std::ceil(local_size.height() + m.bottom())),
-                   QImage::Format_ARGB32_Premultiplied);
+        const QSize need(int(std::ceil(local_size.width() + m.right())),
+                         int(std::ceil(local_size.height() + m.bottom())));
+        QImage img;
+        if (_cache.size() >= CACHE_ENTRIES) {
+            // Evict one entry; an animated tint asks for the same size every frame, so its
+            // buffer is reused rather than allocated again.
+            auto victim = _cache.begin();
+            if (victim->size() == need)
+                img = std::move(*victim);
+            _cache.erase(victim);
+        }
+        if (img.isNull())
+            img = QImage(need, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         // The glow rings, the border and the centre never overlap, so on a clear image each
