@@ -41,11 +41,13 @@ bool ServerProcess::start(const QStringList& extra_args, int timeout_ms) {
     if (!_process.waitForStarted(5000))
         return false;
     static const QRegularExpression banner(QStringLiteral("escuchando en ws://\\S+:(\\d+)"));
+    // A restart of the same process object looks for its own banner only.
+    const qsizetype from = _log.size();
     QDeadlineTimer deadline(timeout_ms);
     while (!deadline.hasExpired() && _process.state() == QProcess::Running) {
         _process.waitForReadyRead(100);
         collect();
-        const auto match = banner.match(_log);
+        const auto match = banner.match(_log, from);
         if (match.hasMatch()) {
             _port = match.captured(1).toInt();
             return true;
