@@ -2,7 +2,10 @@
 
 #include "client/auth_client.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QJsonDocument>
 
 // ---- ScriptedSocket ----
@@ -106,7 +109,9 @@ void SessionHarness::_build(const Setup& setup) {
     SessionOptions options;
     options.data_dir = dir.path();
     options.clock = [this] { return _now; };
-    options.socket_factory = network.factory();
+    _live = setup.live;
+    if (!setup.live)
+        options.socket_factory = network.factory();
     options.phone = setup.phone;
     options.ios = setup.ios;
     options.system_language = setup.system_language;
@@ -115,7 +120,7 @@ void SessionHarness::_build(const Setup& setup) {
         auth->account_path = data_path(AuthClient::ACCOUNT_FILE);
         credentials = new MemoryCredentialStore(auth);
         auth->set_credential_store(credentials);
-        if (id_token.isEmpty())
+        if (_live || id_token.isEmpty())
             return;
         auth->api_key = QStringLiteral("clave-de-prueba");
         // Sign-in and refresh both answer with the test's token, valid for an hour.
@@ -144,6 +149,8 @@ void SessionHarness::enter() {
     tree.flush();
     // The packaged API key would make the account client "configured": without a test token
     // it is cleared, so hellos carry no ID token.
+    if (_live)
+        return;
     if (_id_token.isEmpty())
         session->auth()->api_key.clear();
     else
@@ -163,6 +170,22 @@ void SessionHarness::advance(double seconds, double frame) {
         step(dt);
         left -= dt;
     }
+}
+
+bool SessionHarness::run_live(const std::function<bool()>& done, int timeout_ms) {
+    QElapsedTimer timer;
+    timer.start();
+    qint64 last = 0;
+    while (!done()) {
+        if (timer.elapsed() > timeout_ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+        const qint64 at = timer.elapsed();
+        step(double(at - last) / 1000.0);
+        last = at;
+    }
+    return true;
 }
 
 void SessionHarness::open() {

@@ -86,6 +86,9 @@ public:
         // ID token (empty: no account client configured, hellos carry no token).
         QString id_token;
         bool enter = true; // add Session to the tree at once
+        // Real WebSockets and the real account service (the Auth emulator when
+        // FIREBASE_AUTH_EMULATOR_HOST is set); the clock then follows real time in run_live().
+        bool live = false;
         SessionServices services;
     };
 
@@ -104,6 +107,10 @@ public:
     double now() const { return _now; }
     // Moves Session's clock without running frames (a stalled program).
     void pass_time(double seconds) { _now += seconds; }
+
+    // Live mode: processes events and runs frames of real elapsed time until `done` holds or
+    // `timeout_ms` passes; whether `done` held.
+    bool run_live(const std::function<bool()>& done, int timeout_ms);
 
     // The network. open() makes the current attempt succeed, refuse() fail; both take effect
     // at the next frame's poll, which step() runs.
@@ -141,4 +148,5 @@ private:
     void _build(const Setup& setup);
     double _now = 0.0;
     QString _id_token;
+    bool _live = false;
 };
