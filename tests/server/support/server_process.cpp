@@ -25,6 +25,7 @@ bool ServerProcess::start(const QStringList& extra_args, int timeout_ms) {
     env.insert(QStringLiteral("HOME"), _dir.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), _dir.path() + QStringLiteral("/share"));
     env.remove(QStringLiteral("DATABASE_URL"));
+    env.insert(_env);
     _process.setProcessEnvironment(env);
     _process.setWorkingDirectory(_dir.path());
     QStringList args{QStringLiteral("--puerto=0"), QStringLiteral("--direccion=127.0.0.1")};

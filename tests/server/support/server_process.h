@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ public:
     // SIGTERM and wait; the exit code, or -1 when it had to be killed.
     int stop(int timeout_ms = 10000);
     int port() const { return _port; }
+    // Environment set for the next start (after DATABASE_URL is cleared, so it may set it).
+    void set_env(const QString& key, const QString& value) { _env.insert(key, value); }
     QString data_dir() const { return _dir.path(); }
     QString log() const { return _log; }
     QProcess& process() { return _process; }
@@ -29,4 +32,5 @@ private:
     QProcess _process;
     QString _log;
     int _port = 0;
+    QProcessEnvironment _env;
 };
