@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocale>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -74,16 +73,14 @@ int volume_of(const QJsonValue& value, int fallback, bool clamp) {
 Session::Session(Options options, Services services_)
     : engine::Node(QStringLiteral("Session")), services(std::move(services_)),
       _options(std::move(options)) {
-#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
-    _options.phone = true;
-#endif
-#if defined(Q_OS_IOS)
-    _options.ios = true;
-#endif
     if (!_options.clock)
         _options.clock = seconds_since_start;
     if (_options.system_language.isEmpty())
-        _options.system_language = QLocale::system().name().section('_', 0, 0);
+        _options.system_language = engine::PlatformServices::instance()->system_language();
+    if (!services.set_low_processor)
+        services.set_low_processor = [](bool on) {
+            engine::PlatformServices::instance()->set_low_processor_mode(on);
+        };
     if (_options.data_dir.isEmpty())
         _options.data_dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     practice_bank_path = QStringLiteral(":/data/preguntas/banco_oficial.json");
@@ -141,6 +138,11 @@ void Session::_enter_tree() {
     _read_match_flag();
     // 9. The heartbeat.
     _heartbeat_at = now() + HEARTBEAT_EVERY;
+    // The system's application-paused and -resumed notices.
+    connect(engine::PlatformServices::instance(), &engine::PlatformServices::application_paused,
+            this, [this] { set_background(true); });
+    connect(engine::PlatformServices::instance(), &engine::PlatformServices::application_resumed,
+            this, [this] { set_background(false); });
     // 10. The notices layer.
     auto* layer = new ServerNotices();
     _notices = layer;

@@ -4,6 +4,7 @@
 #include "client/practice_match.h"
 #include "client/server_notices.h"
 #include "engine/node.h"
+#include "engine/platform_services.h"
 #include "engine/screen_host.h"
 
 #include <QHash>
@@ -27,9 +28,9 @@ struct SessionOptions {
     NetClient::SocketFactory socket_factory; // default: real WebSockets
     // Called with the account client before it starts (test seams: paths, store, HTTP).
     std::function<void(AuthClient*)> prepare_auth;
-    bool phone = false;                      // default: true on Android and iOS builds
-    bool ios = false;
-    QString system_language;                 // default: the system locale's language
+    bool phone = engine::PlatformServices::instance()->is_phone();
+    bool ios = engine::PlatformServices::instance()->platform() == QLatin1String("ios");
+    QString system_language;                 // default: the platform's language
     bool low_processor_default = false;
 };
 // Presentation services that live above this library (palette, art, audio, the view); a
@@ -37,7 +38,7 @@ struct SessionOptions {
 struct SessionServices {
     std::function<void(double)> set_effects;               // glow intensity 0..1
     std::function<void(int)> set_multisampling;            // 0 or 2 samples
-    std::function<void(bool)> set_low_processor;           // redraw only on change
+    std::function<void(bool)> set_low_processor;           // default: the platform's mode
     // Sets a bus's gain and mute; false when the bus does not exist.
     std::function<bool(const QString& bus, double gain_db, bool mute)> set_bus;
     std::function<void(const QString&)> set_festive;        // art's festive event

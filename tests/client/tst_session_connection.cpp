@@ -301,6 +301,17 @@ private slots:
         }
     }
 
+    void system_pause_and_resume_drive_background_mode() {
+        SessionHarness h;
+        engine::PlatformServices* platform = engine::PlatformServices::instance();
+        platform->notify_application_state(Qt::ApplicationSuspended);
+        QVERIFY(h.session->in_background);
+        QVERIFY(platform->is_low_processor_mode());
+        platform->notify_application_state(Qt::ApplicationActive);
+        QVERIFY(!h.session->in_background);
+        QVERIFY(!platform->is_low_processor_mode());
+    }
+
     void desktops_keep_the_top_rate() {
         SessionHarness h;
         h.advance(10.0);
