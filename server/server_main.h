@@ -73,8 +73,8 @@ public:
 private:
     void _start();
     // Database mode: the tables arrived (or not); hands them to the stores and goes on.
-    void _on_tables(std::optional<QHash<QString, Database::Table>> tables,
-                    const QuestionBank& bank, const QString& key);
+    void _on_tables(std::optional<QHash<QString, Database::Table>> tables, const QuestionBank& bank,
+                    const QString& key);
     // The rest of the start-up, from the sign-in verifier to the banner.
     void _listen(const QuestionBank& bank, const QString& key);
     void _fail(const QString& message);

@@ -4,26 +4,19 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
 #include "server/support/auth_emulator.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
+#include "tst_server_database_fixture.h"
 
 namespace {
 
@@ -40,169 +33,6 @@ bool eventually(const std::function<bool()>& ok, int timeout_ms) {
     }
     return true;
 }
-
-// The stand-in script started on a port of its own, in front of the test PostgreSQL.
-class Standin {
-public:
-    ~Standin() { stop(); }
-
-    bool start(const QString& pg_url) {
-        _process.setProcessChannelMode(QProcess::MergedChannels);
-        _process.start(QStringLiteral("node"),
-                       {QStringLiteral(ZV_SOURCE_DIR "/tests/sql_standin/server.js"),
-                        QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--pg"),
-                        pg_url});
-        static const QRegularExpression listening(QStringLiteral("listening on (http://\\S+/sql)"));
-        QDeadlineTimer deadline(20000);
-        QString out;
-        while (!deadline.hasExpired() && _process.state() != QProcess::NotRunning) {
-            _process.waitForReadyRead(100);
-            out += QString::fromUtf8(_process.readAll());
-            const auto m = listening.match(out);
-            if (m.hasMatch()) {
-                _endpoint = m.captured(1);
-                return true;
-            }
-        }
-        qWarning("stand-in did not start: %s", qPrintable(out));
-        return false;
-    }
-
-    void stop() {
-        if (_process.state() == QProcess::NotRunning)
-            return;
-        _process.terminate();
-        if (!_process.waitForFinished(5000)) {
-            _process.kill();
-            _process.waitForFinished(2000);
-        }
-    }
-
-    QString endpoint() const { return _endpoint; }
-
-    // One request to the stand-in; the answer's JSON object ({} when there is none).
-    QJsonObject http(const QString& path, const QByteArray& method, const QJsonObject& body,
-                     const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
-        QUrl url(_endpoint);
-        url.setPath(path);
-        QNetworkRequest request(url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        request.setTransferTimeout(20000);
-        for (const auto& h : headers)
-            request.setRawHeader(h.first, h.second);
-        QNetworkReply* reply = _net.sendCustomRequest(request, method, QJsonDocument(body).toJson());
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec();
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        return answer;
-    }
-
-    // A statement run straight on the database of `connection`: the answer (rows in "rows", or
-    // the Postgres error in "message").
-    QJsonObject sql(const QString& connection, const QString& query, const QJsonArray& params = {}) {
-        return http(QStringLiteral("/sql"), "POST", {{"query", query}, {"params", params}},
-                    {{"Neon-Connection-String", connection.toUtf8()},
-                     {"Neon-Raw-Text-Output", "true"},
-                     {"Neon-Array-Mode", "true"}});
-    }
-
-    void fault(const QJsonObject& how) { http(QStringLiteral("/_standin/fault"), "POST", how); }
-    void reset() { http(QStringLiteral("/_standin/reset"), "POST", {}); }
-    QJsonArray requests() {
-        return http(QStringLiteral("/_standin/log"), "GET", {}).value("requests").toArray();
-    }
-
-private:
-    QProcess _process;
-    QString _endpoint;
-    QNetworkAccessManager _net;
-};
-
-// zentavo-server started with DATABASE_URL; its output is kept per channel.
-class DbServer {
-public:
-    ~DbServer() {
-        if (_process.state() != QProcess::NotRunning) {
-            _process.kill();
-            _process.waitForFinished(5000);
-        }
-    }
-
-    void launch(const QString& url, const QString& endpoint, const QStringList& extra_env = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), _dir.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), _dir.path() + QStringLiteral("/share"));
-        env.insert(QStringLiteral("DATABASE_URL"), url);
-        env.insert(QStringLiteral("ZENTAVO_SQL_ENDPOINT"), endpoint);
-        env.remove(QStringLiteral("ZV_RELOAD_SECONDS"));
-        for (const QString& pair : extra_env)
-            env.insert(pair.section('=', 0, 0), pair.section('=', 1));
-        _process.setProcessEnvironment(env);
-        _process.setWorkingDirectory(_dir.path());
-        _process.start(ServerProcess::binary_path(),
-                       {QStringLiteral("--puerto=0"), QStringLiteral("--direccion=127.0.0.1"),
-                        QStringLiteral("--incidentes=%1/incidentes.log").arg(_dir.path())});
-    }
-
-    // Starts and waits for the banner.
-    bool start(const QString& url, const QString& endpoint, const QStringList& extra_env = {}) {
-        launch(url, endpoint, extra_env);
-        if (!_process.waitForStarted(5000))
-            return false;
-        static const QRegularExpression banner(QStringLiteral("escuchando en ws://\\S+:(\\d+)"));
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && _process.state() == QProcess::Running) {
-            _process.waitForReadyRead(100);
-            collect();
-            const auto match = banner.match(_out);
-            if (match.hasMatch()) {
-                _port = match.captured(1).toInt();
-                return true;
-            }
-        }
-        collect();
-        return false;
-    }
-
-    // Waits for the process to end by itself: its exit code, or -1.
-    int wait_exit(int timeout_ms) {
-        const bool ended = _process.waitForFinished(timeout_ms);
-        collect();
-        return ended && _process.exitStatus() == QProcess::NormalExit ? _process.exitCode() : -1;
-    }
-
-    // SIGTERM, then waits: the exit code, or -1 when it had to be killed.
-    int stop(int timeout_ms = 45000) {
-        if (_process.state() == QProcess::NotRunning)
-            return wait_exit(0);
-        ::kill(pid_t(_process.processId()), SIGTERM);
-        const int code = wait_exit(timeout_ms);
-        if (_process.state() != QProcess::NotRunning) {
-            _process.kill();
-            _process.waitForFinished(5000);
-        }
-        return code;
-    }
-
-    void collect() {
-        _out += QString::fromUtf8(_process.readAllStandardOutput());
-        _err += QString::fromUtf8(_process.readAllStandardError());
-    }
-    int port() const { return _port; }
-    QString out() const { return _out; }
-    QString err() const { return _err; }
-    QString log() const { return _out + _err; }
-
-private:
-    QTemporaryDir _dir;
-    QProcess _process;
-    QString _out;
-    QString _err;
-    int _port = 0;
-};
 
 struct Player {
     auth_emulator::User user;
@@ -361,7 +191,8 @@ bool TestServerDatabaseLive::play_duel(Player& a, Player& b) {
                 const QString t = m.value("t").toString();
                 if (t == "cargando" && !m.value("todos_listos").toBool()) {
                     for (const QJsonValue& s : m.value("jugadores").toArray())
-                        if (s.toObject().value("yo").toBool() && !s.toObject().value("listo").toBool())
+                        if (s.toObject().value("yo").toBool() &&
+                            !s.toObject().value("listo").toBool())
                             p->client->send({{"t", "cargado"}});
                 }
                 if (t == "estado_pvp" && m.value("fase") == "choosing" &&
@@ -370,7 +201,8 @@ bool TestServerDatabaseLive::play_duel(Player& a, Player& b) {
                     round[p] = m.value("ronda").toInt();
                     QList<QJsonObject> moves;
                     for (const QJsonValue& card : m.value("mano").toArray())
-                        moves.append({{"tipo", "ataque"}, {"carta", card.toObject().value("malware")}});
+                        moves.append(
+                            {{"tipo", "ataque"}, {"carta", card.toObject().value("malware")}});
                     moves.append({{"tipo", "av"}});
                     p->client->send({{"t", "pvp_accion"}, {"accion", moves.takeFirst()}});
                     tries[p] = moves;
@@ -403,12 +235,15 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
         ana.client->send({{"t", "agregar_amigo"}, {"id_jugador", beto.id()}});
         QVERIFY(ana.client->wait_for("solicitud_enviada"));
         QVERIFY(beto.client->wait_for("solicitud_amistad"));
-        beto.client->send({{"t", "responder_amistad"}, {"id_jugador", ana.id()}, {"aceptar", true}});
+        beto.client->send(
+            {{"t", "responder_amistad"}, {"id_jugador", ana.id()}, {"aceptar", true}});
         QVERIFY(wait_until(*ana.client, "amigos", [](const QJsonObject& m) {
             return m.value("amigos").toArray().size() == 1;
         }));
-        ana.client->send({{"t", "reportar"}, {"motivo", "mensajes_ofensivos"},
-                          {"id_jugador", beto.id()}, {"detalle", "insultos"}});
+        ana.client->send({{"t", "reportar"},
+                          {"motivo", "mensajes_ofensivos"},
+                          {"id_jugador", beto.id()},
+                          {"detalle", "insultos"}});
         QVERIFY(ana.client->wait_for("reporte_enviado"));
         ana.client->send({{"t", "minijuego_puntos"}, {"juego", "corredor"}, {"puntos", 4321}});
         const auto placed = ana.client->wait_for("minijuego_records");
@@ -436,8 +271,9 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
     // The next run starts from them.
     DbServer again;
     QVERIFY2(again.start(url, _standin.endpoint()), qPrintable(again.log()));
-    QVERIFY2(again.out().contains("Base de datos: 2 cuentas, 1 partidas, 0 instituciones, 0 Salas."),
-             qPrintable(again.out()));
+    QVERIFY2(
+        again.out().contains("Base de datos: 2 cuentas, 1 partidas, 0 instituciones, 0 Salas."),
+        qPrintable(again.out()));
     WsTestClient client;
     QVERIFY(client.connect_to_port(again.port()));
     const auto welcome = client.hello(ana.user.id_token);
@@ -476,12 +312,16 @@ void TestServerDatabaseLive::operators_tables_reach_the_running_server() {
     QVERIFY(!gala.welcome.isEmpty());
     auto insert = [&](const QString& table, const QString& key, const QJsonObject& doc) {
         return _standin
-            .sql(url, QStringLiteral("INSERT INTO \"%1\" (clave, datos) VALUES ($1, $2::jsonb)").arg(table),
+            .sql(url,
+                 QStringLiteral("INSERT INTO \"%1\" (clave, datos) VALUES ($1, $2::jsonb)")
+                     .arg(table),
                  {key, QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact))})
             .contains("rows");
     };
     QVERIFY(insert("entregas", "g1",
-                   {{"cuenta", gala.user.uid}, {"tipo", "bits"}, {"valor", 5000},
+                   {{"cuenta", gala.user.uid},
+                    {"tipo", "bits"},
+                    {"valor", 5000},
                     {"creada", "2026-12-31T00:00:00"}}));
     QVERIFY(insert("salas", "noche-db",
                    {{"id", "noche-db"},
@@ -497,8 +337,8 @@ void TestServerDatabaseLive::operators_tables_reach_the_running_server() {
     const auto given = gala.client->wait_for("entrega", 10000);
     QVERIFY(given);
     QCOMPARE(given->value("valor").toInt(), 5000);
-    QVERIFY(eventually([&] { return document(url, "entregas", "g1").toObject().contains("aplicada"); },
-                       10000));
+    QVERIFY(eventually(
+        [&] { return document(url, "entregas", "g1").toObject().contains("aplicada"); }, 10000));
     // The event room and the institution came with the same pass.
     gala.client->send({{"t", "salas"}});
     const auto rooms = gala.client->wait_for("salas");
@@ -539,9 +379,8 @@ void TestServerDatabaseLive::failed_batch_is_retried_while_serving_data() {
     QTest::addColumn<QString>("logged");
     QTest::newRow("500, idle") << QJsonObject{{"mode", "status"}, {"status", 500}, {"count", 1}}
                                << 1 << false << 2500 << "Neon respondió 500";
-    QTest::newRow("500, serving")
-        << QJsonObject{{"mode", "status"}, {"status", 500}, {"count", 3}} << 3 << true << 0
-        << "Neon respondió 500";
+    QTest::newRow("500, serving") << QJsonObject{{"mode", "status"}, {"status", 500}, {"count", 3}}
+                                  << 3 << true << 0 << "Neon respondió 500";
     // Seen when the stall starts: the request times out after 20 s, and 3 s later goes again.
     QTest::newRow("stall, serving") << QJsonObject{{"mode", "stall"}, {"count", 1}} << 1 << true
                                     << 20000 << "sin respuesta de Neon";
@@ -624,9 +463,9 @@ void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
                 .sql(url, "CREATE TABLE cuentas (clave text PRIMARY KEY, datos jsonb NOT NULL, "
                           "actualizado timestamp with time zone NOT NULL DEFAULT now())")
                 .contains("rows"));
-    QVERIFY(_standin
-                .sql(url, "INSERT INTO cuentas (clave, datos) VALUES ($1, $2)", {user->uid, deep})
-                .contains("rows"));
+    QVERIFY(
+        _standin.sql(url, "INSERT INTO cuentas (clave, datos) VALUES ($1, $2)", {user->uid, deep})
+            .contains("rows"));
 
     DbServer server;
     QVERIFY2(server.start(url, _standin.endpoint()), qPrintable(server.log()));
@@ -636,8 +475,8 @@ void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
     QVERIFY(client.hello(user->id_token));
     client.send({{"t", "minijuego_puntos"}, {"juego", "corredor"}, {"puntos", 999}});
     QVERIFY(client.wait_for("minijuego_records"));
-    QVERIFY(eventually([&] { return rows(url, "SELECT clave FROM minijuegos").size() == 1; },
-                       10000));
+    QVERIFY(
+        eventually([&] { return rows(url, "SELECT clave FROM minijuegos").size() == 1; }, 10000));
     client.close();
     QCOMPARE(server.stop(), 0);
     QVERIFY2(server.err().contains(QStringLiteral("StatsStore: la cuenta \"%1\"").arg(user->uid)),
@@ -651,11 +490,16 @@ void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
 void TestServerDatabaseLive::bad_database_stops_the_server_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no host") << "no host" << "DATABASE_URL no tiene host";
-    QTest::newRow("unreachable endpoint") << "unreachable endpoint" << "sin respuesta de Neon";
-    QTest::newRow("endpoint not allowed") << "endpoint not allowed" << "no es válido";
-    QTest::newRow("missing database") << "missing database" << "Neon respondió 400";
-    QTest::newRow("broken table") << "broken table" << "Neon respondió 400";
+    QTest::newRow("no host") << "no host"
+                             << "DATABASE_URL no tiene host";
+    QTest::newRow("unreachable endpoint") << "unreachable endpoint"
+                                          << "sin respuesta de Neon";
+    QTest::newRow("endpoint not allowed") << "endpoint not allowed"
+                                          << "no es válido";
+    QTest::newRow("missing database") << "missing database"
+                                      << "Neon respondió 400";
+    QTest::newRow("broken table") << "broken table"
+                                  << "Neon respondió 400";
 }
 
 // A database that cannot be prepared or read stops the start-up before anything is listened
