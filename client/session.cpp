@@ -143,7 +143,10 @@ void Session::_enter_tree() {
             this, [this] { set_background(true); });
     connect(engine::PlatformServices::instance(), &engine::PlatformServices::application_resumed,
             this, [this] { set_background(false); });
-    // 10. The notices layer.
+    // 10. The notices layer. Session draws nothing of its own: at the top of the scene it takes
+    // the layer's level, so its notices stack above the screens and the lower layers.
+    if (!parentItem())
+        setZValue(ServerNotices::LEVEL);
     auto* layer = new ServerNotices();
     _notices = layer;
     add_child(layer);

@@ -36,6 +36,7 @@ private slots:
         ServerNotices* layer = s->notices_layer();
         QVERIFY(layer && s->has_child(layer));
         QCOMPARE(layer->name(), QString("AvisosServidor"));
+        QCOMPARE(s->zValue(), double(ServerNotices::LEVEL)); // above the layers of 20 and 40
         for (engine::Node* part : {layer->maintenance_banner(), layer->update_card(),
                                    layer->suspension_card(), layer->warning_card()})
             QVERIFY(!part->isVisible());
