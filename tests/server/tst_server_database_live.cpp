@@ -216,7 +216,7 @@ bool TestServerDatabaseLive::play_duel(Player& a, Player& b) {
 }
 
 // Accounts, the match log, friends, reports and minigame records written by one run are what
-// the next run starts with.
+// the next run starts with; a maintenance left in the notices is erased at start-up.
 void TestServerDatabaseLive::stores_survive_a_restart() {
     const QString url = fresh_database();
     QVERIFY(!url.isEmpty());
@@ -268,9 +268,17 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
     QCOMPARE(reports().at(0).toArray().at(0).toString(), ana.user.uid);
     QCOMPARE(reports().at(0).toArray().at(1).toString(), beto.user.uid);
 
+    // A maintenance announced before the restart ends with it.
+    const QString at = QString::number(QDateTime::currentSecsSinceEpoch() + 600);
+    QVERIFY(_standin
+                .sql(url, "INSERT INTO avisos (clave, datos) VALUES ('mantenimiento', $1)",
+                     {QStringLiteral("{\"hora\": %1}").arg(at)})
+                .contains("rows"));
+
     // The next run starts from them.
     DbServer again;
     QVERIFY2(again.start(url, _standin.endpoint()), qPrintable(again.log()));
+    QVERIFY(eventually([&] { return rows(url, "SELECT clave FROM avisos").isEmpty(); }, 10000));
     QVERIFY2(
         again.out().contains("Base de datos: 2 cuentas, 1 partidas, 0 instituciones, 0 Salas."),
         qPrintable(again.out()));
@@ -293,6 +301,7 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
     const QJsonArray runner = records->value("tablas").toObject().value("corredor").toArray();
     QCOMPARE(runner.size(), 1);
     QCOMPARE(runner.at(0).toObject().value("puntos").toInt(), 4321);
+    QVERIFY(client.of_type("mantenimiento").isEmpty());
     client.close();
     QCOMPARE(again.stop(), 0);
     QVERIFY2(!again.log().contains(PASSWORD), qPrintable(again.log()));
@@ -301,7 +310,8 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
 }
 
 // What the operators put into the tables reaches the running server at its next reload pass:
-// a grant (applied once, and the row says so), an event room, an institution, a suspension.
+// a grant (applied once, and the row says so), an event room, an institution, a maintenance
+// notice, a suspension.
 void TestServerDatabaseLive::operators_tables_reach_the_running_server() {
     const QString url = fresh_database();
     QVERIFY(!url.isEmpty());
@@ -353,6 +363,11 @@ void TestServerDatabaseLive::operators_tables_reach_the_running_server() {
     QVERIFY2(joined, qPrintable(QJsonDocument(gala.client->messages().last()).toJson()));
 
     const double now = double(QDateTime::currentSecsSinceEpoch());
+    QVERIFY(insert("avisos", "mantenimiento", {{"hora", now + 600}}));
+    const auto notice = gala.client->wait_for("mantenimiento", 10000);
+    QVERIFY(notice);
+    QVERIFY(qAbs(notice->value("segundos").toInteger() - 600) <= 5);
+
     QVERIFY(insert("sanciones", gala.user.uid,
                    {{"historial", QJsonArray{QJsonObject{{"tipo", "suspension"},
                                                          {"motivo", "trampa"},
