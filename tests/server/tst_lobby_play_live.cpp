@@ -104,6 +104,15 @@ QString leaks(const QList<Player*>& players) {
     return {};
 }
 
+// Waits until the host's room snapshot says the room can start (other clients' joins travel on
+// their own connections).
+bool wait_startable(WsTestClient& host) {
+    for (auto room = host.wait_for("sala"); room; room = host.wait_for("sala"))
+        if (room->value("puede_iniciar").toBool())
+            return true;
+    return false;
+}
+
 bool has(const Player& p, const QString& type, const QString& kind = {}) {
     for (const QJsonObject& m : p.log)
         if (m.value("t") == type && (kind.isEmpty() || m.value("tipo") == kind))
@@ -141,6 +150,7 @@ void TestLobbyPlayLive::private_trivia_room_to_the_results_with_a_resume() {
     // Out of turn before the start: nothing to play yet.
     beto->client->send({{"t", "responder"}, {"opcion", 0}});
     QVERIFY(beto->client->wait_error("sin_partida"));
+    QVERIFY(wait_startable(*ana->client));
     ana->client->send({{"t", "iniciar"}});
 
     int answered = 0;
@@ -244,6 +254,7 @@ void TestLobbyPlayLive::private_duel_to_its_end() {
     QVERIFY(created);
     beto->client->send({{"t", "unirse_sala"}, {"codigo", created->value("codigo")}});
     beto->client->send({{"t", "listo"}});
+    QVERIFY(wait_startable(*ana->client));
     ana->client->send({{"t", "iniciar"}});
 
     // Per player: the moves still to try this round, in order.
@@ -262,16 +273,28 @@ void TestLobbyPlayLive::private_duel_to_its_end() {
             QList<QJsonObject> moves;
             for (const QJsonValue& card : m.value("mano").toArray())
                 moves.append({{"tipo", "ataque"}, {"carta", card.toObject().value("malware")}});
+            // Fallbacks for rounds where attacks are off or the card is blocked.
+            const QJsonArray hand = m.value("mano").toArray();
+            const QJsonValue first = hand.isEmpty() ? QJsonValue() : hand.first().toObject().value("malware");
+            const QJsonValue last = hand.isEmpty() ? QJsonValue() : hand.last().toObject().value("malware");
             moves.append({{"tipo", "av"}});
+            moves.append({{"tipo", "comodin"}});
+            for (const QJsonValue& card : {first, last}) {
+                moves.append({{"tipo", "especial"}, {"cartas", QJsonArray{card}}});
+                moves.append({{"tipo", "roba_rival"}, {"entrega", card}, {"posicion", 0}});
+            }
             p.client->send({{"t", "pvp_accion"}, {"accion", moves.takeFirst()}});
             tries[&p] = moves;
         }
         if (t == "error" && !tries.value(&p).isEmpty())
             p.client->send({{"t", "pvp_accion"}, {"accion", tries[&p].takeFirst()}});
     };
-    QVERIFY2(pump(all, on_message, [&] { return has(*ana, "perfil") && has(*beto, "perfil"); },
-                  40000),
-             qPrintable(_server.log()));
+    const bool done = pump(all, on_message, [&] { return has(*ana, "perfil") && has(*beto, "perfil"); },
+                  40000);
+    if (!done)
+        for (const QJsonObject& m : ana->log.mid(ana->log.size() - 8))
+            qWarning().noquote() << QJsonDocument(m).toJson(QJsonDocument::Compact).left(400);
+    QVERIFY(done);
     for (Player* p : all) {
         QVERIFY(has(*p, "evento_pvp", "fin"));
         QVERIFY(has(*p, "evento_pvp", "revelacion"));
@@ -324,7 +347,11 @@ void TestLobbyPlayLive::four_seat_search_gets_computer_players() {
     // The only human leaves: the match ends at once and the abandonment costs, halved against
     // computer players, with the extra for leaving by message.
     ana->client->send({{"t", "salir_sala"}});
-    const auto perfil = ana->client->wait_for("perfil", 5000);
+    // New league titles may come first with a profile of their own.
+    std::optional<QJsonObject> perfil;
+    do
+        perfil = ana->client->wait_for("perfil", 5000);
+    while (perfil && !perfil->contains("cambio_pr"));
     QVERIFY(perfil);
     QCOMPARE(perfil->value("cambio_pr").toInt(), -13);
     QCOMPARE(perfil->value("perfil").toObject().value("pr").toInt(), 0);
