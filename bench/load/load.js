@@ -1,0 +1,174 @@
+#!/usr/bin/env node
+'use strict';
+// Load benchmark of the game server against a minimal Node relay (baseline.js), with the same
+// generator (worker.js in several processes). Loopback only; everything stops by itself.
+//
+//   node bench/load/load.js --server build/release/server/zentavo-server [--players 1000]
+//        [--seconds 20] [--workers 8] [--match-seconds 0] [--only zentavo|baseline]
+//
+// Needs FIREBASE_AUTH_EMULATOR_HOST (players sign up through the Auth emulator's REST API).
+// Prints, for each server: messages in and out per second, move-to-arrival latency (p50, p99,
+// max), server CPU per second of load and per message, server memory per connection, messages
+// lost and connections dropped; then our CPU per message and p99 over the baseline's. With
+// --match-seconds N, a second scenario queues every player for public trivia matches for N s
+// and reports matches completed per minute and the p99 of "estado" after each answer.
+const { fork, spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Histogram } = require('./histogram');
+
+function arg(name, fallback) {
+    const i = process.argv.indexOf('--' + name);
+    return i > 0 ? process.argv[i + 1] : fallback;
+}
+const PLAYERS = Number(arg('players', 1000));
+const SECONDS = Number(arg('seconds', 20));
+const WORKERS = Number(arg('workers', 8));
+const MATCH_SECONDS = Number(arg('match-seconds', 0));
+const ONLY = arg('only', '');
+const SERVER = arg('server', path.join(__dirname, '..', '..', 'build', 'release', 'server', 'zentavo-server'));
+const TICKS = 100; // USER_HZ of /proc/<pid>/stat on Linux
+
+function cpuSeconds(pid) {
+    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+    return (Number(fields[11]) + Number(fields[12])) / TICKS;
+}
+function rssBytes(pid) {
+    const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+    return m ? Number(m[1]) * 1024 : 0;
+}
+
+async function signUp(count) {
+    const host = process.env.FIREBASE_AUTH_EMULATOR_HOST;
+    if (!host) throw new Error('FIREBASE_AUTH_EMULATOR_HOST is not set (source tools/services.sh; services_start)');
+    const url = `http://${host}/identitytoolkit.googleapis.com/v1/accounts:signUp?key=bench`;
+    const run = Date.now().toString(36);
+    const users = new Array(count);
+    let next = 0;
+    async function one() {
+        while (next < count) {
+            const i = next++;
+            const name = 'P' + String(i).padStart(4, '0');
+            const res = await fetch(url, { method: 'POST', headers: { 'Content-Type': 'application/json' },
+                body: JSON.stringify({ email: `carga-${run}-${i}@example.com`, password: 'clave-carga-1',
+                                       displayName: name, returnSecureToken: true }) });
+            const j = await res.json();
+            if (!j.idToken) throw new Error('sign-up failed: ' + JSON.stringify(j));
+            users[i] = { name, token: j.idToken };
+        }
+    }
+    await Promise.all(Array.from({ length: 32 }, one));
+    return users;
+}
+
+function startServer(kind) {
+    return new Promise((resolve, reject) => {
+        let child;
+        let dir = null;
+        if (kind === 'baseline') {
+            child = spawn(process.execPath, [path.join(__dirname, 'baseline.js')], { stdio: ['ignore', 'pipe', 'inherit'] });
+        } else {
+            dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-load-'));
+            const files = ['datos=estadisticas.json', 'amigos=amigos.json', 'instituciones=instituciones.json',
+                           'incidentes=incidentes.log', 'salas=salas.json', 'avisos=avisos.json',
+                           'sanciones=sanciones.json', 'entregas=entregas.json', 'minijuegos=minijuegos.json']
+                .map((f) => `--${f.split('=')[0]}=${dir}/${f.split('=')[1]}`);
+            const env = { ...process.env, HOME: dir, XDG_DATA_HOME: dir };
+            delete env.DATABASE_URL;
+            child = spawn(SERVER, ['--puerto=0', '--direccion=127.0.0.1', ...files], { stdio: ['ignore', 'pipe', 'inherit'], env });
+        }
+        let out = '';
+        const timer = setTimeout(() => reject(new Error(`${kind} did not start: ${out}`)), 20000);
+        child.stdout.on('data', (d) => {
+            out += d;
+            const m = /escuchando en ws:\/\/\S+:(\d+)|listening (\d+)/.exec(out);
+            if (m) { clearTimeout(timer); resolve({ child, port: Number(m[1] || m[2]), dir }); }
+        });
+        child.on('exit', (code) => reject(new Error(`${kind} exited ${code}: ${out}`)));
+    });
+}
+
+function ask(worker, message, answerType) {
+    return new Promise((resolve) => {
+        const on = (m) => { if (m.type === answerType) { worker.off('message', on); resolve(m); } };
+        worker.on('message', on);
+        worker.send(message);
+    });
+}
+
+async function measure(kind, users) {
+    const server = await startServer(kind);
+    const pid = server.child.pid;
+    const rss0 = rssBytes(pid);
+    const workers = Array.from({ length: WORKERS }, () => fork(path.join(__dirname, 'worker.js')));
+    // Whole plazas per process: shares are multiples of 16, so a move and its arrivals are timed
+    // on one clock.
+    const share = Math.ceil(PLAYERS / WORKERS / 16) * 16;
+    const slices = workers.map((_, i) => users.slice(i * share, (i + 1) * share));
+    const connected = await Promise.all(workers.map((w, i) => ask(w, { type: 'connect', port: server.port, users: slices[i] }, 'connected')));
+    const ok = connected.reduce((a, m) => a + m.ok, 0);
+    const plazas = new Set();
+    for (const w of workers) for (const p of (await ask(w, { type: 'join' }, 'joined')).plazas) plazas.add(p);
+    const rss1 = rssBytes(pid);
+    const cpu0 = cpuSeconds(pid);
+    const t0 = Date.now();
+    const reports = (await Promise.all(workers.map((w) => ask(w, { type: 'run', seconds: SECONDS }, 'ran')))).map((m) => m.report);
+    const cpu = cpuSeconds(pid) - cpu0;
+    const wall = (Date.now() - t0) / 1000;
+    const hist = new Histogram();
+    const sum = { moves: 0, beats: 0, received: 0, relays: 0, expected: 0, got: 0, foreign: 0, dropped: 0 };
+    for (const r of reports) {
+        hist.merge(Histogram.fromJSON(r.hist));
+        for (const k of Object.keys(sum)) sum[k] += r[k];
+    }
+    let match = null;
+    if (MATCH_SECONDS > 0 && kind === 'zentavo') {
+        const cpuM = cpuSeconds(pid);
+        const mr = (await Promise.all(workers.map((w) => ask(w, { type: 'match', seconds: MATCH_SECONDS, mode: 'educativo' }, 'matched')))).map((m) => m.report);
+        const mh = new Histogram();
+        let finished = 0;
+        for (const r of mr) { mh.merge(Histogram.fromJSON(r.hist)); finished += r.finished; }
+        match = { finished, perMinute: finished / 4 / (MATCH_SECONDS / 60), p99: mh.quantile(0.99), p50: mh.quantile(0.5),
+                  answers: mh.n, cpu: cpuSeconds(pid) - cpuM };
+    }
+    for (const w of workers) w.send({ type: 'stop' });
+    server.child.kill('SIGKILL');
+    if (server.dir) fs.rmSync(server.dir, { recursive: true, force: true });
+    const inPerS = (sum.moves + sum.beats) / SECONDS;
+    const outPerS = sum.received / SECONDS;
+    return {
+        kind, ok, plazas: plazas.size, inPerS, outPerS,
+        p50: hist.quantile(0.5), p99: hist.quantile(0.99), max: hist.max,
+        cpuPerS: cpu / wall, cpuPerMsgUs: (cpu / (sum.moves + sum.beats + sum.received)) * 1e6,
+        memPerConnKB: (rss1 - rss0) / Math.max(1, ok) / 1024,
+        lost: sum.expected - sum.got, expected: sum.expected, dropped: sum.dropped, foreign: sum.foreign, match,
+    };
+}
+
+function print(r) {
+    const f = (x, d = 1) => (Number.isFinite(x) ? x.toFixed(d) : '-');
+    console.log(`${r.kind}: ${r.ok} players in ${r.plazas} plazas, ${SECONDS} s of moves`);
+    console.log(`  messages in ${f(r.inPerS, 0)}/s, out ${f(r.outPerS, 0)}/s`);
+    console.log(`  move to arrival: p50 ${f(r.p50, 2)} ms, p99 ${f(r.p99, 2)} ms, max ${f(r.max, 2)} ms`);
+    console.log(`  server CPU ${f(r.cpuPerS, 3)} s per second of load, ${f(r.cpuPerMsgUs, 2)} us per message in or out`);
+    console.log(`  server memory ${f(r.memPerConnKB, 1)} KB per connection`);
+    console.log(`  lost ${r.lost} of ${r.expected} relays, ${r.dropped} connections dropped` + (r.foreign ? `, ${r.foreign} untimed` : ''));
+    if (r.match)
+        console.log(`  matches: ${r.match.finished / 4} finished (${f(r.match.perMinute, 1)}/min), "estado" after an answer p50 ${f(r.match.p50, 2)} ms, p99 ${f(r.match.p99, 2)} ms over ${r.match.answers} answers`);
+}
+
+(async () => {
+    const users = await signUp(PLAYERS);
+    const results = {};
+    for (const kind of ['baseline', 'zentavo']) {
+        if (ONLY && ONLY !== kind) continue;
+        results[kind] = await measure(kind, users);
+        print(results[kind]);
+    }
+    if (results.baseline && results.zentavo) {
+        const z = results.zentavo, b = results.baseline;
+        console.log(`zentavo / baseline: CPU per message ${(z.cpuPerMsgUs / b.cpuPerMsgUs).toFixed(2)}x, p99 ${(z.p99 / b.p99).toFixed(2)}x`);
+    }
+    process.exit(0);
+})().catch((e) => { console.error(e); process.exit(1); });

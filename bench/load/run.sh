@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the server in Release, starts the Auth emulator when none is configured, and runs the
+# load benchmark (baseline relay first, then the game server). Extra arguments go to load.js,
+# e.g. --seconds 30 --match-seconds 420.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD="${ZV_BENCH_BUILD:-build/release}"
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" --target zentavo-server >/dev/null
+if [ -z "${FIREBASE_AUTH_EMULATOR_HOST:-}" ]; then
+    source tools/services.sh
+    services_start
+fi
+node bench/load/load.js --server "$BUILD/server/zentavo-server" "$@"
