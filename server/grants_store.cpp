@@ -3,6 +3,7 @@
 #include "core/cosmetics.h"
 #include "core/json_util.h"
 
+#include <QCryptographicHash>
 #include <QtDebug>
 #include <algorithm>
 
@@ -127,6 +128,19 @@ bool GrantsStore::valid(const QJsonObject& document) {
     if (tipo == QStringLiteral("cosmetico"))
         return valor.isString() && Cosmetics::in_catalog(valor.toString());
     return false;
+}
+
+QString GrantsStore::fingerprint(const QString& key, const QJsonObject& document) {
+    const QJsonObject defining{{QStringLiteral("clave"), key},
+                               {QStringLiteral("cuenta"), document.value(QStringLiteral("cuenta"))},
+                               {QStringLiteral("tipo"), document.value(QStringLiteral("tipo"))},
+                               {QStringLiteral("valor"), document.value(QStringLiteral("valor"))},
+                               {QStringLiteral("creada"), document.value(QStringLiteral("creada"))}};
+    // 64 bits: collisions among the few hundred grants an account keeps are out of reach.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(json::compact(defining), QCryptographicHash::Sha256)
+            .left(8)
+            .toHex());
 }
 
 QJsonObject GrantsStore::read_file(const QString& path, bool* ok) {

@@ -32,6 +32,10 @@ public:
     void mark_applied(const QString& key, double time);
 
     static bool valid(const QJsonObject& document);
+    // What the receiving account keeps to know a grant it already got: a hash of the grant's
+    // key and the fields that define it, so the same grant rewritten by the tool without its
+    // mark is recognised, and a key the tool reuses for a different grant is not mistaken.
+    static QString fingerprint(const QString& key, const QJsonObject& document);
     // {} for a missing file; `ok` is false when the file did not parse to an object.
     static QJsonObject read_file(const QString& path, bool* ok = nullptr);
     static bool write_file(const QString& path, const QJsonObject& documents);

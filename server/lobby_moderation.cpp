@@ -108,6 +108,12 @@ void LobbyServer::apply_grants() {
         applied = true;
         if (identity.isEmpty() || !GrantsStore::valid(doc))
             continue;
+        // The marks above live in the operators' file, which their tool may rewrite without
+        // them before a restart; the account's own record of its grants is what settles it.
+        const QString fingerprint = GrantsStore::fingerprint(key, doc);
+        if (stats->grant_received(identity, fingerprint))
+            continue;
+        stats->note_grant(identity, fingerprint);
         const QString kind = doc.value(QStringLiteral("tipo")).toString();
         const QJsonValue value = doc.value(QStringLiteral("valor"));
         bool changed = false;

@@ -178,6 +178,16 @@ QJsonObject StatsStore::normalise(const QJsonValue& stored) {
     const QJsonValue disconnections = s.value(QStringLiteral("desconexiones"));
     if (disconnections.isArray())
         r.insert(QStringLiteral("desconexiones"), disconnections);
+    // Absent until the first grant, so older records read exactly as before.
+    const QJsonValue grants = s.value(QStringLiteral("entregas_aplicadas"));
+    if (grants.isArray()) {
+        QStringList kept;
+        for (const QJsonValue& v : grants.toArray())
+            if (v.isString() && !v.toString().isEmpty() && !kept.contains(v.toString()))
+                kept.append(v.toString());
+        r.insert(QStringLiteral("entregas_aplicadas"),
+                 QJsonArray::fromStringList(kept.mid(qMax(0, int(kept.size()) - GRANTS_KEPT))));
+    }
     const QJsonValue best = s.value(QStringLiteral("mejor_puntaje"));
     r.insert(QStringLiteral("mejor_puntaje"),
              best.isNull() || best.isUndefined() ? QJsonValue() : QJsonValue(json::to_int(best)));

@@ -29,6 +29,8 @@ class InstitutionStore;
 class StatsStore {
 public:
     static constexpr int BLOCKED_MAX = 200;
+    // Fingerprints of the operators' grants an account keeps, newest last.
+    static constexpr int GRANTS_KEPT = 200;
     static constexpr int HISTORY_SIZE = 20;
     static constexpr int MATCH_LOG_SIZE = 5000;
     static inline const QStringList COUNTERS = {
@@ -80,6 +82,11 @@ public:
     bool owns(const QString& identity, const QString& id) const;
     QJsonArray inventory(const QString& identity) const;
     bool give(const QString& identity, const QString& id);
+    // The grants already applied to an account (GrantsStore::fingerprint), kept in the account
+    // itself so that neither a restart nor a grants file rewritten without its marks gives one
+    // twice.
+    bool grant_received(const QString& identity, const QString& fingerprint) const;
+    void note_grant(const QString& identity, const QString& fingerprint);
 
     qint64 bits(const QString& identity) const;
     void add_bits(const QString& identity, qint64 amount);

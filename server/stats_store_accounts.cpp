@@ -13,6 +13,7 @@ namespace {
 const QString K_NOMBRE = QStringLiteral("nombre");
 const QString K_PASE = QStringLiteral("pase");
 const QString K_BITS = QStringLiteral("bits");
+const QString K_ENTREGAS = QStringLiteral("entregas_aplicadas");
 
 QJsonObject fresh_pass(int season) {
     return {{QStringLiteral("temporada"), season},
@@ -122,6 +123,26 @@ bool StatsStore::give(const QString& identity, const QString& id) {
     _put(identity, r);
     save();
     return true;
+}
+
+bool StatsStore::grant_received(const QString& identity, const QString& fingerprint) const {
+    return account(identity)
+        .value(K_ENTREGAS)
+        .toArray()
+        .contains(QJsonValue(fingerprint));
+}
+
+void StatsStore::note_grant(const QString& identity, const QString& fingerprint) {
+    if (identity.isEmpty() || fingerprint.isEmpty() || grant_received(identity, fingerprint))
+        return;
+    QJsonObject r = account(identity);
+    QJsonArray kept = r.value(K_ENTREGAS).toArray();
+    kept.append(fingerprint);
+    while (kept.size() > GRANTS_KEPT)
+        kept.removeFirst();
+    r.insert(K_ENTREGAS, kept);
+    _put(identity, r);
+    save();
 }
 
 qint64 StatsStore::bits(const QString& identity) const {
@@ -391,7 +412,7 @@ QJsonObject StatsStore::profile(const QString& identity) const {
     QJsonObject p = account(identity);
     for (const char* key : {"nombre", "nombre_propio", "pendiente", "desconexiones", "aviso_visto",
                             "bloqueados", "historial", "cartas", "vectores", "racha",
-                            "mejor_racha", "mejor_puntaje", "pr_max"})
+                            "mejor_racha", "mejor_puntaje", "pr_max", "entregas_aplicadas"})
         p.remove(QLatin1String(key));
     p.insert(QStringLiteral("liga"), Ranking::league(json::int_of(p, QStringLiteral("pr"))));
     const qint64 answers = json::int_of(p, QStringLiteral("respuestas"));
