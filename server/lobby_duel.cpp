@@ -10,7 +10,9 @@
 namespace {
 const QString T = QStringLiteral("t");
 
-double tenths(double value) { return std::round(value * 10.0) / 10.0; }
+double tenths(double value) {
+    return std::round(value * 10.0) / 10.0;
+}
 
 // What the other seat may see of a committed move.
 QJsonObject public_move(const QJsonObject& move) {
@@ -93,9 +95,9 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
     room->voluntary.clear();
     const QJsonObject& rules = room->event_rules;
     if (rules.contains(QStringLiteral("rondas")) || rules.contains(QStringLiteral("resistencia")))
-        duel->configure(int(_int(rules.value(QStringLiteral("rondas")), PvpMatch::MAX_ROUNDS)),
-                        int(_int(rules.value(QStringLiteral("resistencia")),
-                                 PvpMatch::RESISTANCE)));
+        duel->configure(
+            int(_int(rules.value(QStringLiteral("rondas")), PvpMatch::MAX_ROUNDS)),
+            int(_int(rules.value(QStringLiteral("resistencia")), PvpMatch::RESISTANCE)));
     room->round_left = 0.0;
     room->bot_wait = 0.0;
     _open_match(*room);
@@ -135,14 +137,14 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
     for (int seat = 0; seat < players.size(); ++seat) {
         const PvpMatch::Player& p = players.at(seat);
         const QString look = room.seat_colors.value(seat);
-        seats.append(QJsonObject{
-            {QStringLiteral("nombre"), p.name},
-            {QStringLiteral("resistencia"), p.resistance},
-            {QStringLiteral("cartas"), int(p.hand.size())},
-            {QStringLiteral("conectado"), p.connected},
-            {QStringLiteral("confirmo"), !duel.actions().at(size_t(seat)).isEmpty()},
-            {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
-            {QStringLiteral("rondas_ausente"), p.absent_rounds}});
+        seats.append(
+            QJsonObject{{QStringLiteral("nombre"), p.name},
+                        {QStringLiteral("resistencia"), p.resistance},
+                        {QStringLiteral("cartas"), int(p.hand.size())},
+                        {QStringLiteral("conectado"), p.connected},
+                        {QStringLiteral("confirmo"), !duel.actions().at(size_t(seat)).isEmpty()},
+                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
+                        {QStringLiteral("rondas_ausente"), p.absent_rounds}});
     }
     QJsonArray catalogue;
     for (const QString& name : duel.catalog())
@@ -204,10 +206,12 @@ void LobbyServer::_duel_tick(const std::shared_ptr<Room>& room, double delta) {
         if (room->bot_wait <= 0.0) {
             const QJsonObject result = duel->commit(bot->seat, bot->choose(*duel));
             if (!result.value(QStringLiteral("ok")).toBool()) {
-                const QJsonArray hand = duel->view_for(bot->seat).value(QStringLiteral("mano")).toArray();
-                const QString first = hand.isEmpty() ? QString()
-                                                     : hand.first().toObject().value(
-                                                           QStringLiteral("malware")).toString();
+                const QJsonArray hand =
+                    duel->view_for(bot->seat).value(QStringLiteral("mano")).toArray();
+                const QString first =
+                    hand.isEmpty()
+                        ? QString()
+                        : hand.first().toObject().value(QStringLiteral("malware")).toString();
                 duel->commit(bot->seat, {{QStringLiteral("tipo"), QStringLiteral("ataque")},
                                          {QStringLiteral("carta"), first}});
             }

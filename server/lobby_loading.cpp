@@ -98,8 +98,8 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
     }
     return {{T, QStringLiteral("cargando")},
             {QStringLiteral("sala"), room.code},
-            {QStringLiteral("modo"), room.pvp != nullptr ? QStringLiteral("pvp")
-                                                         : QStringLiteral("educativo")},
+            {QStringLiteral("modo"),
+             room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},
             {QStringLiteral("publica"), room.is_public},
             {QStringLiteral("evento"), !room.event.isEmpty()},
             {QStringLiteral("todos_listos"), room.loading_go >= 0.0},
@@ -112,8 +112,8 @@ void LobbyServer::_loading_tick(const std::shared_ptr<Room>& room, double delta)
     if (room->loading_go < 0.0) {
         bool everyone = true;
         for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
-            everyone = everyone && (room->loaded.contains(it.key()) ||
-                                    room->abandoned.contains(it.key()));
+            everyone =
+                everyone && (room->loaded.contains(it.key()) || room->abandoned.contains(it.key()));
         if ((everyone && room->loading_time >= LOADING_MIN) ||
             room->loading_time >= loading_seconds) {
             room->loading_go = room->loading_time + LOADING_GO;
@@ -140,18 +140,17 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
     if (seat >= 0) {
         if (voluntary)
             _withdraw(*room, token, true);
-        if (room->game != nullptr)
-            room->game->set_connected(seat, false);
-        else if (room->pvp != nullptr)
-            room->pvp->set_connected(seat, false);
+        if (const std::shared_ptr<ZentaMatch> game = room->game)
+            game->set_connected(seat, false);
+        else if (const std::shared_ptr<PvpMatch> duel = room->pvp)
+            duel->set_connected(seat, false);
     }
     if (!room->members.isEmpty()) {
         _flush(room);
         return;
     }
     _start_match_engine(room);
-    if (room->game != nullptr && _rooms.count(room->code) != 0 &&
-        _room_ptr(room->code) == room) {
+    if (room->game != nullptr && _rooms.count(room->code) != 0 && _room_ptr(room->code) == room) {
         bool all_withdrawn = true;
         for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
             all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());

@@ -58,8 +58,7 @@ QString LobbyServer::_free_color(const QStringList& taken, const QString& prefer
     for (const QString& colour : Cosmetics::FREE_COLORS)
         if (!used.contains(colour))
             free.append(colour);
-    const QString colour =
-        free.isEmpty() ? Cosmetics::FREE_COLORS.first()
-                       : free.at(int(color_rng.randi_range(0, free.size() - 1)));
+    const QString colour = free.isEmpty() ? Cosmetics::FREE_COLORS.first()
+                                          : free.at(int(color_rng.randi_range(0, free.size() - 1)));
     return accessory.isEmpty() ? colour : colour + QLatin1Char(':') + accessory;
 }

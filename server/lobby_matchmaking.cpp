@@ -234,8 +234,8 @@ void LobbyServer::_refresh_wait_bots(Room& room) {
         const QString look = _free_color(looks);
         taken.append(name.first());
         looks.append(look);
-        room.wait_bots.append(QJsonObject{{QStringLiteral("nombre"), name.first()},
-                                          {QStringLiteral("color"), look}});
+        room.wait_bots.append(
+            QJsonObject{{QStringLiteral("nombre"), name.first()}, {QStringLiteral("color"), look}});
     }
 }
 

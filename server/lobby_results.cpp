@@ -72,8 +72,8 @@ void LobbyServer::_open_match(Room& room) {
     QStringList identities;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         identities.append(room.identities.value(it.key()));
-    stats->start_match(room.match_id, room.pvp != nullptr ? QStringLiteral("pvp")
-                                                          : QStringLiteral("educativo"),
+    stats->start_match(room.match_id,
+                       room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo"),
                        identities);
     // Who played with whom, for reports: computer players as "".
     QHash<QString, QString> recent;
@@ -100,8 +100,8 @@ void LobbyServer::_open_match(Room& room) {
 
 void LobbyServer::_annul_match(Room& room, const QString& reason) {
     stats->annul_match(room.match_id);
-    log_incident(reason, {{QStringLiteral("partida"), room.match_id},
-                          {QStringLiteral("sala"), room.code}});
+    log_incident(reason,
+                 {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
     const QString mode = room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
     _broadcast(room, {{T, QStringLiteral("partida_anulada")},
                       {QStringLiteral("modo"), mode},
@@ -130,14 +130,12 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
         Peer* p = _peer(member);
         if (seat < 0 || p == nullptr)
             continue;
-        players.insert(QString::number(member),
-                       QJsonObject{{QStringLiteral("nombre"), p->name},
-                                   {QStringLiteral("asiento"), seat}});
+        players.insert(QString::number(member), QJsonObject{{QStringLiteral("nombre"), p->name},
+                                                            {QStringLiteral("asiento"), seat}});
         p->last_match = room->code;
     }
-    _finished.insert(room->code,
-                     QJsonObject{{QStringLiteral("hasta"), _clock + END_EMOTE_SECONDS},
-                                 {QStringLiteral("jugadores"), players}});
+    _finished.insert(room->code, QJsonObject{{QStringLiteral("hasta"), _clock + END_EMOTE_SECONDS},
+                                             {QStringLiteral("jugadores"), players}});
     // 2. Results, once per match id; a match whose bank failed is annulled instead.
     if (game != nullptr && game->finish_reason().startsWith(QStringLiteral("error"))) {
         _annul_match(*room, QStringLiteral("falla_servidor"));
@@ -208,8 +206,7 @@ void LobbyServer::_trivia_results(Room& room) {
     const bool with_bots = !room.bots.isEmpty();
     auto identity_of = [this](const Peer& p) { return _identity(p); };
     auto tell_withdrawn = [&](const QString& token, int change) {
-        const int online =
-            online_connection(_peers, room.identities.value(token), identity_of);
+        const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
             send(online, {{T, QStringLiteral("perfil")},
                           {QStringLiteral("perfil"), _profile(room.identities.value(token))},
@@ -281,8 +278,8 @@ void LobbyServer::_trivia_results(Room& room) {
                                {QStringLiteral("privada"), !room.is_public},
                                {QStringLiteral("puesto"), place},
                                {QStringLiteral("jugadores"), n},
-                               {QStringLiteral("resultado"), won ? QStringLiteral("victoria")
-                                                                 : QStringLiteral("derrota")},
+                               {QStringLiteral("resultado"),
+                                won ? QStringLiteral("victoria") : QStringLiteral("derrota")},
                                {QStringLiteral("respuestas"), answers}};
             if (ranked)
                 detail.insert(QStringLiteral("cambio_pr"), change);
@@ -336,8 +333,7 @@ void LobbyServer::_duel_results(Room& room) {
             const QString token = token_of_seat.value(loser);
             bool abandoned = room.voluntary.contains(token);
             if (!abandoned && duel.finish_reason() == QStringLiteral("desconexion"))
-                abandoned = stats->add_disconnection(room.identities.value(token),
-                                                     event_clock()) >=
+                abandoned = stats->add_disconnection(room.identities.value(token), event_clock()) >=
                             Ranking::REPEATED_DISCONNECTS;
             if (abandoned)
                 changes[loser] = Ranking::pvp_abandon(with_bot);
@@ -364,8 +360,8 @@ void LobbyServer::_duel_results(Room& room) {
                                {QStringLiteral("resultado"), result_of(seat)}};
             if (ranked)
                 detail.insert(QStringLiteral("cambio_pr"), change);
-            stats->record_match(identity, seat == winner, 0, 0,
-                                duel.players().at(seat).timeouts, 0, detail);
+            stats->record_match(identity, seat == winner, 0, 0, duel.players().at(seat).timeouts, 0,
+                                detail);
         }
         if (!_token_held(room, token)) {
             QJsonObject pending{{QStringLiteral("resultado"), result_of(seat)},
@@ -393,8 +389,9 @@ void LobbyServer::_duel_results(Room& room) {
     for (const QString& token : std::as_const(room.abandoned)) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
-            send(online, {{T, QStringLiteral("perfil")},
-                          {QStringLiteral("perfil"), _profile(room.identities.value(token))},
-                          {QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0)}});
+            send(online,
+                 {{T, QStringLiteral("perfil")},
+                  {QStringLiteral("perfil"), _profile(room.identities.value(token))},
+                  {QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0)}});
     }
 }

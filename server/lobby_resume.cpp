@@ -126,8 +126,8 @@ void LobbyServer::_resume(int connection, const QString& token) {
 
 void LobbyServer::_send_room_state(int connection) {
     const Peer* p = _peer(connection);
-    const std::shared_ptr<Room> room = p == nullptr || p->room.isEmpty() ? nullptr
-                                                                         : _room_ptr(p->room);
+    const std::shared_ptr<Room> room =
+        p == nullptr || p->room.isEmpty() ? nullptr : _room_ptr(p->room);
     if (room == nullptr)
         return;
     if (room->loading)
@@ -166,7 +166,8 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     const QString identity = _identity(p);
     const bool must_choose = _needs_name.contains(identity);
     if (name == p.base_name && !must_choose) {
-        send(connection, {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+        send(connection,
+             {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
         return;
     }
     if (stats->name_taken(name, identity)) {
@@ -185,6 +186,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     friends->register_player(identity, p.player_id, name);
     records->rename(identity, name, event_clock());
     send(connection, {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
-    send(connection, {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
+    send(connection,
+         {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
     _notify_friends(identity);
 }

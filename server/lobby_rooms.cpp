@@ -27,7 +27,9 @@ bool is_room_code(const QString& code) {
     return true;
 }
 
-double round_half(double value) { return std::round(value * 2.0) / 2.0; }
+double round_half(double value) {
+    return std::round(value * 2.0) / 2.0;
+}
 
 // A typed player id: trimmed, upper-cased, with the prefix added when missing.
 QString normalised_player_id(const QString& typed) {
@@ -64,7 +66,9 @@ std::shared_ptr<LobbyServer::Room> LobbyServer::_room_ptr(const QString& code) c
     return it == _rooms.end() ? nullptr : it->second;
 }
 
-qint64 LobbyServer::_engine_seed() { return _seeded ? qint64(rng.next_u32()) : -1; }
+qint64 LobbyServer::_engine_seed() {
+    return _seeded ? qint64(rng.next_u32()) : -1;
+}
 
 // ---- sizes, codes, new rooms ----
 
@@ -99,7 +103,9 @@ std::shared_ptr<LobbyServer::Room> LobbyServer::_new_room(bool is_public) {
     return room;
 }
 
-void LobbyServer::_delete_room(const QString& code) { _rooms.erase(code); }
+void LobbyServer::_delete_room(const QString& code) {
+    _rooms.erase(code);
+}
 
 QString LobbyServer::_unique_room_name(const Room& room, const QString& name) const {
     QSet<QString> taken;
@@ -152,14 +158,14 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
         all_ready = all_ready && ready;
         const QPointF at = room.positions.value(id, ROOM_SPAWN);
         const QString look = room.colors.value(id);
-        people.append(QJsonObject{{QStringLiteral("nombre"), p->name},
-                                  {QStringLiteral("listo"), ready},
-                                  {QStringLiteral("anfitrion"), is_host},
-                                  {QStringLiteral("color"),
-                                   look.isEmpty() ? NETIZEN_COLORS.first() : look},
-                                  {QStringLiteral("mascota"), _pet_of(_identity(*p))},
-                                  {QStringLiteral("x"), at.x()},
-                                  {QStringLiteral("y"), at.y()}});
+        people.append(
+            QJsonObject{{QStringLiteral("nombre"), p->name},
+                        {QStringLiteral("listo"), ready},
+                        {QStringLiteral("anfitrion"), is_host},
+                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
+                        {QStringLiteral("mascota"), _pet_of(_identity(*p))},
+                        {QStringLiteral("x"), at.x()},
+                        {QStringLiteral("y"), at.y()}});
     }
     const int humans = int(room.members.size());
     for (int i = 0; i < room.wait_bots.size(); ++i) {
@@ -465,7 +471,8 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
                          {QStringLiteral("codigo"), room.code},
                          {QStringLiteral("anfitrion"), host.name},
                          {QStringLiteral("tamano"), room.size}});
-    send(connection, {{T, QStringLiteral("invitacion_enviada")}, {QStringLiteral("id_jugador"), id}});
+    send(connection,
+         {{T, QStringLiteral("invitacion_enviada")}, {QStringLiteral("id_jugador"), id}});
 }
 
 void LobbyServer::_on_ready(int connection, const QJsonObject& message) {
@@ -518,7 +525,8 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     p.last_chat = _clock;
     if (quick) {
         _broadcast_from(room, connection,
-                        {{T, QStringLiteral("chat")}, {QStringLiteral("nombre"), p.name},
+                        {{T, QStringLiteral("chat")},
+                         {QStringLiteral("nombre"), p.name},
                          {QStringLiteral("frase"), phrase}});
         return;
     }
@@ -526,12 +534,13 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("chat_bloqueado"));
         return;
     }
-    room.chat_log.append(QJsonObject{{QStringLiteral("cuenta"), _identity(p)},
-                                     {QStringLiteral("texto"), text}});
+    room.chat_log.append(
+        QJsonObject{{QStringLiteral("cuenta"), _identity(p)}, {QStringLiteral("texto"), text}});
     while (room.chat_log.size() > CHAT_KEPT)
         room.chat_log.removeFirst();
     _broadcast_from(room, connection,
-                    {{T, QStringLiteral("chat")}, {QStringLiteral("nombre"), p.name},
+                    {{T, QStringLiteral("chat")},
+                     {QStringLiteral("nombre"), p.name},
                      {QStringLiteral("texto"), text}});
 }
 
@@ -550,8 +559,10 @@ void LobbyServer::_on_move(int connection, const QJsonObject& message) {
     const QPointF at(round_half(qBound(0.0, x.toDouble(), ROOM_SIZE.width())),
                      round_half(qBound(0.0, y.toDouble(), ROOM_SIZE.height())));
     room->positions.insert(connection, at);
-    const QJsonObject moved{{T, QStringLiteral("mover")}, {QStringLiteral("nombre"), p.name},
-                            {QStringLiteral("x"), at.x()}, {QStringLiteral("y"), at.y()}};
+    const QJsonObject moved{{T, QStringLiteral("mover")},
+                            {QStringLiteral("nombre"), p.name},
+                            {QStringLiteral("x"), at.x()},
+                            {QStringLiteral("y"), at.y()}};
     const QList<int> members = room->members;
     for (int member : members)
         if (member != connection)
@@ -576,10 +587,10 @@ void LobbyServer::_on_stamp(int connection, const QJsonObject& message) {
     }
     p.last_stamp = _clock;
     Room& room = *_room(p.room);
-    const QJsonObject stamp{{QStringLiteral("id"), id},
-                            {QStringLiteral("nombre"), p.name},
-                            {QStringLiteral("color"),
-                             room.colors.value(connection).section(QLatin1Char('|'), 0, 0)}};
+    const QJsonObject stamp{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("nombre"), p.name},
+        {QStringLiteral("color"), room.colors.value(connection).section(QLatin1Char('|'), 0, 0)}};
     room.stamps.append(stamp);
     while (room.stamps.size() > STAMPS_KEPT)
         room.stamps.removeFirst();

@@ -11,7 +11,9 @@
 namespace {
 const QString T = QStringLiteral("t");
 
-double tenths(double value) { return std::round(value * 10.0) / 10.0; }
+double tenths(double value) {
+    return std::round(value * 10.0) / 10.0;
+}
 } // namespace
 
 void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
@@ -135,17 +137,17 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
         for (const CardRecord& card : p.cards)
             cards.append(card.to_json());
         const QString look = room.seat_colors.value(seat);
-        seats.append(QJsonObject{
-            {QStringLiteral("nombre"), p.name},
-            {QStringLiteral("vector"), p.vector},
-            {QStringLiteral("ayuda"), p.ayuda},
-            {QStringLiteral("alto"), p.alto},
-            {QStringLiteral("roba"), p.roba},
-            {QStringLiteral("cartas"), cards},
-            {QStringLiteral("legendarias"), QJsonArray::fromStringList(p.legendaries)},
-            {QStringLiteral("conectado"), p.connected},
-            {QStringLiteral("aciertos"), p.correct_answers},
-            {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look}});
+        seats.append(
+            QJsonObject{{QStringLiteral("nombre"), p.name},
+                        {QStringLiteral("vector"), p.vector},
+                        {QStringLiteral("ayuda"), p.ayuda},
+                        {QStringLiteral("alto"), p.alto},
+                        {QStringLiteral("roba"), p.roba},
+                        {QStringLiteral("cartas"), cards},
+                        {QStringLiteral("legendarias"), QJsonArray::fromStringList(p.legendaries)},
+                        {QStringLiteral("conectado"), p.connected},
+                        {QStringLiteral("aciertos"), p.correct_answers},
+                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look}});
     }
     const int current = game.current();
     return {{T, QStringLiteral("estado")},
@@ -187,12 +189,18 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
         result = game->use_help(seat);
     else if (type == QStringLiteral("responder"))
         // Clamped, not truncated: 2^32 + 2 must not become option 2.
-        result = game->answer(seat, int(qBound(qint64(-1), _int(message.value(QStringLiteral("opcion")), -1), qint64(INT_MAX))));
+        result = game->answer(
+            seat, int(qBound(qint64(-1), _int(message.value(QStringLiteral("opcion")), -1),
+                             qint64(INT_MAX))));
     else if (type == QStringLiteral("alto"))
         result = game->select_alto(seat);
     else if (type == QStringLiteral("roba"))
-        result = game->select_roba(seat, int(qBound(qint64(-1), _int(message.value(QStringLiteral("objetivo")), -1), qint64(INT_MAX))),
-                                   int(qBound(qint64(-1), _int(message.value(QStringLiteral("posicion")), -1), qint64(INT_MAX))));
+        result = game->select_roba(
+            seat,
+            int(qBound(qint64(-1), _int(message.value(QStringLiteral("objetivo")), -1),
+                       qint64(INT_MAX))),
+            int(qBound(qint64(-1), _int(message.value(QStringLiteral("posicion")), -1),
+                       qint64(INT_MAX))));
     else if (type == QStringLiteral("cancelar_accion"))
         result = game->cancel_action(seat);
     else

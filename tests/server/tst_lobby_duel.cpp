@@ -102,9 +102,12 @@ void TestLobbyDuel::refused_moves_change_nothing_data() {
     QTest::addColumn<QJsonValue>("move");
     QTest::addColumn<QString>("code");
     QTest::newRow("not an object") << QJsonValue("ataque") << "mensaje_invalido";
-    QTest::newRow("card not in hand") << QJsonValue(QJsonObject{{"tipo", "ataque"}, {"carta", "Nada"}}) << "carta_invalida";
-    QTest::newRow("unknown kind") << QJsonValue(QJsonObject{{"tipo", "baile"}}) << "accion_invalida";
-    QTest::newRow("trade a card not in hand") << QJsonValue(QJsonObject{{"tipo", "roba_rival"}, {"entrega", "Nada"}}) << "carta_invalida";
+    QTest::newRow("card not in hand")
+        << QJsonValue(QJsonObject{{"tipo", "ataque"}, {"carta", "Nada"}}) << "carta_invalida";
+    QTest::newRow("unknown kind") << QJsonValue(QJsonObject{{"tipo", "baile"}})
+                                  << "accion_invalida";
+    QTest::newRow("trade a card not in hand")
+        << QJsonValue(QJsonObject{{"tipo", "roba_rival"}, {"entrega", "Nada"}}) << "carta_invalida";
 }
 
 void TestLobbyDuel::refused_moves_change_nothing() {
@@ -137,7 +140,14 @@ void TestLobbyDuel::round_clock_resolves_with_the_moves_so_far() {
     f.start_private({1, 2}, {{"modo", "pvp"}});
     QCOMPARE(f.h.last(1, "estado_pvp").value("tiempo_ronda").toDouble(), 40.0);
     f.h.send(1, {{"t", "pvp_accion"}, {"accion", QJsonObject{{"tipo", "comodin"}}}});
-    QCOMPARE(f.h.last(2, "estado_pvp").value("jugadores").toArray().at(0).toObject().value("confirmo").toBool(), true);
+    QCOMPARE(f.h.last(2, "estado_pvp")
+                 .value("jugadores")
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value("confirmo")
+                 .toBool(),
+             true);
     f.h.advance(40.75);
     QCOMPARE(f.room(1)->pvp->round_number(), 1);
     f.h.advance(0.5);
@@ -194,9 +204,10 @@ void TestLobbyDuel::public_duel_against_the_computer_player_halves_the_points() 
     QCOMPARE(f.h.last(1, "fuera_de_sala").value("motivo").toString(), QString("partida_terminada"));
     const int change = f.h.last(1, "perfil").value("cambio_pr").toInt(-99);
     const QJsonObject account = f.lobby().stats->account("uid-a");
-    const QString result = account.value("historial").toArray().isEmpty()
-                               ? QString()
-                               : account.value("historial").toArray().last().toObject().value("resultado").toString();
+    const QString result =
+        account.value("historial").toArray().isEmpty()
+            ? QString()
+            : account.value("historial").toArray().last().toObject().value("resultado").toString();
     QCOMPARE(change, result == "victoria" ? 20 : result == "derrota" ? 8 : 0);
     QCOMPARE(account.value("pr").toInt(), change);
     QCOMPARE(account.value("clasificadas").toInt(), 1);

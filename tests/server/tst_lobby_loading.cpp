@@ -17,7 +17,9 @@ private slots:
 };
 
 namespace {
-bool decided(const QJsonObject& loading) { return loading.value("todos_listos").toBool(); }
+bool decided(const QJsonObject& loading) {
+    return loading.value("todos_listos").toBool();
+}
 
 void start_loading_trivia(LobbyFixture& f) {
     f.lobby().loading_seconds = LobbyServer::LOADING_MAX;

@@ -41,9 +41,12 @@ void TestLobbyLooks::valid_netizen() {
 void TestLobbyLooks::base_color_data() {
     QTest::addColumn<QString>("look");
     QTest::addColumn<QString>("colour");
-    QTest::newRow("plain") << "verde" << "verde";
-    QTest::newRow("accessory and style") << "azul:gorra|marco=neon" << "azul";
-    QTest::newRow("style only") << "lunares|pose=enamorado" << "lunares";
+    QTest::newRow("plain") << "verde"
+                           << "verde";
+    QTest::newRow("accessory and style") << "azul:gorra|marco=neon"
+                                         << "azul";
+    QTest::newRow("style only") << "lunares|pose=enamorado"
+                                << "lunares";
 }
 
 void TestLobbyLooks::base_color() {

@@ -75,7 +75,8 @@ void TestLobbyMatchmaking::search_refusals_and_cancelling() {
     search(f, 1, {{"jugadores", 5}});
     search(f, 1, {{"sala", "no-existe"}});
     f.h.send(1, {{"t", "cancelar_busqueda"}});
-    QCOMPARE(f.h.errors(1), (QStringList{"tamano_invalido", "evento_no_disponible", "sin_busqueda"}));
+    QCOMPARE(f.h.errors(1),
+             (QStringList{"tamano_invalido", "evento_no_disponible", "sin_busqueda"}));
     search(f, 1, {{"jugadores", 3}});
     search(f, 1, {{"jugadores", 3}});
     f.h.send(1, {{"t", "crear_sala"}, {"jugadores", 3}});
@@ -237,13 +238,20 @@ void TestLobbyMatchmaking::without_a_public_wait_the_match_starts_at_once() {
 void TestLobbyMatchmaking::event_room_queues() {
     LobbyFixture f(9, true);
     auto texts = [](const QString& t) { return QJsonObject{{"es", t}, {"en", t}}; };
-    f.lobby().salas->set_all(QJsonArray{
-        QJsonObject{{"id", "copa"}, {"nombre", texts("Copa")}, {"descripcion", texts("Copa")},
-                    {"modo", "educativo"}, {"jugadores", 3},
-                    {"inicio", "2026-01-01T00:00:00Z"}, {"fin", "2027-01-01T00:00:00Z"}},
-        QJsonObject{{"id", "vieja"}, {"nombre", texts("Vieja")}, {"descripcion", texts("Vieja")},
-                    {"modo", "educativo"}, {"jugadores", 3},
-                    {"inicio", "2025-01-01T00:00:00Z"}, {"fin", "2025-02-01T00:00:00Z"}}});
+    f.lobby().salas->set_all(QJsonArray{QJsonObject{{"id", "copa"},
+                                                    {"nombre", texts("Copa")},
+                                                    {"descripcion", texts("Copa")},
+                                                    {"modo", "educativo"},
+                                                    {"jugadores", 3},
+                                                    {"inicio", "2026-01-01T00:00:00Z"},
+                                                    {"fin", "2027-01-01T00:00:00Z"}},
+                                        QJsonObject{{"id", "vieja"},
+                                                    {"nombre", texts("Vieja")},
+                                                    {"descripcion", texts("Vieja")},
+                                                    {"modo", "educativo"},
+                                                    {"jugadores", 3},
+                                                    {"inicio", "2025-01-01T00:00:00Z"},
+                                                    {"fin", "2025-02-01T00:00:00Z"}}});
     QVERIFY2(f.lobby().salas->errors().isEmpty(), qPrintable(f.lobby().salas->errors().join('\n')));
     const QList<QPair<QString, int>> players{{"uid-a", 0}, {"uid-b", 900}, {"uid-c", 1800}};
     for (int i = 0; i < 3; ++i) {

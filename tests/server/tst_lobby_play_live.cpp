@@ -89,7 +89,8 @@ int right_option(const QuestionBank& bank, const QJsonObject& question) {
     const QJsonArray options = question.value("opciones").toArray();
     for (int i = 0; i < options.size(); ++i)
         for (const BankDefinition& d : entry.correctas)
-            if (QuestionBank::normalize(d.texto) == QuestionBank::normalize(options.at(i).toString()))
+            if (QuestionBank::normalize(d.texto) ==
+                QuestionBank::normalize(options.at(i).toString()))
                 return i;
     return 0;
 }
@@ -99,7 +100,8 @@ QString leaks(const QList<Player*>& players) {
         for (const QJsonObject& m : p->log) {
             const QString leak = LobbyFixture::leak_in(m, p->seat);
             if (!leak.isEmpty())
-                return leak + ": " + QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
+                return leak + ": " +
+                       QString::fromUtf8(QJsonDocument(m).toJson(QJsonDocument::Compact));
         }
     return {};
 }
@@ -188,7 +190,8 @@ void TestLobbyPlayLive::private_trivia_room_to_the_results_with_a_resume() {
         return true;
     };
     // Play a few turns, then drop Caro's connection and come back with the resume token.
-    QVERIFY2(pump(all, on_message, [&] { return answered >= 4 || ended(); }, 30000),
+    QVERIFY2(pump(
+                 all, on_message, [&] { return answered >= 4 || ended(); }, 30000),
              qPrintable(_server.log()));
     QVERIFY(!ended());
     const int seat = caro->seat;
@@ -200,7 +203,9 @@ void TestLobbyPlayLive::private_trivia_room_to_the_results_with_a_resume() {
     caro->user = caro_gone->user;
     caro->client = std::make_unique<WsTestClient>();
     QVERIFY(caro->client->connect_to_port(_server.port()));
-    caro->client->send({{"t", "hola"}, {"protocolo", 12}, {"id_token", caro->user.id_token},
+    caro->client->send({{"t", "hola"},
+                        {"protocolo", 12},
+                        {"id_token", caro->user.id_token},
                         {"token", caro_gone->token}});
     const auto back = caro->client->wait_for("bienvenida", 10000);
     QVERIFY(back);
@@ -211,12 +216,15 @@ void TestLobbyPlayLive::private_trivia_room_to_the_results_with_a_resume() {
     QCOMPARE(state->value("tu_asiento").toInt(), seat);
     resumed = true;
     const QList<Player*> now{ana.get(), beto.get(), caro.get()};
-    QVERIFY2(pump(now, on_message, [&] {
-                 for (const Player* p : now)
-                     if (!has(*p, "perfil"))
-                         return false;
-                 return true;
-             }, 40000),
+    QVERIFY2(pump(
+                 now, on_message,
+                 [&] {
+                     for (const Player* p : now)
+                         if (!has(*p, "perfil"))
+                             return false;
+                     return true;
+                 },
+                 40000),
              qPrintable(QStringLiteral("answered %1").arg(answered)));
     QVERIFY(resumed);
     QVERIFY(has(*ana, "evento", "conexion"));
@@ -230,7 +238,8 @@ void TestLobbyPlayLive::private_trivia_room_to_the_results_with_a_resume() {
         QVERIFY2(c == "no_es_tu_turno" || c == "sin_partida", qPrintable(c));
     // Every account shows the result; the room waits again.
     for (Player* p : now) {
-        pump(now, [](Player&, const QJsonObject&) {}, [&] { return has(*p, "sala"); }, 3000);
+        pump(
+            now, [](Player&, const QJsonObject&) {}, [&] { return has(*p, "sala"); }, 3000);
         QJsonObject perfil;
         for (const QJsonObject& m : p->log)
             if (m.value("t") == "perfil")
@@ -267,7 +276,8 @@ void TestLobbyPlayLive::private_duel_to_its_end() {
                 if (s.toObject().value("yo").toBool() && !s.toObject().value("listo").toBool())
                     p.client->send({{"t", "cargado"}});
         }
-        if (t == "estado_pvp" && m.value("fase") == "choosing" && !m.value("confirmaste").toBool() &&
+        if (t == "estado_pvp" && m.value("fase") == "choosing" &&
+            !m.value("confirmaste").toBool() &&
             round_tried.value(&p, 0) != m.value("ronda").toInt()) {
             round_tried[&p] = m.value("ronda").toInt();
             QList<QJsonObject> moves;
@@ -275,8 +285,10 @@ void TestLobbyPlayLive::private_duel_to_its_end() {
                 moves.append({{"tipo", "ataque"}, {"carta", card.toObject().value("malware")}});
             // Fallbacks for rounds where attacks are off or the card is blocked.
             const QJsonArray hand = m.value("mano").toArray();
-            const QJsonValue first = hand.isEmpty() ? QJsonValue() : hand.first().toObject().value("malware");
-            const QJsonValue last = hand.isEmpty() ? QJsonValue() : hand.last().toObject().value("malware");
+            const QJsonValue first =
+                hand.isEmpty() ? QJsonValue() : hand.first().toObject().value("malware");
+            const QJsonValue last =
+                hand.isEmpty() ? QJsonValue() : hand.last().toObject().value("malware");
             moves.append({{"tipo", "av"}});
             moves.append({{"tipo", "comodin"}});
             for (const QJsonValue& card : {first, last}) {
@@ -289,8 +301,8 @@ void TestLobbyPlayLive::private_duel_to_its_end() {
         if (t == "error" && !tries.value(&p).isEmpty())
             p.client->send({{"t", "pvp_accion"}, {"accion", tries[&p].takeFirst()}});
     };
-    const bool done = pump(all, on_message, [&] { return has(*ana, "perfil") && has(*beto, "perfil"); },
-                  40000);
+    const bool done = pump(
+        all, on_message, [&] { return has(*ana, "perfil") && has(*beto, "perfil"); }, 40000);
     if (!done)
         for (const QJsonObject& m : ana->log.mid(ana->log.size() - 8))
             qWarning().noquote() << QJsonDocument(m).toJson(QJsonDocument::Compact).left(400);
@@ -359,7 +371,9 @@ void TestLobbyPlayLive::four_seat_search_gets_computer_players() {
     QVERIFY(ana->client->wait_for("fuera_de_sala"));
 }
 
-void TestLobbyPlayLive::cleanupTestCase() { QCOMPARE(_server.stop(), 0); }
+void TestLobbyPlayLive::cleanupTestCase() {
+    QCOMPARE(_server.stop(), 0);
+}
 
 QTEST_MAIN(TestLobbyPlayLive)
 #include "tst_lobby_play_live.moc"

@@ -118,12 +118,18 @@ void TestLobbyResume::name_change_data() {
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("bits_left");
-    QTest::newRow("second change paid") << "Anita" << 250 << "Ana Maria" << "" << 50;
-    QTest::newRow("second change without bits") << "Anita" << 150 << "Ana Maria" << "bits_insuficientes" << 150;
-    QTest::newRow("same name is free") << "Anita" << 0 << "Anita" << "" << 0;
-    QTest::newRow("taken in another case") << "Anita" << 500 << "BETO" << "nombre_en_uso" << 500;
-    QTest::newRow("invalid") << "Anita" << 500 << "Ana!" << "nombre_invalido" << 500;
-    QTest::newRow("too long") << "Anita" << 500 << "Anastasia Mar" << "nombre_invalido" << 500;
+    QTest::newRow("second change paid") << "Anita" << 250 << "Ana Maria"
+                                        << "" << 50;
+    QTest::newRow("second change without bits") << "Anita" << 150 << "Ana Maria"
+                                                << "bits_insuficientes" << 150;
+    QTest::newRow("same name is free") << "Anita" << 0 << "Anita"
+                                       << "" << 0;
+    QTest::newRow("taken in another case") << "Anita" << 500 << "BETO"
+                                           << "nombre_en_uso" << 500;
+    QTest::newRow("invalid") << "Anita" << 500 << "Ana!"
+                             << "nombre_invalido" << 500;
+    QTest::newRow("too long") << "Anita" << 500 << "Anastasia Mar"
+                              << "nombre_invalido" << 500;
 }
 
 void TestLobbyResume::name_change() {

@@ -77,7 +77,13 @@ void TestLobbyTrivia::private_match_runs_to_the_end_for_every_account() {
         const QJsonObject account = f.lobby().stats->account(f.lobby().peer(c)->player_id);
         QCOMPARE(account.value("partidas").toInt(), 1);
         QCOMPARE(account.value("pr").toInt(), 0);
-        QVERIFY(f.h.last(c, "sala").value("jugadores").toArray().at(0).toObject().value("listo").toBool());
+        QVERIFY(f.h.last(c, "sala")
+                    .value("jugadores")
+                    .toArray()
+                    .at(0)
+                    .toObject()
+                    .value("listo")
+                    .toBool());
     }
     // The host stays host, ready marks are cleared and the room can start again.
     QCOMPARE(f.room(1)->host, 1);
@@ -151,13 +157,17 @@ void TestLobbyTrivia::refused_actions_change_nothing_data() {
     QTest::addColumn<bool>("by_player");
     QTest::addColumn<QJsonObject>("extra");
     QTest::addColumn<QString>("code");
-    QTest::newRow("answer out of turn") << "responder" << false << QJsonObject{{"opcion", 0}} << "no_es_tu_turno";
+    QTest::newRow("answer out of turn")
+        << "responder" << false << QJsonObject{{"opcion", 0}} << "no_es_tu_turno";
     QTest::newRow("help out of turn") << "ayuda" << false << QJsonObject{} << "no_es_tu_turno";
     QTest::newRow("stop out of turn") << "alto" << false << QJsonObject{} << "no_es_tu_turno";
-    QTest::newRow("answer 2.5") << "responder" << true << QJsonObject{{"opcion", 2.5}} << "opcion_invalida";
-    QTest::newRow("answer as text") << "responder" << true << QJsonObject{{"opcion", "2"}} << "opcion_invalida";
+    QTest::newRow("answer 2.5") << "responder" << true << QJsonObject{{"opcion", 2.5}}
+                                << "opcion_invalida";
+    QTest::newRow("answer as text")
+        << "responder" << true << QJsonObject{{"opcion", "2"}} << "opcion_invalida";
     QTest::newRow("confirm without action") << "confirmar" << true << QJsonObject{} << "sin_accion";
-    QTest::newRow("steal nobody's card") << "roba" << true << QJsonObject{{"objetivo", 7}, {"posicion", 0}} << "rival_invalido";
+    QTest::newRow("steal nobody's card")
+        << "roba" << true << QJsonObject{{"objetivo", 7}, {"posicion", 0}} << "rival_invalido";
 }
 
 void TestLobbyTrivia::refused_actions_change_nothing() {
@@ -276,8 +286,8 @@ void TestLobbyTrivia::leaver_of_a_ranked_match_gets_a_pending_result() {
     QCOMPARE(leaver.value("partidas").toInt(), 0);
     f.greet_verified(5, "uid-c", "Caro");
     const QJsonObject pending = f.h.last(5, "resultado_pendiente");
-    QCOMPARE(pending.value("cambio_pr").toInt(), Ranking::abandon_change(3, false) +
-                                                     Ranking::edu_abandon_extra(false));
+    QCOMPARE(pending.value("cambio_pr").toInt(),
+             Ranking::abandon_change(3, false) + Ranking::edu_abandon_extra(false));
     QCOMPARE(pending.value("modo").toString(), QString("educativo"));
     QCOMPARE(pending.value("jugadores").toInt(), 3);
     QVERIFY(pending.contains("puesto") && pending.contains("fecha"));

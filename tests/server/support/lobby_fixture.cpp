@@ -6,8 +6,8 @@
 
 const QuestionBank& LobbyFixture::packaged_bank() {
     // Read from the source tree: a test executable does not always carry the resources.
-    static const QuestionBank bank =
-        QuestionBank::load_from_file(QStringLiteral(ZV_SOURCE_DIR "/data/preguntas/banco_oficial.json"));
+    static const QuestionBank bank = QuestionBank::load_from_file(
+        QStringLiteral(ZV_SOURCE_DIR "/data/preguntas/banco_oficial.json"));
     return bank;
 }
 
@@ -21,7 +21,8 @@ void LobbyFixture::greet(int connection, const QString& name) {
 void LobbyFixture::greet_verified(int connection, const QString& uid, const QString& name,
                                   const QJsonValue& resume_token) {
     h.connect(connection);
-    QJsonObject hello{{"t", "hola"}, {"protocolo", LobbyServer::PROTOCOL}, {"id_token", "tok-" + uid}};
+    QJsonObject hello{
+        {"t", "hola"}, {"protocolo", LobbyServer::PROTOCOL}, {"id_token", "tok-" + uid}};
     if (!resume_token.isUndefined())
         hello.insert("token", resume_token);
     h.send(connection, hello);
