@@ -131,11 +131,12 @@ bool GrantsStore::valid(const QJsonObject& document) {
 }
 
 QString GrantsStore::fingerprint(const QString& key, const QJsonObject& document) {
-    const QJsonObject defining{{QStringLiteral("clave"), key},
-                               {QStringLiteral("cuenta"), document.value(QStringLiteral("cuenta"))},
-                               {QStringLiteral("tipo"), document.value(QStringLiteral("tipo"))},
-                               {QStringLiteral("valor"), document.value(QStringLiteral("valor"))},
-                               {QStringLiteral("creada"), document.value(QStringLiteral("creada"))}};
+    const QJsonObject defining{
+        {QStringLiteral("clave"), key},
+        {QStringLiteral("cuenta"), document.value(QStringLiteral("cuenta"))},
+        {QStringLiteral("tipo"), document.value(QStringLiteral("tipo"))},
+        {QStringLiteral("valor"), document.value(QStringLiteral("valor"))},
+        {QStringLiteral("creada"), document.value(QStringLiteral("creada"))}};
     // 64 bits: collisions among the few hundred grants an account keeps are out of reach.
     return QString::fromLatin1(
         QCryptographicHash::hash(json::compact(defining), QCryptographicHash::Sha256)

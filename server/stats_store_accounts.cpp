@@ -126,10 +126,7 @@ bool StatsStore::give(const QString& identity, const QString& id) {
 }
 
 bool StatsStore::grant_received(const QString& identity, const QString& fingerprint) const {
-    return account(identity)
-        .value(K_ENTREGAS)
-        .toArray()
-        .contains(QJsonValue(fingerprint));
+    return account(identity).value(K_ENTREGAS).toArray().contains(QJsonValue(fingerprint));
 }
 
 void StatsStore::note_grant(const QString& identity, const QString& fingerprint) {
@@ -411,8 +408,8 @@ qint64 StatsStore::pr(const QString& identity) const {
 QJsonObject StatsStore::profile(const QString& identity) const {
     QJsonObject p = account(identity);
     for (const char* key : {"nombre", "nombre_propio", "pendiente", "desconexiones", "aviso_visto",
-                            "bloqueados", "historial", "cartas", "vectores", "racha",
-                            "mejor_racha", "mejor_puntaje", "pr_max", "entregas_aplicadas"})
+                            "bloqueados", "historial", "cartas", "vectores", "racha", "mejor_racha",
+                            "mejor_puntaje", "pr_max", "entregas_aplicadas"})
         p.remove(QLatin1String(key));
     p.insert(QStringLiteral("liga"), Ranking::league(json::int_of(p, QStringLiteral("pr"))));
     const qint64 answers = json::int_of(p, QStringLiteral("respuestas"));

@@ -119,7 +119,8 @@ void TestLobbyGrants::account_keeps_its_grants_across_save_and_load() {
     const QJsonArray kept = stats.account("uid-a").value("entregas_aplicadas").toArray();
     QCOMPARE(kept.size(), StatsStore::GRANTS_KEPT);
     QCOMPARE(kept.first().toString(), QStringLiteral("fp%1").arg(extra));
-    QCOMPARE(kept.last().toString(), QStringLiteral("fp%1").arg(StatsStore::GRANTS_KEPT + extra - 1));
+    QCOMPARE(kept.last().toString(),
+             QStringLiteral("fp%1").arg(StatsStore::GRANTS_KEPT + extra - 1));
     QVERIFY(!stats.grant_received("uid-a", "fp0"));
     QVERIFY(stats.grant_received("uid-a", QStringLiteral("fp%1").arg(extra)));
     QCOMPARE(stats.bits("uid-a"), qint64(10));
@@ -130,7 +131,8 @@ void TestLobbyGrants::account_keeps_its_grants_across_save_and_load() {
 void TestLobbyGrants::older_accounts_load_unchanged() {
     QTemporaryDir dir;
     const QString path = dir.filePath("estadisticas.json");
-    const QJsonObject old{{"nombre", "Ana"}, {"bits", 40}, {"inventario", QJsonArray{"mascota:reno"}}};
+    const QJsonObject old{
+        {"nombre", "Ana"}, {"bits", 40}, {"inventario", QJsonArray{"mascota:reno"}}};
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -156,10 +158,11 @@ void TestLobbyGrants::older_accounts_load_unchanged() {
     // A malformed list is dropped as it was before the key existed; bad entries are skipped.
     QVERIFY(!StatsStore::normalise(QJsonObject{{"entregas_aplicadas", "x"}})
                  .contains("entregas_aplicadas"));
-    QCOMPARE(StatsStore::normalise(QJsonObject{{"entregas_aplicadas", QJsonArray{"a", 3, "", "a", "b"}}})
-                 .value("entregas_aplicadas")
-                 .toArray(),
-             (QJsonArray{"a", "b"}));
+    QCOMPARE(
+        StatsStore::normalise(QJsonObject{{"entregas_aplicadas", QJsonArray{"a", 3, "", "a", "b"}}})
+            .value("entregas_aplicadas")
+            .toArray(),
+        (QJsonArray{"a", "b"}));
 }
 
 QTEST_GUILESS_MAIN(TestLobbyGrants)
