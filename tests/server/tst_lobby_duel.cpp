@@ -4,6 +4,7 @@
 #include "core/pvp_match.h"
 #include "server/pvp_bot.h"
 #include "server/ranking.h"
+#include "server/salas_store.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
 
@@ -19,6 +20,8 @@ private slots:
     void round_clock_resolves_with_the_moves_so_far();
     void leaving_a_private_duel_loses_it_at_once();
     void public_duel_against_the_computer_player_halves_the_points();
+    void repeated_disconnections_turn_an_absence_loss_into_an_abandon();
+    void event_room_rules_shape_the_duel();
 };
 
 namespace {
@@ -211,6 +214,59 @@ void TestLobbyDuel::public_duel_against_the_computer_player_halves_the_points() 
     QCOMPARE(change, result == "victoria" ? 20 : result == "derrota" ? 8 : 0);
     QCOMPARE(account.value("pr").toInt(), change);
     QCOMPARE(account.value("clasificadas").toInt(), 1);
+}
+
+void TestLobbyDuel::repeated_disconnections_turn_an_absence_loss_into_an_abandon() {
+    LobbyFixture f(13, true);
+    f.greet_verified(1, "uid-a", "Ana");
+    for (int i = 0; i < 3; ++i)
+        f.lobby().stats->add_disconnection("uid-a", f.h.unix_now - 100 * (i + 1));
+    f.lobby().stats->apply_ranked("uid-a", 100);
+    f.h.send(1, {{"t", "buscar_partida"}, {"modo", "pvp"}});
+    f.h.advance(20.0);
+    QVERIFY(f.room(1) != nullptr && f.room(1)->pvp != nullptr);
+    const QString code = f.room(1)->code;
+    f.h.lobby().on_disconnect(1);
+    QVERIFY(f.lobby().room_by_code(code)->pvp != nullptr); // a disconnection does not forfeit
+    f.h.advance(4 * 41.0, 0.5);
+    QVERIFY(f.lobby().room_by_code(code) == nullptr);
+    f.greet_verified(2, "uid-a", "Ana");
+    const QJsonObject pending = f.h.last(2, "resultado_pendiente");
+    QCOMPARE(pending.value("motivo").toString(), QString("desconexion"));
+    QCOMPARE(pending.value("resultado").toString(), QString("derrota"));
+    QCOMPARE(pending.value("cambio_pr").toInt(), Ranking::pvp_abandon(true));
+    QCOMPARE(f.lobby().stats->pr("uid-a"), qint64(100 + Ranking::pvp_abandon(true)));
+}
+
+void TestLobbyDuel::event_room_rules_shape_the_duel() {
+    LobbyFixture f(14, true);
+    auto texts = [](const QString& t) { return QJsonObject{{"es", t}, {"en", t}}; };
+    f.lobby().salas->set_all(
+        QJsonArray{QJsonObject{{"id", "duelo-corto"},
+                               {"nombre", texts("Corto")},
+                               {"descripcion", texts("Corto")},
+                               {"modo", "pvp"},
+                               {"jugadores", 2},
+                               {"reglas", QJsonObject{{"rondas", 5}, {"resistencia", 20}}},
+                               {"inicio", "2026-01-01T00:00:00Z"},
+                               {"fin", "2027-01-01T00:00:00Z"}}});
+    QVERIFY2(f.lobby().salas->errors().isEmpty(), qPrintable(f.lobby().salas->errors().join('\n')));
+    f.greet_verified(1, "uid-a", "Ana");
+    f.greet_verified(2, "uid-b", "Beto");
+    f.lobby().stats->apply_ranked("uid-b", 900);
+    f.h.send(1, {{"t", "buscar_partida"}, {"sala", "duelo-corto"}});
+    f.h.send(2, {{"t", "buscar_partida"}, {"sala", "duelo-corto"}});
+    QVERIFY(f.room(1) != nullptr && f.room(1) == f.room(2));
+    for (int c : {1, 2}) {
+        const QJsonObject state = f.h.last(c, "estado_pvp");
+        QCOMPARE(state.value("rondas").toInt(), 5);
+        QCOMPARE(state.value("resistencia_inicial").toInt(), 20);
+        QCOMPARE(state.value("evento").toString(), QString("duelo-corto"));
+    }
+    play_duel(f, {1, 2});
+    // Event rooms are not ranked.
+    QVERIFY(!f.h.last(1, "perfil").contains("cambio_pr"));
+    QCOMPARE(f.lobby().stats->pr("uid-a"), qint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestLobbyDuel)
