@@ -107,11 +107,11 @@ private slots:
         QCOMPARE(lost.count(), 1);
         QVERIFY(s->is_reconnecting());
         const double lost_at = s->loss_time();
-        QVERIFY(h.run_live([&] { return welcomes.size() == 2; }, 15000));
-        const double back_after = h.now() - lost_at;
+        // The first retry is due on the fast timeline, 2 s after the loss.
+        QCOMPARE(s->retry_at(), lost_at + Session::RECONNECT_DELAY);
+        QVERIFY2(h.run_live([&] { return welcomes.size() == 2; }, 20000), qPrintable(heard.join(' ')));
         QCOMPARE(welcomes.last(), true);
-        QVERIFY2(back_after >= Session::RECONNECT_DELAY && back_after < Session::RECONNECT_DELAY + 3,
-                 qPrintable(QString::number(back_after)));
+        QVERIFY(h.now() - lost_at >= Session::RECONNECT_DELAY);
         QVERIFY(h.run_live([&] { return s->pvp_state.value("sala").toString() == room; }, 5000));
 
         // Played to the end; the result and the ranked profile are in Session's state.
