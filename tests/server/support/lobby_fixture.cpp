@@ -5,7 +5,8 @@
 #include "core/zenta_match.h"
 
 const QuestionBank& LobbyFixture::packaged_bank() {
-    // Read from the source tree: a test executable does not always carry the resources.
+    // The file the server packages, read from the source tree so the tests do not depend on
+    // the resources being linked in.
     static const QuestionBank bank = QuestionBank::load_from_file(
         QStringLiteral(ZV_SOURCE_DIR "/data/preguntas/banco_oficial.json"));
     return bank;
