@@ -53,8 +53,13 @@ endfunction()
 # Packaged read-only files of a folder (config/, data/, assets/) as a library whose resources
 # appear under ":/<folder>/...", the same scheme on desktop and phones.
 function(zv_resource_library name folder)
-    file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*)
-    list(FILTER _files EXCLUDE REGEX "CMakeLists\\.txt$|/src/|\\.md$|/\\.keep$")
+    # Sources of generated assets (any "src" folder inside the packaged folder), notes and build
+    # files stay out. Matched on the path inside the project, so the checkout's own location
+    # never matters.
+    file(GLOB_RECURSE _relative CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${folder}/*)
+    list(FILTER _relative EXCLUDE REGEX "CMakeLists\\.txt$|(^|/)src/|\\.md$|(^|/)\\.keep$")
+    list(TRANSFORM _relative PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE _files)
     set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_anchor.cpp)
     file(WRITE ${_stub} "// resources only\n")
     add_library(${name} STATIC ${_stub})
