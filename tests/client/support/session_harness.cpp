@@ -70,25 +70,6 @@ void ScriptedNetwork::clear_sent() {
         s->sent.clear();
 }
 
-// ---- MemoryCredentialStore ----
-
-void MemoryCredentialStore::read(const QString& key, ReadDone done) {
-    if (done)
-        done(secrets.contains(key), secrets.value(key));
-}
-
-void MemoryCredentialStore::write(const QString& key, const QString& secret, WriteDone done) {
-    secrets.insert(key, secret);
-    if (done)
-        done(true);
-}
-
-void MemoryCredentialStore::remove(const QString& key, WriteDone done) {
-    secrets.remove(key);
-    if (done)
-        done(true);
-}
-
 // ---- SessionHarness ----
 
 SessionHarness::SessionHarness() { _build(Setup()); }
@@ -118,7 +99,8 @@ void SessionHarness::_build(const Setup& setup) {
     const QString id_token = setup.id_token;
     options.prepare_auth = [this, id_token](AuthClient* auth) {
         auth->account_path = data_path(AuthClient::ACCOUNT_FILE);
-        credentials = new MemoryCredentialStore(auth);
+        credentials = new MemoryCredentialStore();
+        credentials->setParent(auth);
         auth->set_credential_store(credentials);
         if (_live || id_token.isEmpty())
             return;

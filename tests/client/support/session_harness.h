@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/credential_store.h"
+#include "client/support/sign_in_stand_ins.h"
 #include "client/net_client.h"
 #include "client/session.h"
 #include "engine/scene_tree.h"
@@ -51,16 +51,6 @@ public:
 
 private:
     QList<std::shared_ptr<ScriptedSocket>> _sockets;
-};
-
-// Keeps secrets in memory.
-class MemoryCredentialStore : public CredentialStore {
-public:
-    using CredentialStore::CredentialStore;
-    void read(const QString& key, ReadDone done) override;
-    void write(const QString& key, const QString& secret, WriteDone done) override;
-    void remove(const QString& key, WriteDone done) override;
-    QHash<QString, QString> secrets;
 };
 
 // Session in a scene tree of its own, headless: a scripted network under NetClient, a clock the
