@@ -42,7 +42,9 @@ public:
             return State::Connecting;
         }
     }
-    void send_text(const QByteArray& utf8) override { _ws.sendTextMessage(QString::fromUtf8(utf8)); }
+    void send_text(const QByteArray& utf8) override {
+        _ws.sendTextMessage(QString::fromUtf8(utf8));
+    }
     QList<QByteArray> take_frames() override {
         QList<QByteArray> out;
         out.swap(_frames);
@@ -56,8 +58,8 @@ private:
 
 } // namespace
 
-NetClient::NetClient(SocketFactory factory) : engine::Node(QStringLiteral("Net")),
-      _factory(std::move(factory)) {
+NetClient::NetClient(SocketFactory factory)
+    : engine::Node(QStringLiteral("Net")), _factory(std::move(factory)) {
     _socket = _make_socket();
     set_process(true);
 }
@@ -96,7 +98,9 @@ QString NetClient::connect_to(const QString& url) {
     return ERROR_BAD_URL;
 }
 
-void NetClient::close() { _socket->close(); }
+void NetClient::close() {
+    _socket->close();
+}
 
 void NetClient::drop() {
     _socket->close();
@@ -108,7 +112,9 @@ void NetClient::drop() {
     }
 }
 
-bool NetClient::is_open() const { return _socket->state() == Socket::State::Open; }
+bool NetClient::is_open() const {
+    return _socket->state() == Socket::State::Open;
+}
 
 void NetClient::hello(const QString& player_name, const QString& id_token) {
     QJsonObject data{{"nombre", player_name}, {"protocolo", LobbyRules::PROTOCOL}};

@@ -6,12 +6,11 @@
 
 #include <QJsonArray>
 
-const QStringList PracticeMatch::ROUTED = {"ayuda",    "alto",      "responder",  "confirmar",
-                                           "roba",     "cancelar_accion", "pvp_accion",
-                                           "salir_sala", "cargado", "emote",      "pedir_estado"};
-const QStringList PracticeMatch::FORWARDED = {"cargando", "estado",     "estado_pvp",
-                                              "evento",   "evento_pvp", "pista",
-                                              "fuera_de_sala", "error"};
+const QStringList PracticeMatch::ROUTED = {
+    "ayuda",      "alto",       "responder", "confirmar", "roba",        "cancelar_accion",
+    "pvp_accion", "salir_sala", "cargado",   "emote",     "pedir_estado"};
+const QStringList PracticeMatch::FORWARDED = {"cargando",   "estado", "estado_pvp",    "evento",
+                                              "evento_pvp", "pista",  "fuera_de_sala", "error"};
 
 namespace {
 // The lobby's computer fill is reached in steps this long, so the match formed inside the
@@ -66,9 +65,9 @@ void PracticeMatch::_dress(const QJsonObject& look) {
 bool PracticeMatch::begin() {
     if (!_lobby)
         return false;
-    send(QStringLiteral("buscar_partida"),
-         _mode == QLatin1String("pvp") ? QJsonObject{{"modo", "pvp"}}
-                                       : QJsonObject{{"jugadores", 3}});
+    send(QStringLiteral("buscar_partida"), _mode == QLatin1String("pvp")
+                                               ? QJsonObject{{"modo", "pvp"}}
+                                               : QJsonObject{{"jugadores", 3}});
     const double wait = LobbyServer::BOT_FILL_WAIT + 1.0;
     for (double waited = 0.0; waited < wait;) {
         const double step = std::min(FILL_STEP, wait - waited);

@@ -24,9 +24,8 @@
 
 const QStringList Session::BUSY_SCREENS = {Screens::PLAZA, Screens::GAME, Screens::PVP};
 const QStringList Session::MATCH_SCREENS = {Screens::GAME, Screens::PVP};
-const QStringList Session::MATCH_MESSAGES = {"estado", "estado_pvp",      "evento",
-                                             "evento_pvp", "pista", "emote",
-                                             "partida_anulada"};
+const QStringList Session::MATCH_MESSAGES = {"estado", "estado_pvp", "evento",         "evento_pvp",
+                                             "pista",  "emote",      "partida_anulada"};
 const QStringList Session::FULL_FPS_SCREENS = {Screens::LOADING};
 
 namespace {
@@ -88,12 +87,20 @@ Session::Session(Options options, Services services_)
 
 Session::~Session() = default;
 
-double Session::now() const { return _options.clock(); }
+double Session::now() const {
+    return _options.clock();
+}
 
-QString Session::current_screen() const { return _screens ? _screens->current_path() : QString(); }
+QString Session::current_screen() const {
+    return _screens ? _screens->current_path() : QString();
+}
 
-QString Session::settings_path() const { return _options.data_dir + "/" + SETTINGS_FILE; }
-QString Session::match_flag_path() const { return _options.data_dir + "/" + MATCH_FLAG_FILE; }
+QString Session::settings_path() const {
+    return _options.data_dir + "/" + SETTINGS_FILE;
+}
+QString Session::match_flag_path() const {
+    return _options.data_dir + "/" + MATCH_FLAG_FILE;
+}
 
 void Session::_enter_tree() {
     // Entering again (a move in the tree) must not build a second set of children.
@@ -279,7 +286,9 @@ void Session::_write_match_flag(const QString& code) {
     file.save(match_flag_path());
 }
 
-void Session::_delete_match_flag() { QFile::remove(match_flag_path()); }
+void Session::_delete_match_flag() {
+    QFile::remove(match_flag_path());
+}
 
 // ---- audio and graphics ----
 
@@ -311,7 +320,9 @@ void Session::apply_graphics() {
 
 // ---- queries ----
 
-QString Session::my_netizen() const { return profile.value("netizen").toString(); }
+QString Session::my_netizen() const {
+    return profile.value("netizen").toString();
+}
 
 QString Session::my_equipped(const QString& slot) const {
     return profile.value("equipado").toObject().value(slot).toString();
@@ -326,7 +337,9 @@ bool Session::owns(const QString& id) const {
     return false;
 }
 
-qint64 Session::bits() const { return qint64(profile.value("bits").toDouble()); }
+qint64 Session::bits() const {
+    return qint64(profile.value("bits").toDouble());
+}
 
 int Session::name_change_price() const {
     if (profile.value("elegir_nombre").toBool())

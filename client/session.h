@@ -30,15 +30,15 @@ struct SessionOptions {
     std::function<void(AuthClient*)> prepare_auth;
     bool phone = engine::PlatformServices::instance()->is_phone();
     bool ios = engine::PlatformServices::instance()->platform() == QLatin1String("ios");
-    QString system_language;                 // default: the platform's language
+    QString system_language; // default: the platform's language
     bool low_processor_default = false;
 };
 // Presentation services that live above this library (palette, art, audio, the view); a
 // missing one leaves its effect out. The program's composition root installs them.
 struct SessionServices {
-    std::function<void(double)> set_effects;               // glow intensity 0..1
-    std::function<void(int)> set_multisampling;            // 0 or 2 samples
-    std::function<void(bool)> set_low_processor;           // default: the platform's mode
+    std::function<void(double)> set_effects;     // glow intensity 0..1
+    std::function<void(int)> set_multisampling;  // 0 or 2 samples
+    std::function<void(bool)> set_low_processor; // default: the platform's mode
     // Sets a bus's gain and mute; false when the bus does not exist.
     std::function<bool(const QString& bus, double gain_db, bool mute)> set_bus;
     std::function<void(const QString&)> set_festive;        // art's festive event

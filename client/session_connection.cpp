@@ -52,7 +52,9 @@ void Session::go_offline() {
     }
 }
 
-bool Session::is_reconnecting() const { return _wanted && !online; }
+bool Session::is_reconnecting() const {
+    return _wanted && !online;
+}
 
 double Session::reconnecting_for() const {
     if (!is_reconnecting() || _loss_time < 0)
@@ -79,7 +81,9 @@ void Session::_start_attempt() {
         _net->connect_to(server_url);
 }
 
-void Session::_start_retry(double seconds) { _retry_at = now() + seconds; }
+void Session::_start_retry(double seconds) {
+    _retry_at = now() + seconds;
+}
 
 void Session::_on_connected() {
     const int generation = _hello_generation;

@@ -6,7 +6,8 @@
 QString Session::my_look() const {
     QString look = my_netizen();
     if (look.isEmpty())
-        look = services.color_for ? services.color_for(player_name) : Cosmetics::FREE_COLORS.first();
+        look =
+            services.color_for ? services.color_for(player_name) : Cosmetics::FREE_COLORS.first();
     // The pet is never part of the string.
     for (const char* slot : {"marco", "nombre", "pose", "fondo"}) {
         const QString id = my_equipped(QLatin1String(slot));

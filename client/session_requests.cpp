@@ -40,8 +40,7 @@ bool Session::start_practice(const QString& mode) {
             if (self)
                 self->receive_practice(from, message);
         },
-        QJsonObject{{"netizen", my_netizen()},
-                    {"equipado", profile.value("equipado").toObject()}},
+        QJsonObject{{"netizen", my_netizen()}, {"equipado", profile.value("equipado").toObject()}},
         practice_bank_path);
     if (!practice->is_valid()) {
         const QString code = practice->error();
@@ -108,7 +107,9 @@ void Session::cancel_search() {
     _end_search();
 }
 
-void Session::create_room(int players) { send(QStringLiteral("crear_sala"), _size_request(players)); }
+void Session::create_room(int players) {
+    send(QStringLiteral("crear_sala"), _size_request(players));
+}
 
 void Session::invite_to_new_room(int players, const QString& id) {
     _pending_invite = id;
@@ -135,11 +136,21 @@ void Session::leave_game() {
 
 // ---- one message each ----
 
-void Session::pvp_action(const QJsonObject& action) { send("pvp_accion", {{"accion", action}}); }
-void Session::send_chat_phrase(int phrase) { send("chat", {{"frase", phrase}}); }
-void Session::send_chat_text(const QString& text) { send("chat", {{"texto", text}}); }
-void Session::send_emote(const QString& id) { send("emote", {{"id", id}}); }
-void Session::change_name(const QString& name) { send("cambiar_nombre", {{"nombre", name}}); }
+void Session::pvp_action(const QJsonObject& action) {
+    send("pvp_accion", {{"accion", action}});
+}
+void Session::send_chat_phrase(int phrase) {
+    send("chat", {{"frase", phrase}});
+}
+void Session::send_chat_text(const QString& text) {
+    send("chat", {{"texto", text}});
+}
+void Session::send_emote(const QString& id) {
+    send("emote", {{"id", id}});
+}
+void Session::change_name(const QString& name) {
+    send("cambiar_nombre", {{"nombre", name}});
+}
 
 void Session::set_netizen(const QString& color, const QJsonObject& slot_map) {
     QJsonObject data = slot_map;
@@ -147,11 +158,21 @@ void Session::set_netizen(const QString& color, const QJsonObject& slot_map) {
     send("netizen", data);
 }
 
-void Session::request_shop() { send("tienda"); }
-void Session::buy(const QString& id) { send("comprar", {{"id", id}}); }
-void Session::request_pass() { send("pase"); }
-void Session::buy_pass() { send("comprar_pase"); }
-void Session::request_career() { send("carrera"); }
+void Session::request_shop() {
+    send("tienda");
+}
+void Session::buy(const QString& id) {
+    send("comprar", {{"id", id}});
+}
+void Session::request_pass() {
+    send("pase");
+}
+void Session::buy_pass() {
+    send("comprar_pase");
+}
+void Session::request_career() {
+    send("carrera");
+}
 
 void Session::request_ranking(const QString& scope) {
     _ranking_scope = scope;
@@ -172,9 +193,15 @@ void Session::request_salas() {
         send("salas");
 }
 
-void Session::set_country(const QString& code) { send("pais", {{"codigo", code}}); }
-void Session::join_institution(const QString& code) { send("unirse_institucion", {{"codigo", code}}); }
-void Session::leave_institution() { send("salir_institucion"); }
+void Session::set_country(const QString& code) {
+    send("pais", {{"codigo", code}});
+}
+void Session::join_institution(const QString& code) {
+    send("unirse_institucion", {{"codigo", code}});
+}
+void Session::leave_institution() {
+    send("salir_institucion");
+}
 
 void Session::request_account_deletion(bool wanted_) {
     send(wanted_ ? QStringLiteral("pedir_borrado") : QStringLiteral("cancelar_borrado"));
@@ -193,14 +220,30 @@ void Session::leave_plaza() {
     plaza_chat_log = {};
 }
 
-void Session::send_plaza_move(const QPointF& at) { send("plaza_mover", {{"x", at.x()}, {"y", at.y()}}); }
-void Session::plaza_sit(int seat) { send("plaza_sentarse", {{"asiento", seat}}); }
-void Session::plaza_stand() { send("plaza_levantarse"); }
-void Session::plaza_snack(const QString& snack) { send("plaza_snack", {{"snack", snack}}); }
-void Session::plaza_coin() { send("plaza_moneda"); }
-void Session::open_gift() { send("abrir_regalo"); }
-void Session::list_plazas() { send("plaza_lista"); }
-void Session::plaza_tap_virus(int id) { send("plaza_virus", {{"id", id}}); }
+void Session::send_plaza_move(const QPointF& at) {
+    send("plaza_mover", {{"x", at.x()}, {"y", at.y()}});
+}
+void Session::plaza_sit(int seat) {
+    send("plaza_sentarse", {{"asiento", seat}});
+}
+void Session::plaza_stand() {
+    send("plaza_levantarse");
+}
+void Session::plaza_snack(const QString& snack) {
+    send("plaza_snack", {{"snack", snack}});
+}
+void Session::plaza_coin() {
+    send("plaza_moneda");
+}
+void Session::open_gift() {
+    send("abrir_regalo");
+}
+void Session::list_plazas() {
+    send("plaza_lista");
+}
+void Session::plaza_tap_virus(int id) {
+    send("plaza_virus", {{"id", id}});
+}
 
 void Session::plaza_invite(const QString& name, const QString& kind) {
     send("plaza_pareja", {{"nombre", name}, {"tipo", kind}});
@@ -215,7 +258,9 @@ void Session::send_minigame_points(const QString& game, int points) {
         send("minijuego_puntos", {{"juego", game}, {"puntos", points}});
 }
 
-void Session::ask_minigame_records() { send("minijuego_records"); }
+void Session::ask_minigame_records() {
+    send("minijuego_records");
+}
 
 void Session::logout() {
     _delete_match_flag();

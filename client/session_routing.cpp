@@ -78,7 +78,8 @@ void Session::_set_events(const QJsonArray& list) {
     for (const QJsonValue& v : list)
         events.append(v.toString());
     if (services.set_festive)
-        services.set_festive(list.isEmpty() ? QString() : text(QJsonObject{{"e", list.first()}}, "e"));
+        services.set_festive(list.isEmpty() ? QString()
+                                            : text(QJsonObject{{"e", list.first()}}, "e"));
     emit events_changed();
 }
 
@@ -345,8 +346,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
                  {"modo", text(m, "modo")}, {"anulada", true}, {"motivo", text(m, "motivo")}};
              emit s.match_annulled();
          }},
-        {"invitacion",
-         [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
+        {"invitacion", [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
         {"eventos",
          [](Session& s, const QJsonObject& m) {
              SessionAccess::set_events(s, m.value("eventos").toArray());
@@ -374,8 +374,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.add_notice(QStringLiteral("NOTICE_LEAGUE_TITLE"), ids_of(items));
              emit s.gift_received(items);
          }},
-        {"compra",
-         [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, "id")); }},
+        {"compra", [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, "id")); }},
         {"premios",
          [](Session& s, const QJsonObject& m) {
              const QJsonArray items = m.value("items").toArray();
@@ -407,13 +406,17 @@ const QHash<QString, Handler>& SessionRouting::table() {
         {"plaza_sale",
          [](Session& s, const QJsonObject& m) { emit s.plaza_player_left(text(m, "nombre")); }},
         {"plaza_mover",
-         [](Session& s, const QJsonObject& m) { emit s.plaza_moved(text(m, "nombre"), point_of(m)); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.plaza_moved(text(m, "nombre"), point_of(m));
+         }},
         {"plaza_accion", [](Session& s, const QJsonObject& m) { emit s.plaza_action(m); }},
-        {"plazas",
-         [](Session& s, const QJsonObject& m) { emit s.plazas_listed(m.value("lista").toArray()); }},
+        {"plazas", [](Session& s,
+                      const QJsonObject& m) { emit s.plazas_listed(m.value("lista").toArray()); }},
         {"plaza_ataque", [](Session& s, const QJsonObject& m) { emit s.plaza_attack(m); }},
         {"plaza_virus",
-         [](Session& s, const QJsonObject& m) { emit s.plaza_viruses(m.value("virus").toArray()); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.plaza_viruses(m.value("virus").toArray());
+         }},
         {"plaza_virus_golpe", [](Session& s, const QJsonObject& m) { emit s.plaza_virus_hit(m); }},
         {"plaza_invitacion",
          [](Session& s, const QJsonObject& m) {
@@ -439,7 +442,9 @@ const QHash<QString, Handler>& SessionRouting::table() {
              emit s.emote_received(whole(m, "jugador", -1), text(m, "id"), text(m, "nombre"));
          }},
         {"mover",
-         [](Session& s, const QJsonObject& m) { emit s.player_moved(text(m, "nombre"), point_of(m)); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.player_moved(text(m, "nombre"), point_of(m));
+         }},
         {"sello", [](Session& s, const QJsonObject& m) { emit s.stamp_received(m); }},
         {"regalo",
          [](Session& s, const QJsonObject& m) {

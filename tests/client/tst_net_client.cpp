@@ -117,9 +117,12 @@ private slots:
         QTest::addColumn<QString>("id_token");
         QTest::addColumn<QString>("resume");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("none") << "" << "" << QStringList{"nombre", "protocolo", "t"};
-        QTest::newRow("id token") << "idt" << "" << QStringList{"id_token", "nombre", "protocolo", "t"};
-        QTest::newRow("both") << "idt" << "r"
+        QTest::newRow("none") << ""
+                              << "" << QStringList{"nombre", "protocolo", "t"};
+        QTest::newRow("id token") << "idt"
+                                  << "" << QStringList{"id_token", "nombre", "protocolo", "t"};
+        QTest::newRow("both") << "idt"
+                              << "r"
                               << QStringList{"id_token", "nombre", "protocolo", "t", "token"};
     }
     void hello_carries_only_the_tokens_it_has() {
@@ -188,7 +191,8 @@ private slots:
             QWebSocket* peer = server.nextPendingConnection();
             peers.append(peer);
             connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString& text) {
-                peer->sendTextMessage(QString(R"({"t":"bienvenida","token":"tk","eco":%1})").arg(text));
+                peer->sendTextMessage(
+                    QString(R"({"t":"bienvenida","token":"tk","eco":%1})").arg(text));
             });
         });
         engine::SceneTree tree;

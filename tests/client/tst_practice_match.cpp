@@ -25,8 +25,10 @@ class TestPracticeMatch : public QObject {
                     v.value("turno").toInt() != v.value("tu_asiento").toInt() ||
                     !v.value("pregunta").toObject().contains("opciones"))
                     return;
-                const QString key = QString("%1/%2").arg(v.value("ronda").toInt()).arg(
-                    v.value("pregunta").toObject().value("malware").toString());
+                const QString key =
+                    QString("%1/%2")
+                        .arg(v.value("ronda").toInt())
+                        .arg(v.value("pregunta").toObject().value("malware").toString());
                 if (answered.contains(key))
                     return;
                 answered.insert(key);
@@ -88,11 +90,16 @@ private slots:
         QVERIFY(views.count() >= 1);
         QCOMPARE(loading.count(), 0);
         QCOMPARE(s->state.value("jugadores").toArray().size(), 3);
-        QCOMPARE(s->state.value("jugadores").toArray().at(s->my_seat()).toObject().value("nombre")
+        QCOMPARE(s->state.value("jugadores")
+                     .toArray()
+                     .at(s->my_seat())
+                     .toObject()
+                     .value("nombre")
                      .toString(),
                  QString("Ana"));
         QCOMPARE(s->game_screen(), QString(Screens::GAME));
-        play_until(h, [s] { return !s->final_result.isEmpty(); }, 600);
+        play_until(
+            h, [s] { return !s->final_result.isEmpty(); }, 600);
         QCOMPARE(s->final_result.value("tipo").toString(), QString("fin"));
         QVERIFY(!s->final_result.value("puntajes").toArray().isEmpty());
         QCOMPARE(s->state.value("fase").toString(), QString("terminada"));
@@ -113,7 +120,8 @@ private slots:
         QCOMPARE(s->pvp_state.value("jugadores").toArray().size(), 2);
         QVERIFY(s->in_pvp());
         QCOMPARE(s->game_screen(), QString(Screens::PVP));
-        play_until(h, [s] { return !s->pvp_result.isEmpty(); }, 900);
+        play_until(
+            h, [s] { return !s->pvp_result.isEmpty(); }, 900);
         QCOMPARE(s->pvp_result.value("tipo").toString(), QString("fin"));
         QVERIFY(s->pvp_result.contains("motivo"));
         QCOMPARE(s->pvp_state.value("fase").toString(), QString("finished"));
@@ -140,7 +148,8 @@ private slots:
         const QString identity = lobby->_identity(*lobby->peer(PracticeMatch::PEER));
         QCOMPARE(lobby->stats->netizen(identity), QString("azul:antena"));
         QVERIFY(lobby->stats->owns(identity, "marco:arcade"));
-        QCOMPARE(lobby->stats->equipped(identity).value("marco").toString(), QString("marco:arcade"));
+        QCOMPARE(lobby->stats->equipped(identity).value("marco").toString(),
+                 QString("marco:arcade"));
     }
 
     void pause_stops_the_clock_but_not_the_answers() {

@@ -58,39 +58,45 @@ private slots:
 
         const QList<int> defaults{100, 80, 100, 100};
         QTest::newRow("first start, phone, French")
-            << QString() << true << "fr" << "en" << QList<int>{100, 80, 100, 60} << "media"
-            << QStringList() << false;
+            << QString() << true << "fr"
+            << "en" << QList<int>{100, 80, 100, 60} << "media" << QStringList() << false;
         QTest::newRow("first start, Spanish system")
-            << QString() << false << "es" << "es" << defaults << "media" << QStringList() << false;
+            << QString() << false << "es"
+            << "es" << defaults << "media" << QStringList() << false;
         QTest::newRow("unreadable file is a first start")
-            << "[jugador\nnombre = \"sin cerrar" << false << "en" << "en" << defaults << "media"
-            << QStringList() << false;
+            << "[jugador\nnombre = \"sin cerrar" << false << "en"
+            << "en" << defaults << "media" << QStringList() << false;
         QTest::newRow("no language key: Spanish whatever the system")
-            << "[jugador]\nnombre = \"Ana\"\n" << false << "en" << "es" << defaults << "media"
-            << QStringList() << false;
+            << "[jugador]\nnombre = \"Ana\"\n"
+            << false << "en"
+            << "es" << defaults << "media" << QStringList() << false;
         QTest::newRow("unknown language falls back")
-            << "[jugador]\nidioma = \"fr\"\n" << false << "en" << "es" << defaults << "media"
-            << QStringList() << false;
+            << "[jugador]\nidioma = \"fr\"\n"
+            << false << "en"
+            << "es" << defaults << "media" << QStringList() << false;
         QTest::newRow("phone 100 without its mark loads as 60")
-            << "[graficos]\nefectos = 100\n" << true << "es" << "es"
-            << QList<int>{100, 80, 100, 60} << "media" << QStringList() << false;
+            << "[graficos]\nefectos = 100\n"
+            << true << "es"
+            << "es" << QList<int>{100, 80, 100, 60} << "media" << QStringList() << false;
         QTest::newRow("phone 100 with its mark stays")
-            << "[graficos]\nefectos = 100\nbrillo_celular = true\n" << true << "es" << "es"
-            << QList<int>{100, 80, 100, 100} << "media" << QStringList() << false;
+            << "[graficos]\nefectos = 100\nbrillo_celular = true\n"
+            << true << "es"
+            << "es" << QList<int>{100, 80, 100, 100} << "media" << QStringList() << false;
         QTest::newRow("out of range")
             << "[audio]\ngeneral = 250\nmusica = 250\nefectos = \"alto\"\n[graficos]\n"
                "calidad = \"ultra\"\nefectos = -4\n"
-            << false << "es" << "es" << QList<int>{100, 80, 100, 0} << "media" << QStringList()
-            << false;
+            << false << "es"
+            << "es" << QList<int>{100, 80, 100, 0} << "media" << QStringList() << false;
         QTest::newRow("in range kept")
             << "[jugador]\nidioma = \"en\"\n[audio]\ngeneral = 40\nmusica = 0\nefectos = 55\n"
                "[graficos]\ncalidad = \"baja\"\nefectos = 30\nreducir_animaciones = true\n"
-            << false << "es" << "en" << QList<int>{40, 0, 55, 30} << "baja" << QStringList()
-            << true;
+            << false << "es"
+            << "en" << QList<int>{40, 0, 55, 30} << "baja" << QStringList() << true;
         QTest::newRow("favourites keep only emotes; booleans must be true")
             << "[graficos]\nreducir_animaciones = 1\n[juego]\n"
                "emotes_favoritos = [\"emote:gg\", \"color:verde\", 7]\n"
-            << false << "es" << "es" << defaults << "media" << QStringList{"emote:gg"} << false;
+            << false << "es"
+            << "es" << defaults << "media" << QStringList{"emote:gg"} << false;
     }
     void settings_load() {
         QFETCH(QString, text);
@@ -100,9 +106,9 @@ private slots:
         Session* s = h.session;
         QTEST(s->language, "language");
         QFETCH(QList<int>, volumes);
-        QCOMPARE((QList<int>{s->master_volume, s->music_volume, s->sfx_volume,
-                             s->effects_intensity}),
-                 volumes);
+        QCOMPARE(
+            (QList<int>{s->master_volume, s->music_volume, s->sfx_volume, s->effects_intensity}),
+            volumes);
         QTEST(s->graphics_quality, "quality");
         QTEST(s->favorite_emotes, "favorites");
         QTEST(s->reduce_motion, "reduce");
@@ -144,9 +150,12 @@ private slots:
     void match_flag_is_reported_once_data() {
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QString>("report");
-        QTest::newRow("code") << "[partida]\nsala = \"ABCDE\"\n" << "ABCDE";
-        QTest::newRow("no key") << "[partida]\n" << "?";
-        QTest::newRow("unreadable") << "[partida\nsala = " << "";
+        QTest::newRow("code") << "[partida]\nsala = \"ABCDE\"\n"
+                              << "ABCDE";
+        QTest::newRow("no key") << "[partida]\n"
+                                << "?";
+        QTest::newRow("unreadable") << "[partida\nsala = "
+                                    << "";
     }
     void match_flag_is_reported_once() {
         QFETCH(QString, flag);

@@ -74,7 +74,8 @@ private slots:
         // 2 s apart up to 10 s after the loss (the attempt that fails near 10 s waits 5 s more).
         QVERIFY2(offsets.size() > 6, qPrintable(QString::number(offsets.size())));
         for (int i = 0; i < 5; ++i)
-            QVERIFY2(qAbs(offsets[i] - 2.0 * (i + 1)) < 0.2, qPrintable(QString::number(offsets[i])));
+            QVERIFY2(qAbs(offsets[i] - 2.0 * (i + 1)) < 0.2,
+                     qPrintable(QString::number(offsets[i])));
         for (int i = 6; i < offsets.size(); ++i)
             QVERIFY(qAbs(offsets[i] - offsets[i - 1] - 5.0) < 0.2);
         // The failure of the last attempt is the first one 120 s or more after the loss.
@@ -226,8 +227,8 @@ private slots:
         QVERIFY(h.sent_of("latido").isEmpty());
         QVERIFY(h.session->online);
         h.session->set_background(false);
-        QCOMPARE(h.sent_types(), (QStringList{"segundo_plano", "segundo_plano", "pedir_estado",
-                                              "latido"}));
+        QCOMPARE(h.sent_types(),
+                 (QStringList{"segundo_plano", "segundo_plano", "pedir_estado", "latido"}));
         QCOMPARE(h.tree.clock()->max_fps(), 60);
         // Silent server: dropped 4 s later.
         h.advance(3.9);

@@ -109,7 +109,8 @@ private slots:
         const double lost_at = s->loss_time();
         // The first retry is due on the fast timeline, 2 s after the loss.
         QCOMPARE(s->retry_at(), lost_at + Session::RECONNECT_DELAY);
-        QVERIFY2(h.run_live([&] { return welcomes.size() == 2; }, 20000), qPrintable(heard.join(' ')));
+        QVERIFY2(h.run_live([&] { return welcomes.size() == 2; }, 20000),
+                 qPrintable(heard.join(' ')));
         QCOMPARE(welcomes.last(), true);
         QVERIFY(h.now() - lost_at >= Session::RECONNECT_DELAY);
         QVERIFY(h.run_live([&] { return s->pvp_state.value("sala").toString() == room; }, 5000));

@@ -23,20 +23,37 @@ private slots:
     void helpers_send_their_message_data() {
         QTest::addColumn<QString>("helper");
         QTest::addColumn<QJsonObject>("expected");
-        QTest::newRow("search duel") << "search_public 2" << QJsonObject{{"t", "buscar_partida"}, {"modo", "pvp"}};
-        QTest::newRow("search four") << "search_public 4" << QJsonObject{{"t", "buscar_partida"}, {"jugadores", 4}};
-        QTest::newRow("event room") << "search_event_match" << QJsonObject{{"t", "buscar_partida"}, {"sala", "ev1"}};
-        QTest::newRow("create room") << "create_room 3" << QJsonObject{{"t", "crear_sala"}, {"jugadores", 3}};
-        QTest::newRow("duel move") << "pvp_action" << QJsonObject{{"t", "pvp_accion"}, {"accion", QJsonObject{{"tipo", "av"}}}};
+        QTest::newRow("search duel")
+            << "search_public 2" << QJsonObject{{"t", "buscar_partida"}, {"modo", "pvp"}};
+        QTest::newRow("search four")
+            << "search_public 4" << QJsonObject{{"t", "buscar_partida"}, {"jugadores", 4}};
+        QTest::newRow("event room")
+            << "search_event_match" << QJsonObject{{"t", "buscar_partida"}, {"sala", "ev1"}};
+        QTest::newRow("create room")
+            << "create_room 3" << QJsonObject{{"t", "crear_sala"}, {"jugadores", 3}};
+        QTest::newRow("duel move")
+            << "pvp_action"
+            << QJsonObject{{"t", "pvp_accion"}, {"accion", QJsonObject{{"tipo", "av"}}}};
         QTest::newRow("phrase") << "send_chat_phrase" << QJsonObject{{"t", "chat"}, {"frase", 4}};
-        QTest::newRow("look") << "set_netizen" << QJsonObject{{"t", "netizen"}, {"color", "azul"}, {"marco", "marco:arcade"}};
-        QTest::newRow("deletion") << "request_account_deletion false" << QJsonObject{{"t", "cancelar_borrado"}};
-        QTest::newRow("plaza number") << "enter_plaza 3" << QJsonObject{{"t", "plaza_entrar"}, {"plaza", 3}};
+        QTest::newRow("look") << "set_netizen"
+                              << QJsonObject{{"t", "netizen"},
+                                             {"color", "azul"},
+                                             {"marco", "marco:arcade"}};
+        QTest::newRow("deletion") << "request_account_deletion false"
+                                  << QJsonObject{{"t", "cancelar_borrado"}};
+        QTest::newRow("plaza number")
+            << "enter_plaza 3" << QJsonObject{{"t", "plaza_entrar"}, {"plaza", 3}};
         QTest::newRow("plaza") << "enter_plaza 0" << QJsonObject{{"t", "plaza_entrar"}};
-        QTest::newRow("pair answer") << "plaza_answer" << QJsonObject{{"t", "plaza_pareja_respuesta"}, {"nombre", "Bo"}, {"si", true}};
-        QTest::newRow("points") << "send_minigame_points" << QJsonObject{{"t", "minijuego_puntos"}, {"juego", "atrapa"}, {"puntos", 12}};
+        QTest::newRow("pair answer")
+            << "plaza_answer"
+            << QJsonObject{{"t", "plaza_pareja_respuesta"}, {"nombre", "Bo"}, {"si", true}};
+        QTest::newRow("points") << "send_minigame_points"
+                                << QJsonObject{{"t", "minijuego_puntos"},
+                                               {"juego", "atrapa"},
+                                               {"puntos", 12}};
         QTest::newRow("no points") << "send_minigame_points 0" << QJsonObject();
-        QTest::newRow("move") << "send_plaza_move" << QJsonObject{{"t", "plaza_mover"}, {"x", 1.5}, {"y", 2}};
+        QTest::newRow("move") << "send_plaza_move"
+                              << QJsonObject{{"t", "plaza_mover"}, {"x", 1.5}, {"y", 2}};
     }
     void helpers_send_their_message() {
         QFETCH(QString, helper);
@@ -47,18 +64,30 @@ private slots:
         const QHash<QString, std::function<void()>> call = {
             {"search_public 2", [s] { s->search_public(2); }},
             {"search_public 4", [s] { s->search_public(4); }},
-            {"search_event_match", [s] { s->search_event_match({{"id", "ev1"}, {"modo", "pvp"}}); }},
+            {"search_event_match",
+             [s] {
+                 s->search_event_match({{"id", "ev1"}, {"modo", "pvp"}});
+             }},
             {"create_room 3", [s] { s->create_room(3); }},
-            {"pvp_action", [s] { s->pvp_action({{"tipo", "av"}}); }},
+            {"pvp_action",
+             [s] {
+                 s->pvp_action({{"tipo", "av"}});
+             }},
             {"send_chat_phrase", [s] { s->send_chat_phrase(4); }},
-            {"set_netizen", [s] { s->set_netizen("azul", {{"marco", "marco:arcade"}}); }},
+            {"set_netizen",
+             [s] {
+                 s->set_netizen("azul", {{"marco", "marco:arcade"}});
+             }},
             {"request_account_deletion false", [s] { s->request_account_deletion(false); }},
             {"enter_plaza 3", [s] { s->enter_plaza(3); }},
             {"enter_plaza 0", [s] { s->enter_plaza(); }},
             {"plaza_answer", [s] { s->plaza_answer("Bo", true); }},
             {"send_minigame_points", [s] { s->send_minigame_points("atrapa", 12); }},
             {"send_minigame_points 0", [s] { s->send_minigame_points("atrapa", 0); }},
-            {"send_plaza_move", [s] { s->send_plaza_move({1.5, 2}); }},
+            {"send_plaza_move",
+             [s] {
+                 s->send_plaza_move({1.5, 2});
+             }},
         };
         call.value(helper)();
         if (expected.isEmpty()) {
@@ -210,7 +239,8 @@ private slots:
         QTest::addColumn<QString>("look");
         QTest::newRow("colour and frame")
             << QJsonObject{{"netizen", "rojo:antena"},
-                           {"equipado", QJsonObject{{"marco", "marco:arcade"}, {"mascota", "mascota:gato"},
+                           {"equipado", QJsonObject{{"marco", "marco:arcade"},
+                                                    {"mascota", "mascota:gato"},
                                                     {"fondo", "fondo:playa"}}}}
             << "rojo:antena|marco=arcade|fondo=playa";
         QTest::newRow("no colour: the name's colour")
@@ -218,8 +248,10 @@ private slots:
             << "HASH:Ana|marco=arcade";
         QTest::newRow("all style slots in order")
             << QJsonObject{{"netizen", "azul"},
-                           {"equipado", QJsonObject{{"pose", "pose:baile"}, {"nombre", "nombre:neon"},
-                                                    {"marco", "marco:oro"}, {"fondo", "fondo:mar"}}}}
+                           {"equipado", QJsonObject{{"pose", "pose:baile"},
+                                                    {"nombre", "nombre:neon"},
+                                                    {"marco", "marco:oro"},
+                                                    {"fondo", "fondo:mar"}}}}
             << "azul|marco=oro|nombre=neon|pose=baile|fondo=mar";
     }
     void look_string() {

@@ -76,11 +76,10 @@ private slots:
         row("sala", {{"t", "sala"}, {"codigo", "ABCDE"}}, "room_changed(QJsonObject)",
             "room.codigo", "ABCDE");
         row("en_cola", searching, "search_changed()", "search_size", 3);
-        row("busqueda_cancelada", {{"t", "busqueda_cancelada"}}, "search_changed()",
-            "search_size", 0, {searching});
-        row("fuera_de_sala", {{"t", "fuera_de_sala"}, {"motivo", "saliste"}},
-            "left_room(QString)", "state", QJsonObject(),
-            {QJsonObject{{"t", "sala"}, {"codigo", "ABCDE"}}, running});
+        row("busqueda_cancelada", {{"t", "busqueda_cancelada"}}, "search_changed()", "search_size",
+            0, {searching});
+        row("fuera_de_sala", {{"t", "fuera_de_sala"}, {"motivo", "saliste"}}, "left_room(QString)",
+            "state", QJsonObject(), {QJsonObject{{"t", "sala"}, {"codigo", "ABCDE"}}, running});
         row("cargando", {{"t", "cargando"}, {"sala", "ABCDE"}}, "loading_changed(QJsonObject)",
             "loading.sala", "ABCDE", {searching});
         row("estado", running, "state_changed(QJsonObject)", "state.fase", "pregunta");
@@ -96,9 +95,9 @@ private slots:
             "salas_changed()", "salas", QJsonArray{QJsonObject{{"id", 1}}});
         row("resultado_pendiente", {{"t", "resultado_pendiente"}, {"puesto", 2}},
             "pending_result_received(QJsonObject)", "pending_result.puesto", 2);
-        row("partida_anulada", {{"t", "partida_anulada"}, {"modo", "pvp"}},
-            "match_annulled()", "pending_result",
-            QJsonObject{{"modo", "pvp"}, {"anulada", true}, {"motivo", ""}}, {running});
+        row("partida_anulada", {{"t", "partida_anulada"}, {"modo", "pvp"}}, "match_annulled()",
+            "pending_result", QJsonObject{{"modo", "pvp"}, {"anulada", true}, {"motivo", ""}},
+            {running});
         row("invitacion", {{"t", "invitacion"}, {"codigo", "QWERT"}},
             "invitation_received(QJsonObject)", "room", QJsonObject());
         row("eventos", {{"t", "eventos"}, {"eventos", QJsonArray{"navidad"}}}, "events_changed()",
@@ -110,12 +109,12 @@ private slots:
             "career_changed()", "career.partidas", 7);
         row("titulo_liga", {{"t", "titulo_liga"}, {"items", QJsonArray{"marco:oro"}}},
             "gift_received(QJsonArray)", "notices", 1);
-        row("compra", {{"t", "compra"}, {"id", "marco:oro"}}, "purchase_done(QString)",
-            "notices", 0);
+        row("compra", {{"t", "compra"}, {"id", "marco:oro"}}, "purchase_done(QString)", "notices",
+            0);
         row("premios", {{"t", "premios"}, {"items", QJsonArray()}, {"bits", 50}},
             "rewards_received(QJsonArray,int)", "notices", 1);
-        row("plaza", {{"t", "plaza"}, {"numero", 2}}, "plaza_changed(QJsonObject)",
-            "plaza.numero", 2);
+        row("plaza", {{"t", "plaza"}, {"numero", 2}}, "plaza_changed(QJsonObject)", "plaza.numero",
+            2);
         row("plaza_fuera", {{"t", "plaza_fuera"}, {"motivo", "sala"}}, "plaza_left(QString)",
             "plaza", QJsonObject(), {QJsonObject{{"t", "plaza"}, {"numero", 2}}});
         row("plaza_entra", {{"t", "plaza_entra"}, {"jugador", QJsonObject{{"nombre", "Bo"}}}},
@@ -145,8 +144,8 @@ private slots:
             "emote_received(int,QString,QString)", "plaza", QJsonObject());
         row("emote in the plaza", {{"t", "emote"}, {"plaza", 1}, {"id", "emote:gg"}},
             "plaza_emote_received(QString,QString)", "plaza", QJsonObject());
-        row("mover", {{"t", "mover"}, {"nombre", "Bo"}}, "player_moved(QString,QPointF)",
-            "room", QJsonObject());
+        row("mover", {{"t", "mover"}, {"nombre", "Bo"}}, "player_moved(QString,QPointF)", "room",
+            QJsonObject());
         row("sello", {{"t", "sello"}, {"id", "gg"}}, "stamp_received(QJsonObject)", "room",
             QJsonObject());
         row("regalo", {{"t", "regalo"}, {"items", QJsonArray{"color:cebra"}}},
@@ -159,8 +158,8 @@ private slots:
             "profile_changed(QJsonObject)", "pr_change", 12);
         row("ranking", {{"t", "ranking"}, {"alcance", "nacional"}}, "ranking_changed()",
             "rankings.nacional.alcance", "nacional");
-        row("amigos", {{"t", "amigos"}, {"amigos", QJsonArray()}}, "friends_changed()",
-            "friends.t", "amigos");
+        row("amigos", {{"t", "amigos"}, {"amigos", QJsonArray()}}, "friends_changed()", "friends.t",
+            "amigos");
         row("solicitud_amistad", {{"t", "solicitud_amistad"}},
             "friend_request_received(QJsonObject)", "friends", QJsonObject());
         row("solicitud_enviada", {{"t", "solicitud_enviada"}, {"nombre", "Bo"}},
@@ -362,7 +361,9 @@ private slots:
 
     void notices_name_the_items() {
         SessionHarness::Setup setup;
-        setup.services.display_name = [](const QString& id) { return id.section(':', 1).toUpper(); };
+        setup.services.display_name = [](const QString& id) {
+            return id.section(':', 1).toUpper();
+        };
         SessionHarness h(setup);
         h.handle({{"t", "entrega"}, {"tipo", "bits"}, {"valor", 0}});
         QVERIFY(h.session->notices.isEmpty());
@@ -373,7 +374,8 @@ private slots:
         };
         QCOMPARE(h.session->notices.last(), line("NOTICE_GRANT", "+50 Zerorodas"));
         QVERIFY(h.session->notice_items.last().isEmpty());
-        h.handle({{"t", "premios"}, {"items", QJsonArray{"marco:oro", "pose:baile"}}, {"bits", 20}});
+        h.handle(
+            {{"t", "premios"}, {"items", QJsonArray{"marco:oro", "pose:baile"}}, {"bits", 20}});
         QCOMPARE(h.session->notices.last(), line("NOTICE_REWARDS", "ORO, BAILE, +20 Zerorodas"));
         QCOMPARE(h.session->notice_items.last(), (QStringList{"marco:oro", "pose:baile"}));
         h.handle({{"t", "entrega"}, {"tipo", "titulo"}, {"valor", "x"}});

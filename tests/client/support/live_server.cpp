@@ -6,9 +6,13 @@
 
 #include <csignal>
 
-LiveServer::LiveServer() { _process.setProcessChannelMode(QProcess::MergedChannels); }
+LiveServer::LiveServer() {
+    _process.setProcessChannelMode(QProcess::MergedChannels);
+}
 
-LiveServer::~LiveServer() { stop(); }
+LiveServer::~LiveServer() {
+    stop();
+}
 
 QString LiveServer::log() {
     _log += QString::fromUtf8(_process.readAll());
@@ -23,13 +27,13 @@ bool LiveServer::start(int timeout_ms) {
     _process.setProcessEnvironment(env);
     _process.setWorkingDirectory(_dir.path());
     QStringList args{"--puerto=0", "--direccion=127.0.0.1"};
-    for (const char* option : {"datos=estadisticas.json", "amigos=amigos.json",
-                               "instituciones=instituciones.json", "incidentes=incidentes.log",
-                               "salas=salas.json", "avisos=avisos.json", "sanciones=sanciones.json",
-                               "entregas=entregas.json", "minijuegos=minijuegos.json"}) {
+    for (const char* option :
+         {"datos=estadisticas.json", "amigos=amigos.json", "instituciones=instituciones.json",
+          "incidentes=incidentes.log", "salas=salas.json", "avisos=avisos.json",
+          "sanciones=sanciones.json", "entregas=entregas.json", "minijuegos=minijuegos.json"}) {
         const QString text = QString::fromLatin1(option);
-        args << QStringLiteral("--%1=%2/%3").arg(text.section('=', 0, 0), _dir.path(),
-                                                 text.section('=', 1));
+        args << QStringLiteral("--%1=%2/%3")
+                    .arg(text.section('=', 0, 0), _dir.path(), text.section('=', 1));
     }
     _process.start(QStringLiteral(ZV_BINARY_DIR "/server/zentavo-server"), args);
     if (!_process.waitForStarted(5000))

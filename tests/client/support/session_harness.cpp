@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QJsonDocument>
+#include <QThread>
 
 // ---- ScriptedSocket ----
 
@@ -72,9 +72,13 @@ void ScriptedNetwork::clear_sent() {
 
 // ---- SessionHarness ----
 
-SessionHarness::SessionHarness() { _build(Setup()); }
+SessionHarness::SessionHarness() {
+    _build(Setup());
+}
 
-SessionHarness::SessionHarness(const Setup& setup) { _build(setup); }
+SessionHarness::SessionHarness(const Setup& setup) {
+    _build(setup);
+}
 
 SessionHarness::~SessionHarness() {
     // The tree deletes its items; Session goes with them.
@@ -110,11 +114,15 @@ void SessionHarness::_build(const Setup& setup) {
                                      AuthClient::Result answer) {
             QJsonObject data;
             if (url.contains("token?"))
-                data = {{"id_token", id_token}, {"refresh_token", "renovacion-prueba"},
-                        {"expires_in", "3600"}, {"user_id", "uid-prueba"}};
+                data = {{"id_token", id_token},
+                        {"refresh_token", "renovacion-prueba"},
+                        {"expires_in", "3600"},
+                        {"user_id", "uid-prueba"}};
             else
-                data = {{"idToken", id_token}, {"refreshToken", "renovacion-prueba"},
-                        {"expiresIn", "3600"}, {"localId", "uid-prueba"}};
+                data = {{"idToken", id_token},
+                        {"refreshToken", "renovacion-prueba"},
+                        {"expiresIn", "3600"},
+                        {"localId", "uid-prueba"}};
             answer({{"codigo", 200}, {"datos", data}});
         };
     };

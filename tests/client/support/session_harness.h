@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/support/sign_in_stand_ins.h"
 #include "client/net_client.h"
 #include "client/session.h"
+#include "client/support/sign_in_stand_ins.h"
 #include "engine/scene_tree.h"
 
 #include <QHash>
