@@ -49,14 +49,19 @@ static bool any_marked(const QHash<QString, QSet<QString>>& marks) {
 }
 
 void Database::flush_soon() {
-    if (_scheduled || !any_marked(_marks))
+    if (_scheduled || _waiting_retry || !any_marked(_marks))
         return;
     _scheduled = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            // flush_now may have taken over in the meantime.
-            if (_scheduled)
+            // flush_now may have taken over in the meantime, or the batch in flight failed and
+            // the retry timer now decides when the next one goes out.
+            if (!_scheduled)
+                return;
+            if (_waiting_retry)
+                _scheduled = false;
+            else
                 _flush();
         },
         Qt::QueuedConnection);
@@ -110,12 +115,24 @@ void Database::_on_written(const Batch& batch, bool ok) {
     _busy = false;
     if (ok) {
         ++_writes;
+        _waiting_retry = false;
         flush_soon();
     } else {
         for (auto t = batch.cbegin(); t != batch.cend(); ++t)
             for (auto k = t.value().cbegin(); k != t.value().cend(); ++k)
                 _marks[t.key()].insert(k.key());
-        _timer(RETRY_DELAY, [this] { flush_soon(); });
+        _waiting_retry = true;
+        if (!_retry_armed) {
+            _retry_armed = true;
+            std::weak_ptr<bool> alive = _alive;
+            _timer(RETRY_DELAY, [this, alive] {
+                if (alive.expired() || !*alive.lock())
+                    return;
+                _retry_armed = false;
+                _waiting_retry = false;
+                flush_soon();
+            });
+        }
     }
     auto after = std::move(_flight_after);
     _flight_after = nullptr;

@@ -18,7 +18,9 @@
 // document. Stores keep their data in memory and only mark changed keys; the base collects the
 // current documents of all marked keys at the end of the frame (a queued call) and hands them to
 // the back end as one batch. At most one batch is in flight at a time; a failed batch stays
-// marked and is retried after RETRY_DELAY seconds, re-read from the sources.
+// marked and is retried after RETRY_DELAY seconds, re-read from the sources. While that retry is
+// awaited, new changes only accumulate in the marks (so a failing back end gets one request per
+// RETRY_DELAY, not one per changed frame); flush_now still writes at once.
 //
 // The base back end keeps its tables in memory and answers every operation at once. A back end
 // subclass overrides setup(), load_table() and _write(); each may answer later through its
@@ -71,8 +73,8 @@ public:
     void connect_table(const QString& table, Source source);
     // Marks a key of a table as changed since the last batch.
     void changed(const QString& table, const QString& key);
-    // Schedules one flush at the end of the current frame, unless one is scheduled already or
-    // no key is marked.
+    // Schedules one flush at the end of the current frame, unless one is scheduled already, no
+    // key is marked or a retry after a failed batch is awaited.
     void flush_soon();
     // True while a batch is in flight, a flush is scheduled or any key is marked.
     bool pending() const;
@@ -85,6 +87,8 @@ public:
     // Batches written successfully since start.
     int writes() const { return _writes; }
     bool busy() const { return _busy; }
+    // True from a failed batch until its retry timer fires (or a later batch succeeds).
+    bool waiting_retry() const { return _waiting_retry; }
     // The marked keys of a table (for tests and diagnostics).
     QSet<QString> marked(const QString& table) const { return _marks.value(table); }
 
@@ -110,6 +114,9 @@ private:
     QHash<QString, QSet<QString>> _marks;
     bool _busy = false;
     bool _scheduled = false;
+    bool _waiting_retry = false;
+    // A retry timer is running; never more than one.
+    bool _retry_armed = false;
     int _writes = 0;
     QHash<QString, Table> _tables;
     // Continuations of the flush in flight and of flush_now calls waiting for it to end.

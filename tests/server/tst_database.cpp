@@ -154,7 +154,8 @@ private slots:
         store["amigos"]["a"] = doc(5); // newer content, not marked again by the store
         drop(db, "amigos", "b");
         change(db, "amigos", "c", 1);
-        // The store's flush_soon already scheduled one; the timer's adds nothing more.
+        end_frame();
+        QCOMPARE(db.batches.size(), 1); // the changes wait for the retry
         timers.takeFirst().second();
         end_frame();
         QCOMPARE(db.batches.size(), 2);
@@ -186,6 +187,99 @@ private slots:
         QCOMPARE(db.batches.size(), 5);
         QVERIFY(timers.isEmpty());
         QVERIFY(!db.pending());
+    }
+
+    // Against a back end that keeps failing, changes made while the retry is awaited only
+    // accumulate: one request per retry, one timer at a time; after a success every changed
+    // frame is written again at its end. "scheduled during write": a flush asked for while the
+    // failing batch was in flight waits as well.
+    void failing_backend_waits_for_retry_data() {
+        QTest::addColumn<bool>("scheduled_during_write");
+        QTest::newRow("changes after the failure") << false;
+        QTest::newRow("scheduled during write") << true;
+    }
+    void failing_backend_waits_for_retry() {
+        QFETCH(bool, scheduled_during_write);
+        RecordingDatabase db;
+        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        attach(db, "cuentas");
+        db.fail = true;
+        db.hold = scheduled_during_write;
+        change(db, "cuentas", "k0", 0);
+        end_frame();
+        if (scheduled_during_write) {
+            change(db, "cuentas", "k0", 1); // flush_soon while busy: scheduled
+            db.hold = false;
+            db.held.takeFirst()(false);
+        }
+        QCOMPARE(db.batches.size(), 1);
+        QVERIFY(db.waiting_retry());
+        for (int round = 0; round < 3; ++round) {
+            for (int frame = 1; frame <= 5; ++frame) {
+                change(db, "cuentas", QStringLiteral("k%1").arg(frame), round);
+                end_frame();
+            }
+            QCOMPARE(db.batches.size(), round + 1);
+            QCOMPARE(timers.size(), 1);
+            QCOMPARE(db.marked("cuentas").size(), 6);
+            QVERIFY(db.pending());
+            timers.takeFirst().second();
+            QCOMPARE(db.batches.size(), round + 1); // the retry goes out at the end of the frame
+            end_frame();
+            QCOMPARE(db.batches.size(), round + 2);
+            QCOMPARE(db.batches.last()["cuentas"].size(), 6);
+            QCOMPARE(*db.batches.last()["cuentas"]["k1"], doc(round));
+        }
+        QCOMPARE(timers.size(), 1);
+        db.fail = false;
+        timers.takeFirst().second();
+        end_frame();
+        QCOMPARE(db.batches.size(), 5);
+        QCOMPARE(db.writes(), 1);
+        QVERIFY(!db.waiting_retry());
+        QVERIFY(!db.pending());
+        for (int frame = 0; frame < 3; ++frame) {
+            change(db, "cuentas", "k0", 10 + frame);
+            end_frame();
+            QCOMPARE(db.batches.size(), 6 + frame);
+        }
+        QVERIFY(timers.isEmpty());
+    }
+
+    // flush_now while a retry is awaited (at shutdown) writes at once; a failure then starts no
+    // second timer, a success lets the next changes go out at the end of their frame.
+    void flush_now_during_retry_wait_data() {
+        QTest::addColumn<bool>("fails_again");
+        QTest::newRow("succeeds") << false;
+        QTest::newRow("fails again") << true;
+    }
+    void flush_now_during_retry_wait() {
+        QFETCH(bool, fails_again);
+        RecordingDatabase db;
+        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        attach(db, "cuentas");
+        db.fail = true;
+        change(db, "cuentas", "a", 1);
+        end_frame();
+        change(db, "cuentas", "b", 1);
+        db.fail = fails_again;
+        std::optional<bool> answer;
+        db.flush_now([&](bool ok) { answer = ok; });
+        QVERIFY(answer);
+        QCOMPARE(*answer, !fails_again);
+        QCOMPARE(db.batches.size(), 2);
+        QCOMPARE(db.batches[1]["cuentas"].keys(), QStringList({"a", "b"}));
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(db.waiting_retry(), fails_again);
+        change(db, "cuentas", "c", 1);
+        end_frame();
+        QCOMPARE(db.batches.size(), fails_again ? 2 : 3);
+        db.fail = false;
+        timers.takeFirst().second();
+        end_frame();
+        QCOMPARE(db.batches.size(), 3);
+        QVERIFY(!db.pending());
+        QVERIFY(timers.isEmpty());
     }
 
     // A key whose source gives nothing, or a table with no source, is deleted.
