@@ -203,7 +203,7 @@ QJsonObject StatsStore::account(const QString& identity) const {
 void StatsStore::_put(const QString& identity, const QJsonObject& record) {
     // A stored row that could not be read looks like no account at all: a fresh record written
     // now would replace the player's real one, so nothing is kept for it until it is repaired.
-    if (_db && _db->unreadable_keys(ACCOUNTS_TABLE).contains(identity)) {
+    if (unreadable(identity)) {
         qWarning("StatsStore: la cuenta \"%s\" no se pudo leer de la base de datos; no se "
                  "guarda nada en ella",
                  qUtf8Printable(identity));

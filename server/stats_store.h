@@ -64,6 +64,11 @@ public:
     static QJsonObject normalise(const QJsonValue& stored);
     QJsonObject account(const QString& identity) const;
     bool has_account(const QString& identity) const { return _summary.contains(identity); }
+    // The identity's stored row exists but could not be read: it reads as a new account and
+    // nothing is written to it.
+    bool unreadable(const QString& identity) const {
+        return _db && _db->unreadable_keys(ACCOUNTS_TABLE).contains(identity);
+    }
     Database::Doc account_document(const QString& identity) const;
     Database::Doc match_document(const QString& id) const;
 
