@@ -154,6 +154,13 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
     if (_refuse_blocked(connection))
         return;
     const QString uid = _peer(connection)->uid;
+    // A stored account that could not be read would play as a new one and keep nothing: the
+    // player is told to come back instead, and nothing is created or ended for it.
+    if (!uid.isEmpty() && stats->unreadable(uid)) {
+        log_incident(QStringLiteral("cuenta_ilegible"), {{QStringLiteral("cuenta"), uid}});
+        _failed_hello(connection, QStringLiteral("cuenta_no_disponible"));
+        return;
+    }
 
     // 2. A newer connection of an account ends the older ones.
     if (!uid.isEmpty()) {
