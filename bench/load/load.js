@@ -27,6 +27,7 @@ const SECONDS = Number(arg('seconds', 20));
 const WORKERS = Number(arg('workers', 8));
 const MATCH_SECONDS = Number(arg('match-seconds', 0));
 const ONLY = arg('only', '');
+const MATCH_MODE = arg('match-mode', 'educativo'); // or pvp
 const SERVER = arg('server', path.join(__dirname, '..', '..', 'build', 'release', 'server', 'zentavo-server'));
 const TICKS = 100; // USER_HZ of /proc/<pid>/stat on Linux
 
@@ -100,6 +101,8 @@ function ask(worker, message, answerType) {
 async function measure(kind, users) {
     const server = await startServer(kind);
     const pid = server.child.pid;
+    // For attaching a profiler (perf record -p) to the run.
+    if (process.env.ZV_LOAD_PID_FILE) fs.writeFileSync(process.env.ZV_LOAD_PID_FILE, `${pid}\n`);
     const rss0 = rssBytes(pid);
     const workers = Array.from({ length: WORKERS }, () => fork(path.join(__dirname, 'worker.js')));
     // Whole plazas per process: shares are multiples of 16, so a move and its arrivals are timed
@@ -125,11 +128,11 @@ async function measure(kind, users) {
     let match = null;
     if (MATCH_SECONDS > 0 && kind === 'zentavo') {
         const cpuM = cpuSeconds(pid);
-        const mr = (await Promise.all(workers.map((w) => ask(w, { type: 'match', seconds: MATCH_SECONDS, mode: 'educativo' }, 'matched')))).map((m) => m.report);
+        const mr = (await Promise.all(workers.map((w) => ask(w, { type: 'match', seconds: MATCH_SECONDS, mode: MATCH_MODE }, 'matched')))).map((m) => m.report);
         const mh = new Histogram();
-        let finished = 0;
-        for (const r of mr) { mh.merge(Histogram.fromJSON(r.hist)); finished += r.finished; }
-        match = { finished, perMinute: finished / 4 / (MATCH_SECONDS / 60), p99: mh.quantile(0.99), p50: mh.quantile(0.5),
+        const rooms = new Set();
+        for (const r of mr) { mh.merge(Histogram.fromJSON(r.hist)); for (const c of r.rooms) rooms.add(c); }
+        match = { finished: rooms.size, perMinute: rooms.size / (MATCH_SECONDS / 60), p99: mh.quantile(0.99), p50: mh.quantile(0.5),
                   answers: mh.n, cpu: cpuSeconds(pid) - cpuM };
     }
     for (const w of workers) w.send({ type: 'stop' });
@@ -155,7 +158,7 @@ function print(r) {
     console.log(`  server memory ${f(r.memPerConnKB, 1)} KB per connection`);
     console.log(`  lost ${r.lost} of ${r.expected} relays, ${r.dropped} connections dropped` + (r.foreign ? `, ${r.foreign} untimed` : ''));
     if (r.match)
-        console.log(`  matches: ${r.match.finished / 4} finished (${f(r.match.perMinute, 1)}/min), "estado" after an answer p50 ${f(r.match.p50, 2)} ms, p99 ${f(r.match.p99, 2)} ms over ${r.match.answers} answers`);
+        console.log(`  matches: ${r.match.finished} finished (${f(r.match.perMinute, 1)}/min), "estado" after an answer p50 ${f(r.match.p50, 2)} ms, p99 ${f(r.match.p99, 2)} ms over ${r.match.answers} answers`);
 }
 
 (async () => {

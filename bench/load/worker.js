@@ -167,6 +167,7 @@ function onMatchMessage(p, m, t0) {
     const st = matchState;
     switch (m.t) {
     case 'sala':
+        if (m.codigo) p.room = m.codigo;
         if (!p.ready) { p.ready = true; p.ws.send('{"t":"listo","listo":true}'); }
         break;
     case 'cargando':
@@ -197,6 +198,7 @@ function onMatchMessage(p, m, t0) {
         if (p.inMatch && m.t === 'perfil') {
             p.inMatch = false;
             st.finished += 1;
+            if (p.room) st.rooms.add(p.room);
             p.ready = false;
             if (st.open) queue(p);
         }
@@ -216,14 +218,14 @@ function queue(p) {
 
 function match(seconds, mode) {
     return new Promise((resolve) => {
-        matchState = { hist: new Histogram(), finished: 0, open: true, mode };
+        matchState = { hist: new Histogram(), finished: 0, rooms: new Set(), open: true, mode };
         received = 0;
         for (const p of players) { p.ready = false; p.inMatch = false; queue(p); }
         const beats = setInterval(() => { for (const p of players) sendBeat(p); }, 5000);
         setTimeout(() => {
             matchState.open = false;
             clearInterval(beats);
-            resolve({ finished: matchState.finished, received, dropped, hist: matchState.hist.toJSON() });
+            resolve({ finished: matchState.finished, rooms: [...matchState.rooms], received, dropped, hist: matchState.hist.toJSON() });
         }, seconds * 1000);
     });
 }
