@@ -4,6 +4,7 @@
 #include "engine/screen_host.h"
 #include "ui/screens.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,6 +108,27 @@ private slots:
         h.session->go_offline();
         h.session->retry_now();
         QCOMPARE(h.network.attempts(), before + 1);
+    }
+
+    void giving_up_forgets_the_match() {
+        SessionHarness h;
+        go_online_welcomed(h);
+        h.inject({{"t", "cargando"}, {"sala", "ABCDE"}});
+        h.step();
+        QVERIFY(QFile::exists(h.data_path(Session::MATCH_FLAG_FILE)));
+        h.refuse();
+        h.step();
+        h.advance(31.0, 0.1);
+        QVERIFY(h.session->reconnecting_for() >= Session::RECONNECT_GIVE_UP_AFTER);
+        QSignalSpy online(h.session, &Session::connection_changed);
+        h.session->give_up_reconnecting();
+        QVERIFY(!QFile::exists(h.data_path(Session::MATCH_FLAG_FILE)));
+        QVERIFY(!h.session->is_reconnecting());
+        QVERIFY(h.session->loading.isEmpty());
+        QCOMPARE(online.count(), 0);
+        const int attempts = h.network.attempts();
+        h.advance(10.0);
+        QCOMPARE(h.network.attempts(), attempts);
     }
 
     void heartbeat_and_silence() {
