@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "server/lobby_rules.h"
 #include "server/support/auth_emulator.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
@@ -462,8 +463,8 @@ void TestServerDatabaseLive::failed_batch_is_retried_while_serving() {
     QVERIFY2(!server.log().contains(PASSWORD), qPrintable(server.log()));
 }
 
-// An account row the server cannot read is left out, the player still gets in, and nothing
-// written in that session replaces the row; the rest of the writes go through.
+// An account row the server cannot read is left out and its player is told the account cannot
+// be loaded, so no session starts that would play on an empty profile; the row stays as it was.
 void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
     const QString url = fresh_database();
     QVERIFY(!url.isEmpty());
@@ -487,15 +488,11 @@ void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
     QVERIFY2(server.out().contains("Base de datos: 0 cuentas"), qPrintable(server.out()));
     WsTestClient client;
     QVERIFY(client.connect_to_port(server.port()));
-    QVERIFY(client.hello(user->id_token));
-    client.send({{"t", "minijuego_puntos"}, {"juego", "corredor"}, {"puntos", 999}});
-    QVERIFY(client.wait_for("minijuego_records"));
-    QVERIFY(
-        eventually([&] { return rows(url, "SELECT clave FROM minijuegos").size() == 1; }, 10000));
+    client.send({{"t", "hola"}, {"protocolo", LobbyRules::PROTOCOL}, {"id_token", user->id_token}});
+    QVERIFY(client.wait_error("cuenta_no_disponible", 10000));
+    QVERIFY(client.of_type("bienvenida").isEmpty());
     client.close();
     QCOMPARE(server.stop(), 0);
-    QVERIFY2(server.err().contains(QStringLiteral("StatsStore: la cuenta \"%1\"").arg(user->uid)),
-             qPrintable(server.err()));
     const QJsonArray kept =
         rows(url, "SELECT datos::text FROM cuentas WHERE clave = $1", {user->uid});
     QCOMPARE(kept.size(), 1);
