@@ -134,6 +134,9 @@ void WsServer::_accept(qintptr descriptor) {
         return;
     }
     socket->setReadBufferSize(INBOUND_BUFFER);
+    // Small frames go out at once: with Nagle's algorithm a relayed move could wait for the
+    // client's delayed acknowledgement (about 40 ms).
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     _pending.append({socket, 0.0});
     _ws->handleConnection(socket);
 }
