@@ -165,13 +165,15 @@ function report(seconds) {
 // next "estado".
 function onMatchMessage(p, m, t0) {
     const st = matchState;
+    if (process.env.ZV_LOAD_DEBUG && p === players[0]) console.error(JSON.stringify(m).slice(0, 300));
     switch (m.t) {
     case 'sala':
         if (m.codigo) p.room = m.codigo;
         if (!p.ready) { p.ready = true; p.ws.send('{"t":"listo","listo":true}'); }
         break;
     case 'cargando':
-        p.ws.send('{"t":"cargado"}');
+        p.inMatch = true;
+        if (!p.loaded) { p.loaded = true; p.ws.send('{"t":"cargado"}'); }
         break;
     case 'estado': {
         if (p.answeredAt !== undefined) { st.hist.add(t0 - p.answeredAt); p.answeredAt = undefined; }
@@ -188,7 +190,9 @@ function onMatchMessage(p, m, t0) {
         break;
     }
     case 'estado_pvp':
+        if (p.answeredAt !== undefined) { st.hist.add(t0 - p.answeredAt); p.answeredAt = undefined; }
         if (m.fase === 'choosing' && !m.confirmaste) {
+            p.answeredAt = now();
             const card = (m.mano || [])[0];
             p.ws.send(JSON.stringify({ t: 'pvp_accion', accion: card ? { tipo: 'ataque', carta: card.malware } : { tipo: 'av' } }));
         }
@@ -200,6 +204,7 @@ function onMatchMessage(p, m, t0) {
             st.finished += 1;
             if (p.room) st.rooms.add(p.room);
             p.ready = false;
+            p.loaded = false;
             if (st.open) queue(p);
         }
         break;
