@@ -3,7 +3,7 @@
 // Load benchmark of the game server against a minimal Node relay (baseline.js), with the same
 // generator (worker.js in several processes). Loopback only; everything stops by itself.
 //
-//   node bench/load/load.js --server build/release/server/zentavo-server [--players 1000]
+//   node bench/load/load.js --server build/bench/server/zentavo-server [--players 1000]
 //        [--seconds 20] [--workers 8] [--match-seconds 0] [--only zentavo|baseline]
 //
 // Needs FIREBASE_AUTH_EMULATOR_HOST (players sign up through the Auth emulator's REST API).
@@ -28,7 +28,7 @@ const WORKERS = Number(arg('workers', 8));
 const MATCH_SECONDS = Number(arg('match-seconds', 0));
 const ONLY = arg('only', '');
 const MATCH_MODE = arg('match-mode', 'educativo'); // or pvp
-const SERVER = arg('server', path.join(__dirname, '..', '..', 'build', 'release', 'server', 'zentavo-server'));
+const SERVER = arg('server', path.join(__dirname, '..', '..', 'build', 'bench', 'server', 'zentavo-server'));
 const TICKS = 100; // USER_HZ of /proc/<pid>/stat on Linux
 
 function cpuSeconds(pid) {

@@ -4,7 +4,7 @@
 # e.g. --seconds 30 --match-seconds 420.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-BUILD="${ZV_BENCH_BUILD:-build/release}"
+BUILD="${ZV_BENCH_BUILD:-build/bench}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target zentavo-server >/dev/null
 if [ -z "${FIREBASE_AUTH_EMULATOR_HOST:-}" ]; then
