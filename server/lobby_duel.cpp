@@ -67,17 +67,8 @@ QJsonObject duel_view(const QString& type, const QJsonObject& data, int seat) {
 } // namespace
 
 void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
-    QStringList names;
-    for (int member : room->members)
-        if (const Peer* p = peer(member))
-            names.append(p->name);
     QStringList bot_names;
-    if (room->wait_bots.size() == bots)
-        for (const QJsonValue& bot : room->wait_bots)
-            bot_names.append(bot.toObject().value(QStringLiteral("nombre")).toString());
-    else
-        bot_names = _draw_bot_names(bots, names);
-    names += bot_names;
+    const QStringList names = _match_names(*room, bots, bot_names);
 
     auto duel = std::make_shared<PvpMatch>(bank, names, _engine_seed());
     if (!duel->setup_error().isEmpty()) {

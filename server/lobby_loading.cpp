@@ -17,6 +17,21 @@ void LobbyServer::_start_match(const std::shared_ptr<Room>& room, int bots) {
         _start_trivia(room, bots);
 }
 
+QStringList LobbyServer::_match_names(const Room& room, int bots, QStringList& bot_names) {
+    QStringList names;
+    for (int member : room.members)
+        if (const Peer* p = peer(member))
+            names.append(p->name);
+    bot_names.clear();
+    if (room.wait_bots.size() == bots)
+        for (const QJsonValue& bot : room.wait_bots)
+            bot_names.append(bot.toObject().value(QStringLiteral("nombre")).toString());
+    else
+        bot_names = _draw_bot_names(bots, names);
+    names += bot_names;
+    return names;
+}
+
 void LobbyServer::_seat_members(Room& room, const QStringList& seat_names) {
     room.seats.clear();
     room.uids.clear();

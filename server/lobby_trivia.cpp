@@ -17,17 +17,8 @@ double tenths(double value) {
 } // namespace
 
 void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
-    QStringList names;
-    for (int member : room->members)
-        if (const Peer* p = peer(member))
-            names.append(p->name);
     QStringList bot_names;
-    if (room->wait_bots.size() == bots)
-        for (const QJsonValue& bot : room->wait_bots)
-            bot_names.append(bot.toObject().value(QStringLiteral("nombre")).toString());
-    else
-        bot_names = _draw_bot_names(bots, names);
-    names += bot_names;
+    const QStringList names = _match_names(*room, bots, bot_names);
 
     auto game = std::make_shared<ZentaMatch>(bank, names, _engine_seed());
     if (!game->setup_error().isEmpty()) {
