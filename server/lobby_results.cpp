@@ -298,6 +298,15 @@ void LobbyServer::_trivia_results(Room& room) {
         }
     }
     // 6. Profiles of the members who played.
+    _send_played_profiles(room, ranked, changes);
+    // 7. Withdrawn players online elsewhere.
+    for (const QString& token : std::as_const(room.abandoned))
+        if (room.seats.contains(token))
+            tell_withdrawn(token, changes.value(room.seats.value(token), 0));
+}
+
+void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
+                                        const QMap<int, int>& changes) {
     for (int member : room.members) {
         const QString token = _token_of(room, member);
         if (token.isEmpty())
@@ -308,10 +317,6 @@ void LobbyServer::_trivia_results(Room& room) {
             message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
         send(member, message);
     }
-    // 7. Withdrawn players online elsewhere.
-    for (const QString& token : std::as_const(room.abandoned))
-        if (room.seats.contains(token))
-            tell_withdrawn(token, changes.value(room.seats.value(token), 0));
 }
 
 void LobbyServer::_duel_results(Room& room) {
@@ -374,16 +379,7 @@ void LobbyServer::_duel_results(Room& room) {
         }
     }
     // 5.
-    for (int member : room.members) {
-        const QString token = _token_of(room, member);
-        if (token.isEmpty())
-            continue;
-        QJsonObject message{{T, QStringLiteral("perfil")},
-                            {QStringLiteral("perfil"), _profile(room.identities.value(token))}};
-        if (ranked)
-            message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
-        send(member, message);
-    }
+    _send_played_profiles(room, ranked, changes);
     // 6.
     auto identity_of = [this](const Peer& p) { return _identity(p); };
     for (const QString& token : std::as_const(room.abandoned)) {

@@ -429,6 +429,9 @@ private:
     QJsonObject _loading_info(const Room& room, int member) const;
     // Starts the room's match (trivia or duel) with `bots` computer players.
     void _start_match(const std::shared_ptr<Room>& room, int bots);
+    // The match's player names: the members, then `bots` computer names (the public wait's
+    // announced ones when they match the count) returned in `bot_names`.
+    QStringList _match_names(const Room& room, int bots, QStringList& bot_names);
     // Seats, looks and resumable tokens of the members; computer seats' looks.
     void _seat_members(Room& room, const QStringList& seat_names);
     // trivia
@@ -450,6 +453,8 @@ private:
     void _end_match(const std::shared_ptr<Room>& room);
     void _trivia_results(Room& room);
     void _duel_results(Room& room);
+    // Sends each member who played the updated profile, with the PR change when ranked.
+    void _send_played_profiles(const Room& room, bool ranked, const QMap<int, int>& changes);
     // Records a disconnection unless the seat left by message; true when it counts as voluntary.
     bool _counts_voluntary(const Room& room, const QString& token);
     void _open_match(Room& room);
