@@ -284,14 +284,19 @@ std::optional<std::pair<QString, QString>> BankReader::_take_text_element(const 
     return std::make_pair(id, texto);
 }
 
+QJsonArray BankReader::_required_list(const QJsonValue& value, const QString& field,
+                                      const QString& label) {
+    if (!value.isArray()) {
+        _error(QStringLiteral("%1: falta la lista «%2».").arg(label, field));
+        return {};
+    }
+    return value.toArray();
+}
+
 QList<BankDefinition> BankReader::_read_definitions(const QJsonValue& value, const QString& label) {
     QList<BankDefinition> result;
     const QString field = QStringLiteral("correctas");
-    if (!value.isArray()) {
-        _error(QStringLiteral("%1: falta la lista «%2».").arg(label, field));
-        return result;
-    }
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue& item : _required_list(value, field, label)) {
         auto taken = _take_text_element(item, field, label);
         if (!taken)
             continue;
@@ -309,11 +314,7 @@ QList<BankDefinition> BankReader::_read_definitions(const QJsonValue& value, con
 QList<BankHelpText> BankReader::_read_help_texts(const QJsonValue& value, const QString& field,
                                                  const QString& label) {
     QList<BankHelpText> result;
-    if (!value.isArray()) {
-        _error(QStringLiteral("%1: falta la lista «%2».").arg(label, field));
-        return result;
-    }
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue& item : _required_list(value, field, label)) {
         if (auto taken = _take_text_element(item, field, label))
             result.append(BankHelpText{taken->first, taken->second});
     }
@@ -323,11 +324,7 @@ QList<BankHelpText> BankReader::_read_help_texts(const QJsonValue& value, const 
 QList<BankDistractor> BankReader::_read_distractors(const QJsonValue& value, const QString& label) {
     QList<BankDistractor> result;
     const QString field = QStringLiteral("distractores");
-    if (!value.isArray()) {
-        _error(QStringLiteral("%1: falta la lista «%2».").arg(label, field));
-        return result;
-    }
-    for (const QJsonValue& item : value.toArray()) {
+    for (const QJsonValue& item : _required_list(value, field, label)) {
         auto taken = _take_text_element(item, field, label);
         if (!taken)
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/question_bank.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 #include <optional>
@@ -31,6 +32,8 @@ private:
     // kept so far (the id is then taken for the whole bank).
     std::optional<std::pair<QString, QString>>
     _take_text_element(const QJsonValue& value, const QString& field, const QString& label);
+    // The elements of a required list field; reports it missing and gives none otherwise.
+    QJsonArray _required_list(const QJsonValue& value, const QString& field, const QString& label);
     void _check_overlaps(const BankEntry& entry, const QString& label);
     void _add_legendary(std::optional<BankEntry> entry);
     void _error(const QString& message) { _bank._errors.append(message); }
