@@ -131,6 +131,8 @@ void Session::_enter_tree() {
     // 6. The account and network clients.
     _auth = new AuthClient(this);
     _auth->setObjectName(QStringLiteral("Cuenta"));
+    // Every client file lives in the one data folder.
+    _auth->account_path = _options.data_dir + "/" + AuthClient::ACCOUNT_FILE;
     if (_options.prepare_auth)
         _options.prepare_auth(_auth);
     _auth->start();
