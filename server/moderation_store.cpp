@@ -2,7 +2,6 @@
 
 #include "server/json_file.h"
 
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QtDebug>
 
@@ -11,14 +10,8 @@ ModerationStore::ModerationStore(const QString& path) : _path(path) { refresh();
 void ModerationStore::refresh() {
     if (_database_mode || _path.isEmpty())
         return;
-    const QFileInfo info(_path);
-    if (!info.exists())
+    if (!_stamp.changed(_path))
         return;
-    const qint64 time = info.lastModified().toMSecsSinceEpoch();
-    if (time == _seen_time && info.size() == _seen_size)
-        return;
-    _seen_time = time;
-    _seen_size = info.size();
     const JsonFile::Loaded loaded = JsonFile::read_object(_path);
     if (!loaded.ok()) {
         qWarning().noquote()
@@ -152,14 +145,7 @@ bool ModerationStore::is_pending(const QJsonObject& report, const QJsonObject& r
 }
 
 QJsonObject ModerationStore::read_file(const QString& path, bool* ok) {
-    if (ok)
-        *ok = true;
-    if (path.isEmpty())
-        return {};
-    const JsonFile::Loaded loaded = JsonFile::read_object(path);
-    if (loaded.status == JsonFile::Status::Damaged && ok)
-        *ok = false;
-    return loaded.doc.object();
+    return JsonFile::read_documents(path, ok);
 }
 
 bool ModerationStore::write_file(const QString& path, const QJsonObject& documents) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/database.h"
+#include "server/file_stamp.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -51,7 +52,5 @@ private:
     QString _path;
     QPointer<Database> _db;
     bool _database_mode = false;
-    // The version last looked at: modification time (ms) and size.
-    qint64 _seen_time = -1;
-    qint64 _seen_size = -1;
+    FileStamp _stamp;
 };

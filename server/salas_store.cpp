@@ -6,7 +6,6 @@
 #include "server/json_file.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtDebug>
 #include <algorithm>
@@ -56,14 +55,8 @@ SalasStore::SalasStore(const QString& path) : _path(path) { refresh(); }
 void SalasStore::refresh() {
     if (_path.isEmpty())
         return;
-    const QFileInfo info(_path);
-    if (!info.exists())
+    if (!_stamp.changed(_path))
         return;
-    const qint64 time = info.lastModified().toMSecsSinceEpoch();
-    if (time == _seen_time && info.size() == _seen_size)
-        return;
-    _seen_time = time;
-    _seen_size = info.size();
     const JsonFile::Loaded loaded = JsonFile::read(_path);
     const QJsonObject top = loaded.doc.object();
     if (!loaded.ok() || !loaded.doc.isObject() || !top.value(QStringLiteral("salas")).isArray()) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "server/database.h"
+#include "server/file_stamp.h"
 
 // Event rooms scheduled by the operators. Every definition is validated; invalid ones are left
 // out with their reasons in `errors()` and the warning log. The server never writes rooms: the
@@ -49,6 +50,5 @@ private:
     QString _path;
     QList<QJsonObject> _rooms;
     QStringList _errors;
-    qint64 _seen_time = -1;
-    qint64 _seen_size = -1;
+    FileStamp _stamp;
 };
