@@ -145,14 +145,7 @@ QString GrantsStore::fingerprint(const QString& key, const QJsonObject& document
 }
 
 QJsonObject GrantsStore::read_file(const QString& path, bool* ok) {
-    if (ok)
-        *ok = true;
-    if (path.isEmpty())
-        return {};
-    const JsonFile::Loaded loaded = JsonFile::read_object(path);
-    if (loaded.status == JsonFile::Status::Damaged && ok)
-        *ok = false;
-    return loaded.doc.object();
+    return JsonFile::read_documents(path, ok);
 }
 
 bool GrantsStore::write_file(const QString& path, const QJsonObject& documents) {

@@ -40,6 +40,17 @@ JsonFile::Loaded JsonFile::read_object(const QString& path) {
     return out;
 }
 
+QJsonObject JsonFile::read_documents(const QString& path, bool* ok) {
+    if (ok)
+        *ok = true;
+    if (path.isEmpty())
+        return {};
+    const Loaded loaded = read_object(path);
+    if (loaded.status == Status::Damaged && ok)
+        *ok = false;
+    return loaded.doc.object();
+}
+
 QByteArray JsonFile::encode(const QJsonObject& object, Style style) {
     if (style == Style::Compact)
         return QJsonDocument(object).toJson(QJsonDocument::Compact);

@@ -36,6 +36,9 @@ public:
     static Loaded read(const QString& path);
     // As read(), but a document whose top level is not an object is Damaged too.
     static Loaded read_object(const QString& path);
+    // An operators' file of documents by key: {} for an empty path or a missing file; `ok` is
+    // false when the file did not parse to an object (callers must then not write it back).
+    static QJsonObject read_documents(const QString& path, bool* ok = nullptr);
     static QByteArray encode(const QJsonObject& object, Style style);
     // Atomic write; false (with the reason in `error`) when nothing was replaced.
     static bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
