@@ -53,6 +53,16 @@ QJsonObject parse_object(const QByteArray& text, bool* ok) {
     return good ? doc.object() : QJsonObject{};
 }
 
+QString text_of(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 17);
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return QString();
+}
+
 QByteArray compact(const QJsonObject& record) {
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }

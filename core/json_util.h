@@ -20,6 +20,10 @@ qint64 int_of(const QJsonObject& record, const QString& key, qint64 fallback = 0
 double to_number(const QJsonValue& value, double fallback = 0.0);
 bool is_finite_number(const QJsonValue& value);
 
+// A scalar as text: strings as they are, numbers with up to 17 significant digits, booleans as
+// "true"/"false"; "" for anything else.
+QString text_of(const QJsonValue& value);
+
 QJsonObject parse_object(const QByteArray& text, bool* ok = nullptr);
 QByteArray compact(const QJsonObject& record);
 

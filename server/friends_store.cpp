@@ -1,5 +1,7 @@
 #include "server/friends_store.h"
 
+#include "core/json_util.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -10,16 +12,6 @@ QStringList texts_of(const QJsonValue& value) {
         if (item.isString())
             out.append(item.toString());
     return out;
-}
-
-QString text_of(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
 }
 
 } // namespace
@@ -33,8 +25,8 @@ FriendsStore::FriendsStore(const QString& path)
 FriendsStore::Entry FriendsStore::read_entry(const QJsonValue& value) {
     Entry e;
     const QJsonObject o = value.toObject();
-    e.id = text_of(o.value(QStringLiteral("id")));
-    e.nombre = text_of(o.value(QStringLiteral("nombre")));
+    e.id = json::text_of(o.value(QStringLiteral("id")));
+    e.nombre = json::text_of(o.value(QStringLiteral("nombre")));
     e.amigos = texts_of(o.value(QStringLiteral("amigos")));
     e.solicitudes = texts_of(o.value(QStringLiteral("solicitudes")));
     return e;

@@ -10,16 +10,6 @@
 
 namespace {
 
-QString text_of(const QJsonValue& value) {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble(), 'g', 17);
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
-}
-
 QByteArray quoted(const QString& key) {
     bool plain = true;
     for (QChar c : key)
@@ -142,7 +132,7 @@ QJsonObject StatsStore::normalise(const QJsonValue& stored) {
              json::to_number(s.value(QStringLiteral("nombre_cambiado"))));
     r.insert(QStringLiteral("aviso_visto"), json::to_number(s.value(QStringLiteral("aviso_visto"))));
     for (const char* key : {"nombre", "netizen", "pais", "institucion"})
-        r.insert(QLatin1String(key), text_of(s.value(QLatin1String(key))));
+        r.insert(QLatin1String(key), json::text_of(s.value(QLatin1String(key))));
     const QJsonValue own = s.value(QStringLiteral("nombre_propio"));
     r.insert(QStringLiteral("nombre_propio"), own.isBool() && own.toBool());
 
@@ -154,7 +144,7 @@ QJsonObject StatsStore::normalise(const QJsonValue& stored) {
 
     QStringList inventory;
     for (const QJsonValue& v : s.value(QStringLiteral("inventario")).toArray()) {
-        const QString id = Cosmetics::current_id(text_of(v));
+        const QString id = Cosmetics::current_id(json::text_of(v));
         if (!id.isEmpty() && !inventory.contains(id))
             inventory.append(id);
     }
@@ -163,7 +153,7 @@ QJsonObject StatsStore::normalise(const QJsonValue& stored) {
     const QJsonObject stored_slots = s.value(QStringLiteral("equipado")).toObject();
     QJsonObject slot_map;
     for (const QString& slot : Cosmetics::SLOTS)
-        slot_map.insert(slot, Cosmetics::current_id(text_of(stored_slots.value(slot))));
+        slot_map.insert(slot, Cosmetics::current_id(json::text_of(stored_slots.value(slot))));
     r.insert(QStringLiteral("equipado"), slot_map);
 
     const QJsonValue history = s.value(QStringLiteral("historial"));
