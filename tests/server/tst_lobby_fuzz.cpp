@@ -589,6 +589,11 @@ void TestLobbyFuzz::field_faults_get_their_error_data() {
         QTest::addRow("responder %s", qPrintable(option.toVariant().toString()))
             << "trivia" << QJsonObject{{"t", "responder"}, {"opcion", option}}
             << QStringList{"opcion_invalida", "no_es_tu_turno", "fase_incorrecta"};
+    // A seat number past 32 bits is not seat 1.
+    for (const QJsonValue& seat : {QJsonValue(4294967297.0), QJsonValue(-4294967295.0), QJsonValue(1e300)})
+        QTest::addRow("plaza_sentarse %s", qPrintable(QString::number(seat.toDouble(), 'g', 12)))
+            << "plaza" << QJsonObject{{"t", "plaza_sentarse"}, {"asiento", seat}}
+            << QStringList{"mensaje_invalido"};
     for (const char* type : {"ayuda", "alto", "roba", "confirmar", "cancelar_accion", "responder"})
         QTest::addRow("%s outside a match", type)
             << "plaza" << QJsonObject{{"t", type}} << QStringList{"sin_partida"};
