@@ -139,21 +139,12 @@ public:
     }
     // Calls fn(key, value bytes) for each member of an object.
     template <typename Fn> bool members(Fn fn) {
-        if (!take('{'))
-            return false;
-        if (at('}'))
-            return take('}');
-        do {
-            QString key;
-            if (!string(&key) || !take(':'))
-                return false;
-            ws();
-            const char* start = _p;
+        return members_consumed([&](const QString& key, const char* start) {
             if (!value())
                 return false;
             fn(key, start, _p);
-        } while (at(',') && take(','));
-        return take('}');
+            return true;
+        });
     }
     // Calls fn(key, value start) for each member; fn must consume the value and answer
     // whether it could.
