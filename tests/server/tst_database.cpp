@@ -46,6 +46,10 @@ class TstDatabase : public QObject {
             return t.value(key);
         });
     }
+    // Retry timers land in `timers`; a test fires them by hand.
+    void record_timers(Database& db) {
+        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+    }
     void change(Database& db, const QString& table, const QString& key, int n) {
         store[table][key] = doc(n);
         db.changed(table, key);
@@ -136,7 +140,7 @@ private slots:
     // merged with newer changes; a key deleted meanwhile goes out as a delete.
     void retry_after_failed_batch() {
         RecordingDatabase db;
-        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        record_timers(db);
         attach(db, "amigos");
         db.fail = true;
         change(db, "amigos", "a", 1);
@@ -170,7 +174,7 @@ private slots:
 
     void retry_repeats_until_success() {
         RecordingDatabase db;
-        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        record_timers(db);
         attach(db, "cuentas");
         db.fail = true;
         change(db, "cuentas", "a", 1);
@@ -201,7 +205,7 @@ private slots:
     void failing_backend_waits_for_retry() {
         QFETCH(bool, scheduled_during_write);
         RecordingDatabase db;
-        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        record_timers(db);
         attach(db, "cuentas");
         db.fail = true;
         db.hold = scheduled_during_write;
@@ -256,7 +260,7 @@ private slots:
     void flush_now_during_retry_wait() {
         QFETCH(bool, fails_again);
         RecordingDatabase db;
-        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        record_timers(db);
         attach(db, "cuentas");
         db.fail = true;
         change(db, "cuentas", "a", 1);
@@ -313,7 +317,7 @@ private slots:
     void flush_now_waits_for_flight() {
         QFETCH(bool, second_fails);
         RecordingDatabase db;
-        db.set_timer([this](double s, std::function<void()> fn) { timers.append({s, fn}); });
+        record_timers(db);
         attach(db, "cuentas");
         db.hold = true;
         change(db, "cuentas", "a", 1);
