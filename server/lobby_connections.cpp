@@ -101,7 +101,9 @@ void LobbyServer::_on_hello(int connection, const QJsonObject& message) {
 void LobbyServer::_on_verified(int connection, const QJsonValue& candidate_token,
                                const VerifyResult& result) {
     Peer* peer = _peer(connection);
-    if (peer == nullptr)
+    // Only the check this connection is waiting for may greet it: a repeated or stale answer
+    // would greet it twice and could seat it in a room it is already in.
+    if (peer == nullptr || !peer->verifying)
         return;
     peer->verifying = false;
     if (!result.ok || result.uid.isEmpty()) {

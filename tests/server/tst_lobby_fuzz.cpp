@@ -21,6 +21,7 @@ private slots:
     void envelope_faults_get_their_error_in_every_phase();
     void field_faults_get_their_error_data();
     void field_faults_get_their_error();
+    void a_repeated_sign_in_answer_changes_nothing();
     void random_messages_keep_the_lobby_consistent_data();
     void random_messages_keep_the_lobby_consistent();
 };
@@ -627,6 +628,36 @@ void TestLobbyFuzz::field_faults_get_their_error() {
     QCOMPARE(f.h.sent(1).size(), 1);
     QCOMPARE(standing(f, 1), before);
     QVERIFY(!f.h.closed(1));
+}
+
+// A sign-in answer that arrives again (or late, for a check no longer awaited) must not greet
+// the connection a second time: here it would seat it twice in its own loading room.
+void TestLobbyFuzz::a_repeated_sign_in_answer_changes_nothing() {
+    LobbyFixture f(13, true);
+    enter_phase(f, "cargando");
+    f.lobby().on_disconnect(3);
+    f.h.connect(30);
+    f.h.hello_token(30, "tok-3");
+    const LobbyServer::VerifyDone done = f.h.verifications.last().done;
+    f.h.verifications.removeLast();
+    LobbyServer::VerifyResult as_three;
+    as_three.ok = true;
+    as_three.uid = "uid-3";
+    as_three.nombre = "Caro";
+    done(as_three);
+    QVERIFY(f.room(30) != nullptr);
+    QCOMPARE(f.room(30)->members.count(30), 1);
+    f.h.clear_sent();
+
+    done(as_three);
+    LobbyServer::VerifyResult as_four = as_three;
+    as_four.uid = "uid-4";
+    done(as_four);
+
+    QVERIFY(f.h.sent(30).isEmpty());
+    QCOMPARE(f.lobby().peer(30)->uid, QStringLiteral("uid-3"));
+    QCOMPARE(f.room(30)->members.count(30), 1);
+    QVERIFY2(broken_invariant(f, {1, 2, 4, 30}).isEmpty(), qPrintable(broken_invariant(f, {1, 2, 4, 30})));
 }
 
 // ---- random and mutated streams ----
