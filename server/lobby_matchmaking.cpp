@@ -252,15 +252,7 @@ void LobbyServer::_public_wait_tick(const std::shared_ptr<Room>& room, double de
         return;
     room->wait_left = 0.0;
     if (maintenance_at > 0.0) {
-        const QList<int> members = room->members;
-        for (int member : members) {
-            if (Peer* p = _peer(member)) {
-                p->room.clear();
-                p->name = p->base_name;
-            }
-            send(member, {{T, QStringLiteral("fuera_de_sala")},
-                          {QStringLiteral("motivo"), QStringLiteral("mantenimiento")}});
-        }
+        _dismiss_members(*room, QStringLiteral("mantenimiento"));
         _delete_room(room->code);
         return;
     }

@@ -165,15 +165,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
             _notify_friends(_identity(*p));
     // 5-6.
     if (room->is_public || room->members.isEmpty()) {
-        const QList<int> members = room->members;
-        for (int member : members) {
-            if (Peer* p = _peer(member)) {
-                p->room.clear();
-                p->name = p->base_name;
-            }
-            send(member, {{T, QStringLiteral("fuera_de_sala")},
-                          {QStringLiteral("motivo"), QStringLiteral("partida_terminada")}});
-        }
+        _dismiss_members(*room, QStringLiteral("partida_terminada"));
         if (_room_ptr(room->code) == room)
             _delete_room(room->code);
         return;

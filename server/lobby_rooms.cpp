@@ -308,6 +308,17 @@ void LobbyServer::_on_leave_room(int connection, const QJsonObject&) {
         _notify_friends(_identity(*left));
 }
 
+void LobbyServer::_dismiss_members(const Room& room, const QString& reason) {
+    const QList<int> members = room.members;
+    for (int member : members) {
+        if (Peer* p = _peer(member)) {
+            p->room.clear();
+            p->name = p->base_name;
+        }
+        send(member, {{T, QStringLiteral("fuera_de_sala")}, {QStringLiteral("motivo"), reason}});
+    }
+}
+
 void LobbyServer::_remove_member(int connection, bool voluntary) {
     const Peer* p = _peer(connection);
     if (p == nullptr)

@@ -289,6 +289,8 @@ public:
     void _remove_member(int connection, bool voluntary);
     void _remove_member(int connection, const QString& code, const QString& token,
                         bool voluntary);
+    // Sends every member out of the room with `reason`; deleting the room is the caller's.
+    void _dismiss_members(const Room& room, const QString& reason);
     // Takes a queued connection out of its queue and sends that queue's state.
     void _leave_queue(int connection);
     void _broadcast_room(const Room& room);
