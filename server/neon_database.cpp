@@ -143,7 +143,7 @@ QJsonObject NeonDatabase::_transaction(const QJsonArray& statements) {
     return QJsonObject{{"queries", statements}};
 }
 
-void NeonDatabase::setup(BoolCallback done) {
+void NeonDatabase::_for_each_table(const QString& pattern, BoolCallback done) {
     if (_endpoint.isEmpty()) {
         _last_error = _endpoint_error;
         done(false);
@@ -151,27 +151,20 @@ void NeonDatabase::setup(BoolCallback done) {
     }
     QJsonArray statements;
     for (const QString& table : TABLES)
-        statements.append(_statement(
-            QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (clave text PRIMARY KEY, "
-                           "datos jsonb NOT NULL, "
-                           "actualizado timestamp with time zone NOT NULL DEFAULT now())")
-                .arg(_table_name(table))));
+        statements.append(_statement(pattern.arg(_table_name(table))));
     _request(_transaction(statements),
              [done](const Answer& answer) { done(answer.outcome == Outcome::Ok); });
 }
 
+void NeonDatabase::setup(BoolCallback done) {
+    _for_each_table(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (clave text PRIMARY KEY, "
+                                   "datos jsonb NOT NULL, "
+                                   "actualizado timestamp with time zone NOT NULL DEFAULT now())"),
+                    std::move(done));
+}
+
 void NeonDatabase::drop_tables(BoolCallback done) {
-    if (_endpoint.isEmpty()) {
-        _last_error = _endpoint_error;
-        done(false);
-        return;
-    }
-    QJsonArray statements;
-    for (const QString& table : TABLES)
-        statements.append(
-            _statement(QStringLiteral("DROP TABLE IF EXISTS %1").arg(_table_name(table))));
-    _request(_transaction(statements),
-             [done](const Answer& answer) { done(answer.outcome == Outcome::Ok); });
+    _for_each_table(QStringLiteral("DROP TABLE IF EXISTS %1"), std::move(done));
 }
 
 void NeonDatabase::load_table(const QString& table, TableCallback done) {

@@ -123,6 +123,8 @@ private:
     QString _table_name(const QString& table) const;
     static QJsonObject _statement(const QString& text, const QJsonArray& params = {});
     static QJsonObject _transaction(const QJsonArray& statements);
+    // One statement per table in one transaction; %1 in `pattern` is the table's name.
+    void _for_each_table(const QString& pattern, BoolCallback done);
     void _open_from(int i, QHash<QString, Table> tables, OpenCallback done);
     // The rows of a load answer as a table; unreadable documents are left out and listed.
     std::optional<Table> _read_rows(const QString& table, const QJsonObject& answer);
