@@ -69,6 +69,10 @@ standin_start() { # port
 }
 
 services_stop() {
+    # Runs as the EXIT trap of scripts under `set -e`: nothing here may fail the script, and the
+    # script's own exit status is kept.
+    local status=$?
+    set +e
     [ -n "$STANDIN_PID" ] && kill "$STANDIN_PID" 2>/dev/null
     if [ -n "$AUTH_PID" ]; then
         kill -INT "$AUTH_PID" 2>/dev/null
@@ -79,6 +83,7 @@ services_stop() {
     postgres_stop
     [ -n "$SERVICES_DIR" ] && rm -rf "$SERVICES_DIR"
     AUTH_PID="" STANDIN_PID=""
+    return $status
 }
 
 services_start() {
