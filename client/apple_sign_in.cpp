@@ -11,7 +11,9 @@ const QString NONCE_CHARS =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
 }
 
-AppleSignIn::AppleSignIn(QObject* parent) : QObject(parent) { setObjectName("Apple"); }
+AppleSignIn::AppleSignIn(QObject* parent) : QObject(parent) {
+    setObjectName("Apple");
+}
 
 void AppleSignIn::start() {
     if (NativePlugins::platform() == "ios")
@@ -24,7 +26,8 @@ void AppleSignIn::use_plugin(QObject* plugin) {
         disconnect(_plugin, nullptr, this, nullptr);
     _plugin = plugin;
     if (plugin && NativePlugins::has_signal(plugin, "apple_sign_in_succeeded")) {
-        connect(plugin, SIGNAL(apple_sign_in_succeeded(QString)), this, SLOT(_on_succeeded(QString)));
+        connect(plugin, SIGNAL(apple_sign_in_succeeded(QString)), this,
+                SLOT(_on_succeeded(QString)));
         connect(plugin, SIGNAL(apple_sign_in_failed(QString, QString)), this,
                 SLOT(_on_failed(QString, QString)));
     }
@@ -71,7 +74,9 @@ void AppleSignIn::finish(const QJsonObject& result) {
     done(result);
 }
 
-void AppleSignIn::_on_succeeded(const QString& token) { finish({{"ok", true}, {"id_token", token}}); }
+void AppleSignIn::_on_succeeded(const QString& token) {
+    finish({{"ok", true}, {"id_token", token}});
+}
 
 void AppleSignIn::_on_failed(const QString& code, const QString& detail) {
     qWarning("Apple: %s %s", qPrintable(code), qPrintable(detail));
@@ -81,7 +86,8 @@ void AppleSignIn::_on_failed(const QString& code, const QString& detail) {
 QString AppleSignIn::random_nonce() {
     QString out;
     for (int i = 0; i < NONCE_LENGTH; ++i)
-        out += NONCE_CHARS.at(int(QRandomGenerator::system()->generate() & 0xFF) % NONCE_CHARS.size());
+        out +=
+            NONCE_CHARS.at(int(QRandomGenerator::system()->generate() & 0xFF) % NONCE_CHARS.size());
     return out;
 }
 

@@ -23,7 +23,9 @@ const QString STORE_KEY = QStringLiteral("refresh_token");
 const QString GOOGLE_PROVIDER = QStringLiteral("google.com");
 const QString APPLE_PROVIDER = QStringLiteral("apple.com");
 
-QJsonObject failure(const QString& code) { return {{"ok", false}, {"error", code}}; }
+QJsonObject failure(const QString& code) {
+    return {{"ok", false}, {"error", code}};
+}
 
 QString emulator_or(const QString& service) {
     QString host = qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").trimmed();
@@ -39,15 +41,20 @@ double seconds_of(const QJsonValue& value) {
 }
 } // namespace
 
-const QStringList AuthClient::SESSION_ENDED = {
-    "TOKEN_EXPIRED",         "USER_DISABLED",      "USER_NOT_FOUND",         "INVALID_REFRESH_TOKEN",
-    "INVALID_GRANT_TYPE",    "MISSING_REFRESH_TOKEN", "PROJECT_NUMBER_MISMATCH"};
+const QStringList AuthClient::SESSION_ENDED = {"TOKEN_EXPIRED",          "USER_DISABLED",
+                                               "USER_NOT_FOUND",         "INVALID_REFRESH_TOKEN",
+                                               "INVALID_GRANT_TYPE",     "MISSING_REFRESH_TOKEN",
+                                               "PROJECT_NUMBER_MISMATCH"};
 
-AuthClient::AuthClient(QObject* parent) : QObject(parent) { setObjectName("Cuenta"); }
+AuthClient::AuthClient(QObject* parent) : QObject(parent) {
+    setObjectName("Cuenta");
+}
 
 AuthClient::~AuthClient() = default;
 
-void AuthClient::set_credential_store(CredentialStore* store) { _store = store; }
+void AuthClient::set_credential_store(CredentialStore* store) {
+    _store = store;
+}
 
 void AuthClient::start() {
     if (api_key.isEmpty())
@@ -70,7 +77,9 @@ void AuthClient::start() {
     load_file();
 }
 
-bool AuthClient::is_configured() const { return !api_key.isEmpty() || bool(transport); }
+bool AuthClient::is_configured() const {
+    return !api_key.isEmpty() || bool(transport);
+}
 
 double AuthClient::now() const {
     return clock ? clock() : QDateTime::currentMSecsSinceEpoch() / 1000.0;
@@ -93,24 +102,24 @@ bool AuthClient::is_valid_password(const QString& password) {
 
 void AuthClient::sign_up(const QString& mail, const QString& password, const QString& player_name,
                          Result done) {
-    call_accounts("signUp", {{"email", mail}, {"password", password}, {"returnSecureToken", true}},
-                  [this, player_name, done](const QJsonObject& r) {
-                      if (!r["ok"].toBool())
-                          return done(r);
-                      store_token_data(r["datos"].toObject());
-                      QJsonObject update{{"idToken", _id_token},
-                                         {"displayName", player_name},
-                                         {"returnSecureToken", true}};
-                      call_accounts("update", update, [this, player_name, done](const QJsonObject& u) {
-                          // A failed name update leaves a usable account: the name is set again
-                          // from the game.
-                          if (u["ok"].toBool())
-                              store_token_data(u["datos"].toObject());
-                          display_name = player_name;
-                          save();
-                          done({{"ok", true}});
-                      });
-                  });
+    call_accounts(
+        "signUp", {{"email", mail}, {"password", password}, {"returnSecureToken", true}},
+        [this, player_name, done](const QJsonObject& r) {
+            if (!r["ok"].toBool())
+                return done(r);
+            store_token_data(r["datos"].toObject());
+            QJsonObject update{
+                {"idToken", _id_token}, {"displayName", player_name}, {"returnSecureToken", true}};
+            call_accounts("update", update, [this, player_name, done](const QJsonObject& u) {
+                // A failed name update leaves a usable account: the name is set again
+                // from the game.
+                if (u["ok"].toBool())
+                    store_token_data(u["datos"].toObject());
+                display_name = player_name;
+                save();
+                done({{"ok", true}});
+            });
+        });
 }
 
 void AuthClient::sign_in(const QString& mail, const QString& password, Result done) {
@@ -133,7 +142,8 @@ void AuthClient::sign_in_with_google(Result done) {
         if (!r["ok"].toBool())
             return done(r);
         QString body = "id_token=" + r["id_token"].toString() + "&providerId=" + GOOGLE_PROVIDER;
-        sign_in_with_idp(body, [google] { return google && google->was_cancelled(); }, done);
+        sign_in_with_idp(
+            body, [google] { return google && google->was_cancelled(); }, done);
     });
 }
 
@@ -144,7 +154,8 @@ void AuthClient::sign_in_with_apple(Result done) {
             return done(r);
         QString body = "id_token=" + r["id_token"].toString() + "&providerId=" + APPLE_PROVIDER +
                        "&nonce=" + r["nonce"].toString();
-        sign_in_with_idp(body, [apple] { return apple && apple->was_cancelled(); }, done);
+        sign_in_with_idp(
+            body, [apple] { return apple && apple->was_cancelled(); }, done);
     });
 }
 

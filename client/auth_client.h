@@ -72,11 +72,11 @@ public:
     QString terms_accepted;
 
     // Settings and seams for tests; set before start().
-    QString account_path;              // default: per-user data dir / cuenta.cfg
-    QString accounts_base;             // default from FIREBASE_AUTH_EMULATOR_HOST or the service
+    QString account_path;  // default: per-user data dir / cuenta.cfg
+    QString accounts_base; // default from FIREBASE_AUTH_EMULATOR_HOST or the service
     QString token_base;
-    Transport transport;               // replaces HTTP when set
-    std::function<double()> clock;     // Unix seconds
+    Transport transport;           // replaces HTTP when set
+    std::function<double()> clock; // Unix seconds
     void set_credential_store(CredentialStore* store);
 
     GoogleSignIn* google() const { return _google; }

@@ -1,12 +1,14 @@
 // The page the browser shows once Google has redirected back to the game.
 #include "client/google_sign_in.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QBuffer>
 
 namespace {
-QString escape_xml(const QString& s) { return s.toHtmlEscaped().replace('\'', "&#39;"); }
+QString escape_xml(const QString& s) {
+    return s.toHtmlEscaped().replace('\'', "&#39;");
+}
 
 // Each image is encoded afresh as PNG; a missing file gives empty data.
 QString png_data(const QString& path) {
@@ -22,7 +24,8 @@ QString png_data(const QString& path) {
 
 QString file_data(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString();
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64())
+                                          : QString();
 }
 } // namespace
 

@@ -18,14 +18,18 @@
 #include <QWindow>
 
 namespace {
-QJsonObject failure(const QString& code) { return {{"ok", false}, {"error", code}}; }
+QJsonObject failure(const QString& code) {
+    return {{"ok", false}, {"error", code}};
+}
 
 const QString PKCE_CHARS =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~");
 const QString GOOGLE_CLIENT_DOMAIN = QStringLiteral(".apps.googleusercontent.com");
 } // namespace
 
-GoogleSignIn::GoogleSignIn(QObject* parent) : QObject(parent) { setObjectName("Google"); }
+GoogleSignIn::GoogleSignIn(QObject* parent) : QObject(parent) {
+    setObjectName("Google");
+}
 
 GoogleSignIn::~GoogleSignIn() = default;
 
@@ -295,7 +299,8 @@ void GoogleSignIn::redeem(const Params& params, QJsonObject body, Result done) {
     body.insert("code", params.value("code"));
     QUrlQuery form;
     for (auto it = body.begin(); it != body.end(); ++it)
-        form.addQueryItem(it.key(), QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
+        form.addQueryItem(it.key(),
+                          QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString())));
     QByteArray encoded = form.toString(QUrl::FullyEncoded).toUtf8();
     int attempt = _attempt;
     auto answered = [this, attempt, done](const QJsonObject& answer) {
@@ -373,7 +378,8 @@ QString GoogleSignIn::random_text(int length) {
     QString out;
     out.reserve(length);
     for (int i = 0; i < length; ++i)
-        out += PKCE_CHARS.at(int(QRandomGenerator::system()->generate() & 0xFF) % PKCE_CHARS.size());
+        out +=
+            PKCE_CHARS.at(int(QRandomGenerator::system()->generate() & 0xFF) % PKCE_CHARS.size());
     return out;
 }
 
@@ -393,7 +399,8 @@ GoogleSignIn::Params GoogleSignIn::parse_query(const QString& query) {
             return QUrl::fromPercentEncoding(plus.toUtf8());
         };
         // Everything after the first "=" is the value: codes may carry "=" themselves.
-        params.insert(decode(eq < 0 ? piece : piece.left(eq)), eq < 0 ? "" : decode(piece.mid(eq + 1)));
+        params.insert(decode(eq < 0 ? piece : piece.left(eq)),
+                      eq < 0 ? "" : decode(piece.mid(eq + 1)));
     }
     return params;
 }

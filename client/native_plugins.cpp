@@ -29,15 +29,21 @@ bool NativePlugins::is_phone() {
     return p == "android" || p == "ios";
 }
 
-void NativePlugins::set_platform_override(const QString& name) { platform_override() = name; }
+void NativePlugins::set_platform_override(const QString& name) {
+    platform_override() = name;
+}
 
-QObject* NativePlugins::get(const QString& name) { return registry().value(name).data(); }
+QObject* NativePlugins::get(const QString& name) {
+    return registry().value(name).data();
+}
 
 void NativePlugins::register_plugin(const QString& name, QObject* plugin) {
     registry().insert(name, plugin);
 }
 
-void NativePlugins::unregister_plugin(const QString& name) { registry().remove(name); }
+void NativePlugins::unregister_plugin(const QString& name) {
+    registry().remove(name);
+}
 
 namespace {
 bool has_member(const QObject* object, const char* name, QMetaMethod::MethodType type) {
@@ -46,8 +52,8 @@ bool has_member(const QObject* object, const char* name, QMetaMethod::MethodType
     const QMetaObject* meta = object->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         QMetaMethod m = meta->method(i);
-        if (m.name() == name && (m.methodType() == type ||
-                                 (type == QMetaMethod::Method && m.methodType() == QMetaMethod::Slot)))
+        if (m.name() == name && (m.methodType() == type || (type == QMetaMethod::Method &&
+                                                            m.methodType() == QMetaMethod::Slot)))
             return true;
     }
     return false;

@@ -35,9 +35,12 @@ QObject* PhotoSaver::plugin() {
     return NativePlugins::has_method(p, "saveImageToGallery") ? p : nullptr;
 }
 
-bool PhotoSaver::can_save() { return plugin() != nullptr; }
+bool PhotoSaver::can_save() {
+    return plugin() != nullptr;
+}
 
-void PhotoSaver::save(const QImage& image, const QString& file_name, std::function<void(bool)> done) {
+void PhotoSaver::save(const QImage& image, const QString& file_name,
+                      std::function<void(bool)> done) {
     QObject* p = plugin();
     if (!p || image.isNull())
         return done(false);
@@ -58,8 +61,8 @@ void PhotoSaver::save(const QImage& image, const QString& file_name, std::functi
         return;
     }
     bool ok = false;
-    QMetaObject::invokeMethod(p, "saveImageToGallery", Q_RETURN_ARG(bool, ok), Q_ARG(QByteArray, png),
-                              Q_ARG(QString, file_name));
+    QMetaObject::invokeMethod(p, "saveImageToGallery", Q_RETURN_ARG(bool, ok),
+                              Q_ARG(QByteArray, png), Q_ARG(QString, file_name));
     done(ok);
 }
 

@@ -7,7 +7,9 @@ constexpr std::uint64_t MULTIPLIER = 6364136223846793005ULL;
 constexpr std::uint64_t STREAM = 1442695040888963407ULL;
 } // namespace
 
-Rng Rng::unpredictable() { return Rng(QRandomGenerator::system()->generate64()); }
+Rng Rng::unpredictable() {
+    return Rng(QRandomGenerator::system()->generate64());
+}
 
 Rng Rng::from_seed(std::int64_t seed) {
     return seed >= 0 ? Rng(static_cast<std::uint64_t>(seed)) : unpredictable();
@@ -47,11 +49,16 @@ std::int64_t Rng::randi_range(std::int64_t lo, std::int64_t hi) {
     if (span > 0xFFFFFFFFull) {
         // Wide ranges: combine two draws; never needed by the game rules, kept correct anyway.
         std::uint64_t r = (static_cast<std::uint64_t>(next_u32()) << 32) | next_u32();
-        return span == 0 ? lo + static_cast<std::int64_t>(r) : lo + static_cast<std::int64_t>(r % span);
+        return span == 0 ? lo + static_cast<std::int64_t>(r)
+                         : lo + static_cast<std::int64_t>(r % span);
     }
     return lo + static_cast<std::int64_t>(bounded(static_cast<std::uint32_t>(span)));
 }
 
-double Rng::randf() { return next_u32() / 4294967296.0; }
+double Rng::randf() {
+    return next_u32() / 4294967296.0;
+}
 
-double Rng::randf_range(double lo, double hi) { return lo + (hi - lo) * randf(); }
+double Rng::randf_range(double lo, double hi) {
+    return lo + (hi - lo) * randf();
+}

@@ -29,13 +29,19 @@ struct FakeService {
     }
 };
 
-QJsonObject ok(const QJsonObject& data) { return {{"codigo", 200}, {"datos", data}}; }
+QJsonObject ok(const QJsonObject& data) {
+    return {{"codigo", 200}, {"datos", data}};
+}
 QJsonObject error(int status, const QString& message) {
-    return {{"codigo", status}, {"datos", QJsonObject{{"error", QJsonObject{{"message", message}}}}}};
+    return {{"codigo", status},
+            {"datos", QJsonObject{{"error", QJsonObject{{"message", message}}}}}};
 }
 QJsonObject tokens(const QString& uid = "u1", const QString& refresh = "r1") {
-    return {{"idToken", "id-" + uid}, {"refreshToken", refresh}, {"localId", uid},
-            {"email", uid + "@x.com"}, {"expiresIn", "3600"}};
+    return {{"idToken", "id-" + uid},
+            {"refreshToken", refresh},
+            {"localId", uid},
+            {"email", uid + "@x.com"},
+            {"expiresIn", "3600"}};
 }
 
 QJsonObject run(std::function<void(AuthClient::Result)> op) {
@@ -219,7 +225,8 @@ private slots:
         QCOMPARE(got, QString("id-u1"));
         QCOMPARE(service.calls.size(), 1);
         _now += 120; // four minutes left
-        service.answers = {ok({{"id_token", "id-new"}, {"refresh_token", "r2"}, {"expires_in", "3600"}})};
+        service.answers = {
+            ok({{"id_token", "id-new"}, {"refresh_token", "r2"}, {"expires_in", "3600"}})};
         client->id_token([&](const QString& t) { got = t; });
         QCOMPARE(got, QString("id-new"));
         QCOMPARE(service.calls.size(), 2);

@@ -8,8 +8,8 @@
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
-#include <QRandomGenerator>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -19,7 +19,9 @@
 namespace {
 using MemoryStore = MemoryCredentialStore;
 
-QString emulator() { return qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST"); }
+QString emulator() {
+    return qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST");
+}
 
 QString fresh_mail(const QString& who) {
     static const QString run = QString::number(QRandomGenerator::global()->generate(), 36);
@@ -137,12 +139,14 @@ private slots:
 
     void google_desktop_flow_to_verified_account() {
         TokenStandIn endpoint;
-        QJsonObject claims{{"sub", "google-" + fresh_mail("caro")}, {"email", fresh_mail("caro")},
-                           {"email_verified", true}, {"name", "Carolina Real"}};
+        QJsonObject claims{{"sub", "google-" + fresh_mail("caro")},
+                           {"email", fresh_mail("caro")},
+                           {"email_verified", true},
+                           {"name", "Carolina Real"}};
         QByteArray id_token =
             QUrl::toPercentEncoding(QJsonDocument(claims).toJson(QJsonDocument::Compact));
-        endpoint.reply_body =
-            QJsonDocument(QJsonObject{{"id_token", QString(id_token)}}).toJson(QJsonDocument::Compact);
+        endpoint.reply_body = QJsonDocument(QJsonObject{{"id_token", QString(id_token)}})
+                                  .toJson(QJsonDocument::Compact);
         auto client = make();
         GoogleSignIn* google = client->google();
         google->client_id = "desk.apps.googleusercontent.com";

@@ -21,10 +21,12 @@ QByteArray browser_get(quint16 port, const QString& target) {
     if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000))
         return {};
     socket.write(QString("GET %1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").arg(target).toUtf8());
-    (void)QTest::qWaitFor([&] {
-        answer += socket.readAll();
-        return socket.state() == QAbstractSocket::UnconnectedState;
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
     return answer + socket.readAll();
 }
 
@@ -34,7 +36,10 @@ class FakePlugin : public QObject {
 public:
     QStringList calls;
     QString last_argument;
-    Q_INVOKABLE void signIn(const QString& client) { calls << "signIn"; last_argument = client; }
+    Q_INVOKABLE void signIn(const QString& client) {
+        calls << "signIn";
+        last_argument = client;
+    }
     Q_INVOKABLE void signInWithApple(const QString& hashed) {
         calls << "signInWithApple";
         last_argument = hashed;
@@ -87,10 +92,11 @@ private slots:
         QCOMPARE(query.queryItemValue("code_challenge_method"), QString("S256"));
         QCOMPARE(query.queryItemValue("state").size(), GoogleSignIn::STATE_LENGTH);
         // The browser asks for its icon first: 404, and the wait goes on.
-        QVERIFY(browser_get(g->listening_port(), "/favicon.ico").startsWith("HTTP/1.1 404 Not Found"));
+        QVERIFY(
+            browser_get(g->listening_port(), "/favicon.ico").startsWith("HTTP/1.1 404 Not Found"));
         QVERIFY(result.isEmpty());
-        QByteArray page = browser_get(g->listening_port(),
-                                      "/?code=4%2Fabc%3D%3D&state=" + state_of(opened));
+        QByteArray page =
+            browser_get(g->listening_port(), "/?code=4%2Fabc%3D%3D&state=" + state_of(opened));
         QVERIFY2(page.startsWith("HTTP/1.1 200 OK"), page.left(200).constData());
         QVERIFY(page.contains("AUTH_GOOGLE_PAGE_TITLE"));
         QVERIFY(QTest::qWaitFor([&] { return !result.isEmpty(); }, 5000));
@@ -108,9 +114,11 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("page_title");
         QTest::addColumn<QString>("error");
-        QTest::newRow("refused") << "error=access_denied&state=%1" << "AUTH_GOOGLE_PAGE_CANCEL"
+        QTest::newRow("refused") << "error=access_denied&state=%1"
+                                 << "AUTH_GOOGLE_PAGE_CANCEL"
                                  << "CANCELADO";
-        QTest::newRow("forged state") << "code=abc&state=forged" << "AUTH_GOOGLE_PAGE_CANCEL"
+        QTest::newRow("forged state") << "code=abc&state=forged"
+                                      << "AUTH_GOOGLE_PAGE_CANCEL"
                                       << "RESPUESTA_INVALIDA";
     }
     void desktop_redirect_outcomes() {
@@ -209,10 +217,18 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "a=1&b=2" << "b" << "2";
-        QTest::newRow("value with =") << "code=ab=cd&x=1" << "code" << "ab=cd";
-        QTest::newRow("no value") << "flag&&x=1" << "flag" << "";
-        QTest::newRow("encoded") << "code=4%2F0A%20b" << "code" << "4/0A b";
+        QTest::newRow("plain") << "a=1&b=2"
+                               << "b"
+                               << "2";
+        QTest::newRow("value with =") << "code=ab=cd&x=1"
+                                      << "code"
+                                      << "ab=cd";
+        QTest::newRow("no value") << "flag&&x=1"
+                                  << "flag"
+                                  << "";
+        QTest::newRow("encoded") << "code=4%2F0A%20b"
+                                 << "code"
+                                 << "4/0A b";
     }
     void query_parsing() {
         QFETCH(QString, query);
@@ -253,7 +269,8 @@ private slots:
         QCOMPARE(result["error"].toString(), QString("APPLE_NO_DISPONIBLE"));
         QVERIFY(!PhotoSaver::can_save());
         bool saved = true;
-        PhotoSaver::save(QImage(4, 4, QImage::Format_RGBA8888), "foto.png", [&](bool ok) { saved = ok; });
+        PhotoSaver::save(QImage(4, 4, QImage::Format_RGBA8888), "foto.png",
+                         [&](bool ok) { saved = ok; });
         QVERIFY(!saved);
     }
 

@@ -38,8 +38,11 @@ private slots:
     }
     void char_length_counts_code_points() {
         QCOMPARE(text::char_length(QStringLiteral("año")), 3);
-        QCOMPARE(text::char_length(QString::fromUtf8("a\xF0\x9F\x98\x80" "b")), 3);
-        QCOMPARE(text::left_chars(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), 1).size(), 2);
+        QCOMPARE(text::char_length(QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                     "b")),
+                 3);
+        QCOMPARE(text::left_chars(QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), 1).size(),
+                 2);
     }
 };
 
