@@ -27,13 +27,6 @@ QJsonObject failure(const QString& code) {
     return {{"ok", false}, {"error", code}};
 }
 
-QString emulator_or(const QString& service) {
-    QString host = qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").trimmed();
-    if (host.isEmpty())
-        return "https://" + service + "/";
-    return "http://" + host + "/" + service + "/";
-}
-
 double seconds_of(const QJsonValue& value) {
     bool ok = false;
     double s = value.toVariant().toString().toDouble(&ok);
@@ -60,9 +53,9 @@ void AuthClient::start() {
     if (api_key.isEmpty())
         api_key = FirebaseConfig::api_key();
     if (accounts_base.isEmpty())
-        accounts_base = emulator_or("identitytoolkit.googleapis.com");
+        accounts_base = FirebaseConfig::service_base("identitytoolkit.googleapis.com");
     if (token_base.isEmpty())
-        token_base = emulator_or("securetoken.googleapis.com");
+        token_base = FirebaseConfig::service_base("securetoken.googleapis.com");
     if (account_path.isEmpty()) {
         QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QDir().mkpath(dir);

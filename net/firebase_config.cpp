@@ -22,3 +22,10 @@ QString FirebaseConfig::api_key(const QString& path) {
         text = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return text.trimmed();
 }
+
+QString FirebaseConfig::service_base(const QString& service) {
+    const QString host = qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").trimmed();
+    if (host.isEmpty())
+        return QStringLiteral("https://%1/").arg(service);
+    return QStringLiteral("http://%1/%2/").arg(host, service);
+}

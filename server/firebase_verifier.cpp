@@ -1,5 +1,7 @@
 #include "server/firebase_verifier.h"
 
+#include "net/firebase_config.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,10 +17,7 @@ FirebaseVerifier::FirebaseVerifier(const QString& api_key, QObject* parent)
       _net(new QNetworkAccessManager(this)) {}
 
 QUrl FirebaseVerifier::default_base_url() {
-    const QString host = qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").trimmed();
-    if (!host.isEmpty())
-        return QUrl(QStringLiteral("http://%1/identitytoolkit.googleapis.com/").arg(host));
-    return QUrl(QStringLiteral("https://identitytoolkit.googleapis.com/"));
+    return QUrl(FirebaseConfig::service_base(QStringLiteral("identitytoolkit.googleapis.com")));
 }
 
 void FirebaseVerifier::verify(const QString& id_token, Done done) {
