@@ -1,7 +1,8 @@
 #include "client/native_plugins.h"
 
+#include "engine/platform_services.h"
+
 #include <QMetaMethod>
-#include <QSysInfo>
 
 QHash<QString, QPointer<QObject>>& NativePlugins::registry() {
     static QHash<QString, QPointer<QObject>> plugins;
@@ -16,12 +17,7 @@ QString& NativePlugins::platform_override() {
 QString NativePlugins::platform() {
     if (!platform_override().isEmpty())
         return platform_override();
-    QString type = QSysInfo::productType();
-    if (type == "osx" || type == "macos")
-        return "macos";
-    if (type == "windows" || type == "android" || type == "ios")
-        return type;
-    return QSysInfo::kernelType();
+    return engine::PlatformServices::instance()->platform();
 }
 
 bool NativePlugins::is_phone() {

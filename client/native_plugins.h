@@ -11,7 +11,8 @@
 // every caller takes its "not available" path. Tests register stand-ins.
 class NativePlugins {
 public:
-    // The running system as a lower-case word: "android", "ios", "windows", "macos", "linux"...
+    // The running system as the platform services report it ("android", "ios", "windows",
+    // "macos", "linux"...), unless a test pretends otherwise.
     static QString platform();
     static bool is_phone();
     // Tests pretend to run on another system; an empty value goes back to the real one.
