@@ -1,9 +1,9 @@
 #include "client/apple_sign_in.h"
 
 #include "client/native_plugins.h"
+#include "core/text_util.h"
 
 #include <QCryptographicHash>
-#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
@@ -84,11 +84,7 @@ void AppleSignIn::_on_failed(const QString& code, const QString& detail) {
 }
 
 QString AppleSignIn::random_nonce() {
-    QString out;
-    for (int i = 0; i < NONCE_LENGTH; ++i)
-        out +=
-            NONCE_CHARS.at(int(QRandomGenerator::system()->generate() & 0xFF) % NONCE_CHARS.size());
-    return out;
+    return text::random_from(NONCE_CHARS, NONCE_LENGTH);
 }
 
 QString AppleSignIn::hashed(const QString& nonce) {

@@ -1,6 +1,7 @@
 #include "client/google_sign_in.h"
 
 #include "client/native_plugins.h"
+#include "core/text_util.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -375,12 +375,7 @@ QString GoogleSignIn::ios_redirect_scheme(const QString& client_id) {
 }
 
 QString GoogleSignIn::random_text(int length) {
-    QString out;
-    out.reserve(length);
-    for (int i = 0; i < length; ++i)
-        out +=
-            PKCE_CHARS.at(int(QRandomGenerator::system()->generate() & 0xFF) % PKCE_CHARS.size());
-    return out;
+    return text::random_from(PKCE_CHARS, length);
 }
 
 QString GoogleSignIn::challenge_of(const QString& verifier) {

@@ -1,5 +1,7 @@
 #include "core/text_util.h"
 
+#include <QRandomGenerator>
+
 namespace text {
 
 qsizetype char_length(const QString& s) {
@@ -19,6 +21,16 @@ QString left_chars(const QString& s, qsizetype n) {
             ++i;
     }
     return s.left(i);
+}
+
+QString random_from(const QString& alphabet, int length) {
+    QString out;
+    if (alphabet.isEmpty())
+        return out;
+    out.reserve(length);
+    for (int i = 0; i < length; ++i)
+        out += alphabet.at(int(QRandomGenerator::system()->generate() & 0xFF) % alphabet.size());
+    return out;
 }
 
 } // namespace text

@@ -9,5 +9,8 @@ namespace text {
 qsizetype char_length(const QString& s);
 // The first `n` characters, never splitting a surrogate pair.
 QString left_chars(const QString& s, qsizetype n);
+// `length` characters of `alphabet`, each picked by one byte from the system's cryptographic
+// source taken modulo the alphabet's size (the rule sign-in verifiers and nonces follow).
+QString random_from(const QString& alphabet, int length);
 
 } // namespace text
