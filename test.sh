@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 tools/setup
 
 BUILD="${ZV_TEST_BUILD:-build/test}"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_WERROR=ON -DZV_SHARED_LIBS=ON >/dev/null
 cmake --build "$BUILD"
 
 source tools/services.sh

@@ -1,5 +1,12 @@
-# One static library per source folder: every .cpp below the folder is part of it, so adding a
-# file needs no edit here.
+# One library per source folder: every .cpp below the folder is part of it, so adding a file
+# needs no edit here. Static by default; ZV_SHARED_LIBS makes them shared, which the test build
+# uses so that ninety test programs do not each carry a copy of every library and resource.
+if(ZV_SHARED_LIBS)
+    set(ZV_LIBRARY_TYPE SHARED)
+else()
+    set(ZV_LIBRARY_TYPE STATIC)
+endif()
+
 function(zv_folder_library name folder)
     file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
     list(FILTER _srcs EXCLUDE REGEX "/main\\.cpp$")
@@ -8,7 +15,7 @@ function(zv_folder_library name folder)
         file(WRITE ${_stub} "// folder has no sources yet\n")
         set(_srcs ${_stub})
     endif()
-    add_library(${name} STATIC ${_srcs})
+    add_library(${name} ${ZV_LIBRARY_TYPE} ${_srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
@@ -25,7 +32,7 @@ function(zv_folder_tests folder)
     set(_support_lib)
     if(_support)
         set(_support_lib zv_tests_${folder}_support)
-        add_library(${_support_lib} STATIC ${_support})
+        add_library(${_support_lib} ${ZV_LIBRARY_TYPE} ${_support})
         target_link_libraries(${_support_lib} PUBLIC ${ARGN} Qt6::Test)
         target_include_directories(${_support_lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
                                    ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
@@ -62,7 +69,7 @@ function(zv_resource_library name folder)
     list(TRANSFORM _relative PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE _files)
     set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_anchor.cpp)
     file(WRITE ${_stub} "// resources only\n")
-    add_library(${name} STATIC ${_stub})
+    add_library(${name} ${ZV_LIBRARY_TYPE} ${_stub})
     if(_files)
         qt_add_resources(${name} ${name}_files PREFIX "/" BASE ${PROJECT_SOURCE_DIR} FILES ${_files})
     endif()
