@@ -18,7 +18,8 @@ def main(args):
     if not args or len(args) % 3:
         sys.stderr.write(__doc__)
         return 2
-    with open(os.path.join(ROOT, "data", "i18n", ".lock"), "w") as lock:
+    os.makedirs(os.path.join(ROOT, "build"), exist_ok=True)
+    with open(os.path.join(ROOT, "build", ".i18n.lock"), "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         for index, lang in enumerate(("es", "en")):
             path = CATALOGUES[lang]
