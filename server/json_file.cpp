@@ -110,6 +110,7 @@ JsonFile::JsonFile(const QString& owner, Encoder encoder)
 
 JsonFile::~JsonFile() {
     // Last chance for changes not yet written (the owner normally calls close() at shutdown).
+    wait();
     if (_dirty && !_read_only)
         close();
 }
@@ -141,6 +142,7 @@ QJsonObject JsonFile::load(bool operators_file, bool* damaged) {
 }
 
 void JsonFile::set_path(const QString& path) {
+    wait();
     _path = path;
     if (path.isEmpty()) {
         _dirty = false;
@@ -166,21 +168,33 @@ void JsonFile::save_soon() {
 }
 
 bool JsonFile::flush() {
-    if (!_asked)
+    if (!_asked || _in_flight)
         return !_dirty;
     return _write_now();
 }
 
 bool JsonFile::close() {
+    wait();
     if (!_dirty)
         return true;
-    return _write_now();
+    return _write_now(false);
 }
 
-bool JsonFile::_write_now() {
-    _asked = false;
-    if (_path.isEmpty())
+void JsonFile::wait() {
+    if (!_in_flight)
+        return;
+    _worker.join();
+    _finish_background();
+}
+
+bool JsonFile::_write_now(bool allow_background) {
+    if (_path.isEmpty()) {
+        _asked = false;
         return true;
+    }
+    if (_in_flight)
+        return false; // stays asked: written when the write in flight is done
+    _asked = false;
     if (_read_only) {
         qWarning().noquote() << QStringLiteral("%1: %2 no se pudo leer; no se reemplaza")
                                     .arg(_owner, _path);
@@ -192,6 +206,10 @@ bool JsonFile::_write_now() {
         ++_failures;
         return false;
     }
+    if (allow_background && bytes.size() >= _background_bytes) {
+        _start_background(bytes);
+        return false;
+    }
     QString error;
     if (!write(_path, bytes, &error)) {
         // Kept dirty: the whole document goes out with the next save.
@@ -200,10 +218,51 @@ bool JsonFile::_write_now() {
         ++_failures;
         return false;
     }
-    _dirty = false;
+    return _written(bytes.size());
+}
+
+bool JsonFile::_written(qsizetype size) {
     ++_writes;
-    _bytes += bytes.size();
+    _bytes += size;
     if (_on_written)
         _on_written();
-    return true;
+    // Changes asked for while the bytes were on their way are still to be written.
+    _dirty = _asked;
+    return !_dirty;
+}
+
+void JsonFile::_start_background(const QByteArray& bytes) {
+    _in_flight = true;
+    _worker_size = bytes.size();
+    const quint64 generation = ++_generation;
+    // The thread gets its own copies; the owner goes on changing its data meanwhile.
+    _worker = std::thread([this, bytes, path = _path, generation] {
+        QString error;
+        const bool ok = write(path, bytes, &error);
+        _worker_ok = ok;
+        _worker_error = error;
+        QMetaObject::invokeMethod(
+            _context.get(),
+            [this, generation] {
+                // wait() may have taken this outcome already, and even started another write.
+                if (_in_flight && generation == _generation) {
+                    _worker.join();
+                    _finish_background();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void JsonFile::_finish_background() {
+    _in_flight = false;
+    if (!_worker_ok) {
+        qCritical().noquote() << QStringLiteral("%1: no se pudo escribir %2 (%3)")
+                                     .arg(_owner, _path, _worker_error);
+        ++_failures;
+        return; // still dirty: the whole document goes out with the next save
+    }
+    _written(_worker_size);
+    if (_dirty)
+        save_soon();
 }

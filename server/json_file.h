@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 // A store's JSON file: safe reading, atomic writing and coalesced saving.
 //
@@ -19,11 +20,17 @@
 // A store asks for a save with save_soon() on every change; the document is encoded and written
 // at most once per frame (a queued call, or the lobby's per-frame flush(), whichever comes
 // first). A write that fails is logged and stays pending: it goes out whole with the next save,
-// and close() retries it at shutdown. Single-threaded.
+// and close() retries it at shutdown.
+//
+// A document of BACKGROUND_BYTES or more is written on a thread of its own, so that a frame of
+// the server never waits for the disk (a big accounts file takes a few hundred milliseconds to
+// write and sync). Changes made meanwhile go out together in one write as soon as it is done;
+// close() waits for it. Everything else happens on the owner's thread.
 class JsonFile {
 public:
     enum class Status { Missing, Ok, Damaged };
     enum class Style { Compact, Tabs };
+    static constexpr qsizetype BACKGROUND_BYTES = 4 * 1024 * 1024;
 
     struct Loaded {
         Status status = Status::Missing;
@@ -81,15 +88,23 @@ public:
     bool flush();
     // Writes now whenever anything is unsaved, a failed write included (shutdown).
     bool close();
-    // Changes not yet on disk (asked for, or kept from a failed write).
+    // Changes not yet on disk (asked for, kept from a failed write, or in a write in flight).
     bool dirty() const { return _dirty; }
+    bool writing() const { return _in_flight; }
+    // Waits for a write in flight and takes its outcome (shutdown and tests).
+    void wait();
+    // Documents from this size on are written in the background (tests lower it).
+    void set_background_bytes(qsizetype bytes) { _background_bytes = bytes; }
 
     int writes() const { return _writes; }
     qint64 bytes_written() const { return _bytes; }
     int failures() const { return _failures; }
 
 private:
-    bool _write_now();
+    bool _write_now(bool allow_background = true);
+    void _start_background(const QByteArray& bytes);
+    void _finish_background();
+    bool _written(qsizetype size);
 
     QString _owner;
     Encoder _encoder;
@@ -102,6 +117,14 @@ private:
     int _writes = 0;
     qint64 _bytes = 0;
     int _failures = 0;
+    qsizetype _background_bytes = BACKGROUND_BYTES;
+    // The write in flight: its thread, and its outcome once the thread is done.
+    std::thread _worker;
+    bool _in_flight = false;
+    bool _worker_ok = false;
+    QString _worker_error;
+    qsizetype _worker_size = 0;
+    quint64 _generation = 0;
     // Context of the queued end-of-frame call; destroyed with the file so a late call is dropped.
     std::unique_ptr<QObject> _context;
 };
