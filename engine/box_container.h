@@ -15,6 +15,7 @@ public:
     explicit BoxContainer(bool vertical, const QString& name = {});
     bool is_vertical() const { return _vertical; }
     void set_alignment(Align a);
+    Align alignment() const { return _align; }
     void set_separation(int px) { add_constant_override("separation", px); }
 
 protected:

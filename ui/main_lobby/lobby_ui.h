@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/label.h"
+#include "ui/components/crisp_text.h"
+#include "ui/palette.h"
+
+#include <QColor>
+#include <QString>
+
+namespace engine {
+class Button;
+class Control;
+class HBoxContainer;
+class TextureRect;
+} // namespace engine
+
+// The widget factory: builds and styles the controls every screen repeats (labels, shrinking
+// name labels, icons, league cups, neon buttons, panel titles, the standard panel box and the
+// small netizen above an empty list), so that sizes, colours and neon styles agree on every
+// screen. Static functions only; what it builds belongs to the caller's tree.
+class LobbyUi {
+public:
+    LobbyUi() = delete;
+
+    static constexpr int TITLE_SIZE = 12; // from this font size on a label takes the title style
+    static constexpr const char* TITLE_VARIATION = "Titulo";
+    static constexpr const char* FIT_META = "letra";            // a fitted label's first size
+    static constexpr const char* FIGURE_NAME = "NetizenVacio";  // the empty-list figure
+    static constexpr const char* CUP_NAME = "Copa";
+    static constexpr const char* ICON_PREFIX = "Icono_";
+    static constexpr const char* LINK_NAME = "VerMas";
+    static constexpr const char* CUP_PATH = ":/assets/arte/ui/ligas/copa_%1.png";
+    static constexpr const char* ICON_PATH = ":/assets/arte/ui/barra/%1.png";
+    static constexpr int CUP_SIDE = 12;
+
+    // A label of `text` (a text key is shown translated and follows the language), vertically
+    // centred, ignoring the pointer.
+    static engine::Label* label(const QString& text, int size, const QColor& color = Palette::TEXT,
+                                engine::Label::HAlign align = engine::Label::HAlign::Left);
+    // Makes the label one line that shrinks its font, 1 px at a time from its first size, until
+    // its text fits `width` (its own width when 0), never below max(min_size, 10). It refits on
+    // every resize and once it enters the tree.
+    static void fit_text(engine::Label* label, double width = 0,
+                         int min_size = CrispText::MIN_SIZE);
+    // The cup of a league (or "gris"), scaled into at least 12 x 12 times `scale` px.
+    static engine::TextureRect* league_cup(const QString& league, int scale = 1);
+    // A coloured bar icon at its own size; an unknown name takes no room.
+    static engine::TextureRect* color_icon(const QString& name);
+    static void neon_button(engine::Button* button, const QColor& color, bool filled = false);
+    // A row: the title label first, then the link button "VerMas" when `link` is not empty.
+    static engine::HBoxContainer* panel_title(const QString& title, const QString& link = {});
+    static void style_panel(engine::Control* panel, const QColor& color = Palette::NEON_CYAN);
+
+    // Each of red, green and blue moved `amount` of the way toward 1, or multiplied by
+    // 1 - `amount`; alpha is kept.
+    static QColor lightened(const QColor& c, double amount);
+    static QColor darkened(const QColor& c, double amount);
+    // Shows `text` on a label: translated and kept translated when it is a text key.
+    static void set_label_text(engine::Label* label, const QString& text);
+    // The one fitting step of fit_text (public for callers that change the text themselves).
+    static void refit(engine::Label* label, double width, int min_size);
+};
