@@ -16,8 +16,9 @@ QColor multiplied(QRgb px, const QColor& tint) {
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 2) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QImage render(const QString& icon, const QSizeF& size, const QColor& color) {
@@ -42,16 +43,16 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("factor");
         QTest::addColumn<QPoint>("corner");
-        QTest::newRow("24 px, twice") << "engranaje" << QSizeF(24, 24) << "engranaje" << 2
-                                      << QPoint(0, 0);
-        QTest::newRow("30 px, floor of 2.5") << "reloj" << QSizeF(30, 30) << "reloj" << 2
-                                             << QPoint(3, 3);
-        QTest::newRow("wide box: side is the height") << "candado" << QSizeF(41, 13) << "candado"
-                                                      << 1 << QPoint(14, 0);
-        QTest::newRow("10 px takes the small variant") << "check" << QSizeF(10, 10)
-                                                       << "mini_check" << 1 << QPoint(1, 1);
-        QTest::newRow("big glyph, factor 4") << "corona" << QSizeF(50, 50) << "corona" << 4
-                                             << QPoint(1, 1);
+        QTest::newRow("24 px, twice")
+            << "engranaje" << QSizeF(24, 24) << "engranaje" << 2 << QPoint(0, 0);
+        QTest::newRow("30 px, floor of 2.5")
+            << "reloj" << QSizeF(30, 30) << "reloj" << 2 << QPoint(3, 3);
+        QTest::newRow("wide box: side is the height")
+            << "candado" << QSizeF(41, 13) << "candado" << 1 << QPoint(14, 0);
+        QTest::newRow("10 px takes the small variant")
+            << "check" << QSizeF(10, 10) << "mini_check" << 1 << QPoint(1, 1);
+        QTest::newRow("big glyph, factor 4")
+            << "corona" << QSizeF(50, 50) << "corona" << 4 << QPoint(1, 1);
     }
     void pixel_icon_is_drawn_at_whole_factors() {
         QFETCH(QString, icon);
@@ -75,8 +76,10 @@ private slots:
                 const QColor want = multiplied(src, tint);
                 for (int k : {0, factor - 1}) {
                     const QPoint at = corner + QPoint(x * factor + k, y * factor + k);
-                    QVERIFY2(near(shot.pixelColor(at), want),
-                             qPrintable(QStringLiteral("%1 at %2,%3").arg(picture).arg(at.x()).arg(at.y())));
+                    QVERIFY2(
+                        near(shot.pixelColor(at), want),
+                        qPrintable(
+                            QStringLiteral("%1 at %2,%3").arg(picture).arg(at.x()).arg(at.y())));
                 }
             }
         }
@@ -126,12 +129,12 @@ private slots:
 
     void every_figure_differs_from_the_hood() {
         const QImage hood = render("zzz", QSizeF(32, 32), Qt::white);
-        const QStringList names{"ayuda",  "alto",   "roba",     "mazo",     "correo", "app",
-                                "web",    "so",     "red",      "usb",      "navegador",
-                                "redes",  "casi",   "check",    "cruz",     "corona", "libro",
-                                "engranaje", "salir", "persona", "mas",     "mundo",  "bandera",
-                                "casa",   "grupo",  "candado",  "trofeo",   "campana",
-                                "objetivo", "barras", "reloj",  "flechas"};
+        const QStringList names{"ayuda", "alto",    "roba",   "mazo",    "correo",    "app",
+                                "web",   "so",      "red",    "usb",     "navegador", "redes",
+                                "casi",  "check",   "cruz",   "corona",  "libro",     "engranaje",
+                                "salir", "persona", "mas",    "mundo",   "bandera",   "casa",
+                                "grupo", "candado", "trofeo", "campana", "objetivo",  "barras",
+                                "reloj", "flechas"};
         QCOMPARE(names.size(), 32);
         QImage sheet(8 * 34 * 3, 4 * 34 * 3, QImage::Format_ARGB32_Premultiplied);
         sheet.fill(Palette::PANEL);
@@ -157,8 +160,8 @@ private slots:
     }
 
     void pixel_icons_sheet() {
-        const QStringList names{"engranaje", "salir",   "bandera", "reloj", "candado",
-                                "foco",      "mundo",   "casa",    "corona", "check",
+        const QStringList names{"engranaje", "salir",   "bandera", "reloj",   "candado",
+                                "foco",      "mundo",   "casa",    "corona",  "check",
                                 "cruz",      "campana", "mas",     "persona", "capucha"};
         const QList<QColor> tints{Qt::white, Palette::NEON_CYAN, Palette::YELLOW, Palette::GOLD};
         QImage sheet(names.size() * 28, tints.size() * 28, QImage::Format_ARGB32_Premultiplied);

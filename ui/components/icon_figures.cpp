@@ -68,7 +68,8 @@ struct Pen {
         p->drawPolygon(pg);
     }
     // A rectangle of w × h turned by `degrees` about its centre (x, y).
-    void turned_rect(double x, double y, double w, double h, double degrees, double fill_alpha) const {
+    void turned_rect(double x, double y, double w, double h, double degrees,
+                     double fill_alpha) const {
         p->save();
         p->translate(at(x, y));
         p->rotate(degrees);
@@ -81,7 +82,9 @@ struct Pen {
     }
     void person(double x, double y, double k, const QColor& col) const {
         disc(x, y - 0.2 * k, 0.14 * k, col);
-        polygon(poly({{x - 0.14 * k, y}, {x + 0.14 * k, y}, {x + 0.3 * k, y + 0.36 * k},
+        polygon(poly({{x - 0.14 * k, y},
+                      {x + 0.14 * k, y},
+                      {x + 0.3 * k, y + 0.36 * k},
                       {x - 0.3 * k, y + 0.36 * k}}),
                 col);
     }
@@ -220,7 +223,10 @@ const QHash<QString, Figure>& figures() {
              g.line_to(0, -0.14, 0, 0.08);
              g.disc(0, 0.2, 0.045, g.color);
          }},
-        {"check", [](const Pen& g) { g.polyline({{-0.32, 0.02}, {-0.1, 0.24}, {0.32, -0.24}}, 2.0); }},
+        {"check",
+         [](const Pen& g) {
+             g.polyline({{-0.32, 0.02}, {-0.1, 0.24}, {0.32, -0.24}}, 2.0);
+         }},
         {"cruz",
          [](const Pen& g) {
              g.line_to(-0.28, -0.28, 0.28, 0.28, 2.0);
@@ -228,8 +234,13 @@ const QHash<QString, Figure>& figures() {
          }},
         {"corona",
          [](const Pen& g) {
-             g.polygon(g.poly({{-0.38, 0.26}, {-0.38, -0.22}, {-0.19, 0.02}, {0, -0.32},
-                               {0.19, 0.02}, {0.38, -0.22}, {0.38, 0.26}}),
+             g.polygon(g.poly({{-0.38, 0.26},
+                               {-0.38, -0.22},
+                               {-0.19, 0.02},
+                               {0, -0.32},
+                               {0.19, 0.02},
+                               {0.38, -0.22},
+                               {0.38, 0.26}}),
                        g.color);
          }},
         {"libro",
@@ -308,9 +319,9 @@ const QHash<QString, Figure>& figures() {
          }},
         {"trofeo",
          [](const Pen& g) {
-             g.polygon(g.poly({{-0.24, -0.34}, {0.24, -0.34}, {0.19, -0.04}, {0, 0.08},
-                               {-0.19, -0.04}}),
-                       g.color);
+             g.polygon(
+                 g.poly({{-0.24, -0.34}, {0.24, -0.34}, {0.19, -0.04}, {0, 0.08}, {-0.19, -0.04}}),
+                 g.color);
              g.outline();
              g.p->drawArc(g.box(-0.38, -0.3, 0.22, 0.2), 90 * 16, 180 * 16);
              g.p->drawArc(g.box(0.16, -0.3, 0.22, 0.2), 90 * 16, -180 * 16);
@@ -320,8 +331,14 @@ const QHash<QString, Figure>& figures() {
          }},
         {"campana",
          [](const Pen& g) {
-             g.polygon(g.poly({{-0.36, 0.22}, {-0.25, 0.1}, {-0.23, -0.14}, {-0.12, -0.3},
-                               {0, -0.35}, {0.12, -0.3}, {0.23, -0.14}, {0.25, 0.1},
+             g.polygon(g.poly({{-0.36, 0.22},
+                               {-0.25, 0.1},
+                               {-0.23, -0.14},
+                               {-0.12, -0.3},
+                               {0, -0.35},
+                               {0.12, -0.3},
+                               {0.23, -0.14},
+                               {0.25, 0.1},
                                {0.36, 0.22}}),
                        g.color);
              g.disc(0, 0.32, 0.075, g.color);

@@ -42,10 +42,10 @@ QImage IconGlyph::pixel_texture(const QString& icon) {
     ++g_lookups;
     QImage img;
     // Only plain names map to files: a name is never a path.
-    if (!icon.isEmpty() && !icon.contains(QLatin1Char('/')) && !icon.contains(QLatin1Char('\\'))
-        && !icon.contains(QLatin1String(".."))) {
-        img = QImage(QStringLiteral(":/") + QLatin1String(PIXEL_DIR) + icon
-                     + QStringLiteral(".png"));
+    if (!icon.isEmpty() && !icon.contains(QLatin1Char('/')) && !icon.contains(QLatin1Char('\\')) &&
+        !icon.contains(QLatin1String(".."))) {
+        img =
+            QImage(QStringLiteral(":/") + QLatin1String(PIXEL_DIR) + icon + QStringLiteral(".png"));
         if (!img.isNull())
             img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
@@ -78,7 +78,9 @@ QImage IconGlyph::picture_for(const QString& icon, double side) {
     return img;
 }
 
-int IconGlyph::file_lookups() { return g_lookups; }
+int IconGlyph::file_lookups() {
+    return g_lookups;
+}
 
 void IconGlyph::_draw(QPainter* painter) {
     const double s = std::min(size().width(), size().height());
