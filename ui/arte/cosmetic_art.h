@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/sprite_frames.h"
+#include "ui/arte/frame_decor.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -7,6 +10,10 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+
+namespace engine {
+class Control;
+}
 
 // Pictures and texts of cosmetic items on the client. A static class, main thread only: every
 // picture it builds is cached for the life of the process and never written anywhere.
@@ -35,6 +42,29 @@ public:
     // Recolours one sheet with cells of `cell` size; the work behind skin_sheet, for any image.
     static QImage recolor(const QImage& sheet, const QString& skin, QSize cell, bool portrait);
 
+    // ---- Portrait backgrounds and frames ----------------------------------------------------
+    static inline const QString BACKGROUNDS = QStringLiteral("assets/arte/fondos/fondo_");
+    static constexpr int BACKGROUND_FRAMES = 4;
+    static constexpr QSize BACKGROUND_SIZE{30, 33};
+    static constexpr double BACKGROUND_FPS = 4.0;
+    static constexpr QPoint BACKGROUND_OFFSET{1, 2};
+    // The animation of a background's frame set.
+    static inline const QString BACKGROUND_ANIMATION = QStringLiteral("default");
+    using FrameDecor = ::FrameDecor;
+
+    // One looping animation at 4 fps of the style's packaged strip; no frames when the style
+    // has no picture. Cached either way.
+    static engine::SpriteFrames background_frames(const QString& style);
+    // Adds the animated background of a catalogued "fondo" style behind whatever the box gets
+    // afterwards, kept inside the box's 1-px border; `portrait_at` is where the bust lies in
+    // the box. Returns whether anything was added.
+    static bool add_background(engine::Control* box, const QString& style, int k,
+                               QPointF portrait_at);
+    // Adds a catalogued "marco" style over the box; the box stops clipping. Returns whether a
+    // frame was added.
+    static bool add_frame(engine::Control* box, const QString& style, int k);
+
 private:
     static inline QHash<QString, QImage> _sheets;
+    static inline QHash<QString, engine::SpriteFrames> _background_frames;
 };
