@@ -5,6 +5,7 @@
 #include "engine/button.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "ui/components/icon_glyph.h"
 
 #include <QImage>
 #include <QPointer>
@@ -91,6 +92,14 @@ void LobbyUi::fit_text(engine::Label* label, double width, int min_size) {
         step();
     else
         label->add_child(new EnterWatch(step));
+}
+
+IconGlyph* LobbyUi::glyph(const QString& name, const QColor& color, int side) {
+    auto* icon = new IconGlyph(name, color);
+    icon->set_custom_minimum_size(QSizeF(side, side));
+    icon->set_v_size_flags(engine::Control::SHRINK_CENTER);
+    icon->set_h_size_flags(engine::Control::FILL);
+    return icon;
 }
 
 static engine::TextureRect* picture(const QString& path, const QString& name) {

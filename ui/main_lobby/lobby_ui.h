@@ -13,6 +13,7 @@ class Control;
 class HBoxContainer;
 class TextureRect;
 } // namespace engine
+class IconGlyph;
 
 // The widget factory: builds and styles the controls every screen repeats (labels, shrinking
 // name labels, icons, league cups, neon buttons, panel titles, the standard panel box and the
@@ -42,6 +43,8 @@ public:
     // every resize and once it enters the tree.
     static void fit_text(engine::Label* label, double width = 0,
                          int min_size = CrispText::MIN_SIZE);
+    // A named icon of `side` x `side` px, centred vertically in its row.
+    static IconGlyph* glyph(const QString& name, const QColor& color, int side);
     // The cup of a league (or "gris"), scaled into at least 12 x 12 times `scale` px.
     static engine::TextureRect* league_cup(const QString& league, int scale = 1);
     // A coloured bar icon at its own size; an unknown name takes no room.
