@@ -8,6 +8,7 @@
 #include "server/json_file.h"
 #include "server/stats_store.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -62,12 +63,17 @@ QJsonObject detail() {
             {"cambio_pr", 6}, {"respuestas", answers}};
 }
 
+double g_longest_frame_ms = 0;
+
 void record_results(StatsStore& s, Database* db, double* record_cpu, double* total_wall) {
+    g_longest_frame_ms = 0;
     const QJsonObject d = detail();
     QElapsedTimer wall;
     wall.start();
     double cpu = 0;
     for (int m = 0; m < RESULTS / SEATS; ++m) {
+        QElapsedTimer frame;
+        frame.start();
         const double t0 = cpu_ms();
         QStringList seated;
         for (int k = 0; k < SEATS; ++k)
@@ -86,8 +92,12 @@ void record_results(StatsStore& s, Database* db, double* record_cpu, double* tot
         // End of the frame: the lobby's flush, then the queued calls.
         s.flush();
         QCoreApplication::sendPostedEvents();
+        g_longest_frame_ms = std::max(g_longest_frame_ms, double(frame.nsecsElapsed()) / 1e6);
+
         Q_UNUSED(db);
     }
+    // Shutdown: whatever is still on its way to the disk.
+    s.close();
     *record_cpu = cpu;
     *total_wall = double(wall.elapsed());
 }
@@ -159,7 +169,9 @@ int main(int argc, char** argv) {
                 double(stats.file().bytes_written()) / 1e6,
                 double(stats.file().bytes_written()) / 1e6 / qMax(1, stats.file().writes()));
     const double write_ms_per_result = (wall - cpu) / RESULTS;
-    std::printf("file mode: writes cost %.1f ms per result on average\n", write_ms_per_result);
+    std::printf("file mode: writes cost %.1f ms per result on average; longest frame %.1f ms "
+                "(big documents are written in the background)\n",
+                write_ms_per_result, g_longest_frame_ms);
 
     // Database mode on the base back end.
     Database db;

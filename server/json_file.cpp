@@ -201,13 +201,27 @@ bool JsonFile::_write_now(bool allow_background) {
         ++_failures;
         return false;
     }
-    const QByteArray bytes = _encoder();
+    QByteArray bytes;
+    if (_preparer) {
+        std::function<QByteArray()> build = _preparer();
+        if (!build) {
+            ++_failures;
+            return false;
+        }
+        if (allow_background && _expected_size() >= _background_bytes) {
+            _start_background(std::move(build));
+            return false;
+        }
+        bytes = build();
+    } else {
+        bytes = _encoder();
+        if (!bytes.isNull() && allow_background && bytes.size() >= _background_bytes) {
+            _start_background([bytes] { return bytes; });
+            return false;
+        }
+    }
     if (bytes.isNull()) {
         ++_failures;
-        return false;
-    }
-    if (allow_background && bytes.size() >= _background_bytes) {
-        _start_background(bytes);
         return false;
     }
     QString error;
@@ -221,7 +235,12 @@ bool JsonFile::_write_now(bool allow_background) {
     return _written(bytes.size());
 }
 
+qsizetype JsonFile::_expected_size() const {
+    return _last_size >= 0 ? _last_size : QFileInfo(_path).size();
+}
+
 bool JsonFile::_written(qsizetype size) {
+    _last_size = size;
     ++_writes;
     _bytes += size;
     if (_on_written)
@@ -231,14 +250,15 @@ bool JsonFile::_written(qsizetype size) {
     return !_dirty;
 }
 
-void JsonFile::_start_background(const QByteArray& bytes) {
+void JsonFile::_start_background(std::function<QByteArray()> build) {
     _in_flight = true;
-    _worker_size = bytes.size();
     const quint64 generation = ++_generation;
-    // The thread gets its own copies; the owner goes on changing its data meanwhile.
-    _worker = std::thread([this, bytes, path = _path, generation] {
-        QString error;
-        const bool ok = write(path, bytes, &error);
+    // The thread works on its own copies; the owner goes on changing its data meanwhile.
+    _worker = std::thread([this, build = std::move(build), path = _path, generation] {
+        const QByteArray bytes = build();
+        QString error = QStringLiteral("no se pudo preparar el documento");
+        const bool ok = !bytes.isNull() && write(path, bytes, &error);
+        _worker_size = bytes.size();
         _worker_ok = ok;
         _worker_error = error;
         QMetaObject::invokeMethod(

@@ -56,6 +56,12 @@ public:
     // Gives the bytes to write; a null QByteArray means the document cannot be written now
     // (the owner has logged why) and the save stays pending.
     using Encoder = std::function<QByteArray()>;
+    // For big documents: called on the owner's thread, it answers a function that builds the
+    // bytes from a snapshot of the data and may run on the writer's thread (or an empty function
+    // when the document cannot be written now). Set, it replaces the encoder; the background is
+    // chosen from the size of the last write (or of the file found at start).
+    using Preparer = std::function<std::function<QByteArray()>()>;
+    void set_preparer(Preparer preparer) { _preparer = std::move(preparer); }
 
     // `owner` names the store in log lines ("StatsStore"). A store declares its JsonFile as its
     // last member, so that the destructor's final write still finds the store's data.
@@ -102,12 +108,15 @@ public:
 
 private:
     bool _write_now(bool allow_background = true);
-    void _start_background(const QByteArray& bytes);
+    void _start_background(std::function<QByteArray()> build);
+    qsizetype _expected_size() const;
     void _finish_background();
     bool _written(qsizetype size);
 
     QString _owner;
     Encoder _encoder;
+    Preparer _preparer;
+    qsizetype _last_size = -1;
     std::function<void()> _on_written;
     QString _path;
     bool _read_only = false;

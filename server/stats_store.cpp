@@ -26,7 +26,8 @@ QByteArray quoted(const QString& key) {
 
 StatsStore::StatsStore(const QString& path)
     : _clock([] { return double(QDateTime::currentSecsSinceEpoch()); }),
-      _file(QStringLiteral("StatsStore"), [this] { return _encode(); }) {
+      _file(QStringLiteral("StatsStore"), [this] { return _snapshot()(); }) {
+    _file.set_preparer([this] { return _snapshot(); });
     _file.set_path(path);
     if (!path.isEmpty()) {
         QFile file(path);
@@ -52,9 +53,11 @@ void StatsStore::_load_accounts(const QJsonObject& all) {
     _parsed.clear();
     _encoded.clear();
     _file_bytes.clear();
+    _unencoded.clear();
     for (auto it = all.begin(); it != all.end(); ++it) {
         _parsed.insert(it.key(), it.value());
         _summary.insert(it.key(), rank_entry(it.key(), it.value().toObject()));
+        _unencoded.insert(it.key());
     }
     _mark_all_stale();
 }
@@ -202,6 +205,7 @@ void StatsStore::_put(const QString& identity, const QJsonObject& record) {
     const QJsonObject stored = normalise(record);
     _parsed.insert(identity, stored);
     _encoded.remove(identity);
+    _unencoded.insert(identity);
     _summary.insert(identity, rank_entry(identity, stored));
     _rank_dirty.insert(identity);
     if (_db)
@@ -231,45 +235,48 @@ QString StatsStore::_now_text() const {
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
-QByteArray StatsStore::_encode() const {
-    // Reused between saves: a document of this size costs more in fresh pages than in copying.
-    QByteArray& out = _write_buffer;
-    out.resize(0);
-    qsizetype total = 64;
-    for (auto it = _summary.cbegin(); it != _summary.cend(); ++it) {
-        auto cached = _encoded.find(it.key());
-        if (cached == _encoded.end()) {
-            const QJsonValue v = _parsed.value(it.key());
-            cached = _encoded.insert(
-                it.key(), v.isObject() ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
-                                       : QJsonDocument(QJsonArray{v})
-                                             .toJson(QJsonDocument::Compact)
-                                             .chopped(1)
-                                             .mid(1));
+std::function<QByteArray()> StatsStore::_snapshot() const {
+    for (const QString& identity : std::as_const(_unencoded)) {
+        const QJsonValue v = _parsed.value(identity);
+        _encoded.insert(identity, v.isObject()
+                                      ? QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact)
+                                      : QJsonDocument(QJsonArray{v})
+                                            .toJson(QJsonDocument::Compact)
+                                            .chopped(1)
+                                            .mid(1));
+    }
+    _unencoded.clear();
+    // Copies of implicitly shared containers: cheap here, and the file's bytes stay alive for
+    // the encoded accounts that still point into them.
+    return [encoded = _encoded, file_bytes = _file_bytes, matches = _matches,
+            order = _log_order] {
+        Q_UNUSED(file_bytes);
+        qsizetype total = 64 + qsizetype(order.size()) * 160;
+        for (auto it = encoded.cbegin(); it != encoded.cend(); ++it)
+            total += it->size() + it.key().size() + 4;
+        QByteArray out;
+        out.reserve(total);
+        out.append("{\"cuentas\":{");
+        bool first = true;
+        for (auto it = encoded.cbegin(); it != encoded.cend(); ++it) {
+            if (!first)
+                out.append(',');
+            first = false;
+            out.append(quoted(it.key()));
+            out.append(':');
+            out.append(*it);
         }
-        total += cached->size() + it.key().size() + 4;
-    }
-    out.reserve(total + qsizetype(_log_order.size()) * 160);
-    out.append("{\"cuentas\":{");
-    bool first = true;
-    for (auto it = _encoded.cbegin(); it != _encoded.cend(); ++it) {
-        if (!first)
-            out.append(',');
-        first = false;
-        out.append(quoted(it.key()));
-        out.append(':');
-        out.append(*it);
-    }
-    out.append("},\"partidas\":{");
-    first = true;
-    for (const QString& id : _log_order) {
-        if (!first)
-            out.append(',');
-        first = false;
-        out.append(quoted(id));
-        out.append(':');
-        out.append(QJsonDocument(_matches.value(id)).toJson(QJsonDocument::Compact));
-    }
-    out.append("}}");
-    return out;
+        out.append("},\"partidas\":{");
+        first = true;
+        for (const QString& id : order) {
+            if (!first)
+                out.append(',');
+            first = false;
+            out.append(quoted(id));
+            out.append(':');
+            out.append(QJsonDocument(matches.value(id)).toJson(QJsonDocument::Compact));
+        }
+        out.append("}}");
+        return out;
+    };
 }

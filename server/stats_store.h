@@ -173,7 +173,9 @@ private:
     // The stored value of an account, parsed on first use; undefined when not stored.
     QJsonValue _stored(const QString& identity) const;
     void _load_matches(const QJsonObject& all);
-    QByteArray _encode() const;
+    // Encodes what changed since the last save, then answers a builder of the whole document
+    // that works on copies and may run on the file's writer thread.
+    std::function<QByteArray()> _snapshot() const;
     QString _now_text() const;
     // Brings the cached ranking order up to date (incrementally for a few changed accounts).
     void _update_order() const;
@@ -194,7 +196,8 @@ private:
     // Encoded values of the accounts unchanged since the load or their last encoding: parsed
     // on first use, and written as they are by the next save.
     mutable QHash<QString, QByteArray> _encoded;
-    mutable QByteArray _write_buffer;
+    // Stored accounts without an entry in _encoded yet.
+    mutable QSet<QString> _unencoded;
     // The file read at start-up: the unchanged accounts' bytes point into it.
     QByteArray _file_bytes;
 

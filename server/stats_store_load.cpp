@@ -293,6 +293,7 @@ bool StatsStore::_load_file_fast(const QByteArray& bytes) {
     _summary.clear();
     _parsed.clear();
     _encoded.clear();
+    _unencoded.clear();
     _summary.reserve(accounts.size());
     _encoded.reserve(accounts.size());
     // The accounts' bytes stay in the file's buffer until each one changes.

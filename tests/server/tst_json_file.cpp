@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <thread>
+
 // The background writer of big documents: a frame never waits for the disk, changes made while
 // a write is in flight go out together right after it, and nothing is lost at shutdown.
 class TstJsonFile : public QObject {
@@ -91,6 +93,31 @@ private slots:
         }
         QCOMPARE(read(path).size(), qsizetype((8 << 20) + 2));
         QCoreApplication::processEvents(); // the finished write's notice finds nobody
+    }
+
+    // A preparer's builder runs on the writer's thread, from the snapshot taken at the save.
+    void prepared_documents_build_off_the_owners_thread() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("datos.json");
+        QByteArray data = "{\"n\":1}";
+        std::thread::id built_on;
+        JsonFile file("Prueba", [] { return QByteArray(); });
+        file.set_preparer([&]() -> std::function<QByteArray()> {
+            return [snapshot = data, &built_on] {
+                built_on = std::this_thread::get_id();
+                return snapshot;
+            };
+        });
+        file.set_path(path);
+        file.set_background_bytes(1);
+        QVERIFY(JsonFile::write(path, "{}")); // the size found at start chooses the background
+        file.save_soon();
+        file.flush();
+        data = "{\"n\":2}"; // after the snapshot: not in this write
+        file.wait();
+        QCOMPARE(read(path), QByteArray("{\"n\":1}"));
+        QVERIFY(built_on != std::thread::id());
+        QVERIFY(built_on != std::this_thread::get_id());
     }
 
     void small_documents_are_written_at_once() {

@@ -161,6 +161,39 @@ private slots:
         QCOMPARE(s->size(), 2);
     }
 
+    // A file big enough to be written in the background: what changes while a write is in flight
+    // is in the next one, and unchanged accounts (read straight from the file's bytes) survive
+    // every rewrite.
+    void big_file_is_written_in_the_background() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("estadisticas.json");
+        {
+            QByteArray out = "{\"cuentas\":{";
+            const QByteArray pad(400, 'x');
+            for (int i = 0; i < 12000; ++i)
+                out += (i ? "," : "") + QByteArray("\"u") + QByteArray::number(i) +
+                       "\":{\"nombre\":\"n" + QByteArray::number(i) + "\",\"nota\":\"" + pad +
+                       "\",\"bits\":7}";
+            out += "},\"partidas\":{}}";
+            QVERIFY(out.size() > JsonFile::BACKGROUND_BYTES);
+            QVERIFY(JsonFile::write(path, out));
+        }
+        StatsStore s(path);
+        s.add_bits("u1", 10);
+        s.flush();
+        QVERIFY(s.file().writing());
+        s.add_bits("u2", 20); // while the first write is in flight
+        QTRY_VERIFY(!s.file().writing() && !s.file().dirty());
+        QCOMPARE(s.file().writes(), 2);
+        QVERIFY(s.close());
+
+        StatsStore again(path);
+        QCOMPARE(again.size(), 12000);
+        QCOMPARE(again.bits("u1"), 17);
+        QCOMPARE(again.bits("u2"), 27);
+        QCOMPARE(again.bits("u11999"), 7);
+    }
+
     void damaged_file_starts_empty_with_copy() {
         QTemporaryDir dir;
         const QString path = dir.filePath("estadisticas.json");
