@@ -196,7 +196,11 @@ def draw_middle(src, width, height):
         wrap_rect(img, x0 - 1, t, 1, height - t, line)
         wrap_rect(img, x0 + w, t, 1, height - t, line)
         # Roof furniture.
-        kind = rng.choice(["tank", "antenna", "none", "dish"]) if not b["fixed"] else "antenna"
+        kind = rng.choice(["tank", "antenna", "none", "dish"]) if not b["fixed"] else b.get("roof", "antenna")
+        if kind == "rail":  # a walkable roof: a railing at both ends, the middle left clear
+            for rx in (x0 + 1, x0 + w - 3):
+                wrap_rect(img, rx, t - 5, 2, 4, line)
+                wrap_set(img, rx, t - 6, col("lima"))
         if kind == "tank" and w > 14:
             wrap_rect(img, x0 + 3, t - 6, 7, 5, line)
             wrap_rect(img, x0 + 4, t - 5, 5, 4, edge)

@@ -1,0 +1,454 @@
+#include "engine/animated_sprite.h"
+#include "engine/offscreen_view.h"
+#include "engine/particles.h"
+#include "engine/scene_tree.h"
+#include "engine/sprite.h"
+#include "ui/art_palette.h"
+#include "ui/arte/netizen_world.h"
+#include "ui/motion.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace engine;
+
+namespace {
+
+// The backdrop with its festive event and its jobs in the test's hands.
+class World : public NetizenWorld {
+public:
+    QString event;
+    using NetizenWorld::_every;
+    using NetizenWorld::_city;
+    using NetizenWorld::_sky;
+
+protected:
+    QString _event() const override { return event; }
+};
+
+struct Stage {
+    SceneTree tree;
+    World* world = nullptr;
+
+    explicit Stage(QSize size = {1280, 720}, bool floor = false, const QString& event = {}) {
+        tree.setSceneRect(QRectF(QPointF(), QSizeF(size)));
+        world = new World;
+        world->event = event;
+        world->set_show_floor(floor);
+        world->set_size(QSizeF(size));
+        tree.add_child(world);
+        step(1.0 / 60);
+    }
+    void step(double dt) { tree.clock()->step(dt); }
+    void run(double seconds, double dt = 1.0 / 60) {
+        for (double t = 0; t < seconds - 1e-9; t += dt)
+            step(dt);
+    }
+    int renders() const { return world->view()->render_count(); }
+    SceneTree* sub() const { return world->view()->sub_tree(); }
+    QImage art() const { return world->view()->image(); }
+    template <class T> int count(const QString& name = {}) const {
+        int n = 0;
+        for (QGraphicsItem* item : sub()->items()) {
+            auto* obj = dynamic_cast<T*>(item);
+            if (obj && (name.isEmpty() || obj->objectName() == name))
+                ++n;
+        }
+        return n;
+    }
+};
+
+void snapshot(const QImage& image, const QString& name) {
+    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QVERIFY(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+QColor pal(const char* name) { return ArtPalette::c(QString::fromLatin1(name)); }
+
+} // namespace
+
+class TstNetizenWorld : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        Motion::reduced = false;
+        Motion::calm = false;
+    }
+
+    // The view renders when a job changed something, never on every frame; without moving
+    // decorations it does not render again at all.
+    void renders_only_when_something_changed_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<bool>("calm");
+        QTest::newRow("normal") << false << false;
+        QTest::newRow("calm") << false << true;
+        QTest::newRow("reduced") << true << false;
+    }
+    void renders_only_when_something_changed() {
+        QFETCH(bool, reduced);
+        QFETCH(bool, calm);
+        Motion::reduced = reduced;
+        Motion::calm = calm;
+        Stage s({1280, 720}, true);
+        s.step(1.0 / 60);
+        const int settled = s.renders();
+        QVERIFY(settled >= 1);
+        const int frames = 180;
+        for (int i = 0; i < frames; ++i)
+            s.step(1.0 / 60);
+        const int during = s.renders() - settled;
+        if (reduced) {
+            QCOMPARE(during, 0);
+        } else {
+            QVERIFY2(during > 0, "nothing moved in three seconds");
+            QVERIFY2(during < frames / 3, qPrintable(QString::number(during)));
+        }
+    }
+
+    // Hiding freezes the picture; showing it again renders at once.
+    void hidden_backdrop_stands_still() {
+        Stage s;
+        s.run(0.5);
+        auto* star = s.sub()->find_node(QStringLiteral("Estrella0"));
+        QVERIFY(star);
+        s.world->setVisible(false);
+        s.step(1.0 / 60);
+        const int before = s.renders();
+        const QVariant brillo = NodeBase::of(star)->meta("brillo");
+        s.run(5.0);
+        QCOMPARE(s.renders(), before);
+        QCOMPARE(NodeBase::of(star)->meta("brillo"), brillo);
+        s.world->setVisible(true);
+        s.step(1.0 / 60);
+        QCOMPARE(s.renders(), before + 1);
+        // The star goes on from where it stood: two more steps of 0.6 s.
+        s.run(1.0);
+        QCOMPARE(NodeBase::of(star)->meta("brillo").toInt(), (brillo.toInt() + 2) % 4);
+    }
+
+    // Star i twinkles every (1.2 + 0.5 (i mod 4)) / 2 s through 1, 0.6, 0.15, 0.6.
+    void stars_twinkle_on_their_periods_data() {
+        QTest::addColumn<int>("star");
+        QTest::addColumn<double>("half_period");
+        QTest::newRow("0") << 0 << 0.6;
+        QTest::newRow("3") << 3 << 1.35;
+        QTest::newRow("5") << 5 << 0.85;
+    }
+    void stars_twinkle_on_their_periods() {
+        QFETCH(int, star);
+        QFETCH(double, half_period);
+        Stage s;
+        auto* node = dynamic_cast<Sprite*>(s.sub()->find_node(QStringLiteral("Estrella%1").arg(star)));
+        QVERIFY(node);
+        const QPointF at(18 + 57 * star + (17 * star) % 23, 10 + (37 * star) % 64);
+        QCOMPARE(node->pos(), at);
+        const float expected[] = {0.6f, 0.15f, 0.6f, 1.0f};
+        for (float alpha : expected) {
+            s.run(half_period, 0.05);
+            QCOMPARE(node->tint().a, alpha);
+        }
+    }
+
+    // A change of the festive event shows at the next 2-s check, and only then.
+    void festive_layer_follows_the_event_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<bool>("calm");
+        QTest::addColumn<bool>("lights");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("normal") << false << false << true
+                                << QStringList{"Luces", "Nieve", "NieveCerca"};
+        QTest::newRow("no lights") << false << false << false
+                                   << QStringList{"Nieve", "NieveCerca"};
+        QTest::newRow("reduced") << true << false << true << QStringList{"Luces"};
+        QTest::newRow("calm") << false << true << true
+                              << QStringList{"Luces", "Nieve", "NieveCerca"};
+    }
+    void festive_layer_follows_the_event() {
+        QFETCH(bool, reduced);
+        QFETCH(bool, calm);
+        QFETCH(bool, lights);
+        QFETCH(QStringList, expected);
+        Motion::reduced = reduced;
+        Motion::calm = calm;
+        SceneTree tree;
+        auto* world = new World;
+        world->set_festive_lights(lights);
+        world->set_size(QSizeF(1280, 720));
+        tree.add_child(world);
+        Node* layer = world->festive_layer();
+        QVERIFY(layer);
+        QCOMPARE(layer->meta("evento").toString(), QString());
+        auto names = [layer] {
+            QStringList out;
+            for (QGraphicsItem* c : layer->childItems())
+                out << c->toGraphicsObject()->objectName();
+            out.sort();
+            return out;
+        };
+        world->event = QStringLiteral("navidad");
+        for (int i = 0; i < 19; ++i)
+            tree.clock()->step(0.1);
+        QVERIFY(names().isEmpty());
+        tree.clock()->step(0.1);
+        tree.clock()->step(0.1);
+        QCOMPARE(layer->meta("evento").toString(), QStringLiteral("navidad"));
+        QCOMPARE(names(), expected);
+        if (calm) {
+            // Stepped snow with 40 % of the flakes, kept where it falls by the layout.
+            auto* far = NodeBase::of(layer->find_node(QStringLiteral("Nieve")));
+            QCOMPARE(far->meta("copos").toInt(), 32);
+            auto* near = NodeBase::of(layer->find_node(QStringLiteral("NieveCerca")));
+            QCOMPARE(near->meta("copos").toInt(), 13);
+        } else if (!reduced) {
+            auto* snow = layer->find<Particles>(QStringLiteral("Nieve"));
+            QCOMPARE(snow->amount(), 80);
+            QCOMPARE(snow->pos(), QPointF(320, -4));
+            QVERIFY(snow->active_count() > 0); // pre-run fills the sky at once
+        }
+        if (lights)
+            QCOMPARE(layer->find_node(QStringLiteral("Luces"))->pos().x(), 110.0);
+        world->event.clear();
+        for (int i = 0; i < 21; ++i)
+            tree.clock()->step(0.1);
+        QVERIFY(names().isEmpty());
+    }
+
+    // Reduced motion starts nothing that loops; calm mode puts every job on the one clock.
+    void looping_decorations_by_motion_data() {
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<bool>("calm");
+        QTest::newRow("normal") << false << false;
+        QTest::newRow("calm") << false << true;
+        QTest::newRow("reduced") << true << false;
+    }
+    void looping_decorations_by_motion() {
+        QFETCH(bool, reduced);
+        QFETCH(bool, calm);
+        Motion::reduced = reduced;
+        Motion::calm = calm;
+        Stage s({1280, 720}, true, QStringLiteral("navidad"));
+        const int timers = s.count<NetizenWorld::Repeater>();
+        const bool stars = s.sub()->find_node(QStringLiteral("Estrella0")) != nullptr;
+        const bool car = s.sub()->find_node(QStringLiteral("Vehiculo")) != nullptr;
+        QCOMPARE(stars, !reduced);
+        QCOMPARE(car, !reduced && !calm);
+        QCOMPARE(s.count<Particles>() > 0, !reduced && !calm);
+        QCOMPARE(timers > 0, !reduced && !calm);
+        QCOMPARE(s.world->calm_job_count() > 0, calm);
+        QCOMPARE(s.world->find_node(QStringLiteral("RelojTranquilo")) != nullptr, calm);
+        // The tower light and the windows stay as built under reduced motion.
+        if (reduced) {
+            s.run(3.0);
+            for (int i = 0; i < 5; ++i)
+                QVERIFY(s.sub()->find_node(QStringLiteral("Ventana%1").arg(i))->isVisible());
+            QVERIFY(s.sub()->find_node(QStringLiteral("luz_torre"))->isVisible());
+        }
+    }
+
+    // The calm clock runs each job as often as its period fits, and drops jobs of freed owners.
+    void calm_clock_runs_jobs_by_period_data() {
+        QTest::addColumn<double>("period");
+        QTest::addColumn<int>("runs_in_two_seconds");
+        QTest::newRow("eighth") << 0.125 << 16;
+        QTest::newRow("tick") << 0.2 << 10;
+        QTest::newRow("half") << 0.5 << 4;
+        QTest::newRow("long") << 3.0 << 0;
+    }
+    void calm_clock_runs_jobs_by_period() {
+        QFETCH(double, period);
+        QFETCH(int, runs_in_two_seconds);
+        Motion::calm = true;
+        Motion::reduced = true; // only the test's own job on the clock
+        Stage s;
+        auto* owner = new Node(QStringLiteral("Dueño"));
+        s.world->_sky->add_child(owner);
+        int runs = 0;
+        const int jobs = s.world->calm_job_count();
+        s.world->_every(period, [&runs] { ++runs; }, owner);
+        QCOMPARE(s.world->calm_job_count(), jobs + 1);
+        s.step(0.01);
+        const int before = s.renders();
+        for (int i = 0; i < 20; ++i)
+            s.step(0.1);
+        s.step(0.001);
+        QCOMPARE(runs, runs_in_two_seconds);
+        QCOMPARE(s.renders() > before, runs_in_two_seconds > 0);
+        delete owner;
+        s.run(0.4, 0.1);
+        QCOMPARE(s.world->calm_job_count(), jobs);
+        const int after = runs;
+        s.run(1.0, 0.1);
+        QCOMPARE(runs, after);
+    }
+
+    // Sky to the top, city to the bottom, both centred; a narrow view cuts both sides alike.
+    void layers_keep_to_their_edges_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPointF>("sky");
+        QTest::addColumn<QPointF>("city");
+        QTest::newRow("720p") << QSize(1280, 720) << QPointF(110, 0) << QPointF(110, 120);
+        QTest::newRow("stage") << QSize(840, 480) << QPointF(0, 0) << QPointF(0, 0);
+        QTest::newRow("narrow") << QSize(640, 400) << QPointF(-50, 0) << QPointF(-50, -40);
+        QTest::newRow("odd") << QSize(1281, 721) << QPointF(110, 0) << QPointF(110, 121);
+    }
+    void layers_keep_to_their_edges() {
+        QFETCH(QSize, size);
+        QFETCH(QPointF, sky);
+        QFETCH(QPointF, city);
+        Stage s(size);
+        QCOMPARE(s.world->_sky->pos(), sky);
+        QCOMPARE(s.world->_city->pos(), city);
+        // A resize lays out again.
+        s.world->set_size(QSizeF(840, 480));
+        s.step(1.0 / 60);
+        QCOMPARE(s.world->_city->pos(), QPointF(0, 0));
+    }
+
+    // What the picture shows where it matters: a lit window in its place, the floor's top,
+    // the wings beside the stage, and the veil.
+    void picture_shows_city_floor_and_veil_data() {
+        QTest::addColumn<double>("dim");
+        QTest::newRow("clear") << 0.0;
+        QTest::newRow("half") << 0.5;
+        QTest::newRow("dark") << 1.0;
+    }
+    void picture_shows_city_floor_and_veil() {
+        QFETCH(double, dim);
+        Motion::reduced = true; // the windows stay lit
+        Stage s({1280, 720}, true);
+        const QImage art = s.art();
+        QCOMPARE(art.size(), QSize(640, 360));
+        QCOMPARE(QColor(art.pixel(110 + 9, 120 + 121)), pal("amarillo"));
+        QCOMPARE(QColor(art.pixel(110 + 45, 120 + 157)), pal("amarillo"));
+        // The floor strip's top edge in the duct's neighbourhood, across the wings too.
+        const QRgb floor_top = art.pixel(110 + 200, 120 + 202);
+        QCOMPARE(art.pixel(10, 120 + 202), floor_top);
+        QCOMPARE(art.pixel(630, 120 + 202), floor_top);
+        // The sky's top row is the night on both sides of the stage.
+        QCOMPARE(art.pixel(5, 0), art.pixel(110 + 5, 0));
+        s.world->set_dim(dim);
+        const QImage shot = s.tree.grab(QSize(1280, 720));
+        const QColor window = shot.pixel((110 + 9) * 2, (120 + 121) * 2);
+        const QColor lit = pal("amarillo"), night = pal("noche");
+        const auto mix = [dim](int a, int b) { return a + (b - a) * dim; };
+        QVERIFY(std::abs(window.red() - mix(lit.red(), night.red())) <= 2);
+        QVERIFY(std::abs(window.blue() - mix(lit.blue(), night.blue())) <= 2);
+        snapshot(shot, QStringLiteral("ciudad_velo_%1").arg(int(dim * 100)));
+    }
+
+    // Lit and unlit bulbs, caps and wire, as the phase swaps them.
+    void garland_draws_lit_and_unlit_bulbs_data() {
+        QTest::addColumn<int>("phase");
+        QTest::newRow("even") << 0;
+        QTest::newRow("odd") << 1;
+    }
+    void garland_draws_lit_and_unlit_bulbs() {
+        QFETCH(int, phase);
+        SceneTree tree;
+        tree.setSceneRect(0, 0, 40, 20);
+        auto* g = new Garland(QStringLiteral("G"));
+        g->wire = {QPointF(1, 1), QPointF(2, 1)};
+        g->bulbs = {{QPointF(10, 4), QColor(Qt::red)}, {QPointF(20, 4), QColor(Qt::blue)}};
+        g->wire_color = Qt::green;
+        g->metal = QColor(Qt::gray);
+        g->phase = phase;
+        g->redraw();
+        tree.add_child(g);
+        const QImage img = tree.grab(QSize(40, 20));
+        QCOMPARE(QColor(img.pixel(1, 1)), QColor(Qt::green));
+        QCOMPARE(QColor(img.pixel(10, 5)), QColor(Qt::gray)); // cap below the point
+        const QColor lit = phase == 0 ? QColor(Qt::red) : QColor(Qt::blue);
+        const int lit_x = phase == 0 ? 10 : 20, dark_x = phase == 0 ? 20 : 10;
+        QCOMPARE(QColor(img.pixel(lit_x, 6)), lit);
+        const QColor dim = img.pixel(dark_x, 6); // 45 % over black
+        QVERIFY(std::abs(std::max(dim.red(), dim.blue()) - 115) <= 2);
+        // A lit bulb's halo reaches 2 px left of its point; an unlit one has none.
+        QVERIFY(QColor(img.pixel(lit_x - 2, 5)).value() > 0);
+        QCOMPARE(QColor(img.pixel(dark_x - 2, 5)).value(), 0);
+        // The highlight in the glass's top-left corner.
+        QVERIFY(QColor(img.pixel(lit_x - 1, 6)).green() > 150);
+    }
+
+    // Panel lights hang in two spans along the top edge and follow the panel's width.
+    void panel_lights_follow_the_panel_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("bulbs");
+        QTest::newRow("200") << 200 << 12;
+        QTest::newRow("100") << 100 << 6;
+        QTest::newRow("tiny") << 10 << 0;
+    }
+    void panel_lights_follow_the_panel() {
+        QFETCH(int, width);
+        QFETCH(int, bulbs);
+        SceneTree tree;
+        auto* panel = new Control(QStringLiteral("Panel"));
+        panel->set_size(QSizeF(300, 80));
+        tree.add_child(panel);
+        Garland* g = NetizenWorld::panel_lights(panel);
+        QVERIFY(g);
+        QCOMPARE(g->objectName(), QStringLiteral("Guirnalda"));
+        QCOMPARE(g->parentItem(), panel);
+        panel->set_size(QSizeF(width, 80));
+        QCOMPARE(g->bulbs.size(), bulbs);
+        double low = 0, high = 0;
+        for (const QPointF& p : std::as_const(g->wire)) {
+            QVERIFY(p.x() >= 4 && p.x() < width - 4);
+            QVERIFY(p.x() < std::floor(0.36 * width) || p.x() >= std::floor(0.64 * width));
+            low = std::min(low, p.y()), high = std::max(high, p.y());
+        }
+        if (width >= 100)
+            QCOMPARE(QPointF(low, high), QPointF(-3, 2));
+        if (bulbs > 0) {
+            QCOMPARE(g->bulbs[0].at.x(), 10.0);
+            QCOMPARE(g->bulbs[1].color, pal("lima"));
+        }
+        const int phase = g->phase;
+        for (int i = 0; i < 7; ++i)
+            tree.clock()->step(0.1);
+        QCOMPARE(g->phase, phase + 1);
+    }
+
+    // The sky garland: two arches of 210 px from height 26 to 36, a bulb every 10 columns.
+    void sky_garland_hangs_in_two_arches() {
+        Stage s({840, 480}, false, QStringLiteral("navidad"));
+        s.run(0.1);
+        auto* g = s.world->festive_layer()->find<Garland>(QStringLiteral("Luces"));
+        QVERIFY(g);
+        QCOMPARE(g->wire.size(), 420);
+        QCOMPARE(g->wire[0], QPointF(0, 26));
+        QCOMPARE(g->wire[105], QPointF(105, 36));
+        QCOMPARE(g->wire[210], QPointF(210, 26));
+        QCOMPARE(g->bulbs.size(), 42);
+        QCOMPARE(g->bulbs[0].at.x(), 5.0);
+        QCOMPARE(g->bulbs[4].color, pal("magenta_1"));
+        QCOMPARE(g->bulbs[5].color, pal("rojo_3"));
+        QCOMPARE(QColor(s.art().pixel(5, 26 + 4)), pal("rojo_3")); // bulb 0 lit
+        s.run(0.6, 0.05);
+        QCOMPARE(g->phase, 1);
+    }
+
+    void snapshots_at_720p_data() {
+        QTest::addColumn<bool>("floor");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("normal") << false << QString() << "ciudad";
+        QTest::newRow("floor") << true << QString() << "ciudad_piso";
+        QTest::newRow("navidad") << true << QStringLiteral("navidad") << "ciudad_navidad";
+    }
+    void snapshots_at_720p() {
+        QFETCH(bool, floor);
+        QFETCH(QString, event);
+        QFETCH(QString, name);
+        Stage s({1280, 720}, floor, event);
+        s.run(1.0, 0.1);
+        const QImage shot = s.tree.grab(QSize(1280, 720));
+        QCOMPARE(QColor(shot.pixel(0, 0)).alpha(), 255);
+        snapshot(shot, name);
+    }
+};
+
+QTEST_MAIN(TstNetizenWorld)
+#include "tst_netizen_world.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/node.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+
+// A string of Christmas lights: a wire of one-pixel points and bulbs hanging from it, half of
+// them lit in turn. Whoever owns it advances `phase` (the backdrop's clock, a panel's timer) and
+// calls redraw().
+class Garland : public engine::Node {
+    Q_OBJECT
+public:
+    struct Bulb {
+        QPointF at;
+        QColor color;
+    };
+
+    explicit Garland(const QString& name = {});
+
+    QList<QPointF> wire;
+    QList<Bulb> bulbs;
+    QColor wire_color = Qt::white;
+    QColor metal = Qt::white;
+    int phase = 0;
+
+    // Bulb i is lit when i + phase is even.
+    bool is_lit(int bulb) const { return (bulb + phase) % 2 == 0; }
+    // Takes the current wire and bulbs into the drawing.
+    void redraw();
+
+protected:
+    void _draw(QPainter* painter) override;
+};
