@@ -3,7 +3,10 @@
 #include "engine/particles.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
+#include "engine/tween.h"
 #include "ui/art_palette.h"
+#include "ui/arte/cosmetic_art.h"
+#include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/motion.h"
 
@@ -76,6 +79,232 @@ private slots:
     void cleanup() {
         Motion::reduced = false;
         Motion::calm = false;
+        NetizenArt::festive.clear();
+    }
+
+    // Feet at a screen point stand the figure's bottom centre there, zoomed as asked; ledge
+    // and prop take their places from the feet.
+    void spots_stand_on_their_feet_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<QPointF>("top_left");
+        QTest::addColumn<QPointF>("ledge");
+        QTest::newRow("plain") << QPointF(492, 644) << 1 << QPointF(238, 298) << QPointF(232, 322);
+        QTest::newRow("odd px") << QPointF(493, 645) << 1 << QPointF(238, 298)
+                                << QPointF(232, 322);
+        QTest::newRow("zoom 2") << QPointF(400, 400) << 2 << QPointF(184, 152)
+                                << QPointF(172, 200);
+    }
+    void spots_stand_on_their_feet() {
+        QFETCH(QPointF, at);
+        QFETCH(int, scale);
+        QFETCH(QPointF, top_left);
+        QFETCH(QPointF, ledge);
+        Stage s;
+        WorldSpot spot;
+        spot.at = at;
+        spot.scale = scale;
+        spot.ledge = true;
+        spot.prop = QStringLiteral("reactor");
+        spot.anim = QStringLiteral("reparar");
+        s.world->set_spots({spot});
+        QCOMPARE(s.world->netizen_count(), 1);
+        AnimatedSprite* n = s.world->staged_netizens().first();
+        QCOMPARE(n->pos(), top_left);
+        QCOMPARE(n->scale_xy(), QPointF(scale, scale));
+        QCOMPARE(n->animation(), QStringLiteral("reparar"));
+        Node* layer = s.world->figures_layer();
+        auto* plat = layer->find_node(QStringLiteral("Plataforma"));
+        QVERIFY(plat);
+        QCOMPARE(plat->pos(), ledge);
+        const QPointF feet = top_left + QPointF(8, 24) * scale;
+        auto* prop = layer->find_node(QStringLiteral("reactor"));
+        QVERIFY(prop);
+        QCOMPARE(prop->pos(), feet + QPointF(8, -64));
+        auto* sparks = layer->find<Particles>(QStringLiteral("Chispas"));
+        QVERIFY(sparks);
+        QCOMPARE(sparks->pos(), feet + QPointF(32, -62));
+        // Draw order: ledge, figure, prop, sparks.
+        const auto kids = layer->childItems();
+        QCOMPARE(kids.indexOf(plat), 0);
+        QCOMPARE(kids.indexOf(n), 1);
+        QCOMPARE(kids.indexOf(prop), 2);
+        QCOMPARE(kids.indexOf(sparks), 3);
+    }
+
+    // An empty list clears every figure, ledge, prop and spark, and the patrols with them.
+    void empty_spots_clear_the_stage() {
+        Stage s;
+        WorldSpot a;
+        a.at = QPointF(300, 600);
+        a.patrol = 100;
+        a.ledge = true;
+        a.prop = QStringLiteral("reactor");
+        WorldSpot pet;
+        pet.at = QPointF(600, 600);
+        pet.mascota = QStringLiteral("gato_hacker");
+        s.world->set_spots({a, pet});
+        QVERIFY(s.world->has_pet());
+        QVERIFY(s.world->figures_layer()->childItems().size() >= 4);
+        QPointer<AnimatedSprite> walker = s.world->staged_netizens().first();
+        s.world->set_spots({});
+        QCOMPARE(s.world->figures_layer()->childItems().size(), 0);
+        QCOMPARE(s.world->netizen_count(), 0);
+        QVERIFY(!s.world->has_pet());
+        QVERIFY(walker.isNull());
+        s.run(1.0); // a patrol left running would touch a freed sprite here
+        QCOMPARE(s.count<Particles>(), 0);
+    }
+
+    // Spots without a look take cast[i mod 8], the same cast on every call; pets use up
+    // their index.
+    void spots_take_the_cast_by_index() {
+        Stage s;
+        QList<WorldSpot> spots(10);
+        for (int i = 0; i < spots.size(); ++i)
+            spots[i].at = QPointF(40 + 100 * i, 600);
+        spots[1].mascota = QStringLiteral("gato_hacker");
+        spots[2].color = QStringLiteral("rojo");
+        s.world->set_spots(spots);
+        const QStringList cast = s.world->cast();
+        QCOMPARE(cast.size(), 8);
+        const QList<AnimatedSprite*> first = s.world->staged_netizens();
+        QCOMPARE(first.size(), 9);
+        auto frames_of = [](const QString& look) {
+            return NetizenArt::frames(look).frame_texture(QStringLiteral("descansar"), 0);
+        };
+        auto shows = [&](AnimatedSprite* n, const QString& look) {
+            return n->sprite_frames().frame_texture(QStringLiteral("descansar"), 0) ==
+                   frames_of(look);
+        };
+        QVERIFY(shows(first[0], cast[0]));
+        QVERIFY(shows(first[1], QStringLiteral("rojo")));
+        QVERIFY(shows(first[2], cast[3]));   // spot 3: the pet took index 1
+        QVERIFY(shows(first[8], cast[9 % 8])); // spot 9 wraps to cast[1]
+        s.world->set_spots({spots[3]});
+        QCOMPARE(s.world->cast(), cast);
+        QVERIFY(shows(s.world->staged_netizens()[0], cast[0]));
+    }
+
+    // Reactions: netizens one after another with a redraw window; the pet only through
+    // react_pet, the later of two pets; nothing and no window without a pet.
+    void reactions_reach_the_right_figures() {
+        Stage s;
+        QList<WorldSpot> spots(4);
+        for (int i = 0; i < 4; ++i)
+            spots[i].at = QPointF(200 + 150 * i, 600);
+        spots[1].mascota = QStringLiteral("gato_hacker");
+        spots[3].mascota = QStringLiteral("buho");
+        s.world->set_spots(spots);
+        QCOMPARE(s.world->netizen_count(), 2);
+        AnimatedSprite* later = s.world->staged_pet();
+        QVERIFY(later);
+        QCOMPARE(later->sprite_frames().frame_texture("descansar", 0),
+                 CosmeticArt::mascot_frames("buho").frame_texture("descansar", 0));
+        AnimatedSprite* earlier = nullptr;
+        for (QGraphicsItem* item : s.world->figures_layer()->childItems()) {
+            auto* a = dynamic_cast<AnimatedSprite*>(item);
+            if (a && a != later && !s.world->staged_netizens().contains(a))
+                earlier = a;
+        }
+        QVERIFY(earlier);
+        const double now = s.tree.clock()->elapsed();
+        s.world->react(QStringLiteral("celebrar"));
+        QCOMPARE(s.world->busy_until(), now + 2 * 0.12 + 1.5);
+        s.step(0.01);
+        const auto netizens = s.world->staged_netizens();
+        QCOMPARE(netizens[0]->animation(), QStringLiteral("celebrar"));
+        QVERIFY(netizens[1]->animation() != QStringLiteral("celebrar"));
+        s.run(0.15, 0.01);
+        QCOMPARE(netizens[1]->animation(), QStringLiteral("celebrar"));
+        QVERIFY(later->animation() != QStringLiteral("celebrar"));
+        // Every frame of the window renders.
+        const int r0 = s.renders();
+        s.run(0.5);
+        QVERIFY(s.renders() - r0 >= 29);
+        s.run(3.0);
+        QCOMPARE(netizens[0]->animation(), QStringLiteral("descansar"));
+        s.world->react_pet(QStringLiteral("sorpresa"));
+        s.step(0.01);
+        QCOMPARE(later->animation(), QStringLiteral("sorpresa"));
+        QVERIFY(earlier->animation() != QStringLiteral("sorpresa"));
+        s.run(3.0);
+        s.world->set_spots({spots[0]});
+        const double busy = s.world->busy_until();
+        s.world->react_pet(QStringLiteral("sorpresa"));
+        QCOMPARE(s.world->busy_until(), busy);
+    }
+
+    // A patrol walks its distance at 12 art px/s facing its way, rests 2.5 s, walks back; a
+    // negative one starts to the left; reduced or calm motion keeps the figure still.
+    void patrols_walk_and_rest_data() {
+        QTest::addColumn<double>("patrol");
+        QTest::addColumn<bool>("reduced");
+        QTest::addColumn<bool>("calm");
+        QTest::addColumn<double>("first_x"); // x after the first leg, relative to the start
+        QTest::newRow("right") << 48.0 << false << false << 24.0;
+        QTest::newRow("left") << -48.0 << false << false << -24.0;
+        QTest::newRow("reduced") << 48.0 << true << false << 0.0;
+        QTest::newRow("calm") << 48.0 << false << true << 0.0;
+    }
+    void patrols_walk_and_rest() {
+        QFETCH(double, patrol);
+        QFETCH(bool, reduced);
+        QFETCH(bool, calm);
+        QFETCH(double, first_x);
+        Motion::reduced = reduced;
+        Motion::calm = calm;
+        Stage s;
+        WorldSpot spot;
+        spot.at = QPointF(600, 600);
+        spot.patrol = patrol;
+        s.world->set_spots({spot});
+        AnimatedSprite* n = s.world->staged_netizens().first();
+        const double start = n->pos().x();
+        s.run(1.0, 0.05); // halfway along the first leg
+        if (first_x != 0) {
+            QCOMPARE(n->animation(), QStringLiteral("caminar"));
+            QCOMPARE(n->is_flipped_h(), first_x < 0);
+            QCOMPARE(n->pos().x(), start + first_x / 2);
+        }
+        s.run(1.5, 0.05); // the leg is over: resting
+        QCOMPARE(n->pos().x(), start + first_x);
+        if (first_x != 0)
+            QCOMPARE(n->animation(), QStringLiteral("descansar"));
+        s.run(2.5 + 2.0 + 0.5, 0.05); // the way back is over too
+        QCOMPARE(n->pos().x(), start);
+        if (first_x != 0)
+            QCOMPARE(n->is_flipped_h(), first_x > 0);
+    }
+
+    // Ledge snow and the gift follow the event as it was when the spots were placed.
+    void ledge_snow_follows_the_event_at_placing_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<int>("pieces");
+        QTest::newRow("navidad") << QStringLiteral("navidad") << 12;
+        QTest::newRow("none") << QString() << 0;
+        QTest::newRow("halloween") << QStringLiteral("halloween") << 0;
+    }
+    void ledge_snow_follows_the_event_at_placing() {
+        QFETCH(QString, event);
+        QFETCH(int, pieces);
+        NetizenArt::festive = event;
+        Stage s;
+        WorldSpot spot;
+        spot.at = QPointF(600, 400);
+        spot.ledge = true;
+        s.world->set_spots({spot});
+        auto* ledge = s.world->figures_layer()->find_node(QStringLiteral("Plataforma"));
+        QCOMPARE(ledge->childItems().size(), pieces);
+        NetizenArt::festive = event.isEmpty() ? QStringLiteral("navidad") : QString();
+        s.run(2.5, 0.1);
+        QCOMPARE(ledge->childItems().size(), pieces);
+        if (pieces) {
+            const QImage art = s.art();
+            // The snow cap over the ledge's top, left of the gift's reach.
+            const QPoint feet(300 - 14 + 25, 200 - 1);
+            QCOMPARE(QColor(art.pixel(feet)), pal("blanco_4"));
+        }
     }
 
     // The view renders when a job changed something, never on every frame; without moving
@@ -428,6 +657,33 @@ private slots:
         QCOMPARE(QColor(s.art().pixel(5, 26 + 4)), pal("rojo_3")); // bulb 0 lit
         s.run(0.6, 0.05);
         QCOMPARE(g->phase, 1);
+    }
+
+    void snapshot_with_spots() {
+        NetizenArt::festive = QStringLiteral("navidad");
+        Stage s({1280, 720}, true, QStringLiteral("navidad"));
+        QList<WorldSpot> spots(5);
+        spots[0].at = QPointF(300, 420);
+        spots[0].ledge = true;
+        spots[0].anim = QStringLiteral("escribir");
+        spots[1].at = QPointF(560, 644);
+        spots[1].prop = QStringLiteral("holograma");
+        spots[2].at = QPointF(760, 644);
+        spots[2].mascota = QStringLiteral("gato_hacker");
+        spots[2].scale = 2;
+        spots[3].at = QPointF(900, 644);
+        spots[3].prop = QStringLiteral("reactor");
+        spots[3].anim = QStringLiteral("reparar");
+        spots[4].at = QPointF(1000, 360);
+        spots[4].ledge = true;
+        spots[4].scale = 2;
+        spots[4].flip = true;
+        s.world->set_spots(spots);
+        s.run(1.0, 0.1);
+        const QImage shot = s.tree.grab(QSize(1280, 720));
+        // The big pet's first frame stands on its feet: opaque just above them.
+        QCOMPARE(s.world->staged_pet()->scale_xy(), QPointF(2, 2));
+        snapshot(shot, QStringLiteral("ciudad_figuras"));
     }
 
     void snapshots_at_720p_data() {
