@@ -109,6 +109,10 @@ void Avatar::set_framed(bool on) {
     _refresh();
 }
 
+engine::AnimatedSprite* Avatar::portrait() const {
+    return _portrait;
+}
+
 QRectF Avatar::square() const {
     const double side = std::floor(qMin(size().width(), size().height()));
     return QRectF(std::floor((size().width() - side) / 2), std::floor((size().height() - side) / 2),

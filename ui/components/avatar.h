@@ -51,7 +51,7 @@ public:
 
     // What is shown: the look of the current portrait (empty before the avatar is in a tree).
     QString shown_look() const { return _shown; }
-    engine::AnimatedSprite* portrait() const { return _portrait; }
+    engine::AnimatedSprite* portrait() const;
     // The square the avatar draws in, in its own coordinates.
     QRectF square() const;
     QPainterPath shape() const override;
