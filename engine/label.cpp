@@ -142,8 +142,11 @@ QStringList Label::_layout(double width, bool* truncated) const {
     return lines;
 }
 
+static QMarginsF box_margins(const Label* label);
+
 QStringList Label::visible_lines() const {
-    return _layout(size().width(), nullptr);
+    const QMarginsF m = box_margins(this);
+    return _layout(size().width() - m.left() - m.right(), nullptr);
 }
 int Label::line_count() const {
     return int(visible_lines().size());
@@ -157,16 +160,25 @@ double Label::text_width() const {
     return w;
 }
 
+// The content margins of the "normal" box, when the label has one: the text keeps inside them.
+static QMarginsF box_margins(const Label* label) {
+    const StyleRef box = label->theme_stylebox("normal");
+    return box ? box->content_margins : QMarginsF();
+}
+
 QSizeF Label::_content_minimum_size() const {
     if (_min_for_width == size().width())
         return _min_cache;
     const QFontMetricsF fm(theme_qfont());
     const int spacing = theme_constant("line_spacing");
-    const QStringList lines = _layout(size().width(), nullptr);
+    const QMarginsF m = box_margins(this);
+    const QStringList lines = _layout(size().width() - m.left() - m.right(), nullptr);
     const double n = std::max<double>(1, lines.size());
-    const double h = std::ceil(n * fm.height() + (n - 1) * spacing);
+    const double h = std::ceil(n * fm.height() + (n - 1) * spacing) + m.top() + m.bottom();
     _min_for_width = size().width();
-    _min_cache = (_wrap || _ellipsis || _clip) ? QSizeF(0, h) : QSizeF(std::ceil(text_width()), h);
+    _min_cache = (_wrap || _ellipsis || _clip)
+                     ? QSizeF(m.left() + m.right(), h)
+                     : QSizeF(std::ceil(text_width()) + m.left() + m.right(), h);
     return _min_cache;
 }
 
@@ -194,7 +206,8 @@ void Label::_render() {
     const QPointF shadow_off(theme_constant("shadow_offset_x"), theme_constant("shadow_offset_y"));
     const int pad =
         outline + int(std::ceil(std::max(std::abs(shadow_off.x()), std::abs(shadow_off.y())))) + 1;
-    const QStringList lines = _layout(sz.width(), nullptr);
+    const QMarginsF m = box_margins(this);
+    const QStringList lines = _layout(sz.width() - m.left() - m.right(), nullptr);
     if (sz.isEmpty() || (lines.size() == 1 && lines[0].isEmpty())) {
         _cache = QImage();
         return;
@@ -205,11 +218,12 @@ void Label::_render() {
     const int spacing = theme_constant("line_spacing");
     const double line_h = fm.height() + spacing;
     const double total = lines.size() * fm.height() + (lines.size() - 1) * spacing;
-    double top = 0;
+    const double inner_h = sz.height() - m.top() - m.bottom();
+    double top = m.top();
     if (_v == VAlign::Center)
-        top = std::floor((sz.height() - total) / 2);
+        top += std::floor((inner_h - total) / 2);
     else if (_v == VAlign::Bottom)
-        top = sz.height() - total;
+        top += inner_h - total;
 
     const Tint tint = effective_tint();
     const QColor color = tint.apply(theme_color("font_color"));
@@ -231,11 +245,12 @@ void Label::_render() {
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         const double w = fm.horizontalAdvance(line);
-        double x = 0;
+        const double inner_w = sz.width() - m.left() - m.right();
+        double x = m.left();
         if (_h == HAlign::Center)
-            x = std::floor((sz.width() - w) / 2);
+            x += std::floor((inner_w - w) / 2);
         else if (_h == HAlign::Right)
-            x = sz.width() - w;
+            x += inner_w - w;
         const QPointF base(std::round(x), std::round(top + i * line_h + fm.ascent()));
         QPainterPath path;
         if (outline > 0)

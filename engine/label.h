@@ -35,6 +35,7 @@ public:
     void set_h_align(HAlign a);
     void set_v_align(VAlign a);
     HAlign h_align() const { return _h; }
+    VAlign v_align() const { return _v; }
 
     // Convenience overrides.
     void set_font_size(int px) { add_font_size_override("font_size", px); }
