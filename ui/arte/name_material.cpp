@@ -205,6 +205,19 @@ void NameMaterial::_draw(QPainter* painter) {
         label->paint(&p, nullptr, nullptr);
     }
     const QColor text = label->effective_tint().apply(label->theme_color("font_color"));
-    painter->drawImage(QPointF(-MARGIN, -MARGIN),
-                       recolour(rendered, text, _estilo, _tamano, _tiempo));
+    QImage out = recolour(rendered, text, _estilo, _tamano, _tiempo);
+    // The style's colours follow the label's tint like the text they replace.
+    const engine::Tint tint = effective_tint();
+    if (!tint.is_identity()) {
+        for (int y = 0; y < out.height(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x) {
+                if (qAlpha(line[x]) == 0)
+                    continue;
+                QColor c = QColor::fromRgba(line[x]);
+                line[x] = tint.apply(c).rgba();
+            }
+        }
+    }
+    painter->drawImage(QPointF(-MARGIN, -MARGIN), out);
 }
