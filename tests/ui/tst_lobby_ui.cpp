@@ -1,3 +1,5 @@
+#include "client/session.h"
+#include "engine/animated_sprite.h"
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
@@ -6,11 +8,15 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "ui/arte/netizen_art.h"
+#include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
+#include "ui/motion.h"
 #include "ui/main_lobby/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -322,6 +328,68 @@ private slots:
         QCOMPARE(g->color(), Palette::YELLOW);
         QCOMPARE(g->minimum_size(), QSizeF(18, 18));
         QCOMPARE(g->v_size_flags(), int(Control::SHRINK_CENTER));
+    }
+
+    void empty_netizen_stands_above_the_text_data() {
+        QTest::addColumn<QString>("look"); // the player's stored look, "" for none yet
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("centred");
+        QTest::newRow("no look yet, name colour") << "" << 2 << true;
+        QTest::newRow("own look") << "morado" << 1 << true;
+        QTest::newRow("text at the top") << "azul" << 1 << false;
+    }
+    void empty_netizen_stands_above_the_text() {
+        QFETCH(QString, look);
+        QFETCH(int, scale);
+        QFETCH(bool, centred);
+        Motion::reduced = true; // first frame, so the pictures compare
+        QTemporaryDir dir;
+        SceneTree tree;
+        Session::Options o;
+        o.data_dir = dir.path();
+        o.clock = [] { return 0.0; };
+        auto* session = new Session(o);
+        tree.add_child(session);
+        session->player_name = "Marisol";
+        if (!look.isEmpty())
+            session->profile = QJsonObject{{"netizen", look}};
+        const QString shown = look.isEmpty() ? Avatar::color_for("Marisol") : session->my_netizen();
+        QVERIFY(!shown.isEmpty());
+
+        Label* l = LobbyUi::label("Aun no tienes amigos", 10, Palette::TEXT_DIM,
+                                  Label::HAlign::Center);
+        if (!centred)
+            l->set_v_align(Label::VAlign::Top);
+        tree.add_child(l);
+        LobbyUi::empty_netizen(l, scale);
+        l->set_size(QSizeF(200, 140));
+        auto* figure = l->find<AnimatedSprite>(LobbyUi::FIGURE_NAME);
+        QVERIFY(figure);
+        QCOMPARE(figure->parentItem(), static_cast<QGraphicsItem*>(l));
+        QCOMPARE(figure->animation(), QString("descansar"));
+        QCOMPARE(figure->scale_xy(), QPointF(scale, scale));
+        const QImage want =
+            NetizenArt::frames(shown).frame_texture("descansar", figure->frame());
+        QCOMPARE(figure->current_texture(), want);
+        const double margin = 24 * scale + 2;
+        QCOMPARE(l->theme_stylebox("normal")->content_margins.top(), margin);
+        QVERIFY(l->minimum_size().height() >= margin + 10);
+
+        const QFontMetricsF fm(l->theme_qfont());
+        const double line = fm.height() + l->theme_constant("line_spacing");
+        const double top = centred ? margin + (140 - margin - line) / 2 : margin;
+        QCOMPARE(figure->pos(), QPointF(std::floor((200 - 16 * scale) / 2.0),
+                                        std::floor(top - 24 * scale - 2)));
+        l->set_size(QSizeF(300, 160)); // follows a resize
+        const double top2 = centred ? margin + (160 - margin - line) / 2 : margin;
+        QCOMPARE(figure->pos(), QPointF(std::floor((300 - 16 * scale) / 2.0),
+                                        std::floor(top2 - 24 * scale - 2)));
+        Motion::reduced = false;
+        if (!qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty()) {
+            tree.setSceneRect(0, 0, 300, 160);
+            snapshot("empty_netizen_" + QString::number(scale) + (centred ? "c" : "t"),
+                     tree.grab(QSize(300, 160)), 2);
+        }
     }
 
     void snapshot_of_the_factory() {

@@ -14,6 +14,7 @@ class HBoxContainer;
 class TextureRect;
 } // namespace engine
 class IconGlyph;
+class Session;
 
 // The widget factory: builds and styles the controls every screen repeats (labels, shrinking
 // name labels, icons, league cups, neon buttons, panel titles, the standard panel box and the
@@ -53,6 +54,13 @@ public:
     // A row: the title label first, then the link button "VerMas" when `link` is not empty.
     static engine::HBoxContainer* panel_title(const QString& title, const QString& link = {});
     static void style_panel(engine::Control* panel, const QColor& color = Palette::NEON_CYAN);
+
+    // Stands the player's own netizen, resting, centred 2 px above the label's text, and makes
+    // room for it above the text; it follows the label's size and text. The session is the
+    // label's tree's "Session" node unless given.
+    static void empty_netizen(engine::Label* label, int scale = 1, Session* session = nullptr);
+    // Where the figure of empty_netizen goes now (public for callers that move the text).
+    static void place_empty_netizen(engine::Label* label);
 
     // Each of red, green and blue moved `amount` of the way toward 1, or multiplied by
     // 1 - `amount`; alpha is kept.
