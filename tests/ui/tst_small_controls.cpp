@@ -377,6 +377,15 @@ private slots:
         step(tree, 0.2);
         QCOMPARE(b->label()->text_key(), QString("CLIPBOARD_COPY"));
         QCOMPARE(b->text(), Tr::t("CLIPBOARD_COPY"));
+        if (!copied)
+            return;
+        emit b->pressed();
+        step(tree, 1.0);
+        emit b->pressed(); // a second copy keeps "copied" for its own 1.5 s
+        step(tree, 1.0);
+        QCOMPARE(b->label()->text_key(), QString("CLIPBOARD_COPIED"));
+        step(tree, 0.6);
+        QCOMPARE(b->label()->text_key(), QString("CLIPBOARD_COPY"));
     }
 
     void add_copy_wraps_a_target_outside_a_row() {

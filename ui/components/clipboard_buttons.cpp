@@ -11,6 +11,8 @@
 #include <QPointer>
 
 namespace {
+constexpr const char* COPIES_META = "_copias";
+
 engine::Button* small_button(const QString& key, const QString& name) {
     auto* b = new engine::Button(QString(), name);
     b->set_text_key(key);
@@ -44,8 +46,11 @@ engine::Button* ClipboardButtons::copy_button(TextSource source, const QString& 
             return;
         engine::PlatformServices::instance()->set_clipboard_text(text);
         guard->set_text_key(QStringLiteral("CLIPBOARD_COPIED"));
-        guard->after(COPIED_SECONDS, [guard] {
-            if (guard)
+        // A copy made while the button still says "copied" starts the wait again.
+        const int copy = guard->meta(COPIES_META, 0).toInt() + 1;
+        guard->set_meta(COPIES_META, copy);
+        guard->after(COPIED_SECONDS, [guard, copy] {
+            if (guard && guard->meta(COPIES_META).toInt() == copy)
                 guard->set_text_key(QStringLiteral("CLIPBOARD_COPY"));
         });
     });
