@@ -310,6 +310,32 @@ private slots:
         tree.clock()->step(1.0 / 60); // decorated at the end of the frame
         QVERIFY(CosmeticArt::name_material(marquee->label));
     }
+
+    void snapshot_header() {
+        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("ZV_SNAPSHOT_DIR not set");
+        QTemporaryDir dir;
+        SessionOptions options;
+        options.data_dir = dir.path();
+        engine::SceneTree tree;
+        auto* session = new Session(options);
+        session->profile.insert("bits", 12840);
+        session->player_name = "Ada";
+        tree.add_child(session);
+        CosmeticUi::ScreenHeader h = CosmeticUi::header("NAV_BACK", "bits", QColor("#ffcc00"));
+        h.subtitulo->set_text("Subtitulo de prueba");
+        h.fila->set_rect(QRectF(4, 4, 312, 40));
+        tree.add_child(h.fila);
+        engine::Control* thumb = CosmeticUi::thumbnail("nombre:arcoiris", 1);
+        thumb->set_rect(QRectF(4, 56, 80, 24));
+        tree.add_child(thumb);
+        for (int i = 0; i < 10; ++i)
+            tree.clock()->step(1.0 / 60);
+        const QImage shot = tree.grab(QSize(320, 90));
+        shot.scaled(shot.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .save(out + "/cosmetic_header.png");
+    }
 };
 
 QTEST_MAIN(TstCosmeticUi)

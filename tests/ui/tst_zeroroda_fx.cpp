@@ -300,6 +300,20 @@ private slots:
         stage.tree.clock()->step(1.0 / 60);
         QVERIFY(!fx);
         QVERIFY(!stage.fx_layer());
+
+        // A badge that outlives the screen (on an overlay) is handed back with its amount.
+        Stage other(0);
+        auto* overlay_badge = CosmeticUi::bits_badge(10);
+        other.tree.layer(20)->add_child(overlay_badge);
+        overlay_badge->set_meta(ZerorodaFx::AMOUNT_META, 90);
+        fx = ZerorodaFx::play(overlay_badge, 10, 90);
+        QVERIFY(fx);
+        other.tree.clock()->step(1.0 / 60);
+        delete other.screen;
+        other.tree.clock()->step(1.0 / 60);
+        QVERIFY(!fx);
+        QVERIFY(!overlay_badge->has_meta(ZerorodaFx::EFFECT_META));
+        QCOMPARE(overlay_badge->amount_label()->text(), "90");
     }
 
     void reduced_motion_still_ends() {

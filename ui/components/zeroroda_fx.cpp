@@ -85,6 +85,14 @@ ZerorodaFx::ZerorodaFx(engine::Control* badge, qint64 from, qint64 to)
     set_process(true);
 }
 
+ZerorodaFx::~ZerorodaFx() {
+    if (!_finished && _owns_badge()) {
+        if (auto* label = _badge->find<engine::Label>(QStringLiteral("Cantidad")))
+            label->set_text(CosmeticUi::thousands(_badge->property(AMOUNT_META).toLongLong()));
+        _badge->setProperty(EFFECT_META, QVariant());
+    }
+}
+
 QSizeF ZerorodaFx::_screen_size() const {
     engine::SceneTree* t = _badge ? _badge->tree() : tree();
     if (!t)

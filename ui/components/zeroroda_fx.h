@@ -42,6 +42,8 @@ public:
                             engine::Control* toward = nullptr);
     // The badge's latest owner, or nullptr.
     static ZerorodaFx* owner_of(const engine::Control* badge);
+    // An effect that goes before it finishes (its screen changed) still hands the badge back.
+    ~ZerorodaFx() override;
 
     bool is_playing() const;
     bool is_finished() const { return _finished; }
