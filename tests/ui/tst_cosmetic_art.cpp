@@ -81,11 +81,16 @@ private slots:
     void rarity_color_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("free colour") << "color:verde" << "#5adc6e";
-        QTest::newRow("unknown") << "mascota:no_such" << "#5adc6e";
-        QTest::newRow("rara") << "mascota:bichito" << "#3c8cff";
-        QTest::newRow("epica") << "marco:neon" << "#aa50f0";
-        QTest::newRow("legendaria") << "marco:arcade" << "#ffb428";
+        QTest::newRow("free colour") << "color:verde"
+                                     << "#5adc6e";
+        QTest::newRow("unknown") << "mascota:no_such"
+                                 << "#5adc6e";
+        QTest::newRow("rara") << "mascota:bichito"
+                              << "#3c8cff";
+        QTest::newRow("epica") << "marco:neon"
+                               << "#aa50f0";
+        QTest::newRow("legendaria") << "marco:arcade"
+                                    << "#ffb428";
     }
     void rarity_color() {
         QFETCH(QString, id);
@@ -96,12 +101,18 @@ private slots:
     void display_key_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("key");
-        QTest::newRow("base colour") << "color:azul" << "NETIZEN_C_AZUL";
-        QTest::newRow("skin") << "color:cebra" << "COSM_COLOR_CEBRA";
-        QTest::newRow("built-in accessory") << "accesorio:gorra" << "NETIZEN_A_GORRA";
-        QTest::newRow("two-word accessory") << "accesorio:lentes_sol" << "NETIZEN_A_LENTES_SOL";
-        QTest::newRow("catalogued accessory") << "accesorio:corona" << "COSM_ACCESORIO_CORONA";
-        QTest::newRow("pet") << "mascota:gato_hacker" << "COSM_MASCOTA_GATO_HACKER";
+        QTest::newRow("base colour") << "color:azul"
+                                     << "NETIZEN_C_AZUL";
+        QTest::newRow("skin") << "color:cebra"
+                              << "COSM_COLOR_CEBRA";
+        QTest::newRow("built-in accessory") << "accesorio:gorra"
+                                            << "NETIZEN_A_GORRA";
+        QTest::newRow("two-word accessory") << "accesorio:lentes_sol"
+                                            << "NETIZEN_A_LENTES_SOL";
+        QTest::newRow("catalogued accessory") << "accesorio:corona"
+                                              << "COSM_ACCESORIO_CORONA";
+        QTest::newRow("pet") << "mascota:gato_hacker"
+                             << "COSM_MASCOTA_GATO_HACKER";
         QTest::newRow("a base colour's name under another kind") << "fondo:azul"
                                                                  << "COSM_FONDO_AZUL";
     }
@@ -342,8 +353,8 @@ private slots:
     void mascot_strip() {
         QFETCH(int, strip_width);
         QFETCH(int, frames);
-        const engine::SpriteFrames f =
-            CosmeticArt::mascot_frames_from(solid({16, 16}, Qt::blue), solid({strip_width, 18}, Qt::green));
+        const engine::SpriteFrames f = CosmeticArt::mascot_frames_from(
+            solid({16, 16}, Qt::blue), solid({strip_width, 18}, Qt::green));
         QCOMPARE(f.frame_count("descansar"), frames);
         if (frames != 4) {
             QCOMPARE(f.animation_speed("descansar"), 6.0);
@@ -442,11 +453,16 @@ private slots:
     void portrait_thumbnails_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("child"); // what the look adds to the box, if anything
-        QTest::newRow("background") << "fondo:luna" << "Fondo";
-        QTest::newRow("frame") << "marco:neon" << "Marco";
-        QTest::newRow("skin") << "color:galaxia" << "";
-        QTest::newRow("accessory") << "accesorio:corona" << "";
-        QTest::newRow("pose") << "pose:cafe" << "";
+        QTest::newRow("background") << "fondo:luna"
+                                    << "Fondo";
+        QTest::newRow("frame") << "marco:neon"
+                               << "Marco";
+        QTest::newRow("skin") << "color:galaxia"
+                              << "";
+        QTest::newRow("accessory") << "accesorio:corona"
+                                   << "";
+        QTest::newRow("pose") << "pose:cafe"
+                              << "";
     }
     void portrait_thumbnails() {
         QFETCH(QString, id);
@@ -465,11 +481,10 @@ private slots:
         if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
             QSKIP("snapshots only");
         engine::SceneTree tree;
-        const QStringList looks = {"galaxia|fondo=luna|marco=neon", "oro|fondo=synthwave|marco=oro",
-                                   "fresa|fondo=corazones|marco=corazones",
-                                   "circuito|fondo=codigo|marco=circuito",
-                                   "cebra|fondo=nieve|marco=hielo",
-                                   "lava|fondo=firewall|marco=llamas"};
+        const QStringList looks = {
+            "galaxia|fondo=luna|marco=neon",         "oro|fondo=synthwave|marco=oro",
+            "fresa|fondo=corazones|marco=corazones", "circuito|fondo=codigo|marco=circuito",
+            "cebra|fondo=nieve|marco=hielo",         "lava|fondo=firewall|marco=llamas"};
         QImage img(6 * 48, 48, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor(20, 16, 40));
         for (int i = 0; i < looks.size(); ++i) {

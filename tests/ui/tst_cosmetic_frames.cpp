@@ -37,7 +37,9 @@ QImage render(engine::SceneTree& tree, const engine::Control* box, int margin = 
 }
 
 // The colour of box pixel (x, y), as straight RGBA.
-QColor at(const QImage& img, int x, int y) { return img.pixelColor(x + MARGIN, y + MARGIN); }
+QColor at(const QImage& img, int x, int y) {
+    return img.pixelColor(x + MARGIN, y + MARGIN);
+}
 
 bool same_rgb(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
@@ -199,11 +201,16 @@ private slots:
     void unknown_styles_add_nothing_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("style");
-        QTest::newRow("frame") << "marco" << "no_such";
-        QTest::newRow("background") << "fondo" << "no_such";
-        QTest::newRow("background named like a frame") << "fondo" << "neon";
-        QTest::newRow("frame named like a background") << "marco" << "luna";
-        QTest::newRow("empty") << "marco" << "";
+        QTest::newRow("frame") << "marco"
+                               << "no_such";
+        QTest::newRow("background") << "fondo"
+                                    << "no_such";
+        QTest::newRow("background named like a frame") << "fondo"
+                                                       << "neon";
+        QTest::newRow("frame named like a background") << "marco"
+                                                       << "luna";
+        QTest::newRow("empty") << "marco"
+                               << "";
     }
     void unknown_styles_add_nothing() {
         QFETCH(QString, kind);

@@ -10,9 +10,13 @@ namespace {
 const QRgb OUTLINE = qRgb(0x0d, 0x0a, 0x1f);
 const QRgb FACE = qRgb(0xff, 0xd2, 0x3f);
 
-QRgb level_rgb(int level) { return 0xff000000u | CosmeticArt::LEVELS[level]; }
+QRgb level_rgb(int level) {
+    return 0xff000000u | CosmeticArt::LEVELS[level];
+}
 
-QRgb rgb(const QColor& c) { return qRgb(c.red(), c.green(), c.blue()); }
+QRgb rgb(const QColor& c) {
+    return qRgb(c.red(), c.green(), c.blue());
+}
 
 // Two cells side by side, transparent except for what a test sets.
 QImage blank(QSize cell, int cells = 2) {
@@ -42,9 +46,8 @@ private slots:
                                << QList<int>{50, 100, 20, 75, 150, 30, 100, 200, 40, 154, 219, 115};
         QTest::newRow("black") << QColor(0, 0, 0)
                                << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 89, 89, 89};
-        QTest::newRow("white") << QColor(255, 255, 255)
-                               << QList<int>{128, 128, 128, 191, 191, 191, 255, 255, 255, 255,
-                                             255, 255};
+        QTest::newRow("white") << QColor(255, 255, 255) << QList<int>{128, 128, 128, 191, 191, 191,
+                                                                      255, 255, 255, 255, 255, 255};
     }
     void tones() {
         QFETCH(QColor, colour);
@@ -90,14 +93,14 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<QColor>("expected");
         QTest::newRow("oro") << "oro" << 0 << 0 << 2 << QColor(250, 200, 60);
-        QTest::newRow("escarcha frost on level 0") << "escarcha" << 0 << 0 << 0
-                                                   << QColor(250, 252, 255);
+        QTest::newRow("escarcha frost on level 0")
+            << "escarcha" << 0 << 0 << 0 << QColor(250, 252, 255);
         QTest::newRow("escarcha plain") << "escarcha" << 1 << 0 << 0 << QColor(70, 110, 190);
         QTest::newRow("no skin") << "verde" << 5 << 5 << 2 << QColor(42, 120, 230);
         QTest::newRow("no skin dark") << "zzz" << 0 << 0 << 0 << QColor(21, 60, 115);
         QTest::newRow("sparkle lit") << "cian_brillante" << 10 << 2 << 1 << QColor(Qt::white);
-        QTest::newRow("sparkle not on level 0") << "cian_brillante" << 10 << 2 << 0
-                                                << QColor(21, 98, 111);
+        QTest::newRow("sparkle not on level 0")
+            << "cian_brillante" << 10 << 2 << 0 << QColor(21, 98, 111);
         QTest::newRow("glitch left") << "glitch" << 12 << 0 << 2 << QColor(224, 54, 158);
         QTest::newRow("glitch right") << "glitch" << 13 << 0 << 2 << QColor(42, 195, 222);
         // Row 3: (3/3) mod 3 = 1 moves the cut to 15.
@@ -110,12 +113,12 @@ private slots:
         QTest::newRow("atardecer bottom") << "atardecer" << 3 << 29 << 2 << QColor(200, 30, 90);
         QTest::newRow("sandia rind") << "sandia" << 1 << 24 << 3 << QColor(Qt::white);
         QTest::newRow("sandia seed") << "sandia" << 0 << 0 << 1 << QColor(40, 24, 36);
-        QTest::newRow("sandia no seed on level 0") << "sandia" << 0 << 0 << 0
-                                                   << QColor(120, 35, 45);
+        QTest::newRow("sandia no seed on level 0")
+            << "sandia" << 0 << 0 << 0 << QColor(120, 35, 45);
         QTest::newRow("arcoiris band 2") << "arcoiris" << 4 << 11 << 2 << QColor(255, 215, 60);
         QTest::newRow("electrico bolt") << "electrico" << 6 << 0 << 2 << QColor(255, 235, 80);
-        QTest::newRow("electrico bolt shifts") << "electrico" << 4 << 3 << 1
-                                               << QColor(240, 190, 40);
+        QTest::newRow("electrico bolt shifts")
+            << "electrico" << 4 << 3 << 1 << QColor(240, 190, 40);
         QTest::newRow("ajedrez dark") << "ajedrez" << 0 << 0 << 2 << QColor(40, 38, 55);
         QTest::newRow("ajedrez light") << "ajedrez" << 4 << 0 << 2 << QColor(230, 230, 238);
         QTest::newRow("fresa leaves") << "fresa" << 9 << 3 << 2 << QColor(60, 180, 70);

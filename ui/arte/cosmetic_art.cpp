@@ -58,15 +58,17 @@ const QHash<QString, QColor>& CosmeticArt::RARITY_COLORS() {
 }
 
 const QStringList& CosmeticArt::NAME_STYLES() {
-    static const QStringList s{"liga_oro",      "synthwave",  "matrix",       "glitch",
-                               "holografico",   "toxico",     "navidad",      "liga_bronce",
-                               "liga_plata",    "liga_platino", "liga_diamante", "arcoiris",
-                               "llamarada",     "escarcha",   "oleaje",       "atardecer",
-                               "arcade",        "chicle",     "tico",         "volcan"};
+    static const QStringList s{"liga_oro",    "synthwave",    "matrix",        "glitch",
+                               "holografico", "toxico",       "navidad",       "liga_bronce",
+                               "liga_plata",  "liga_platino", "liga_diamante", "arcoiris",
+                               "llamarada",   "escarcha",     "oleaje",        "atardecer",
+                               "arcade",      "chicle",       "tico",          "volcan"};
     return s;
 }
 
-bool CosmeticArt::is_skin(const QString& colour) { return Palette::NETIZEN_SKINS().contains(colour); }
+bool CosmeticArt::is_skin(const QString& colour) {
+    return Palette::NETIZEN_SKINS().contains(colour);
+}
 
 QColor CosmeticArt::rarity_color(const QString& id) {
     return RARITY_COLORS().value(Cosmetics::rarity(id), RARITY_COLORS().value("comun"));
@@ -81,7 +83,9 @@ QString CosmeticArt::display_key(const QString& id) {
     return Cosmetics::name_key(id);
 }
 
-QString CosmeticArt::display_name(const QString& id) { return engine::Tr::t(display_key(id)); }
+QString CosmeticArt::display_name(const QString& id) {
+    return engine::Tr::t(display_key(id));
+}
 
 // ---- Decorated names ------------------------------------------------------------------------
 
@@ -243,8 +247,8 @@ engine::SpriteFrames CosmeticArt::mascot_frames(const QString& pet) {
     if (it != _mascots.constEnd())
         return *it;
     // Names come from looks and messages: keep them to one plain file name in the folder.
-    const bool plain = !pet.isEmpty() && !pet.contains('/') && !pet.contains('\\') &&
-                       !pet.contains("..");
+    const bool plain =
+        !pet.isEmpty() && !pet.contains('/') && !pet.contains('\\') && !pet.contains("..");
     const QString base = QStringLiteral(":/") + MASCOTS + pet;
     const QImage still = plain ? QImage(base + ".png") : QImage();
     const QImage strip = plain ? QImage(base + "_anim.png") : QImage();

@@ -13,9 +13,8 @@ engine::SpriteFrames CosmeticArt::background_frames(const QString& style) {
     frames.add_animation(BACKGROUND_ANIMATION);
     frames.set_animation_speed(BACKGROUND_ANIMATION, BACKGROUND_FPS);
     frames.set_animation_loop(BACKGROUND_ANIMATION, true);
-    const QImage strip =
-        QImage(QStringLiteral(":/") + BACKGROUNDS + style + QStringLiteral(".png"))
-            .convertToFormat(QImage::Format_RGBA8888);
+    const QImage strip = QImage(QStringLiteral(":/") + BACKGROUNDS + style + QStringLiteral(".png"))
+                             .convertToFormat(QImage::Format_RGBA8888);
     if (!strip.isNull()) {
         for (int i = 0; i < BACKGROUND_FRAMES; ++i) {
             const QRect cell(QPoint(i * BACKGROUND_SIZE.width(), 0), BACKGROUND_SIZE);

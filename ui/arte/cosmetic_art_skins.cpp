@@ -1,17 +1,19 @@
 #include "ui/arte/cosmetic_art.h"
 
-
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-
-QColor C(int r, int g, int b) { return QColor(r, g, b); }
+QColor C(int r, int g, int b) {
+    return QColor(r, g, b);
+}
 
 const QColor WHITE(255, 255, 255);
 
-QColor T(const QColor& c, int level) { return CosmeticArt::tones(c)[level]; }
+QColor T(const QColor& c, int level) {
+    return CosmeticArt::tones(c)[level];
+}
 
 QColor blend(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
@@ -30,7 +32,9 @@ int mod(int a, int m) {
     return r < 0 ? r + m : r;
 }
 
-bool star(int x, int y) { return mod(73 * x + 151 * y + 7 * x * y, 37) == 0; }
+bool star(int x, int y) {
+    return mod(73 * x + 151 * y + 7 * x * y, 37) == 0;
+}
 
 int blotch(int x, int y) {
     const int cx = x / 4, cy = y / 3;
@@ -59,7 +63,9 @@ QColor list4(const QColor& a, const QColor& b, const QColor& c, const QColor& d,
 }
 
 // Two shades of an accent: one for level 1, one for levels 2 and 3.
-QColor lit(const QColor& low, const QColor& high, int level) { return level >= 2 ? high : low; }
+QColor lit(const QColor& low, const QColor& high, int level) {
+    return level >= 2 ? high : low;
+}
 
 enum Skin {
     CIAN_BRILLANTE,
@@ -108,27 +114,48 @@ enum Skin {
 
 const QHash<QString, int>& skin_index() {
     static const QHash<QString, int> m{
-        {"cian_brillante", CIAN_BRILLANTE}, {"glitch", GLITCH},
-        {"holografico", HOLOGRAFICO},       {"bicolor", BICOLOR},
-        {"galaxia", GALAXIA},               {"oro", ORO},
-        {"atardecer", ATARDECER},           {"oceano", OCEANO},
-        {"circuito", CIRCUITO},             {"camuflaje", CAMUFLAJE},
-        {"baston", BASTON},                 {"pino", PINO},
-        {"escarcha", ESCARCHA},             {"diamante", DIAMANTE},
-        {"platino", PLATINO},               {"plata", PLATA},
-        {"bronce", BRONCE},                 {"camo_desierto", CAMO_DESIERTO},
-        {"camo_urbano", CAMO_URBANO},       {"camo_nocturno", CAMO_NOCTURNO},
-        {"camo_digital", CAMO_DIGITAL},     {"azul_rojo", AZUL_ROJO},
-        {"morado_amarillo", MORADO_AMARILLO}, {"negro_cian", NEGRO_CIAN},
-        {"rosa_celeste", ROSA_CELESTE},     {"verde_naranja", VERDE_NARANJA},
-        {"aurora", AURORA},                 {"lava", LAVA},
-        {"menta", MENTA},                   {"uva", UVA},
-        {"sandia", SANDIA},                 {"cebra", CEBRA},
-        {"dalmata", DALMATA},               {"lunares", LUNARES},
-        {"ajedrez", AJEDREZ},               {"vaporwave", VAPORWAVE},
-        {"electrico", ELECTRICO},           {"radiactivo", RADIACTIVO},
-        {"nube", NUBE},                     {"binario", BINARIO},
-        {"arcoiris", ARCOIRIS},             {"fresa", FRESA},
+        {"cian_brillante", CIAN_BRILLANTE},
+        {"glitch", GLITCH},
+        {"holografico", HOLOGRAFICO},
+        {"bicolor", BICOLOR},
+        {"galaxia", GALAXIA},
+        {"oro", ORO},
+        {"atardecer", ATARDECER},
+        {"oceano", OCEANO},
+        {"circuito", CIRCUITO},
+        {"camuflaje", CAMUFLAJE},
+        {"baston", BASTON},
+        {"pino", PINO},
+        {"escarcha", ESCARCHA},
+        {"diamante", DIAMANTE},
+        {"platino", PLATINO},
+        {"plata", PLATA},
+        {"bronce", BRONCE},
+        {"camo_desierto", CAMO_DESIERTO},
+        {"camo_urbano", CAMO_URBANO},
+        {"camo_nocturno", CAMO_NOCTURNO},
+        {"camo_digital", CAMO_DIGITAL},
+        {"azul_rojo", AZUL_ROJO},
+        {"morado_amarillo", MORADO_AMARILLO},
+        {"negro_cian", NEGRO_CIAN},
+        {"rosa_celeste", ROSA_CELESTE},
+        {"verde_naranja", VERDE_NARANJA},
+        {"aurora", AURORA},
+        {"lava", LAVA},
+        {"menta", MENTA},
+        {"uva", UVA},
+        {"sandia", SANDIA},
+        {"cebra", CEBRA},
+        {"dalmata", DALMATA},
+        {"lunares", LUNARES},
+        {"ajedrez", AJEDREZ},
+        {"vaporwave", VAPORWAVE},
+        {"electrico", ELECTRICO},
+        {"radiactivo", RADIACTIVO},
+        {"nube", NUBE},
+        {"binario", BINARIO},
+        {"arcoiris", ARCOIRIS},
+        {"fresa", FRESA},
     };
     return m;
 }
@@ -137,8 +164,8 @@ QColor paint(int skin, int x, int y, int L) {
     const bool up = L >= 1;
     switch (skin) {
     case CIAN_BRILLANTE: {
-        static const QPoint sparkles[] = {{9, 3}, {10, 2}, {10, 4}, {11, 3},
-                                          {20, 22}, {5, 9}, {6, 18}, {12, 16}};
+        static const QPoint sparkles[] = {{9, 3},   {10, 2}, {10, 4}, {11, 3},
+                                          {20, 22}, {5, 9},  {6, 18}, {12, 16}};
         if (up)
             for (const QPoint& p : sparkles)
                 if (p.x() == x && p.y() == y)
@@ -282,8 +309,8 @@ QColor paint(int skin, int x, int y, int L) {
             return lit(C(50, 180, 90), C(90, 255, 140), L);
         return T(C(20, 46, 32), L);
     case ARCOIRIS: {
-        static const QColor bands[6] = {C(240, 64, 80),  C(250, 150, 40), C(255, 215, 60),
-                                        C(80, 200, 90),  C(60, 150, 250), C(160, 90, 230)};
+        static const QColor bands[6] = {C(240, 64, 80), C(250, 150, 40), C(255, 215, 60),
+                                        C(80, 200, 90), C(60, 150, 250), C(160, 90, 230)};
         return T(bands[(y / 5) % 6], L);
     }
     case FRESA:
@@ -347,8 +374,7 @@ QColor CosmeticArt::skin_color(const QString& skin, int x, int y, int level) {
     return paint(*it, x, y, L);
 }
 
-QImage CosmeticArt::recolor(const QImage& source, const QString& skin, QSize cell,
-                            bool portrait) {
+QImage CosmeticArt::recolor(const QImage& source, const QString& skin, QSize cell, bool portrait) {
     QImage img = source.convertToFormat(QImage::Format_RGBA8888);
     if (img.isNull() || cell.isEmpty())
         return img;
@@ -409,9 +435,9 @@ QImage CosmeticArt::skin_sheet(const QString& skin, bool portrait) {
     const auto it = _sheets.constFind(key);
     if (it != _sheets.constEnd())
         return *it;
-    const QString file = QStringLiteral(":/") + NETIZENS +
-                         (portrait ? QStringLiteral("retrato_blanco.png")
-                                   : QStringLiteral("netizen_blanco.png"));
+    const QString file =
+        QStringLiteral(":/") + NETIZENS +
+        (portrait ? QStringLiteral("retrato_blanco.png") : QStringLiteral("netizen_blanco.png"));
     QImage white(file);
     QImage sheet;
     if (white.isNull())

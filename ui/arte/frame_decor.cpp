@@ -93,9 +93,7 @@ public:
         px(cx, cy, centre);
     }
 
-    QPointF corner(int i) const {
-        return {i % 2 == 0 ? -1.0 : w, i < 2 ? -1.0 : h};
-    }
+    QPointF corner(int i) const { return {i % 2 == 0 ? -1.0 : w, i < 2 ? -1.0 : h}; }
 
 private:
     QPainter* _p;
@@ -108,8 +106,8 @@ void neon(Pen& p) {
     p.ring(2, H(0xe0369e, 0.35));
     p.ring(3, H(0x2ac3de));
     p.ring(4, H(0x2ac3de, 0.3));
-    for (const QPointF c : {QPointF(-3, -3), QPointF(p.w + 2, -3), QPointF(-3, p.h + 2),
-                            QPointF(p.w + 2, p.h + 2)}) {
+    for (const QPointF c :
+         {QPointF(-3, -3), QPointF(p.w + 2, -3), QPointF(-3, p.h + 2), QPointF(p.w + 2, p.h + 2)}) {
         const QColor glow = H(0x9ff6ff, 0.85);
         p.px(c.x() - 2, c.y(), glow, 2);
         p.px(c.x() + 1, c.y(), glow, 2);
@@ -181,8 +179,8 @@ void flames(Pen& p, int step, const QColor& ring, const QColor& hot, const QColo
 void hearts(Pen& p) {
     p.ring(1, C(240, 110, 180));
     p.ring(2, C(240, 110, 180, 0.35));
-    QList<QPointF> at = {p.corner(0), p.corner(1), p.corner(2), p.corner(3),
-                         {std::floor(p.w / 2), -1}};
+    QList<QPointF> at = {
+        p.corner(0), p.corner(1), p.corner(2), p.corner(3), {std::floor(p.w / 2), -1}};
     for (const QPointF& c : at)
         p.heart(c.x() - 2, c.y() - 2, C(255, 70, 130), C(255, 190, 220));
 }
@@ -190,8 +188,12 @@ void hearts(Pen& p) {
 void stars(Pen& p, int step) {
     p.ring(1, C(200, 150, 40));
     p.ring(2, C(255, 215, 80, 0.3));
-    const QPointF at[6] = {p.corner(0), p.corner(1), p.corner(2), p.corner(3),
-                           {std::floor(p.w / 2), -1}, {std::floor(p.w / 2), p.h}};
+    const QPointF at[6] = {p.corner(0),
+                           p.corner(1),
+                           p.corner(2),
+                           p.corner(3),
+                           {std::floor(p.w / 2), -1},
+                           {std::floor(p.w / 2), p.h}};
     for (int i = 0; i < 6; ++i) {
         const bool lit = (i + step) % 6 == 0;
         p.star(at[i].x() - 3, at[i].y() - 3, lit ? C(255, 250, 220) : C(255, 210, 60),
@@ -235,8 +237,7 @@ void arcade(Pen& p, int step) {
     for (int y = p.ih() - 2; y >= 1; y -= 3)
         lights << QPointF(-2, y);
     for (int i = 0; i < lights.size(); ++i)
-        p.px(lights[i].x(), lights[i].y(),
-             (i + step) % 3 == 0 ? C(255, 240, 120) : C(230, 60, 90));
+        p.px(lights[i].x(), lights[i].y(), (i + step) % 3 == 0 ? C(255, 240, 120) : C(230, 60, 90));
 }
 
 void vine(Pen& p) {
@@ -304,15 +305,14 @@ void jungle(Pen& p) {
 } // namespace
 
 const QStringList& FrameDecor::STYLES() {
-    static const QStringList s{"neon",   "oro",       "circuito",  "glitch",     "glitch_verde",
-                               "llamas", "llamas_azul", "corazones", "estrellas", "rayos",
-                               "hielo",  "arcade",    "enredadera", "pura_vida",  "selva"};
+    static const QStringList s{"neon",   "oro",         "circuito",   "glitch",    "glitch_verde",
+                               "llamas", "llamas_azul", "corazones",  "estrellas", "rayos",
+                               "hielo",  "arcade",      "enredadera", "pura_vida", "selva"};
     return s;
 }
 
 bool FrameDecor::is_animated(const QString& style) {
-    return style == "llamas" || style == "llamas_azul" || style == "estrellas" ||
-           style == "arcade";
+    return style == "llamas" || style == "llamas_azul" || style == "estrellas" || style == "arcade";
 }
 
 FrameDecor::FrameDecor(const QString& style_, int k_, const QString& name)

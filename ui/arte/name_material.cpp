@@ -10,7 +10,9 @@ namespace {
 
 constexpr int MARGIN = 8; // room for outlines and shadows around the label's rect
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor rgb(int r, int g, int b) {
+    return QColor(r, g, b);
+}
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
@@ -82,9 +84,9 @@ QColor NameMaterial::style_color(int estilo, double x, double y, const QSizeF& s
         return mix(base, rgb(255, 252, 225), shine(u, v, t, 2.5));
     }
     case 1: // synthwave
-        return mix(ramp({rgb(255, 80, 200), rgb(180, 90, 255), rgb(60, 220, 255)},
-                        u * 0.8 + t * 0.25),
-                   rgb(255, 240, 255), v < 0.3 ? 0.2 : 0.0);
+        return mix(
+            ramp({rgb(255, 80, 200), rgb(180, 90, 255), rgb(60, 220, 255)}, u * 0.8 + t * 0.25),
+            rgb(255, 240, 255), v < 0.3 ? 0.2 : 0.0);
     case 2: { // matrix
         const int col = px / 2;
         const int drop = int(std::floor(t * 8 + (hash(col, 7, 1) % 17)));
@@ -178,8 +180,8 @@ QImage NameMaterial::recolour(const QImage& rendered, const QColor& text_colour,
             const QRgb p = line[x];
             if (qAlpha(p) == 0)
                 continue;
-            const int d = std::abs(qRed(p) - tr) + std::abs(qGreen(p) - tg) +
-                          std::abs(qBlue(p) - tb);
+            const int d =
+                std::abs(qRed(p) - tr) + std::abs(qGreen(p) - tg) + std::abs(qBlue(p) - tb);
             if (d > 24) {
                 line[x] = 0; // outline and shadow show through from the label itself
                 continue;
