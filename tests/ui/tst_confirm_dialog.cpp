@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(no->border_color, Palette::RED);
         QColor filled = LobbyUi::darkened(Palette::RED, 0.15);
         filled.setAlphaF(0.9f);
-        QVERIFY(near(yes->bg_color, filled)); // filled
+        QVERIFY(near(yes->bg_color, filled));                                      // filled
         QVERIFY(near(no->bg_color, QColor::fromRgbF(0.05f, 0.05f, 0.15f, 0.85f))); // outlined
         d->ask("Otra", "pregunta", "Si");
         QCOMPARE(flat(d->window(), "panel")->border_color, Palette::RED);
@@ -248,10 +248,12 @@ private slots:
         d->ask_invite(QJsonObject{{"id_jugador", "ZZ999"}, {"nombre", "Ana"}});
         stage.settle();
         QCOMPARE(d->selected(), FriendInviteDialog::DEFAULT_PLAYERS);
-        QCOMPARE(d->findChildren<HBoxContainer*>("TamanosInvitar").size(), 0); // items, not QObjects
+        QCOMPARE(d->findChildren<HBoxContainer*>("TamanosInvitar").size(),
+                 0); // items, not QObjects
         int rows = 0;
         for (QGraphicsItem* i : d->message_label()->parentItem()->childItems())
-            rows += i->toGraphicsObject() && i->toGraphicsObject()->objectName() == "TamanosInvitar";
+            rows +=
+                i->toGraphicsObject() && i->toGraphicsObject()->objectName() == "TamanosInvitar";
         QCOMPARE(rows, 1);
         stage.click(d->confirm_button());
         QCOMPARE(invited.count(), 1);

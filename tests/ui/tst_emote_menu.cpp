@@ -108,8 +108,8 @@ private slots:
             QCOMPARE(b->toolTip(), CosmeticArt::display_name(bar[i]));
             QVERIFY(b->size().width() >= 28 && b->size().height() >= 28);
             QVERIFY(b->focusPolicy() == Qt::NoFocus);
-            const QColor want = Cosmetics::is_free(bar[i]) ? Palette::NEON_CYAN
-                                                           : CosmeticArt::rarity_color(bar[i]);
+            const QColor want =
+                Cosmetics::is_free(bar[i]) ? Palette::NEON_CYAN : CosmeticArt::rarity_color(bar[i]);
             auto normal = std::dynamic_pointer_cast<StyleBoxFlat>(b->theme_stylebox("normal"));
             QCOMPARE(normal->border_color, want);
         }
@@ -169,7 +169,7 @@ private slots:
         s.menu->toggle();
         QVERIFY(s.all_disabled());
         QVERIFY(s.menu->mute_switch()->is_pressed()); // taken from the session...
-        QCOMPARE(own_toggle.count(), 0);             // ...without raising its toggle
+        QCOMPARE(own_toggle.count(), 0);              // ...without raising its toggle
         s.menu->mute_switch()->set_pressed(false);    // as a click does
         QCOMPARE(s.session->mute_emotes, false);
         s.menu->mute_switch()->set_pressed(true);
@@ -183,10 +183,10 @@ private slots:
         const QStringList owned = owned_emotes(7);
         QTest::newRow("no favourites: first 8 owned")
             << QStringList{} << 7 << QStringList{"emote:gg", "emote:corazon", "emote:risa"};
-        QTest::newRow("favourites not owned") << QStringList{"emote:no_existe"} << 7
-                                              << QStringList{"emote:gg", "emote:corazon"};
-        QTest::newRow("owned favourites only") << QStringList{owned[3], "emote:risa"} << 7
-                                               << QStringList{owned[3], "emote:risa"};
+        QTest::newRow("favourites not owned")
+            << QStringList{"emote:no_existe"} << 7 << QStringList{"emote:gg", "emote:corazon"};
+        QTest::newRow("owned favourites only")
+            << QStringList{owned[3], "emote:risa"} << 7 << QStringList{owned[3], "emote:risa"};
     }
     void favourites_lead_and_unowned_ones_fall_back_to_the_owned() {
         QFETCH(QStringList, favourites);
@@ -215,7 +215,7 @@ private slots:
         s.frame();
         for (Button* b : before)
             QVERIFY(b->parentItem() == s.menu->grid()); // nothing rebuilt or freed
-        s.menu->toggle(); // opening again rebuilds
+        s.menu->toggle();                               // opening again rebuilds
         s.frame();
         QCOMPARE(s.menu->buttons().size(), before.size());
         QCOMPARE(s.menu->grid()->layout_children().size(), before.size());

@@ -11,8 +11,8 @@
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/motion.h"
 #include "ui/main_lobby/lobby_ui.h"
+#include "ui/motion.h"
 #include "ui/palette.h"
 
 #include <QPainter>
@@ -62,8 +62,8 @@ private slots:
     void label_takes_the_title_style_from_its_size() {
         QFETCH(int, size);
         QFETCH(QString, variation);
-        std::unique_ptr<Label> l(LobbyUi::label("Hola", size, Palette::YELLOW,
-                                                Label::HAlign::Center));
+        std::unique_ptr<Label> l(
+            LobbyUi::label("Hola", size, Palette::YELLOW, Label::HAlign::Center));
         QCOMPARE(l->theme_type_variation(), variation);
         QCOMPARE(l->font_size(), size);
         QCOMPARE(l->theme_color("font_color"), Palette::YELLOW);
@@ -194,7 +194,8 @@ private slots:
         QCOMPARE(b.theme_color("font_color"), filled ? Palette::TEXT : LobbyUi::lightened(c, 0.3));
         QCOMPARE(b.theme_color("font_hover_color"), QColor(Qt::white));
         QCOMPARE(b.theme_color("font_pressed_color"), QColor(Qt::white));
-        QVERIFY(near(b.theme_color("font_disabled_color"), LobbyUi::darkened(Palette::TEXT_DIM, 0.3)));
+        QVERIFY(
+            near(b.theme_color("font_disabled_color"), LobbyUi::darkened(Palette::TEXT_DIM, 0.3)));
     }
 
     void colour_arithmetic() {
@@ -356,8 +357,8 @@ private slots:
         const QString shown = look.isEmpty() ? Avatar::color_for("Marisol") : session->my_netizen();
         QVERIFY(!shown.isEmpty());
 
-        Label* l = LobbyUi::label("Aun no tienes amigos", 10, Palette::TEXT_DIM,
-                                  Label::HAlign::Center);
+        Label* l =
+            LobbyUi::label("Aun no tienes amigos", 10, Palette::TEXT_DIM, Label::HAlign::Center);
         if (!centred)
             l->set_v_align(Label::VAlign::Top);
         tree.add_child(l);
@@ -368,8 +369,7 @@ private slots:
         QCOMPARE(figure->parentItem(), static_cast<QGraphicsItem*>(l));
         QCOMPARE(figure->animation(), QString("descansar"));
         QCOMPARE(figure->scale_xy(), QPointF(scale, scale));
-        const QImage want =
-            NetizenArt::frames(shown).frame_texture("descansar", figure->frame());
+        const QImage want = NetizenArt::frames(shown).frame_texture("descansar", figure->frame());
         QCOMPARE(figure->current_texture(), want);
         const double margin = 24 * scale + 2;
         QCOMPARE(l->theme_stylebox("normal")->content_margins.top(), margin);
@@ -378,12 +378,12 @@ private slots:
         const QFontMetricsF fm(l->theme_qfont());
         const double line = fm.height() + l->theme_constant("line_spacing");
         const double top = centred ? margin + (140 - margin - line) / 2 : margin;
-        QCOMPARE(figure->pos(), QPointF(std::floor((200 - 16 * scale) / 2.0),
-                                        std::floor(top - 24 * scale - 2)));
+        QCOMPARE(figure->pos(),
+                 QPointF(std::floor((200 - 16 * scale) / 2.0), std::floor(top - 24 * scale - 2)));
         l->set_size(QSizeF(300, 160)); // follows a resize
         const double top2 = centred ? margin + (160 - margin - line) / 2 : margin;
-        QCOMPARE(figure->pos(), QPointF(std::floor((300 - 16 * scale) / 2.0),
-                                        std::floor(top2 - 24 * scale - 2)));
+        QCOMPARE(figure->pos(),
+                 QPointF(std::floor((300 - 16 * scale) / 2.0), std::floor(top2 - 24 * scale - 2)));
         Motion::reduced = false;
         if (!qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty()) {
             tree.setSceneRect(0, 0, 300, 160);
@@ -420,7 +420,8 @@ private slots:
                 auto* b = new Button(names[s]);
                 b->set_font_size(10);
                 b->set_custom_minimum_size(QSizeF(84, 26));
-                LobbyUi::neon_button(b, filled ? Palette::NEON_MAGENTA : Palette::NEON_CYAN, filled);
+                LobbyUi::neon_button(b, filled ? Palette::NEON_MAGENTA : Palette::NEON_CYAN,
+                                     filled);
                 if (s == 2) {
                     b->set_toggle_mode(true);
                     b->set_pressed_no_signal(true);
@@ -452,7 +453,6 @@ private slots:
         auto* hover = dynamic_cast<Button*>(first_row->childItems().at(1));
         const QPointF at = hover->mapToScene(hover->local_rect().center());
         tree.feed_mouse_motion(at, Qt::NoButton);
-        auto* second_row = qobject_cast<HBoxContainer*>(col->childItems().at(3)->toGraphicsObject());
         tree.clock()->step(1.0 / 60);
         QImage img(view, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor(0x0d, 0x0a, 0x1f));
@@ -460,7 +460,6 @@ private slots:
         tree.render(&p, QRectF(QPointF(), QSizeF(view)), QRectF(QPointF(), QSizeF(view)));
         p.end();
         snapshot("factory", img, 3);
-        Q_UNUSED(second_row);
     }
 };
 

@@ -266,12 +266,12 @@ private slots:
                                  << QSizeF(1200, 540) << 0.0;
         QTest::newRow("left cut-out") << "android" << QSize(2400, 1080) << QRect(90, 0, 2310, 1080)
                                       << QSizeF(1200, 540) << 45.0;
-        QTest::newRow("right is larger") << "ios" << QSize(2400, 1080) << QRect(30, 0, 2300, 1080)
-                                         << QSizeF(1200, 540) << 35.0;
+        QTest::newRow("right is larger")
+            << "ios" << QSize(2400, 1080) << QRect(30, 0, 2300, 1080) << QSizeF(1200, 540) << 35.0;
         QTest::newRow("rounded up") << "android" << QSize(2400, 1080) << QRect(91, 0, 2309, 1080)
                                     << QSizeF(1200, 540) << 46.0;
-        QTest::newRow("no screen size") << "android" << QSize(0, 0) << QRect(90, 0, 10, 10)
-                                        << QSizeF(1200, 540) << 0.0;
+        QTest::newRow("no screen size")
+            << "android" << QSize(0, 0) << QRect(90, 0, 10, 10) << QSizeF(1200, 540) << 0.0;
     }
     void safe_area_insets() {
         QFETCH(QString, platform);
@@ -353,9 +353,12 @@ private slots:
     void copy_button_puts_trimmed_text_on_the_clipboard_data() {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("clipboard");
-        QTest::newRow("code") << "  AB12C \n" << "AB12C";
-        QTest::newRow("empty") << "" << "antes";
-        QTest::newRow("blank") << "   " << "antes";
+        QTest::newRow("code") << "  AB12C \n"
+                              << "AB12C";
+        QTest::newRow("empty") << ""
+                               << "antes";
+        QTest::newRow("blank") << "   "
+                               << "antes";
     }
     void copy_button_puts_trimmed_text_on_the_clipboard() {
         QFETCH(QString, source);
@@ -369,11 +372,9 @@ private slots:
         emit b->pressed();
         QCOMPARE(_fake.clip, clipboard);
         const bool copied = clipboard != "antes";
-        QCOMPARE(b->label()->text_key(),
-                 QString(copied ? "CLIPBOARD_COPIED" : "CLIPBOARD_COPY"));
+        QCOMPARE(b->label()->text_key(), QString(copied ? "CLIPBOARD_COPIED" : "CLIPBOARD_COPY"));
         step(tree, 1.4);
-        QCOMPARE(b->label()->text_key(),
-                 QString(copied ? "CLIPBOARD_COPIED" : "CLIPBOARD_COPY"));
+        QCOMPARE(b->label()->text_key(), QString(copied ? "CLIPBOARD_COPIED" : "CLIPBOARD_COPY"));
         step(tree, 0.2);
         QCOMPARE(b->label()->text_key(), QString("CLIPBOARD_COPY"));
         QCOMPARE(b->text(), Tr::t("CLIPBOARD_COPY"));
@@ -400,7 +401,8 @@ private slots:
         column->add_child(code);
         column->add_child(after);
         tree.add_child(column);
-        Button* b = ClipboardButtons::add_copy(code, [] { return QString("XK3P9"); }, "CopiarCodigo");
+        Button* b = ClipboardButtons::add_copy(
+            code, [] { return QString("XK3P9"); }, "CopiarCodigo");
         auto* row = qobject_cast<HBoxContainer*>(column->childItems().at(1)->toGraphicsObject());
         QVERIFY(row);
         QCOMPARE(row->name(), QString("FilaCopiarCodigo"));

@@ -93,8 +93,8 @@ void ConfirmDialog::set_cancel_text(const QString& text) {
     show_text(_cancel, text);
 }
 
-void ConfirmDialog::ask(const QString& title, const QString& message,
-                        const QString& confirm_text, engine::Control* extra) {
+void ConfirmDialog::ask(const QString& title, const QString& message, const QString& confirm_text,
+                        engine::Control* extra) {
     LobbyUi::set_label_text(_title, title);
     LobbyUi::set_label_text(_message, message);
     show_text(_confirm, confirm_text);

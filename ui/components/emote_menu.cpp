@@ -29,7 +29,8 @@ void EmoteMenu::_enter_tree() {
 
 void EmoteMenu::_build() {
     _built = true;
-    auto box = Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.06f, 0.05f, 0.16f, 0.97f), 1, 4);
+    auto box =
+        Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.06f, 0.05f, 0.16f, 0.97f), 1, 4);
     box->set_content_margins(4);
     add_stylebox_override("panel", box);
     set_mouse_filter(MouseFilter::Stop);
@@ -70,8 +71,7 @@ void EmoteMenu::_build() {
 Session* EmoteMenu::_session() const {
     if (_session_override)
         return _session_override;
-    return tree() ? qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session")))
-                  : nullptr;
+    return tree() ? qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session"))) : nullptr;
 }
 
 double EmoteMenu::_now() const {
@@ -105,8 +105,8 @@ QImage EmoteMenu::button_picture(const QImage& picture) {
     if (whole >= 1) {
         size = picture.size() * whole; // whole factors keep the pixels square
     } else {
-        const double k = std::min(double(room_w) / picture.width(),
-                                  double(room_h) / picture.height());
+        const double k =
+            std::min(double(room_w) / picture.width(), double(room_h) / picture.height());
         size = QSize(std::max(1, int(picture.width() * k)), std::max(1, int(picture.height() * k)));
     }
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)

@@ -41,8 +41,7 @@ void FriendInviteDialog::ask_invite(const QJsonObject& friend_record) {
     const QString title = engine::Tr::t(
         QStringLiteral("FRIENDS_INVITE_TITLE"),
         {{QStringLiteral("nombre"), friend_record.value(QStringLiteral("nombre")).toString()}});
-    ask(title, QStringLiteral("FRIENDS_INVITE_MSG"), QStringLiteral("FRIENDS_INVITE_CONFIRM"),
-        row);
+    ask(title, QStringLiteral("FRIENDS_INVITE_MSG"), QStringLiteral("FRIENDS_INVITE_CONFIRM"), row);
 }
 
 void FriendInviteDialog::select(int players) {

@@ -41,8 +41,8 @@ void Spinner::_draw(QPainter* painter) {
         const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * radius;
         QColor c = color;
         c.setAlphaF(float(c.alphaF() * dot_alpha(i)));
-        painter->fillRect(QRectF(std::floor(at.x() - side / 2.0), std::floor(at.y() - side / 2.0),
-                                 side, side),
-                          tint.apply(c));
+        painter->fillRect(
+            QRectF(std::floor(at.x() - side / 2.0), std::floor(at.y() - side / 2.0), side, side),
+            tint.apply(c));
     }
 }

@@ -1,8 +1,8 @@
 #include "ui/main_lobby/lobby_ui.h"
 
 #include "engine/box_container.h"
-#include "engine/node.h"
 #include "engine/button.h"
+#include "engine/node.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "ui/components/icon_glyph.h"

@@ -26,8 +26,8 @@ public:
 
     static constexpr int TITLE_SIZE = 12; // from this font size on a label takes the title style
     static constexpr const char* TITLE_VARIATION = "Titulo";
-    static constexpr const char* FIT_META = "letra";            // a fitted label's first size
-    static constexpr const char* FIGURE_NAME = "NetizenVacio";  // the empty-list figure
+    static constexpr const char* FIT_META = "letra";           // a fitted label's first size
+    static constexpr const char* FIGURE_NAME = "NetizenVacio"; // the empty-list figure
     static constexpr const char* CUP_NAME = "Copa";
     static constexpr const char* ICON_PREFIX = "Icono_";
     static constexpr const char* LINK_NAME = "VerMas";

@@ -22,8 +22,8 @@ void LobbyUi::neon_button(engine::Button* button, const QColor& color, bool fill
                                    with_alpha(lightened(fill, 0.12), fill.alphaF()), 2, 10);
     auto pressed = Palette::neon_box(lightened(color, 0.4),
                                      with_alpha(darkened(fill, 0.2), fill.alphaF()), 2, 3);
-    auto disabled = Palette::neon_box(darkened(color, 0.6),
-                                      QColor::fromRgbF(0.05f, 0.05f, 0.12f, 0.7f), 1, 0);
+    auto disabled =
+        Palette::neon_box(darkened(color, 0.6), QColor::fromRgbF(0.05f, 0.05f, 0.12f, 0.7f), 1, 0);
     button->add_stylebox_override("normal", normal);
     button->add_stylebox_override("hover", hover);
     button->add_stylebox_override("pressed", pressed);
