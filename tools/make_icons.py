@@ -68,6 +68,8 @@ def paint(rows):
 def main():
     icons = read_icons(SOURCE)
     for name, rows in sorted(icons.items()):
+        if len({len(r) for r in rows}) != 1:
+            raise ValueError(f"{name}: rows of different lengths")
         paint(rows).save(os.path.join(FOLDER, name + ".png"))
     print(f"make_icons: {len(icons)} icons in {FOLDER}")
 

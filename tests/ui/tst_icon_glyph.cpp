@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<double>("side");
         QTest::newRow("no small variant") << "bandera" << 10.0;
         QTest::newRow("small variant too wide") << "check" << 7.0;
-        QTest::newRow("no picture at all") << "correo" << 40.0;
+        QTest::newRow("no picture at all") << "libro" << 40.0;
         QTest::newRow("unknown name") << "nada_de_esto" << 40.0;
         QTest::newRow("a path is no name") << "../iconos/engranaje" << 40.0;
     }
@@ -117,7 +117,7 @@ private slots:
         const QImage a = render("zzz_desconocido", QSizeF(60, 60), Qt::white);
         const QImage b = render("otro_desconocido", QSizeF(60, 60), Qt::white);
         QCOMPARE(a, b);
-        QVERIFY(a != render("correo", QSizeF(60, 60), Qt::white));
+        QVERIFY(a != render("trofeo", QSizeF(60, 60), Qt::white));
         // The eyes are magenta whatever the tint; the face between them is dark.
         const QColor eye = a.pixelColor(30 - 4, 30 + 2);
         QVERIFY2(near(eye, Palette::NEON_MAGENTA, 40), qPrintable(eye.name()));
@@ -174,6 +174,15 @@ private slots:
                 p.drawImage(i * 28 + 2, t * 28 + 2, render(names[i], QSizeF(24, 24), tints[t]));
         }
         p.end();
+        // The card's 9-px vector and action icons have small pictures of their own.
+        QStringList small = Palette::VECTOR_ICONS().values();
+        small << "ayuda"
+              << "alto"
+              << "roba";
+        for (const QString& name : std::as_const(small)) {
+            const QImage pic = IconGlyph::picture_for(name, 9);
+            QVERIFY2(!pic.isNull() && pic.width() <= 9, qPrintable(name));
+        }
         const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);
