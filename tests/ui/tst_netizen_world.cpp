@@ -513,6 +513,38 @@ private slots:
         QCOMPARE(runs, after);
     }
 
+    // On the calm clock a looping figure advances at most one frame a tick, and only when its
+    // frame's time is over; the clock takes the animation over from the sprite.
+    void calm_clock_steps_the_figures_data() {
+        QTest::addColumn<QString>("anim");
+        QTest::addColumn<int>("frames_in_one_second");
+        QTest::newRow("caminar 8 fps") << "caminar" << 5;   // 0.125 s frames, capped by ticks
+        QTest::newRow("reparar 5 fps") << "reparar" << 5;   // 0.2 s frames
+        QTest::newRow("escribir 6 fps") << "escribir" << 5; // 0.167 s frames
+    }
+    void calm_clock_steps_the_figures() {
+        QFETCH(QString, anim);
+        QFETCH(int, frames_in_one_second);
+        Motion::calm = true;
+        Stage s;
+        WorldSpot spot;
+        spot.at = QPointF(600, 600);
+        spot.anim = anim;
+        s.world->set_spots({spot});
+        AnimatedSprite* n = s.world->staged_netizens().first();
+        QVERIFY(n->is_playing());
+        s.step(0.2); // the first tick takes the animation over
+        QVERIFY(!n->is_playing());
+        const int start = n->frame();
+        for (int i = 0; i < 10; ++i)
+            s.step(0.1);
+        QVERIFY(!n->is_playing());
+        QCOMPARE(n->frame(), (start + frames_in_one_second) % 4);
+        s.world->setVisible(false);
+        s.run(2.0, 0.1);
+        QCOMPARE(n->frame(), (start + frames_in_one_second) % 4);
+    }
+
     // Sky to the top, city to the bottom, both centred; a narrow view cuts both sides alike.
     void layers_keep_to_their_edges_data() {
         QTest::addColumn<QSize>("size");
