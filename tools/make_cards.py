@@ -13,6 +13,14 @@ from pixel_png import Image, hex_rgba  # noqa: E402
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 FOLDER = os.path.join(ROOT, "assets", "arte", "cartas")
 SOURCE = os.path.join(FOLDER, "src", "cartas.txt")
+PICTURES = os.path.join(FOLDER, "src", "ilustraciones.txt")
+
+PICTURE_LEGEND = {k: hex_rgba(v) for k, v in {
+    "g": "4cc25a", "h": "9cf07a", "G": "2a8a45", "r": "f04050", "p": "ff9a9a", "R": "b8213a",
+    "y": "ffd23f", "a": "fff1a8", "Y": "f2a03a", "c": "2ac3de", "k": "9ff6ff", "C": "135a78",
+    "w": "ffffff", "l": "dcdcec", "s": "aeadc8", "d": "7c7a9c", "b": "b5652b", "B": "6e3a1f",
+    "v": "a982e6", "V": "5a2f9e", "m": "e0369e", "#": "0d0a1f",
+}.items()}
 
 C = {name: hex_rgba(v) for name, v in {
     "noche": "0d0a1f", "blanco_4": "ffffff", "blanco_3": "dcdcec", "blanco_2": "aeadc8",
@@ -180,8 +188,51 @@ def from_map(rows):
     return img
 
 
+def read_pictures(path):
+    pictures, name = {}, None
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if line.startswith("ilustracion "):
+                name = line.split()[1]
+                pictures[name] = []
+            elif name and line.strip() and not line.startswith("#"):
+                pictures[name].append(line)
+    return pictures
+
+
+def picture(name, rows):
+    """A card picture: the map's colours, then a night outline around every filled pixel."""
+    if len({len(r) for r in rows}) != 1:
+        raise ValueError(f"{name}: rows of different lengths")
+    w, h = len(rows[0]), len(rows)
+    img = Image(w, h)
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            if ch in PICTURE_LEGEND:
+                img.set(x, y, PICTURE_LEGEND[ch])
+            elif ch != ".":
+                raise ValueError(f"{name}: unknown character {ch!r}")
+    for y in range(h):
+        for x in range(w):
+            if rows[y][x] != ".":
+                continue
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                nx, ny = x + dx, y + dy
+                if 0 <= nx < w and 0 <= ny < h and rows[ny][nx] != ".":
+                    img.set(x, y, C["noche"])
+                    break
+    return img
+
+
 def main():
     maps = read_maps(SOURCE)
+    folder = os.path.join(FOLDER, "ilustraciones")
+    os.makedirs(folder, exist_ok=True)
+    pictures = read_pictures(PICTURES)
+    for name, rows in sorted(pictures.items()):
+        picture(name, rows).save(os.path.join(folder, name + ".png"))
+    print(f"make_cards: {len(pictures)} card pictures in {folder}")
     out = {
         "carta_marco.png": frame(),
         "carta_banda.png": band(),

@@ -161,7 +161,7 @@ private slots:
 
     void malware_face() {
         Table t;
-        t.view->show_card(CardRecord{"Botnet", "Red", 5});
+        t.view->show_card(CardRecord{"Puerta trasera", "Red", 5});
         t.tree.flush();
         const QColor green = Palette::vector_color("Red");
         QCOMPARE(t.view->frame_color(), green);
@@ -447,6 +447,20 @@ private slots:
         QCOMPARE(CardView::illustration(name).isNull(), !QFile::exists(file));
         QVERIFY(CardView::illustration("../dorso").isNull());
         QVERIFY(CardView::illustration("Nada que ver").isNull());
+        // Exactly one of picture and fallback shows, the picture scaled into the window.
+        Table t;
+        t.view->show_card(card(name, "Red", 5));
+        t.tree.flush();
+        const bool has = QFile::exists(file);
+        QCOMPARE(t.shows("Ilustracion"), has);
+        QCOMPARE(t.shows("Respaldo"), !has);
+        if (has) {
+            auto* pic = t.view->find<TextureRect>("Ilustracion");
+            const QRectF r = pic->image_rect();
+            const QSize native = CardView::illustration(name).size();
+            QVERIFY(r.width() >= native.width());
+            QCOMPARE(r.width() / r.height(), double(native.width()) / native.height());
+        }
     }
 
     void snapshot() {
