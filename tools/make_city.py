@@ -187,11 +187,21 @@ def draw_middle(src, width, height):
     img = Image(width, height)
     body, edge, line = col(mid["body"]), col(mid["lit_edge"]), col(mid["outline"])
     dark = col(mid["dark_window"])
+    styles = mid["styles"]
     for b in buildings(rng, width, mid["top_range"], mid["width_range"], mid["fixed"]):
         x0, w, t = b["x"], b["w"], b["top"]
+        style = styles[b["style"]] if "style" in b else styles[rng.randrange(len(styles))]
+        body, edge = col(style[0]), col(style[1])
         wrap_rect(img, x0, t, w, height - t, body)
+        # Floor bands and, on wide towers, pilasters: the facade reads as built, not flat.
+        for by in range(t + 9, height, 18):
+            wrap_rect(img, x0, by, w - 2, 1, edge)
+        if w >= 26:
+            for px in range(x0 + 12, x0 + w - 8, 12):
+                wrap_rect(img, px, t + 1, 1, height - t, line)
         wrap_rect(img, x0, t - 1, w, 1, line)
-        wrap_rect(img, x0, t, w, 1, edge)
+        trim = style[2] if len(style) > 2 and rng.random() < 0.5 else style[1]
+        wrap_rect(img, x0, t, w, 1, col(trim))
         wrap_rect(img, x0 + w - 2, t, 2, height - t, edge)
         wrap_rect(img, x0 - 1, t, 1, height - t, line)
         wrap_rect(img, x0 + w, t, 1, height - t, line)

@@ -28,6 +28,7 @@ class Tween;
 // calling the base, _build() for the scenery, _event() and _refresh_festive() for decoration.
 class NetizenWorld : public engine::Control {
     Q_OBJECT
+    Q_PROPERTY(double dim READ dim WRITE set_dim)
 public:
     static inline const QString ART = QStringLiteral("assets/arte/");
     static constexpr int PIXEL_SCALE = 2;
