@@ -1,4 +1,7 @@
+#include "core/rng.h"
 #include "ui/art_palette.h"
+#include "engine/animated_sprite.h" // avatar.h needs it complete
+#include "ui/components/avatar.h"
 #include "ui/plaza/plaza_art.h"
 
 #include <QDir>
@@ -79,6 +82,8 @@ private slots:
     void carpet_rug();
     void small_pictures();
     void booth_states();
+    void tree_data();
+    void tree();
 };
 
 void TestPlazaArt::props_data() {
@@ -112,6 +117,9 @@ void TestPlazaArt::props_data() {
     row("snack_helado", [] { return PlazaArt::snack("helado"); }, {9, 8}, true);
     row("snack_pizza", [] { return PlazaArt::snack("pizza"); }, {9, 8}, true);
     row("coin", [] { return PlazaArt::coin(); }, {4, 4}, false);
+    row("tree_verde", [] { return PlazaArt::tree("verde"); }, {34, 54}, true);
+    row("tree_magenta", [] { return PlazaArt::tree("magenta"); }, {34, 54}, true);
+    row("tree_dorado", [] { return PlazaArt::tree("dorado"); }, {34, 54}, true);
     row("snowman", [] { return PlazaArt::snowman(); }, {24, 34}, true);
     row("booth", [] { return PlazaArt::booth(false); }, {30, 62}, true);
     row("booth_unlit", [] { return PlazaArt::booth(false, false); }, {30, 62}, true);
@@ -605,6 +613,48 @@ void TestPlazaArt::booth_states() {
     // Anchored at the bottom centre: the step reaches the last painted rows.
     QCOMPARE(name_at(plain, 15, 60), QString("metal_1"));
     QCOMPARE(name_at(plain, 15, 61), QString("noche"));
+}
+
+void TestPlazaArt::tree_data() {
+    QTest::addColumn<QString>("family");
+    QTest::newRow("verde") << "verde";
+    QTest::newRow("dorado") << "dorado";
+    QTest::newRow("azul") << "azul";
+}
+
+void TestPlazaArt::tree() {
+    QFETCH(QString, family);
+    const QImage image = PlazaArt::tree(family);
+    QCOMPARE(PlazaArt::tree(family), image);
+    QVERIFY(PlazaArt::tree(family == "verde" ? "azul" : "verde") != image);
+    // The blob at (17, 13): lit near the point 0.35 r up and left of its centre, and its own
+    // level elsewhere (away from the other blobs and the highlights).
+    const QColor shine = PlazaArt::tone(family, 4);
+    auto is = [&](int x, int y, const QColor& c) { return image.pixel(x, y) == c.rgba(); };
+    QVERIFY(is(13, 9, PlazaArt::tone(family, 3)) || is(13, 9, shine));
+    QVERIFY(is(26, 10, PlazaArt::tone(family, 2)) || is(26, 10, shine));
+    // The two back blobs are level 1 where nothing covers them.
+    QVERIFY(is(3, 21, PlazaArt::tone(family, 1)) || is(3, 21, PlazaArt::tone(family, 2)) ||
+            is(3, 21, shine));
+    // The planter and the trunk.
+    QCOMPARE(name_at(image, 16, 46), QString("metal_1"));
+    QCOMPARE(name_at(image, 16, 44), QString("metal_2"));
+    QCOMPARE(name_at(image, 16, 48), QString("metal_0"));
+    QCOMPARE(name_at(image, 15, 36), QString("morado_0"));
+    // Highlights: the nine points drawn from the name's hash take tone 4 where painted.
+    Rng rng(Avatar::text_hash(family));
+    int shown = 0;
+    for (int i = 0; i < 9; ++i) {
+        const int x = static_cast<int>(rng.randi_range(6, 27));
+        const int y = static_cast<int>(rng.randi_range(5, 28));
+        QVERIFY(x >= 6 && x <= 27 && y >= 5 && y <= 28);
+        // A point that fell on a clear pixel stays clear, or becomes the outline.
+        if (qAlpha(image.pixel(x, y)) > 0 && name_at(image, x, y) != QLatin1String("noche")) {
+            QCOMPARE(image.pixel(x, y), shine.rgba());
+            ++shown;
+        }
+    }
+    QVERIFY(shown > 0);
 }
 
 QTEST_MAIN(TestPlazaArt)

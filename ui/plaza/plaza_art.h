@@ -55,6 +55,7 @@ public:
     // A rug over position..end, both corners included.
     static void carpet(QImage& image, const QPoint& position, const QPoint& end,
                        const QString& family);
+    static QImage tree(const QString& family);
     static QImage garland(int length, int sag, int frame);
     static QImage drone(bool light);
     static QImage sign_board(int w, const QString& family);

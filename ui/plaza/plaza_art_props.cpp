@@ -160,9 +160,9 @@ QImage PlazaArt::gift(bool open) {
     if (!open) {
         box(image, 1, 4, 14, 6, c("magenta_2"));
         box(image, 7, 4, 8, 6, c("cian_2"));
-        // Bow: two loops round a knot.
-        for (const QPoint& p : {QPoint(4, 1), QPoint(5, 1), QPoint(3, 2), QPoint(6, 2),
-                                QPoint(4, 3), QPoint(5, 3), QPoint(6, 3)}) {
+        // Bow: two solid loops round a knot.
+        for (const QPoint& p : {QPoint(4, 1), QPoint(5, 1), QPoint(3, 2), QPoint(4, 2),
+                                QPoint(5, 2), QPoint(6, 2), QPoint(5, 3), QPoint(6, 3)}) {
             px(image, p.x(), p.y(), c("cian_1"));
             px(image, 15 - p.x(), p.y(), c("cian_1"));
         }

@@ -1,8 +1,12 @@
 #include "ui/plaza/plaza_art.h"
 
+#include "core/rng.h"
+#include "engine/animated_sprite.h" // avatar.h needs it complete
+#include "ui/components/avatar.h"
+
 #include <cmath>
 
-// The big pieces of the square: the fountain and the portal.
+// The big pieces of the square: the fountain, the portal and the trees.
 
 namespace {
 
@@ -71,4 +75,51 @@ QImage PlazaArt::portal(int frame) {
     for (int x = 8, i = 0; x <= 56; x += 6, ++i)
         box(image, x, 79, x + 1, 80, c((i + frame) % 2 == 0 ? "cian_2" : "magenta_2"));
     return image;
+}
+
+QImage PlazaArt::tree(const QString& family) {
+    QImage image = _blank(34, 54);
+    // Planter.
+    box(image, 10, 44, 23, 52, c("metal_1"));
+    box(image, 9, 44, 24, 45, c("metal_2"));
+    box(image, 10, 48, 23, 49, c("metal_0"));
+    // Trunk with two knots and two short stubs.
+    box(image, 15, 26, 18, 43, c("morado_0"));
+    px(image, 16, 33, c("morado_1"));
+    px(image, 17, 39, c("morado_1"));
+    box(image, 13, 29, 14, 30, c("morado_0"));
+    box(image, 19, 34, 20, 35, c("morado_0"));
+
+    // Five round leaf blobs, each lit towards its top left.
+    struct Blob {
+        double cx, cy, r;
+        int level;
+    };
+    const Blob blobs[] = {
+        {11, 20, 9, 1}, {23, 19, 9, 1}, {17, 13, 11, 2}, {12, 24, 7, 2}, {22, 24, 7, 2},
+    };
+    for (const Blob& b : blobs) {
+        const QColor base = tone(family, b.level), lit = tone(family, b.level + 1);
+        const double hx = b.cx - 0.35 * b.r, hy = b.cy - 0.35 * b.r;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const double px_x = x + 0.5, px_y = y + 0.5;
+                if (std::hypot(px_x - b.cx, px_y - b.cy) > b.r)
+                    continue;
+                const bool light = std::hypot(px_x - hx, px_y - hy) <= 0.55 * b.r;
+                px(image, x, y, light ? lit : base);
+            }
+        }
+    }
+
+    // Highlights placed from the family's name, so a family always gives the same tree.
+    Rng rng(Avatar::text_hash(family));
+    const QColor shine = tone(family, 4);
+    for (int i = 0; i < 9; ++i) {
+        const int x = static_cast<int>(rng.randi_range(6, 27));
+        const int y = static_cast<int>(rng.randi_range(5, 28));
+        if (qAlpha(image.pixel(x, y)) > 0)
+            px(image, x, y, shine);
+    }
+    return outline(image);
 }
