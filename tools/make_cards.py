@@ -19,7 +19,7 @@ PICTURE_LEGEND = {k: hex_rgba(v) for k, v in {
     "g": "4cc25a", "h": "9cf07a", "G": "2a8a45", "r": "f04050", "p": "ff9a9a", "R": "b8213a",
     "y": "ffd23f", "a": "fff1a8", "Y": "f2a03a", "c": "2ac3de", "k": "9ff6ff", "C": "135a78",
     "w": "ffffff", "l": "dcdcec", "s": "aeadc8", "d": "7c7a9c", "b": "b5652b", "B": "6e3a1f",
-    "v": "a982e6", "V": "5a2f9e", "m": "e0369e", "#": "0d0a1f",
+    "v": "a982e6", "V": "5a2f9e", "m": "e0369e", "q": "ff8ad8", "M": "7a1a6a", "#": "0d0a1f",
 }.items()}
 
 C = {name: hex_rgba(v) for name, v in {
@@ -202,10 +202,10 @@ def read_pictures(path):
 
 
 def picture(name, rows):
-    """A card picture: the map's colours, then a night outline around every filled pixel."""
-    if len({len(r) for r in rows}) != 1:
-        raise ValueError(f"{name}: rows of different lengths")
-    w, h = len(rows[0]), len(rows)
+    """A card picture: the map's colours, then a night outline around every filled pixel. Short
+    rows are padded with empty pixels to the picture's width (its longest row)."""
+    w, h = max(len(r) for r in rows), len(rows)
+    rows = [r.ljust(w, ".") for r in rows]
     img = Image(w, h)
     for y, row in enumerate(rows):
         for x, ch in enumerate(row):
