@@ -117,16 +117,16 @@ private slots:
         QTest::addColumn<bool>("visible");
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<bool>("effect");
-        QTest::newRow("fresh badge writes at once") << qint64(699) << true << true << qint64(900)
-                                                   << false;
-        QTest::newRow("settled badge animates") << qint64(700) << true << true << qint64(900)
-                                                << true;
-        QTest::newRow("same amount changes nothing") << qint64(5000) << true << true << qint64(500)
-                                                     << false;
-        QTest::newRow("hidden badge writes at once") << qint64(5000) << true << false << qint64(900)
-                                                     << false;
-        QTest::newRow("outside the tree writes at once") << qint64(5000) << false << true
-                                                         << qint64(100) << false;
+        QTest::newRow("fresh badge writes at once")
+            << qint64(699) << true << true << qint64(900) << false;
+        QTest::newRow("settled badge animates")
+            << qint64(700) << true << true << qint64(900) << true;
+        QTest::newRow("same amount changes nothing")
+            << qint64(5000) << true << true << qint64(500) << false;
+        QTest::newRow("hidden badge writes at once")
+            << qint64(5000) << true << false << qint64(900) << false;
+        QTest::newRow("outside the tree writes at once")
+            << qint64(5000) << false << true << qint64(100) << false;
     }
     void set_bits() {
         QFETCH(qint64, age_ms);

@@ -13,7 +13,9 @@
 
 namespace {
 
-QRgb rgb(const char* name) { return ArtPalette::c(name).rgba(); }
+QRgb rgb(const char* name) {
+    return ArtPalette::c(name).rgba();
+}
 
 void snapshot(const QString& name, const QImage& sheet, int scale) {
     const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
@@ -126,12 +128,12 @@ private slots:
         QCOMPARE(ShopArt::pedestal(width, col).cacheKey(), img.cacheKey());
         QVERIFY(ShopArt::pedestal(width, Qt::cyan).cacheKey() != img.cacheKey());
         const int mid = width / 2;
-        QCOMPARE(img.pixel(mid, 1), col.rgba());          // rim at the top
-        QCOMPARE(img.pixel(mid, 2), rgb("negro_3"));      // back half of the top face
-        QCOMPARE(img.pixel(mid, 5), rgb("negro_2"));      // front half
-        QCOMPARE(img.pixel(0, 4), col.rgba());            // rim at the left end
-        QCOMPARE(img.pixel(mid, 9), rgb("caja_sombra"));  // the side
-        QCOMPARE(qAlpha(img.pixel(mid, 0)), 0);           // clear above the oval
+        QCOMPARE(img.pixel(mid, 1), col.rgba());         // rim at the top
+        QCOMPARE(img.pixel(mid, 2), rgb("negro_3"));     // back half of the top face
+        QCOMPARE(img.pixel(mid, 5), rgb("negro_2"));     // front half
+        QCOMPARE(img.pixel(0, 4), col.rgba());           // rim at the left end
+        QCOMPARE(img.pixel(mid, 9), rgb("caja_sombra")); // the side
+        QCOMPARE(qAlpha(img.pixel(mid, 0)), 0);          // clear above the oval
         QCOMPARE(qAlpha(img.pixel(0, 10)), 0);
         // The lowest edge shows in the colour, a little transparent.
         bool coloured = false;
@@ -169,8 +171,8 @@ private slots:
         bool was = false, first = false;
         for (int i = 0; i < 360; ++i) {
             const double a = i * M_PI / 180;
-            const bool lit = qAlpha(frames[0].pixel(50 + int(30 * std::cos(a)),
-                                                    58 + int(30 * std::sin(a)))) > 0;
+            const bool lit =
+                qAlpha(frames[0].pixel(50 + int(30 * std::cos(a)), 58 + int(30 * std::sin(a)))) > 0;
             if (i == 0)
                 first = lit;
             if (lit && !was)

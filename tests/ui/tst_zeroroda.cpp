@@ -10,7 +10,9 @@
 
 namespace {
 
-QRgb rgb(const char* name) { return ArtPalette::c(name).rgba(); }
+QRgb rgb(const char* name) {
+    return ArtPalette::c(name).rgba();
+}
 
 bool same_image(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_RGBA8888) == b.convertToFormat(QImage::Format_RGBA8888);
@@ -88,14 +90,14 @@ private slots:
         const QImage& back = ZerorodaArt::back_image();
         QCOMPARE(back.pixel(0, 7), front.pixel(0, 7)); // rim kept
         QCOMPARE(back.pixel(1, 7), front.pixel(1, 7));
-        QCOMPARE(back.pixel(4, 5), rgb("cian_2"));     // a cut corner shows the highlight
-        QCOMPARE(back.pixel(9, 9), rgb("cian_1"));     // the other cut corner
+        QCOMPARE(back.pixel(4, 5), rgb("cian_2")); // a cut corner shows the highlight
+        QCOMPARE(back.pixel(9, 9), rgb("cian_1")); // the other cut corner
         QCOMPARE(back.pixel(6, 5), rgb("noche"));
-        QCOMPARE(back.pixel(5, 6), rgb("blanco_4"));   // eyes
+        QCOMPARE(back.pixel(5, 6), rgb("blanco_4")); // eyes
         QCOMPARE(back.pixel(8, 6), rgb("blanco_4"));
         QCOMPARE(back.pixel(5, 7), rgb("cian_2"));
         QCOMPARE(back.pixel(7, 9), rgb("noche"));
-        QCOMPARE(back.pixel(7, 11), rgb("cian_1"));    // disc below the face
+        QCOMPARE(back.pixel(7, 11), rgb("cian_1")); // disc below the face
     }
 
     void turning_frames_data() {
@@ -116,8 +118,8 @@ private slots:
         if (k == 4 || k == 12) {
             for (int y = 0; y < 14; ++y) {
                 QCOMPARE(opaque_span(img, y), qMakePair(6, 7)); // an upright bar
-                const QRgb edge = (y == 0 || y == 13 || y % 2 == 1) ? rgb("cian_0")
-                                                                    : rgb("cian_oscuro");
+                const QRgb edge =
+                    (y == 0 || y == 13 || y % 2 == 1) ? rgb("cian_0") : rgb("cian_oscuro");
                 QCOMPARE(img.pixel(6, y), edge);
             }
             return;

@@ -96,7 +96,8 @@ private slots:
         QTest::addColumn<bool>("jackpot");
         QTest::newRow("small gain raised to 5") << qint64(0) << qint64(60) << 5 << false;
         QTest::newRow("gain of 249 flies 12") << qint64(1) << qint64(250) << 12 << false;
-        QTest::newRow("gain capped at 14 is never reached") << qint64(0) << qint64(200) << 10 << false;
+        QTest::newRow("gain capped at 14 is never reached")
+            << qint64(0) << qint64(200) << 10 << false;
         QTest::newRow("250 is a jackpot of 12") << qint64(0) << qint64(250) << 12 << true;
         QTest::newRow("5000 bursts 26") << qint64(10) << qint64(5010) << 26 << true;
         QTest::newRow("spend of 150 flies 4") << qint64(500) << qint64(350) << 4 << false;

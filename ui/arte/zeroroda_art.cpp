@@ -70,7 +70,7 @@ const QImage& ZerorodaArt::back_image() {
             for (int x = 0; x < SIZE; ++x)
                 if (inside_circle(x, y, 7.0, 7.0, 5.2))
                     out.setPixel(x, y, inside_circle(x, y, 6.0, 6.0, 2.0) ? light : mid);
-        // A small face: a dark mouthless mask with two eyes.
+        // A small face: a dark screen with two eyes.
         for (int y = 5; y <= 9; ++y)
             for (int x = 4; x <= 9; ++x) {
                 const bool corner = (x == 4 || x == 9) && (y == 5 || y == 9);

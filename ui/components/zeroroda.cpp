@@ -26,7 +26,9 @@ void Zeroroda::set_turn(double turn) {
     update();
 }
 
-bool Zeroroda::is_flipping() const { return _flip && _flip->is_running(); }
+bool Zeroroda::is_flipping() const {
+    return _flip && _flip->is_running();
+}
 
 engine::Tween* Zeroroda::flip(double turns, double seconds) {
     spin_speed = 0.0;
@@ -50,7 +52,9 @@ void Zeroroda::gleam() {
     update();
 }
 
-bool Zeroroda::_facing_front() const { return ZerorodaArt::frame_index(_turn) == 0; }
+bool Zeroroda::_facing_front() const {
+    return ZerorodaArt::frame_index(_turn) == 0;
+}
 
 void Zeroroda::_process(double delta) {
     if (spin_speed != 0.0) {

@@ -24,7 +24,9 @@ QPointF bezier(const QPointF& a, const QPointF& b, const QPointF& c, double u) {
     return ab + (bc - ab) * u;
 }
 
-QPointF rounded(const QPointF& p) { return QPointF(std::round(p.x()), std::round(p.y())); }
+QPointF rounded(const QPointF& p) {
+    return QPointF(std::round(p.x()), std::round(p.y()));
+}
 
 QColor with_alpha(QColor c, double a) {
     c.setAlphaF(std::clamp(a, 0.0, 1.0));
@@ -114,7 +116,9 @@ QPointF ZerorodaFx::_home() const {
     return mapFromScene(target->mapToScene(target->rect().center()));
 }
 
-bool ZerorodaFx::_owns_badge() const { return _badge && owner_of(_badge) == this; }
+bool ZerorodaFx::_owns_badge() const {
+    return _badge && owner_of(_badge) == this;
+}
 
 void ZerorodaFx::_write_amount(qint64 amount) {
     if (!_owns_badge())
@@ -157,8 +161,7 @@ bool ZerorodaFx::is_playing() const {
            _veil > 0.01 || !_phase.isEmpty();
 }
 
-void ZerorodaFx::_burst(const QPointF& origin, int count, double a0, double a1,
-                        double float_time) {
+void ZerorodaFx::_burst(const QPointF& origin, int count, double a0, double a1, double float_time) {
     for (int i = 0; i < count; ++i) {
         Coin c;
         c.pos = origin;
@@ -178,8 +181,8 @@ void ZerorodaFx::_burst(const QPointF& origin, int count, double a0, double a1,
 void ZerorodaFx::_start_gain() {
     const qint64 gain = _to - _from;
     const int count = int(std::clamp<qint64>(gain / 20, 5, 14));
-    _burst(QPointF(size().width() * 0.5, size().height() * 0.55), count, -0.85 * M_PI,
-           -0.15 * M_PI, 0.4);
+    _burst(QPointF(size().width() * 0.5, size().height() * 0.55), count, -0.85 * M_PI, -0.15 * M_PI,
+           0.4);
     _sound(QStringLiteral("moneda"), 0.9);
     _float_text("+" + CosmeticUi::thousands(gain), ArtPalette::c("cian_2"), true);
 }
@@ -198,8 +201,7 @@ void ZerorodaFx::_start_spend(engine::Control* toward) {
         c.wait = 0.06 * i;
         c.spin = _rng.randf_range(2.0, 3.0);
         c.turn = _rng.randf();
-        c.ctrl = (start + goal) / 2 +
-                 QPointF(_rng.randf_range(-50, 50), -_rng.randf_range(50, 90));
+        c.ctrl = (start + goal) / 2 + QPointF(_rng.randf_range(-50, 50), -_rng.randf_range(50, 90));
         c.to = goal + QPointF(_rng.randf_range(-10, 10), _rng.randf_range(-8, 8));
         c.dur = _rng.randf_range(0.45, 0.6);
         _coins << c;
@@ -225,7 +227,8 @@ void ZerorodaFx::_start_jackpot() {
     set_mouse_filter(MouseFilter::Stop);
     const QSizeF s = size();
     const double side = ZerorodaArt::SIZE * BIG_SCALE;
-    const QPointF rest(std::round(s.width() * 0.5 - side / 2), std::round(s.height() * 0.4 - side / 2));
+    const QPointF rest(std::round(s.width() * 0.5 - side / 2),
+                       std::round(s.height() * 0.4 - side / 2));
 
     auto* big = new Zeroroda(BIG_SCALE);
     big->setObjectName(QStringLiteral("MonedaGrande"));
@@ -359,9 +362,7 @@ void ZerorodaFx::_float_text(const QString& text, const QColor& color, bool gain
     if (gain)
         t->tween_interval(0.2);
     t->tween_property(label, "position", label->pos() + QPointF(0, gain ? -10 : 10), 0.9);
-    t->parallel()
-        .tween_property(label, "tint", QVector4D(1, 1, 1, 0), 0.6)
-        .set_delay(0.5);
+    t->parallel().tween_property(label, "tint", QVector4D(1, 1, 1, 0), 0.6).set_delay(0.5);
     QPointer<engine::Label> guard(label);
     t->chain().tween_callback([guard] {
         if (guard)
@@ -394,8 +395,7 @@ void ZerorodaFx::_arrive_home(const Coin&) {
         d.color = ArtPalette::c(SPARK_COLORS()[(i + _landed) % SPARK_COLORS().size()]);
         _dust << d;
     }
-    const qint64 shown =
-        _from + std::llround(double(_to - _from) * _landed / std::max(_flying, 1));
+    const qint64 shown = _from + std::llround(double(_to - _from) * _landed / std::max(_flying, 1));
     _write_amount(shown);
     _ping();
     if (_landed % 3 == 1 || _landed == _flying)
@@ -548,7 +548,8 @@ void ZerorodaFx::_draw(QPainter* p) {
             const double len = _rng.randf_range(40, 220);
             const double h = _rng.randi_range(1, 3);
             const QColor c = ArtPalette::c(i % 2 == 0 ? "cian_1" : "magenta_1");
-            p->fillRect(QRectF(std::floor(x), y, std::floor(len), h), tint.apply(with_alpha(c, 0.45)));
+            p->fillRect(QRectF(std::floor(x), y, std::floor(len), h),
+                        tint.apply(with_alpha(c, 0.45)));
         }
     }
     for (const Ring& r : _rings) {

@@ -9,9 +9,9 @@
 BitsBadge::BitsBadge(qint64 amount, int font_size) : engine::PanelContainer() {
     QColor border = CosmeticUi::BITS_COLOR;
     border.setAlphaF(0.7f);
-    add_stylebox_override(QStringLiteral("panel"),
-                          Palette::neon_box(border, QColor::fromRgbF(0.03f, 0.1f, 0.16f, 0.9f), 1,
-                                            0.0));
+    add_stylebox_override(
+        QStringLiteral("panel"),
+        Palette::neon_box(border, QColor::fromRgbF(0.03f, 0.1f, 0.16f, 0.9f), 1, 0.0));
     set_mouse_filter(MouseFilter::Ignore);
 
     auto* row = new engine::HBoxContainer;

@@ -27,7 +27,9 @@ std::function<qint64()>& clock_fn() {
 }
 } // namespace
 
-void CosmeticUi::set_clock(std::function<qint64()> msec) { clock_fn() = std::move(msec); }
+void CosmeticUi::set_clock(std::function<qint64()> msec) {
+    clock_fn() = std::move(msec);
+}
 
 qint64 CosmeticUi::now_msec() {
     if (clock_fn())

@@ -22,8 +22,7 @@ public:
     static constexpr double SPARKLE_TIME = 0.18;
     static constexpr double DOT_W = 4, DOT_H = 2, DOT_STEP = 6, DOT_TOP = 3;
 
-    explicit FormsView(const QList<QGraphicsObject*>& forms = {},
-                       const QColor& accent = Qt::white);
+    explicit FormsView(const QList<QGraphicsObject*>& forms = {}, const QColor& accent = Qt::white);
 
     // Advances by itself every FORM_TIME seconds after the last change.
     bool auto_advance = true;

@@ -14,7 +14,9 @@ std::function<qint64()>& clock_fn() {
 }
 } // namespace
 
-void RaysView::set_clock(std::function<qint64()> msec) { clock_fn() = std::move(msec); }
+void RaysView::set_clock(std::function<qint64()> msec) {
+    clock_fn() = std::move(msec);
+}
 
 qint64 RaysView::now_msec() {
     if (clock_fn())
@@ -41,9 +43,13 @@ void RaysView::set_frames(const QList<QImage>& frames) {
     update();
 }
 
-void RaysView::_enter_tree() { _pick(); }
+void RaysView::_enter_tree() {
+    _pick();
+}
 
-void RaysView::_process(double) { _pick(); }
+void RaysView::_process(double) {
+    _pick();
+}
 
 void RaysView::_pick() {
     if (_frames.isEmpty())

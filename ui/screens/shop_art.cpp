@@ -19,7 +19,9 @@ QColor at_alpha(const QColor& c, double alpha) {
     return out;
 }
 
-QString color_key(const QColor& c) { return QString::number(c.rgba64().toArgb32(), 16); }
+QString color_key(const QColor& c) {
+    return QString::number(c.rgba64().toArgb32(), 16);
+}
 
 QImage ray_frame(const QSize& size, const QColor& color, int f) {
     const int w = size.width(), h = size.height();
