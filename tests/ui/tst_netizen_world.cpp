@@ -21,8 +21,8 @@ namespace {
 class World : public NetizenWorld {
 public:
     QString event;
-    using NetizenWorld::_every;
     using NetizenWorld::_city;
+    using NetizenWorld::_every;
     using NetizenWorld::_sky;
 
 protected:
@@ -69,7 +69,9 @@ void snapshot(const QImage& image, const QString& name) {
     QVERIFY(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 
-QColor pal(const char* name) { return ArtPalette::c(QString::fromLatin1(name)); }
+QColor pal(const char* name) {
+    return ArtPalette::c(QString::fromLatin1(name));
+}
 
 } // namespace
 
@@ -90,10 +92,8 @@ private slots:
         QTest::addColumn<QPointF>("top_left");
         QTest::addColumn<QPointF>("ledge");
         QTest::newRow("plain") << QPointF(492, 644) << 1 << QPointF(238, 298) << QPointF(232, 322);
-        QTest::newRow("odd px") << QPointF(493, 645) << 1 << QPointF(238, 298)
-                                << QPointF(232, 322);
-        QTest::newRow("zoom 2") << QPointF(400, 400) << 2 << QPointF(184, 152)
-                                << QPointF(172, 200);
+        QTest::newRow("odd px") << QPointF(493, 645) << 1 << QPointF(238, 298) << QPointF(232, 322);
+        QTest::newRow("zoom 2") << QPointF(400, 400) << 2 << QPointF(184, 152) << QPointF(172, 200);
     }
     void spots_stand_on_their_feet() {
         QFETCH(QPointF, at);
@@ -179,7 +179,7 @@ private slots:
         };
         QVERIFY(shows(first[0], cast[0]));
         QVERIFY(shows(first[1], QStringLiteral("rojo")));
-        QVERIFY(shows(first[2], cast[3]));   // spot 3: the pet took index 1
+        QVERIFY(shows(first[2], cast[3]));     // spot 3: the pet took index 1
         QVERIFY(shows(first[8], cast[9 % 8])); // spot 9 wraps to cast[1]
         s.world->set_spots({spots[3]});
         QCOMPARE(s.world->cast(), cast);
@@ -370,7 +370,8 @@ private slots:
         QFETCH(int, star);
         QFETCH(double, half_period);
         Stage s;
-        auto* node = dynamic_cast<Sprite*>(s.sub()->find_node(QStringLiteral("Estrella%1").arg(star)));
+        auto* node =
+            dynamic_cast<Sprite*>(s.sub()->find_node(QStringLiteral("Estrella%1").arg(star)));
         QVERIFY(node);
         const QPointF at(18 + 57 * star + (17 * star) % 23, 10 + (37 * star) % 64);
         QCOMPARE(node->pos(), at);
@@ -389,8 +390,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("normal") << false << false << true
                                 << QStringList{"Luces", "Nieve", "NieveCerca"};
-        QTest::newRow("no lights") << false << false << false
-                                   << QStringList{"Nieve", "NieveCerca"};
+        QTest::newRow("no lights") << false << false << false << QStringList{"Nieve", "NieveCerca"};
         QTest::newRow("reduced") << true << false << true << QStringList{"Luces"};
         QTest::newRow("calm") << false << true << true
                               << QStringList{"Luces", "Nieve", "NieveCerca"};
@@ -496,7 +496,8 @@ private slots:
         s.world->_sky->add_child(owner);
         int runs = 0;
         const int jobs = s.world->calm_job_count();
-        s.world->_every(period, [&runs] { ++runs; }, owner);
+        s.world->_every(
+            period, [&runs] { ++runs; }, owner);
         QCOMPARE(s.world->calm_job_count(), jobs + 1);
         s.step(0.01);
         const int before = s.renders();

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 
-
 // A stand-alone look at the art direction: the city backdrop with its floor, four netizens at
 // work and a caption. No screen opens it; it fills whatever window it is given.
 class MuestraNetizens : public engine::Control {

@@ -353,9 +353,8 @@ Sprite* NetizenWorld::_animated(const QString& path, const QPointF& at, int fram
     const QSize cell = vertical ? QSize(sheet.width(), sheet.height() / count)
                                 : QSize(sheet.width() / count, sheet.height());
     auto show = [sprite, cell, vertical](int frame) {
-        const QRect region(vertical ? QPoint(0, frame * cell.height())
-                                    : QPoint(frame * cell.width(), 0),
-                           cell);
+        const QRect region(
+            vertical ? QPoint(0, frame * cell.height()) : QPoint(frame * cell.width(), 0), cell);
         sprite->set_region(region);
         sprite->set_meta("region", region);
         sprite->set_meta("frame", frame);
@@ -364,9 +363,9 @@ Sprite* NetizenWorld::_animated(const QString& path, const QPointF& at, int fram
     if (layer)
         layer->add_child(sprite);
     if (!Motion::reduced && count > 1 && fps > 0) {
-        _every(1.0 / fps, [sprite, show, count] {
-            show((sprite->meta("frame").toInt() + 1) % count);
-        }, sprite);
+        _every(
+            1.0 / fps, [sprite, show, count] { show((sprite->meta("frame").toInt() + 1) % count); },
+            sprite);
     }
     return sprite;
 }

@@ -86,7 +86,8 @@ void NetizenWorld::_build() {
     _wings(_sprite(QStringLiteral("escenarios/ciudad_lejana.png"), QPointF(0, 0), _city));
     Sprite* light = _sprite(QStringLiteral("props/luz_torre.png"), QPointF(125, 59), _city);
     if (!Motion::reduced)
-        _every(0.8, [light] { light->setVisible(!light->isVisible()); }, light);
+        _every(
+            0.8, [light] { light->setVisible(!light->isVisible()); }, light);
 
     // 4. The middle row and its flickering windows.
     _wings(_sprite(QStringLiteral("escenarios/ciudad_media.png"), QPointF(0, 0), _city));
@@ -108,11 +109,14 @@ void NetizenWorld::_build_stars() {
         star->set_name(QStringLiteral("Estrella%1").arg(i));
         star->set_meta("brillo", 0);
         const double period = 1.2 + 0.5 * (i % 4);
-        _every(period / 2, [star] {
-            const int step = (star->meta("brillo").toInt() + 1) % 4;
-            star->set_meta("brillo", step);
-            star->set_tint(Tint(1, 1, 1, float(STAR_ALPHAS[step])));
-        }, star);
+        _every(
+            period / 2,
+            [star] {
+                const int step = (star->meta("brillo").toInt() + 1) % 4;
+                star->set_meta("brillo", step);
+                star->set_tint(Tint(1, 1, 1, float(STAR_ALPHAS[step])));
+            },
+            star);
     }
 }
 
@@ -124,24 +128,27 @@ void NetizenWorld::_build_vehicle() {
     car->set_meta("espera", 0.0);
     car->set_meta("frame", 0);
     const double step = 1.0 / 8.0;
-    _every(step, [car, cell, step] {
-        const double wait = car->meta("espera").toDouble();
-        if (wait > 1e-9) {
-            car->set_meta("espera", std::max(0.0, wait - step));
-            return;
-        }
-        const double x = car->pos().x() + 1;
-        car->setPos(x, car->pos().y());
-        if (int(x) % 2 == 0) {
-            const int frame = 1 - car->meta("frame").toInt();
-            car->set_meta("frame", frame);
-            car->set_region(QRect(QPoint(frame * cell.width(), 0), cell));
-        }
-        if (x > STAGE.width() + 24) {
-            car->setPos(-24, car->pos().y());
-            car->set_meta("espera", 8.0);
-        }
-    }, car);
+    _every(
+        step,
+        [car, cell, step] {
+            const double wait = car->meta("espera").toDouble();
+            if (wait > 1e-9) {
+                car->set_meta("espera", std::max(0.0, wait - step));
+                return;
+            }
+            const double x = car->pos().x() + 1;
+            car->setPos(x, car->pos().y());
+            if (int(x) % 2 == 0) {
+                const int frame = 1 - car->meta("frame").toInt();
+                car->set_meta("frame", frame);
+                car->set_region(QRect(QPoint(frame * cell.width(), 0), cell));
+            }
+            if (x > STAGE.width() + 24) {
+                car->setPos(-24, car->pos().y());
+                car->set_meta("espera", 8.0);
+            }
+        },
+        car);
 }
 
 void NetizenWorld::_build_windows() {
@@ -154,6 +161,7 @@ void NetizenWorld::_build_windows() {
         if (Motion::reduced)
             continue;
         const double period = 1.3 + std::fmod(double(at.x()), 1.7);
-        _every(period, [this, window] { window->setVisible(_rng.randf() > 0.4); }, window);
+        _every(
+            period, [this, window] { window->setVisible(_rng.randf() > 0.4); }, window);
     }
 }

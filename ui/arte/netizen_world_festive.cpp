@@ -114,10 +114,13 @@ void NetizenWorld::_add_garland() {
     garland->redraw();
     _festive->add_child(garland);
     if (!Motion::reduced) {
-        _every(0.6, [garland] {
-            ++garland->phase;
-            garland->redraw();
-        }, garland);
+        _every(
+            0.6,
+            [garland] {
+                ++garland->phase;
+                garland->redraw();
+            },
+            garland);
     }
 }
 
@@ -152,9 +155,10 @@ void NetizenWorld::_add_snow(const QString& name, int flakes, int size, double s
         flake.speed = speed_min + _rng.randf() * (speed_max - speed_min);
     _festive->add_child(snow);
     const double step = 1.0 / CALM_WORLD_FPS;
-    _every(step, [this, snow, step] {
-        snow->advance(step, view() ? view()->view_size() : QSize(), _rng);
-    }, snow);
+    _every(
+        step,
+        [this, snow, step] { snow->advance(step, view() ? view()->view_size() : QSize(), _rng); },
+        snow);
 }
 
 void NetizenWorld::_add_ledge_snow(Sprite* ledge) {

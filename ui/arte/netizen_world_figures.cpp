@@ -70,9 +70,8 @@ void NetizenWorld::_stage(int index, const WorldSpot& spot) {
     const QPointF feet(std::floor(local.x()), std::floor(local.y()));
 
     if (spot.ledge) {
-        Sprite* ledge =
-            _sprite(QStringLiteral("props/plataforma_flotante.png"), feet + QPointF(-14, 0) * zoom,
-                    nullptr);
+        Sprite* ledge = _sprite(QStringLiteral("props/plataforma_flotante.png"),
+                                feet + QPointF(-14, 0) * zoom, nullptr);
         ledge->set_name(QStringLiteral("Plataforma"));
         ledge->set_scale_xy(QPointF(zoom, zoom));
         if (NetizenArt::festive == QStringLiteral("navidad"))
