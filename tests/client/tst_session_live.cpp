@@ -2,7 +2,7 @@
 // an emulator ID token, the welcome, a public duel played to its result through the request
 // helpers, and a dropped connection that comes back to its seat on the reconnect timeline.
 #include "client/auth_client.h"
-#include "client/support/live_server.h"
+#include "server/support/server_process.h"
 #include "client/support/session_harness.h"
 #include "core/rng.h"
 #include "server/pvp_bot.h"
@@ -20,14 +20,18 @@ private slots:
     void signs_in_plays_a_public_duel_and_resumes_its_seat() {
         QVERIFY2(!qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").isEmpty(),
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run ./test.sh");
-        LiveServer server;
+        ServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.log()));
+        const auto server_log = [&] {
+            server.collect();
+            return server.log();
+        };
 
         SessionHarness::Setup setup;
         setup.live = true;
         SessionHarness h(setup);
         Session* s = h.session;
-        s->server_url = server.url();
+        s->server_url = QStringLiteral("ws://127.0.0.1:%1").arg(server.port());
 
         // Sign-in with the emulator through the account client Session owns.
         const QString mail = QStringLiteral("sesion-%1@zentavo.test")
@@ -48,7 +52,7 @@ private slots:
         QList<bool> welcomes;
         connect(s, &Session::welcomed, this, [&](bool again) { welcomes.append(again); });
         s->go_online();
-        QVERIFY2(h.run_live([&] { return s->online; }, 15000), qPrintable(server.log()));
+        QVERIFY2(h.run_live([&] { return s->online; }, 15000), qPrintable(server_log()));
         QCOMPARE(welcomes, QList<bool>{false});
         QVERIFY(s->player_id.startsWith("ZV-"));
         QVERIFY(!s->net()->token.isEmpty());
