@@ -333,7 +333,9 @@ private slots:
             QCOMPARE(during, 0);
         } else {
             QVERIFY2(during > 0, "nothing moved in three seconds");
-            QVERIFY2(during < frames / 3, qPrintable(QString::number(during)));
+            // Calm mode renders at most once per tick of its 5-per-second clock.
+            const int at_most = calm ? 3 * 5 : frames / 3;
+            QVERIFY2(during <= at_most, qPrintable(QString::number(during)));
         }
     }
 
