@@ -234,6 +234,8 @@ private slots:
         QVERIFY(qAbs(mixed.red() - 128) <= 1 && qAbs(mixed.blue() - 127) <= 1);
         QCOMPARE(out.pixel(1, 0), qRgba(0, 0, 0, 0));
         QCOMPARE(out.pixel(2, 1), qRgba(0, 0, 255, 255));
+        // A missing overlay leaves the sheet as it is.
+        QCOMPARE(NetizenArt::compose_body(sheet, QImage()), sheet);
         // An overlay larger than the sheet leaves the sheet's size alone.
         QCOMPARE(NetizenArt::compose_body(sheet, filled(9, 9, qRgba(1, 2, 3, 255))).size(),
                  sheet.size());
