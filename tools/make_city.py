@@ -387,27 +387,35 @@ def draw_hologram(src):
         img.rect(ox + 3, h - 4, w - 6, 3, col(hg["base"]))
         img.rect(ox + 3, h - 4, w - 6, 1, col(hg["base_light"]))
         img.rect(ox + w // 2 - 2, h - 6, 4, 1, col(hg["lens"]))
-        # beam: a soft cone made of scattered pixels
-        for y in range(6, h - 6):
-            spread = (h - 6 - y) * (w // 2 - 1) // (h - 12)
-            for dx in range(-spread, spread + 1):
-                if (dx + y + f) % 3 == 0:
-                    img.blend(ox + w // 2 + dx, y, col(hg["beam"], 150))
-        # a turning diamond (the globe of a network), four views
-        cx, cy, r = ox + w // 2, 12, 6
-        sx = [6, 4, 1, 4][f]
+        # a turning globe (the network), four views of its meridian
+        cx, cy, r = ox + w // 2, 9, 6
         for dy in range(-r, r + 1):
-            half = (r - abs(dy)) * sx // r
-            for dx in (-half, half):
-                img.set(cx + dx, cy + dy, col(hg["shape_hi"]))
-            if dy in (-2, 2) or dy == 0:
-                for dx in range(-half, half + 1):
-                    img.set(cx + dx, cy + dy, col(hg["shape"]))
-        img.set(cx, cy - r - 1, col(hg["shape_hi"]))
-        # scan line walking down
-        sy = 4 + f * 6
-        for dx in range(-6, 7):
-            img.blend(cx + dx, sy, col(hg["shape_hi"], 120))
+            for dx in range(-r, r + 1):
+                d = dx * dx + dy * dy
+                if d <= r * r:
+                    img.blend(cx + dx, cy + dy, col(hg["beam"], 140))
+                if r * r - r <= d <= r * r + r // 2:
+                    img.set(cx + dx, cy + dy, col(hg["shape_hi"]))
+        sx = [5, 3, 1, 3][f]
+        for dy in range(-r + 1, r):
+            half = int(round(sx * math.sqrt(max(0.0, 1 - (dy / r) ** 2))))
+            img.set(cx - half, cy + dy, col(hg["shape"]))
+            img.set(cx + half, cy + dy, col(hg["shape"]))
+        for dx in range(-r + 1, r):
+            img.set(cx + dx, cy, col(hg["shape"]))
+        img.set(cx - 2, cy - 3, col("blanco_4"))
+        # the beam from the lens up to the globe, flickering
+        for y in range(cy + r + 1, h - 6):
+            spread = 1 + (h - 6 - y) * 3 // (h - 6 - cy - r)
+            for dx in range(-spread, spread + 1):
+                if (dx + y + f) % 2 == 0:
+                    img.blend(cx + dx, y, col(hg["beam"], 200))
+                elif abs(dx) == spread:
+                    img.blend(cx + dx, y, col(hg["shape"], 110))
+        # a scan line walking down the globe
+        sy = cy - r + 2 + f * 3
+        for dx in range(-4, 5):
+            img.blend(cx + dx, sy, col(hg["shape_hi"], 110))
     return img
 
 
