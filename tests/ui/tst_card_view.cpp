@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QtTest>
 
@@ -161,7 +163,7 @@ private slots:
 
     void malware_face() {
         Table t;
-        t.view->show_card(CardRecord{"Puerta trasera", "Red", 5});
+        t.view->show_card(CardRecord{"Malware sin dibujo", "Red", 5});
         t.tree.flush();
         const QColor green = Palette::vector_color("Red");
         QCOMPARE(t.view->frame_color(), green);
@@ -461,6 +463,20 @@ private slots:
             QVERIFY(r.width() >= native.width());
             QCOMPARE(r.width() / r.height(), double(native.width()) / native.height());
         }
+    }
+
+    void every_bank_card_has_a_picture() {
+        // The packaged bank's cards, the duel's wildcards: each has its own picture.
+        QFile file(":/data/preguntas/banco_oficial.json");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonArray concepts =
+            QJsonDocument::fromJson(file.readAll()).object().value("conceptos").toArray();
+        QVERIFY(concepts.size() > 20);
+        QStringList names{"Polymorphic", "Metamorphic"};
+        for (const QJsonValue& v : concepts)
+            names << v.toObject().value("malware").toString();
+        for (const QString& name : std::as_const(names))
+            QVERIFY2(!CardView::illustration(name).isNull(), qPrintable(name));
     }
 
     void snapshot() {
