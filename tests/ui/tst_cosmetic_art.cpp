@@ -285,9 +285,7 @@ private slots:
                 for (double t : {0.7, 1.4, 2.1})
                     moves = moves || NameMaterial::style_color(s, x, 10, size, 0.0) !=
                                          NameMaterial::style_color(s, x, 10, size, t);
-            // Every style but the flag changes with time.
-            if (s != 18)
-                QVERIFY2(moves, qPrintable(CosmeticArt::NAME_STYLES()[s]));
+            QVERIFY2(moves, qPrintable(CosmeticArt::NAME_STYLES()[s]));
             looks.insert(NameMaterial::style_color(s, 30, 10, size, 0.3).rgb());
         }
         QVERIFY(looks.size() >= 15);
@@ -302,17 +300,17 @@ private slots:
         QList<engine::Label*> labels;
         for (int i = 0; i < styles.size(); ++i) {
             auto* l = new engine::Label(styles[i]);
-            l->set_font_size(14);
-            l->set_size({110, 20});
-            l->setPos(4 + (i % 2) * 116, 4 + (i / 2) * 22);
+            l->set_font_size(20);
+            l->set_size({150, 26});
+            l->setPos(4 + (i % 2) * 160, 4 + (i / 2) * 28);
             tree.add_child(l);
             CosmeticArt::player_name(l, styles[i]);
         }
         tree.flush();
-        QImage img(240, 230, QImage::Format_ARGB32_Premultiplied);
+        QImage img(320, 290, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor(20, 16, 40));
         QPainter p(&img);
-        tree.render(&p, QRectF(0, 0, 240, 230), QRectF(0, 0, 240, 230));
+        tree.render(&p, QRectF(0, 0, 320, 290), QRectF(0, 0, 320, 290));
         p.end();
         snapshot(img, "names", 3);
     }

@@ -91,8 +91,8 @@ QColor NameMaterial::style_color(int estilo, double x, double y, const QSizeF& s
         const int col = px / 2;
         const int drop = int(std::floor(t * 8 + (hash(col, 7, 1) % 17)));
         const bool head = ((py / 2) - drop % 12 + 12) % 12 == 0;
-        const double g = 0.55 + 0.3 * std::sin(t * 4 + col * 1.7);
-        return head ? rgb(210, 255, 220) : QColor::fromRgbF(0.1f, float(g), 0.25f);
+        const double g = 0.75 + 0.2 * std::sin(t * 4 + col * 1.7);
+        return head ? rgb(210, 255, 220) : QColor::fromRgbF(0.2f, float(g), 0.35f);
     }
     case 3: { // glitch
         const int band = int(std::floor(t * 6));
@@ -153,17 +153,15 @@ QColor NameMaterial::style_color(int estilo, double x, double y, const QSizeF& s
     case 17: // chicle
         return ramp({rgb(255, 150, 210), rgb(255, 200, 235), rgb(200, 160, 255)},
                     u * 0.5 + 0.2 * std::sin(t * 1.5 + v * 4) + t * 0.1);
-    case 18: { // tico: blue, white, red, white, blue bands with a light wave
-        const double w = v + 0.06 * std::sin(u * 8 + t * 3);
-        if (w < 0.2 || w >= 0.8)
-            return rgb(50, 90, 220);
-        if (w < 0.35 || w >= 0.65)
-            return rgb(250, 250, 250);
-        return rgb(230, 40, 60);
+    case 18: { // tico: the flag's blue, white and red in slanted bands that drift along
+        static const QColor bands[] = {rgb(50, 90, 220), rgb(250, 250, 250), rgb(230, 40, 60),
+                                       rgb(230, 40, 60), rgb(250, 250, 250), rgb(50, 90, 220)};
+        const int band = int(std::floor((x + y * 0.5 - t * 6) / 3));
+        return bands[((band % 6) + 6) % 6];
     }
     case 19: { // volcan
         const double glow = 0.5 + 0.5 * std::sin(u * 7 - t * 2.5) * std::cos(v * 3 + t);
-        return mix(rgb(120, 20, 25), rgb(255, 140, 30), glow * glow + (v > 0.7 ? 0.2 : 0.0));
+        return mix(rgb(190, 45, 30), rgb(255, 185, 60), glow * glow + (v > 0.7 ? 0.2 : 0.0));
     }
     default:
         return rgb(255, 255, 255);
