@@ -199,6 +199,8 @@ private slots:
         // An ordinary card never switches the aura off by itself.
         t.view->show_card(card("Gusano", "Red", 3));
         QVERIFY(t.view->aura_pulsing());
+        t.view->show_card(QJsonObject{}); // nor does the blank card
+        QVERIFY(t.view->aura_pulsing());
         t.view->set_aura(false);
         QVERIFY(!t.view->aura_pulsing());
         QCOMPARE(t.view->aura_alpha(), 0.0);

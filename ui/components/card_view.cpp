@@ -232,9 +232,12 @@ int CardView::stars_for(int value) {
     return at < 0 ? 1 : int(MAX_STARS - at);
 }
 
-void CardView::_set_frame(const QColor& color, const QColor& drawn) {
+void CardView::_set_frame(const QColor& color, const QColor& drawn, bool aura) {
     _frame_color = color;
     _frame_box->modulate = Tint::from_color(drawn);
+    update();
+    if (!aura)
+        return;
     QColor glow = color;
     glow.setAlphaF(0.7f);
     _aura_box->shadow_color = glow;
@@ -289,7 +292,8 @@ void CardView::show_card(const QJsonObject& record) {
         _fallback->set_color(Palette::PANEL_LIGHT);
         _set_picture(QImage());
         _vector_icon->hide();
-        _set_frame(Palette::PANEL_LIGHT, darkened(Palette::PANEL_LIGHT, 0.3));
+        // The blank card leaves the aura as it was, colour included.
+        _set_frame(Palette::PANEL_LIGHT, darkened(Palette::PANEL_LIGHT, 0.3), false);
         _fit();
         return;
     }

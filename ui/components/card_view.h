@@ -90,7 +90,7 @@ protected:
 private:
     void _clear_stars();
     void _set_stars(int count);
-    void _set_frame(const QColor& color, const QColor& drawn);
+    void _set_frame(const QColor& color, const QColor& drawn, bool aura = true);
     void _set_picture(const QImage& picture);
     void _write_points();
     void _fit();
