@@ -384,6 +384,44 @@ private slots:
         }
     }
 
+    // The vehicle crosses at 8 px/s, its frames alternating every 2 px, then waits 8 s off
+    // stage before the next crossing.
+    void vehicle_crosses_then_waits() {
+        Stage s;
+        auto* car = dynamic_cast<Sprite*>(s.sub()->find_node(QStringLiteral("Vehiculo")));
+        QVERIFY(car);
+        QCOMPARE(car->pos(), QPointF(-24, 78));
+        s.run(2.0, 0.125);
+        QCOMPARE(car->pos().x(), -24.0 + 16);
+        QCOMPARE(car->meta("frame").toInt(), 0); // 8 flips so far
+        s.run(0.125, 0.125);
+        QCOMPARE(car->meta("frame").toInt(), 0); // odd x: no flip
+        s.run(0.125, 0.125);
+        QCOMPARE(car->meta("frame").toInt(), 1);
+        // 445 - (-24) = 469 steps in all reach past the right edge and back to the start.
+        s.run((469 - 18) * 0.125, 0.125);
+        QCOMPARE(car->pos().x(), -24.0);
+        s.run(7.875, 0.125); // 63 of the 64 steps of the wait
+        QCOMPARE(car->pos().x(), -24.0);
+        s.run(0.25, 0.125);
+        QCOMPARE(car->pos().x(), -23.0);
+    }
+
+    // The tower light blinks every 0.8 s.
+    void tower_light_blinks() {
+        Stage s;
+        QGraphicsObject* light = s.sub()->find_node(QStringLiteral("luz_torre"));
+        QVERIFY(light);
+        QCOMPARE(light->pos(), QPointF(125, 59));
+        QVERIFY(light->isVisible());
+        s.run(0.75, 0.05);
+        QVERIFY(light->isVisible());
+        s.run(0.1, 0.05);
+        QVERIFY(!light->isVisible());
+        s.run(0.8, 0.05);
+        QVERIFY(light->isVisible());
+    }
+
     // A change of the festive event shows at the next 2-s check, and only then.
     void festive_layer_follows_the_event_data() {
         QTest::addColumn<bool>("reduced");
