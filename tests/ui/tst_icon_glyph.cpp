@@ -160,9 +160,11 @@ private slots:
     }
 
     void pixel_icons_sheet() {
-        const QStringList names{"engranaje", "salir",   "bandera", "reloj",   "candado",
-                                "foco",      "mundo",   "casa",    "corona",  "check",
-                                "cruz",      "campana", "mas",     "persona", "capucha"};
+        const QStringList names{
+            "engranaje", "salir",  "bandera", "reloj", "candado", "foco", "mundo",
+            "casa",      "corona", "check",   "cruz",  "campana", "mas",  "persona",
+            "capucha",   "correo", "app",     "web",   "so",      "red",  "usb",
+            "navegador", "redes",  "casi",    "ayuda", "alto",    "roba"};
         const QList<QColor> tints{Qt::white, Palette::NEON_CYAN, Palette::YELLOW, Palette::GOLD};
         QImage sheet(names.size() * 28, tints.size() * 28, QImage::Format_ARGB32_Premultiplied);
         sheet.fill(Palette::PANEL);
