@@ -98,7 +98,6 @@ void NetizenWorld::_setup() {
     _view = new OffscreenView(QStringLiteral("PixelArt"));
     _view->set_shrink(PIXEL_SCALE);
     _view->set_mouse_filter(MouseFilter::Ignore);
-    _view->set_full_rect();
     _view->set_clear_color(ArtPalette::c(QStringLiteral("noche")));
     add_child(_view);
     _view->set_full_rect();
