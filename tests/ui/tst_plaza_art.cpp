@@ -258,16 +258,19 @@ void TestPlazaArt::tint_composites() {
 void TestPlazaArt::light_pool_bands_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<double>("strength");
-    QTest::addColumn<double>("alpha"); // expected alpha of white over black, 0 for untouched
-    // Centre (20, 10), rx 10, ry 5: d of pixel (x, y) = ((x + 0.5 - 20) / 10)^2 + ((y + 0.5 - 10) / 5)^2.
-    QTest::newRow("middle") << QPoint(19, 9) << 1.0 << 0.2;             // d 0.0125
-    QTest::newRow("inner step edge") << QPoint(24, 9) << 1.0 << 0.2;    // d 0.2125
-    QTest::newRow("second step") << QPoint(26, 9) << 1.0 << 0.13;       // d 0.4325
-    QTest::newRow("third step") << QPoint(27, 9) << 1.0 << 0.07;        // d 0.5725 -> 0.13
-    QTest::newRow("outer step") << QPoint(28, 9) << 1.0 << 0.07;        // d 0.7325
-    QTest::newRow("beyond the ellipse") << QPoint(30, 9) << 1.0 << 0.0; // d 1.1125
-    QTest::newRow("vertical third step") << QPoint(19, 13) << 1.0 << 0.07; // d 0.4925 -> 0.13
+    QTest::addColumn<double>("alpha"); // of white over black; 0 for untouched
+    // Centre (20, 10), rx 10, ry 5: d = ((x + 0.5 - 20) / 10)^2 + ((y + 0.5 - 10) / 5)^2.
+    QTest::newRow("middle, d 0.0125") << QPoint(19, 9) << 1.0 << 0.2;
+    QTest::newRow("inner step, d 0.2125") << QPoint(24, 9) << 1.0 << 0.2;
+    QTest::newRow("second step, d 0.3125") << QPoint(25, 9) << 1.0 << 0.13;
+    QTest::newRow("second step, d 0.5725") << QPoint(27, 9) << 1.0 << 0.13;
+    QTest::newRow("outer step, d 0.7325") << QPoint(28, 9) << 1.0 << 0.07;
+    QTest::newRow("outer step, d 0.9225") << QPoint(29, 9) << 1.0 << 0.07;
+    QTest::newRow("beyond, d 1.1025") << QPoint(30, 9) << 1.0 << 0.0;
+    QTest::newRow("vertical, d 0.4925") << QPoint(19, 13) << 1.0 << 0.13;
+    QTest::newRow("vertical, d 0.8125") << QPoint(19, 14) << 1.0 << 0.07;
     QTest::newRow("strength scales") << QPoint(19, 9) << 2.0 << 0.4;
+    QTest::newRow("strength scales the outer step") << QPoint(28, 9) << 0.5 << 0.035;
     QTest::newRow("strength zero") << QPoint(19, 9) << 0.0 << 0.0;
 }
 
@@ -275,24 +278,20 @@ void TestPlazaArt::light_pool_bands() {
     QFETCH(QPoint, at);
     QFETCH(double, strength);
     QFETCH(double, alpha);
-    const double dx = (at.x() + 0.5 - 20) / 10.0, dy = (at.y() + 0.5 - 10) / 5.0;
-    const double d = dx * dx + dy * dy;
-    // The expected step follows from d, so a row's comment can never disagree with the rule.
-    double expected = d > 1 ? 0 : (d <= 0.25 ? 0.2 : d <= 0.6 ? 0.13 : 0.07) * strength;
-    if (alpha == 0.0)
-        QCOMPARE(expected, 0.0);
     QImage image = blank(40, 20, QColor(0, 0, 0));
     PlazaArt::light_pool(image, QPointF(20, 10), 10, 5, QColor(255, 255, 255), strength);
     const int red = qRed(image.pixel(at));
-    QVERIFY2(std::abs(red - expected * 255) <= 1.0,
-             qPrintable(QString("d %1 red %2 expected %3").arg(d).arg(red).arg(expected * 255)));
-    // The pool never reaches past its box.
+    QVERIFY2(std::abs(red - alpha * 255) <= 1.0,
+             qPrintable(QString("red %1, expected %2").arg(red).arg(alpha * 255)));
+    QCOMPARE(qAlpha(image.pixel(at)), 255);
+    // Nothing outside the ellipse changes.
     QCOMPARE(image.pixel(9, 10), qRgba(0, 0, 0, 255));
-    QCOMPARE(image.pixel(20, 16), qRgba(0, 0, 0, 255));
-    // Pools near the edge are clipped.
-    QImage small = blank(4, 4, QColor(0, 0, 0));
-    PlazaArt::light_pool(small, QPointF(0, 0), 3, 3, QColor(255, 255, 255));
-    QVERIFY(qRed(small.pixel(0, 0)) > 0);
+    QCOMPARE(image.pixel(20, 15), qRgba(0, 0, 0, 255));
+    // Pools at the image's corner are clipped to it; over a clear image the light keeps its alpha.
+    QImage clear = blank(4, 4);
+    PlazaArt::light_pool(clear, QPointF(0, 0), 3, 3, QColor(255, 255, 255), strength);
+    QCOMPARE(qAlpha(clear.pixel(0, 0)), qRound(0.2 * strength * 255));
+    QCOMPARE(qAlpha(clear.pixel(3, 3)), 0);
 }
 
 void TestPlazaArt::oval_and_outline() {
