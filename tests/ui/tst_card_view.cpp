@@ -9,6 +9,7 @@
 #include "ui/components/icon_glyph.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "ui/text_floor.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -465,6 +466,18 @@ private slots:
             QVERIFY(r.width() >= native.width());
             QCOMPARE(r.width() / r.height(), double(native.width()) / native.height());
         }
+    }
+
+    void small_texts_keep_their_size_under_the_text_floor() {
+        SceneTree tree;
+        tree.add_child(new TextFloor);
+        auto* view = new CardView;
+        view->set_size(QSizeF(60, 84));
+        tree.add_child(view);
+        view->show_card(card("Gusano", "Red", 7));
+        tree.clock()->step(1.0 / 60);
+        QCOMPARE(view->find<CardPointsLine>("Puntos")->font_size(), 7);
+        QCOMPARE(view->find<Label>("Titulo")->font_size(), 9);
     }
 
     void every_bank_card_has_a_picture() {
