@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animated_sprite.h"
 #include "engine/control.h"
 
 #include <QColor>
@@ -8,10 +9,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-
-namespace engine {
-class AnimatedSprite;
-}
 
 // The small player picture of lists, headers, rankings and friend rows: the face of the
 // player's netizen portrait cut to a square inside a ring, or, when framed, the whole portrait
