@@ -14,32 +14,25 @@
 #include "ui/components/marquee_label.h"
 #include "ui/components/zeroroda_fx.h"
 #include "ui/main_lobby/lobby_ui.h"
+#include "ui/msec_clock.h"
 #include "ui/palette.h"
 #include "ui/screens/bits_badge.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 
 namespace {
-std::function<qint64()>& clock_fn() {
-    static std::function<qint64()> fn;
-    return fn;
+MsecClock& shared_clock() {
+    static MsecClock c;
+    return c;
 }
 } // namespace
 
 void CosmeticUi::set_clock(std::function<qint64()> msec) {
-    clock_fn() = std::move(msec);
+    shared_clock().set(std::move(msec));
 }
 
 qint64 CosmeticUi::now_msec() {
-    if (clock_fn())
-        return clock_fn()();
-    static QElapsedTimer since_start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since_start.elapsed();
+    return shared_clock().now();
 }
 
 Session* CosmeticUi::session() {

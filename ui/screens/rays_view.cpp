@@ -1,32 +1,25 @@
 #include "ui/screens/rays_view.h"
 
 #include "engine/texture_draw.h"
+#include "ui/msec_clock.h"
 #include "ui/screens/shop_art.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <cmath>
 
 namespace {
-std::function<qint64()>& clock_fn() {
-    static std::function<qint64()> fn;
-    return fn;
+MsecClock& shared_clock() {
+    static MsecClock c;
+    return c;
 }
 } // namespace
 
 void RaysView::set_clock(std::function<qint64()> msec) {
-    clock_fn() = std::move(msec);
+    shared_clock().set(std::move(msec));
 }
 
 qint64 RaysView::now_msec() {
-    if (clock_fn())
-        return clock_fn()();
-    static QElapsedTimer since_start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since_start.elapsed();
+    return shared_clock().now();
 }
 
 RaysView::RaysView(const QList<QImage>& frames)
