@@ -10,6 +10,7 @@
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/text_floor.h"
+#include "snapshot_dir.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -495,9 +496,8 @@ private slots:
     }
 
     void snapshot() {
+        use_snapshot_dir();
         const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("no snapshot folder");
         SceneTree tree;
         auto* root = new Control;
         root->set_size(QSizeF(560, 230));

@@ -8,6 +8,7 @@
 #include "ui/components/friend_invite_dialog.h"
 #include "ui/main_lobby/lobby_ui.h"
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QJsonObject>
 #include <QPainter>
@@ -297,8 +298,7 @@ private slots:
     }
 
     void snapshot_of_a_warning() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only on request");
+        use_snapshot_dir();
         auto* d = new ConfirmDialog;
         Stage stage(d);
         d->set_tone(Palette::RED);

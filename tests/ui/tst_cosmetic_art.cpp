@@ -11,6 +11,7 @@
 #include "ui/arte/netizen_art.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -292,8 +293,7 @@ private slots:
     }
 
     void names_snapshot() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only");
+        use_snapshot_dir();
         engine::SceneTree tree;
         CosmeticArt::set_name_time_source([] { return 0.4; });
         const QStringList styles = CosmeticArt::NAME_STYLES();
@@ -476,8 +476,7 @@ private slots:
     }
 
     void portrait_snapshot() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only");
+        use_snapshot_dir();
         engine::SceneTree tree;
         const QStringList looks = {
             "galaxia|fondo=luna|marco=neon",         "oro|fondo=synthwave|marco=oro",
@@ -526,8 +525,7 @@ private slots:
     }
 
     void art_snapshots() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only");
+        use_snapshot_dir();
         const QStringList pets = Cosmetics::of_type("mascota");
         QImage board(8 * 20, ((pets.size() + 7) / 8) * 22, QImage::Format_ARGB32_Premultiplied);
         board.fill(QColor(40, 34, 70));

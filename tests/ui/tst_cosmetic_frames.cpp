@@ -5,6 +5,7 @@
 #include "engine/control.h"
 #include "engine/scene_tree.h"
 #include "ui/motion.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -314,8 +315,7 @@ private slots:
     }
 
     void background_snapshots() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only");
+        use_snapshot_dir();
         const QStringList ids = Cosmetics::of_type("fondo");
         QImage board(4 * 34, ids.size() * 37, QImage::Format_ARGB32_Premultiplied);
         board.fill(QColor(20, 16, 40));

@@ -1,6 +1,7 @@
 #include "ui/arte/cosmetic_art.h"
 
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -264,8 +265,7 @@ private slots:
     }
 
     void snapshots() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only");
+        use_snapshot_dir();
         const QStringList skins = Palette::NETIZEN_SKINS().keys();
         QStringList sorted = skins;
         sorted.sort();

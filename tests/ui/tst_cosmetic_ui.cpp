@@ -12,6 +12,7 @@
 #include "ui/motion.h"
 #include "ui/screens/bits_badge.h"
 #include "ui/screens/cosmetic_ui.h"
+#include "snapshot_dir.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -312,9 +313,8 @@ private slots:
     }
 
     void snapshot_header() {
+        use_snapshot_dir();
         const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (out.isEmpty())
-            QSKIP("ZV_SNAPSHOT_DIR not set");
         QTemporaryDir dir;
         SessionOptions options;
         options.data_dir = dir.path();

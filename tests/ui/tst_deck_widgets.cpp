@@ -8,6 +8,7 @@
 #include "ui/components/turn_timer.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QDir>
 #include <QPainter>
@@ -183,8 +184,7 @@ private slots:
     }
 
     void hint_panel_snapshot() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("no snapshot folder");
+        use_snapshot_dir();
         SceneTree tree;
         auto* root = new Control;
         root->set_size(QSizeF(220, 200));
@@ -317,8 +317,7 @@ private slots:
     }
 
     void timer_snapshot() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("no snapshot folder");
+        use_snapshot_dir();
         SceneTree tree;
         const double values[] = {30, 22.5, 15, 9.4, 3, 0};
         for (int i = 0; i < 6; ++i) {

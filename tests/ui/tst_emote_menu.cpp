@@ -9,6 +9,7 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/emote_menu.h"
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -242,9 +243,8 @@ private slots:
     }
 
     void snapshot_of_the_menu() {
+        use_snapshot_dir();
         const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("snapshots only on request");
         Stage s(owned_emotes(6));
         s.menu->setPos(10, 10);
         s.menu->toggle();

@@ -14,6 +14,7 @@
 #include "ui/main_lobby/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -393,8 +394,7 @@ private slots:
     }
 
     void snapshot_of_the_factory() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only on request");
+        use_snapshot_dir();
         SceneTree tree;
         const QSize view(420, 260);
         tree.setSceneRect(QRectF(QPointF(), QSizeF(view)));

@@ -2,6 +2,7 @@
 #include "engine/scene_tree.h"
 #include "ui/components/pixel_glyphs.h"
 #include "ui/components/pixel_text.h"
+#include "snapshot_dir.h"
 
 #include <QDir>
 #include <QPainter>
@@ -193,9 +194,8 @@ private slots:
     }
 
     void snapshot() {
+        use_snapshot_dir();
         const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("no snapshot folder");
         QImage img(200, 70, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor("#1a1033"));
         QPainter p(&img);

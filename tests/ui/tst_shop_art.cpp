@@ -7,6 +7,7 @@
 #include "ui/screens/forms_view.h"
 #include "ui/screens/rays_view.h"
 #include "ui/screens/shop_art.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -354,8 +355,7 @@ private slots:
     }
 
     void snapshot_showcases() {
-        if (qEnvironmentVariableIsEmpty("ZV_SNAPSHOT_DIR"))
-            QSKIP("ZV_SNAPSHOT_DIR not set");
+        use_snapshot_dir();
         const QColor magenta = ArtPalette::c("magenta_2");
         const QList<QImage> rays = ShopArt::rays(QSize(96, 96), magenta);
         QImage sheet(4 * 100 + 4, 2 * 100 + 40, QImage::Format_RGBA8888);

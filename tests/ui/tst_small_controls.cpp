@@ -15,6 +15,7 @@
 #include "ui/components/touch_button.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -469,8 +470,7 @@ private slots:
     }
 
     void snapshot_of_the_controls() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("snapshots only on request");
+        use_snapshot_dir();
         SceneTree tree;
         tree.setSceneRect(0, 0, 240, 90);
         auto* bg = new Control;

@@ -4,6 +4,7 @@
 #include "ui/arte/zeroroda_art.h"
 #include "ui/components/zeroroda.h"
 #include "ui/motion.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -350,8 +351,7 @@ private slots:
     }
 
     void snapshot_sheet() {
-        if (qEnvironmentVariableIsEmpty("ZV_SNAPSHOT_DIR"))
-            QSKIP("ZV_SNAPSHOT_DIR not set");
+        use_snapshot_dir();
         // Row 1: the sixteen turning frames; row 2: the nine glints; row 3: sparkles, and a
         // coin of scale 3 mid-glint drawn by the control.
         QImage sheet(16 * 16 + 2, 3 * 16 + 44, QImage::Format_RGBA8888);

@@ -6,6 +6,7 @@
 #include "ui/motion.h"
 #include "ui/screens/bits_badge.h"
 #include "ui/screens/cosmetic_ui.h"
+#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -330,8 +331,7 @@ private slots:
     }
 
     void snapshots() {
-        if (qEnvironmentVariableIsEmpty("ZV_SNAPSHOT_DIR"))
-            QSKIP("ZV_SNAPSHOT_DIR not set");
+        use_snapshot_dir();
         auto run_to = [](Stage& s, double seconds) {
             for (double t = 0; t < seconds; t += 1.0 / 60)
                 s.tree.clock()->step(1.0 / 60);
