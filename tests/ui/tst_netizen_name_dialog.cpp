@@ -107,17 +107,27 @@ private slots:
     void submit_checks_name_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("sent"); // "" when nothing may be sent
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks") << "    " << "";
-        QTest::newRow("plain") << "Ana" << "Ana";
-        QTest::newRow("trimmed") << "  Ana  " << "Ana";
-        QTest::newRow("inner run") << "Ana   Luz" << "Ana   Luz";
-        QTest::newRow("signs") << "ana_b.c-d" << "ana_b.c-d";
-        QTest::newRow("twelve") << "abcdefghijkl" << "abcdefghijkl";
-        QTest::newRow("bang") << "Ana!" << "";
-        QTest::newRow("at") << "a@b" << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks") << "    "
+                                << "";
+        QTest::newRow("plain") << "Ana"
+                               << "Ana";
+        QTest::newRow("trimmed") << "  Ana  "
+                                 << "Ana";
+        QTest::newRow("inner run") << "Ana   Luz"
+                                   << "Ana   Luz";
+        QTest::newRow("signs") << "ana_b.c-d"
+                               << "ana_b.c-d";
+        QTest::newRow("twelve") << "abcdefghijkl"
+                                << "abcdefghijkl";
+        QTest::newRow("bang") << "Ana!"
+                              << "";
+        QTest::newRow("at") << "a@b"
+                            << "";
         QTest::newRow("emoji") << QString::fromUtf8("ana\xF0\x9F\x98\x80") << "";
-        QTest::newRow("tab") << "a\tb" << "";
+        QTest::newRow("tab") << "a\tb"
+                             << "";
     }
     void submit_checks_name() {
         QFETCH(QString, typed);
@@ -157,8 +167,10 @@ private slots:
         QTest::addColumn<bool>("choose");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("title");
-        QTest::newRow("choose") << true << "" << "NAME_CHOOSE_TITLE";
-        QTest::newRow("change") << false << "Netizen7" << "SETTINGS_CHANGE_NAME";
+        QTest::newRow("choose") << true << ""
+                                << "NAME_CHOOSE_TITLE";
+        QTest::newRow("change") << false << "Netizen7"
+                                << "SETTINGS_CHANGE_NAME";
     }
     void modes_fill_field_and_title() {
         QFETCH(bool, choose);
@@ -195,8 +207,8 @@ private slots:
         QVERIFY(dialog->price_line()->find<Control>("Costo"));
         auto* have = dialog->price_line()->find<Label>("Tienes");
         QVERIFY(have);
-        QVERIFY(have->text().contains(
-            bits >= 1000 ? QStringLiteral("1.200") : QString::number(bits)));
+        QVERIFY(
+            have->text().contains(bits >= 1000 ? QStringLiteral("1.200") : QString::number(bits)));
         QVERIFY(same(have->theme_color("font_color"), disabled ? Palette::RED : Palette::TEXT_DIM));
         QCOMPARE(dialog->save_button()->is_disabled(), disabled);
         dialog->field()->set_text("Otro");
@@ -267,10 +279,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("red");
-        QTest::newRow("empty") << "" << "0/12" << false;
-        QTest::newRow("five") << "abcde" << "5/12" << false;
-        QTest::newRow("eleven") << "abcdefghijk" << "11/12" << false;
-        QTest::newRow("twelve") << "abcdefghijkl" << "12/12" << true;
+        QTest::newRow("empty") << ""
+                               << "0/12" << false;
+        QTest::newRow("five") << "abcde"
+                              << "5/12" << false;
+        QTest::newRow("eleven") << "abcdefghijk"
+                                << "11/12" << false;
+        QTest::newRow("twelve") << "abcdefghijkl"
+                                << "12/12" << true;
     }
     void counter() {
         QFETCH(QString, text);

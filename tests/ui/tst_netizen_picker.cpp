@@ -99,8 +99,8 @@ struct Stage {
         QJsonArray inv;
         for (const QString& id : s.inventory)
             inv.append(id);
-        session->profile = QJsonObject{{"netizen", s.netizen}, {"equipado", s.equipped},
-                                       {"inventario", inv}, {"bits", 300}};
+        session->profile = QJsonObject{
+            {"netizen", s.netizen}, {"equipado", s.equipped}, {"inventario", inv}, {"bits", 300}};
         session->player_name = "Lumen";
         session->player_id = s.player_id;
         session->online = s.online;
@@ -170,9 +170,9 @@ struct Stage {
 Setup rich() {
     Setup s;
     s.netizen = "azul:lentes";
-    s.inventory = {item("color"), item("color", true), last_item("accesorio"),
-                   item("mascota"), item("marco"), item("nombre", true), item("nombre"),
-                   item("pose"), item("fondo")};
+    s.inventory = {item("color"),   item("color", true), last_item("accesorio"),
+                   item("mascota"), item("marco"),       item("nombre", true),
+                   item("nombre"),  item("pose"),        item("fondo")};
     s.inventory += catalogue_emotes(2);
     return s;
 }
@@ -187,10 +187,16 @@ private slots:
         QTest::addColumn<QString>("netizen");
         QTest::addColumn<QString>("color");
         QTest::addColumn<QString>("accessory");
-        QTest::newRow("stored") << "azul:gorra" << "azul" << "gorra";
+        QTest::newRow("stored") << "azul:gorra"
+                                << "azul"
+                                << "gorra";
         QTest::newRow("none stored") << "" << Avatar::color_for("Lumen") << "";
-        QTest::newRow("colour without art") << "fucsia_falso" << "verde" << "";
-        QTest::newRow("accessory without art") << "rojo:capa_falsa" << "rojo" << "";
+        QTest::newRow("colour without art") << "fucsia_falso"
+                                            << "verde"
+                                            << "";
+        QTest::newRow("accessory without art") << "rojo:capa_falsa"
+                                               << "rojo"
+                                               << "";
     }
     void opening_reads_the_look() {
         QFETCH(QString, netizen);
@@ -228,8 +234,9 @@ private slots:
         QStringList colors;
         for (const QString& c : Cosmetics::FREE_COLORS)
             colors << "color:" + c;
-        QTest::newRow("color") << "color" << colors + QStringList{item("color", true), item("color")}
-                               << 7 << 10 << 8 + int(Cosmetics::of_type("color").size());
+        QTest::newRow("color") << "color"
+                               << colors + QStringList{item("color", true), item("color")} << 7
+                               << 10 << 8 + int(Cosmetics::of_type("color").size());
         QStringList acc{""};
         for (const QString& a : Cosmetics::FREE_ACCESSORIES)
             acc << "accesorio:" + a;
@@ -237,9 +244,8 @@ private slots:
                                    << 7 << 6 + int(Cosmetics::of_type("accesorio").size());
         QTest::newRow("mascota") << "mascota" << QStringList{"", item("mascota")} << 7 << 1
                                  << int(Cosmetics::of_type("mascota").size());
-        QTest::newRow("nombre") << "nombre"
-                                << QStringList{"", item("nombre", true), item("nombre")} << 4 << 2
-                                << int(Cosmetics::of_type("nombre").size());
+        QTest::newRow("nombre") << "nombre" << QStringList{"", item("nombre", true), item("nombre")}
+                                << 4 << 2 << int(Cosmetics::of_type("nombre").size());
         QTest::newRow("pose") << "pose" << QStringList{"", item("pose")} << 7 << 1
                               << int(Cosmetics::of_type("pose").size());
         QStringList emotes{"emote:gg", "emote:corazon", "emote:risa"};
@@ -311,8 +317,8 @@ private slots:
         QTest::addColumn<QStringList>("presses"); // "tab/id"
         QTest::addColumn<QString>("color");       // "" when nothing may be sent
         QTest::addColumn<QJsonObject>("worn_map");
-        const QJsonObject empty{{"mascota", ""}, {"marco", ""}, {"nombre", ""}, {"pose", ""},
-                                {"fondo", ""}};
+        const QJsonObject empty{
+            {"mascota", ""}, {"marco", ""}, {"nombre", ""}, {"pose", ""}, {"fondo", ""}};
         QTest::newRow("nothing") << QStringList{} << "" << QJsonObject{};
         QTest::newRow("colour") << QStringList{"color/color:rojo"} << "rojo:lentes" << empty;
         QTest::newRow("colour and back")
@@ -326,9 +332,9 @@ private slots:
         worn["marco"] = item("marco");
         worn["nombre"] = item("nombre", true);
         QTest::newRow("worn_map") << QStringList{"mascota/" + item("mascota"),
-                                              "marco/" + item("marco"),
-                                              "nombre/" + item("nombre", true)}
-                               << "azul:lentes" << worn;
+                                                 "marco/" + item("marco"),
+                                                 "nombre/" + item("nombre", true)}
+                                  << "azul:lentes" << worn;
         QTest::newRow("slot and back")
             << QStringList{"pose/" + item("pose"), "pose/"} << "" << QJsonObject{};
     }
@@ -358,7 +364,7 @@ private slots:
     }
 
     void emote_bar_edits_data() {
-        QTest::addColumn<int>("owned");          // catalogue emotes owned
+        QTest::addColumn<int>("owned");           // catalogue emotes owned
         QTest::addColumn<QStringList>("presses"); // emote ids
         QTest::addColumn<QStringList>("bar");
         QTest::addColumn<QStringList>("sounds");
@@ -396,8 +402,7 @@ private slots:
         for (LockerTile* t : st.picker->tiles())
             QCOMPARE(t->selected(), bar.contains(t->id()));
         if (sounds.last() == "error") {
-            QCOMPARE(st.picker->worn_label()->text(),
-                     Tr::t("LOCKER_EMOTES_FULL", {{"max", 8}}));
+            QCOMPARE(st.picker->worn_label()->text(), Tr::t("LOCKER_EMOTES_FULL", {{"max", 8}}));
             QCOMPARE(st.picker->worn_label()->theme_color("font_color").rgb(), Palette::RED.rgb());
             st.snapshot("casillero_emotes_llenos");
         } else {

@@ -50,10 +50,10 @@ void NetizenNameDialog::_enter_tree() {
         _build();
     _fit_parent();
     if (Session* session = _session()) {
-        _error_link = connect(session, &Session::error_received, this,
-                              &NetizenNameDialog::_on_error);
-        _name_link = connect(session, &Session::name_changed, this,
-                             &NetizenNameDialog::_on_renamed);
+        _error_link =
+            connect(session, &Session::error_received, this, &NetizenNameDialog::_on_error);
+        _name_link =
+            connect(session, &Session::name_changed, this, &NetizenNameDialog::_on_renamed);
     }
     call_deferred([this] {
         _field->grab_focus();
@@ -84,8 +84,8 @@ void NetizenNameDialog::_build() {
     add_child(centre);
 
     auto* panel = new engine::PanelContainer(QStringLiteral("Ventana"));
-    auto box = Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.08f, 0.06f, 0.2f, 0.96f), 2,
-                                 10);
+    auto box =
+        Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.08f, 0.06f, 0.2f, 0.96f), 2, 10);
     box->content_margins = QMarginsF(12, 10, 12, 10);
     panel->add_stylebox_override("panel", box);
     centre->add_child(panel);
@@ -203,11 +203,11 @@ engine::Label* NetizenNameDialog::add_counter(engine::LineEdit* field) {
         engine::StyleRef box = field->theme_stylebox(QString::fromLatin1(state));
         auto flat = std::dynamic_pointer_cast<engine::StyleBoxFlat>(box);
         std::shared_ptr<engine::StyleBox> copy =
-            flat ? std::shared_ptr<engine::StyleBox>(std::make_shared<engine::StyleBoxFlat>(*flat))
+            flat  ? std::shared_ptr<engine::StyleBox>(std::make_shared<engine::StyleBoxFlat>(*flat))
             : box ? std::make_shared<engine::StyleBox>(*box)
                   : std::make_shared<engine::StyleBox>();
-        copy->content_margins.setRight(std::max<double>(copy->content_margins.right(),
-                                                        COUNTER_ROOM));
+        copy->content_margins.setRight(
+            std::max<double>(copy->content_margins.right(), COUNTER_ROOM));
         field->add_stylebox_override(QString::fromLatin1(state), copy);
     }
 

@@ -24,8 +24,8 @@ class NetizenNameDialog : public engine::Control {
 public:
     static inline const QString NODE_NAME = QStringLiteral("DialogoNombre");
     // The error codes the status line shows, whatever request they answer.
-    static inline const QStringList ERRORS = {"nombre_invalido", "nombre_en_uso",
-                                              "nombre_no_permitido", "ocupado",
+    static inline const QStringList ERRORS = {"nombre_invalido",    "nombre_no_permitido",
+                                              "nombre_en_uso",      "ocupado",
                                               "bits_insuficientes", "mantenimiento_tienda"};
     static constexpr int FIELD_WIDTH = 230;
     static constexpr int FIELD_HEIGHT = 24;

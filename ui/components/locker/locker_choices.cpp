@@ -53,8 +53,8 @@ QString LockerChoices::league_of(const QString& id) {
     return origin.startsWith(LEAGUE_PREFIX) ? origin.mid(LEAGUE_PREFIX.size()) : QString();
 }
 
-QString LockerChoices::chosen(const QString& tab, const QString& color,
-                              const QString& accessory, const QJsonObject& worn) {
+QString LockerChoices::chosen(const QString& tab, const QString& color, const QString& accessory,
+                              const QJsonObject& worn) {
     if (tab == QLatin1String("color"))
         return QStringLiteral("color:") + color;
     if (tab == QLatin1String("accesorio"))
@@ -80,8 +80,8 @@ QColor LockerChoices::accent(const QString& tab, const QString& id) {
     return CosmeticArt::rarity_color(id);
 }
 
-QString LockerChoices::look(const QString& color, const QString& accessory,
-                            const QJsonObject& worn, const QStringList& pieces) {
+QString LockerChoices::look(const QString& color, const QString& accessory, const QJsonObject& worn,
+                            const QStringList& pieces) {
     QString out = NetizenArt::netizen(color, accessory);
     for (const QString& slot : pieces) {
         const QString id = worn.value(slot).toString();

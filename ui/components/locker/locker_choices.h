@@ -15,8 +15,8 @@ public:
     LockerChoices() = delete;
 
     // The tabs in display order: the seven kinds a netizen wears, then the emote bar.
-    static inline const QStringList TABS = {"color", "accesorio", "mascota", "marco",
-                                            "nombre", "pose", "fondo", "emote"};
+    static inline const QStringList TABS = {"color",  "accesorio", "mascota", "marco",
+                                            "nombre", "pose",      "fondo",   "emote"};
     // The equipment slots among them.
     static inline const QStringList SLOTS = {"mascota", "marco", "nombre", "pose", "fondo"};
 
@@ -38,6 +38,6 @@ public:
     // and other free items, else the item's rarity colour.
     static QColor accent(const QString& tab, const QString& id);
     // The look "colour[:accessory]" followed by the given style pieces ("|slot=value").
-    static QString look(const QString& color, const QString& accessory,
-                        const QJsonObject& worn, const QStringList& pieces);
+    static QString look(const QString& color, const QString& accessory, const QJsonObject& worn,
+                        const QStringList& pieces);
 };

@@ -29,9 +29,8 @@ LockerStage::LockerStage() : engine::Control(QStringLiteral("Escenario")) {
                                         QStringLiteral("Pedestal"));
     _pedestal->set_mouse_filter(MouseFilter::Ignore);
     add_child(_pedestal);
-    _pedestal->set_rect(QRectF((SIZE.width() - PEDESTAL_WIDTH) / 2,
-                               SIZE.height() - PEDESTAL_TOP, PEDESTAL_WIDTH,
-                               ShopArt::PEDESTAL_HEIGHT));
+    _pedestal->set_rect(QRectF((SIZE.width() - PEDESTAL_WIDTH) / 2, SIZE.height() - PEDESTAL_TOP,
+                               PEDESTAL_WIDTH, ShopArt::PEDESTAL_HEIGHT));
 }
 
 int LockerStage::shown_form() const {
@@ -60,8 +59,7 @@ void LockerStage::paint(const Look& look, int form, bool sparkle) {
     _body->setScale(BODY_SCALE);
     const double body_w = NetizenArt::SIZE.width() * BODY_SCALE;
     const double body_h = NetizenArt::SIZE.height() * BODY_SCALE;
-    _body->setPos(std::round(middle - (with_pet ? PET_SHIFT : 0) - body_w / 2),
-                  floor + 5 - body_h);
+    _body->setPos(std::round(middle - (with_pet ? PET_SHIFT : 0) - body_w / 2), floor + 5 - body_h);
     _holder->add_child(_body);
 
     // The bust: framed with background while frames or backgrounds are on show, else bare.
@@ -73,8 +71,8 @@ void LockerStage::paint(const Look& look, int form, bool sparkle) {
                        NetizenArt::PORTRAIT_SIZE.height() * BUST_SCALE + 4);
         box->set_mouse_filter(MouseFilter::Ignore);
         _holder->add_child(box);
-        box->set_rect(QRectF(QPointF(std::round(bust_mid - s.width() / 2), floor - 6 - s.height()),
-                             s));
+        box->set_rect(
+            QRectF(QPointF(std::round(bust_mid - s.width() / 2), floor - 6 - s.height()), s));
         _bust = box;
     } else {
         auto* wrap = new engine::Control(QStringLiteral("Busto"));
@@ -85,8 +83,8 @@ void LockerStage::paint(const Look& look, int form, bool sparkle) {
         _bust_sprite->setScale(BUST_SCALE);
         wrap->add_child(_bust_sprite);
         _holder->add_child(wrap);
-        wrap->set_rect(QRectF(QPointF(std::round(bust_mid - s.width() / 2), floor + 3 - s.height()),
-                              s));
+        wrap->set_rect(
+            QRectF(QPointF(std::round(bust_mid - s.width() / 2), floor + 3 - s.height()), s));
         _bust = wrap;
     }
 
@@ -102,8 +100,7 @@ void LockerStage::paint(const Look& look, int form, bool sparkle) {
     _pet = nullptr;
     if (with_pet) {
         _pet = CosmeticArt::mascot_sprite(look.pet);
-        const QImage first =
-            _pet->sprite_frames().frame_texture(QStringLiteral("descansar"), 0);
+        const QImage first = _pet->sprite_frames().frame_texture(QStringLiteral("descansar"), 0);
         const int k = first.height() > 20 ? 2 : 3;
         _pet->setScale(k);
         _pet->setPos(std::round(middle + PET_RIGHT - first.width() * k / 2.0),

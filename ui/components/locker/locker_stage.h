@@ -33,11 +33,11 @@ public:
 
     // What one paint shows.
     struct Look {
-        QString color;      // base colour or skin
-        QString body;       // colour[:accessory]
-        QString bust;       // the body look with the worn pose (and frame and background)
+        QString color;       // base colour or skin
+        QString body;        // colour[:accessory]
+        QString bust;        // the body look with the worn pose (and frame and background)
         bool framed = false; // the bust in its framed portrait box
-        QString pet;        // the pet's value, "" for none
+        QString pet;         // the pet's value, "" for none
     };
 
     LockerStage();

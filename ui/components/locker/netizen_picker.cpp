@@ -109,8 +109,8 @@ void NetizenPicker::_open() {
     _start_slots = _slots;
     _emotes = session ? session->emote_bar() : QStringList();
     _start_emotes = _emotes;
-    _can_rename = session && session->online && !session->player_id.isEmpty() &&
-                  session->room.isEmpty();
+    _can_rename =
+        session && session->online && !session->player_id.isEmpty() && session->room.isEmpty();
 }
 
 void NetizenPicker::_build() {
@@ -133,9 +133,9 @@ void NetizenPicker::_build() {
     column->set_separation(6);
     safe->add_child(column);
 
-    CosmeticUi::ScreenHeader header = CosmeticUi::header(
-        QStringLiteral("LOCKER_TITLE"), QStringLiteral("personalizacion"),
-        LobbyUi::lightened(COLOR(), 0.2));
+    CosmeticUi::ScreenHeader header =
+        CosmeticUi::header(QStringLiteral("LOCKER_TITLE"), QStringLiteral("personalizacion"),
+                           LobbyUi::lightened(COLOR(), 0.2));
     LobbyUi::set_label_text(header.subtitulo, QStringLiteral("LOCKER_INFO"));
     if (header.bits)
         header.bits->hide();

@@ -91,8 +91,8 @@ void NetizenPicker::_refresh(bool sparkle, bool form_given) {
         _get_more = _make_get_more();
         _grid->add_child(_get_more);
     }
-    const int owned = int(std::count_if(ids.begin(), ids.end(),
-                                        [](const QString& id) { return !id.isEmpty(); }));
+    const int owned =
+        int(std::count_if(ids.begin(), ids.end(), [](const QString& id) { return !id.isEmpty(); }));
     _count->set_text(engine::Tr::t(QStringLiteral("LOCKER_OWNED"),
                                    {{QStringLiteral("tienes"), owned},
                                     {QStringLiteral("total"), LockerChoices::total(_tab)}}));
@@ -172,9 +172,9 @@ engine::Button* NetizenPicker::_make_get_more() {
     IconGlyph* plus = glyph(QStringLiteral("mas"), Palette::NEON_MAGENTA, 12);
     plus->set_h_size_flags(SHRINK_CENTER);
     column->add_child(plus);
-    Label* text = LobbyUi::label(QStringLiteral("LOCKER_GET_MORE"), 8,
-                                 LobbyUi::lightened(Palette::NEON_MAGENTA, 0.3),
-                                 Label::HAlign::Center);
+    Label* text =
+        LobbyUi::label(QStringLiteral("LOCKER_GET_MORE"), 8,
+                       LobbyUi::lightened(Palette::NEON_MAGENTA, 0.3), Label::HAlign::Center);
     text->set_autowrap(true);
     column->add_child(text);
     connect(b, &engine::Button::pressed, this,
@@ -247,9 +247,8 @@ void NetizenPicker::_show_worn() {
     }
     const QString id = _chosen(_tab);
     _worn->set_text(LockerChoices::worn_name(_tab, id));
-    _worn->set_font_color(id.isEmpty()
-                              ? Palette::TEXT_DIM
-                              : LobbyUi::lightened(LockerChoices::accent(_tab, id), 0.3));
+    _worn->set_font_color(id.isEmpty() ? Palette::TEXT_DIM
+                                       : LobbyUi::lightened(LockerChoices::accent(_tab, id), 0.3));
 }
 
 void NetizenPicker::_paint_stage(bool sparkle, bool form_given) {

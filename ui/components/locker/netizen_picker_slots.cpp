@@ -49,8 +49,8 @@ engine::Control* NetizenPicker::_slot_picture(const QString& tab, const QString&
         return still(CosmeticArt::background_frames(value).frame_texture(
             CosmeticArt::BACKGROUND_ANIMATION, 0));
     if (tab == QLatin1String("accesorio") || tab == QLatin1String("pose")) {
-        QString look = NetizenArt::netizen(_color, tab == QLatin1String("accesorio") ? value
-                                                                                   : _accessory);
+        QString look =
+            NetizenArt::netizen(_color, tab == QLatin1String("accesorio") ? value : _accessory);
         if (tab == QLatin1String("pose"))
             look += QStringLiteral("|pose=") + value;
         auto* clip = new engine::Control(QStringLiteral("Recorte"));
