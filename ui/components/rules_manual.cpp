@@ -346,8 +346,11 @@ void RulesManual::_rebuild_illustration() {
     row->set_separation(tight ? 6 : 8);
     manual_art::build(row, _current);
     row->show();
+    if (_fade)
+        _fade->kill();
     row->setOpacity(0.0);
-    Motion::tween(this)->tween_property(row, "opacity", 1.0, FADE_IN);
+    _fade = Motion::tween(this);
+    _fade->tween_property(row, "opacity", 1.0, FADE_IN);
 }
 
 CardSpec RulesManual::card_spec(const QString& malware) {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace engine {
@@ -14,6 +15,7 @@ class HBoxContainer;
 class Label;
 class PanelContainer;
 class ScrollContainer;
+class Tween;
 class VBoxContainer;
 } // namespace engine
 
@@ -64,6 +66,7 @@ private:
     engine::Button* _tab_edu = nullptr;
     engine::Button* _tab_pvp = nullptr;
     QList<engine::Button*> _index_buttons;
+    QPointer<engine::Tween> _fade;
 };
 
 // The illustration rows of the manual's pages, built from the rule constants (one function per
