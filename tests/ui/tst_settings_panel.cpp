@@ -12,6 +12,7 @@
 #include "engine/tr.h"
 #include "ui/art_palette.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/rules_manual.h"
 #include "ui/components/settings/account_section.h"
 #include "ui/components/settings/audio_controls.h"
 #include "ui/components/settings/graphics_controls.h"
@@ -21,6 +22,7 @@
 #include "ui/palette.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QDir>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -529,6 +531,45 @@ private slots:
         QVERIFY(!s.shown("PartidasGuiadas"));
         QVERIFY(s.shown("FilaPais"));
         QVERIFY(s.shown("FilaInstitucion"));
+    }
+
+    void manual_opens_at_the_host_page_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("trivia") << 0;
+        QTest::newRow("duel") << int(RulesManual::PVP_FIRST);
+    }
+    void manual_opens_at_the_host_page() {
+        QFETCH(int, page);
+        Stage s;
+        s.panel->manual_section = page;
+        s.panel->open("reglas");
+        RulesManual* manual = s.part<RulesManual>("ManualReglas");
+        QVERIFY(manual && !manual->isVisible());
+        emit s.part<Button>("Manual")->pressed();
+        QVERIFY(manual->isVisible());
+        QCOMPARE(manual->current(), page);
+        s.snapshot(page ? "manual_duelo" : "manual_trivia");
+        QSignalSpy manual_closed(manual, &RulesManual::closed);
+        QSignalSpy closed(s.panel, &SettingsPanel::closed);
+        s.panel->close();
+        QVERIFY(!manual->isVisibleTo(s.panel));
+        QCOMPARE(manual_closed.count(), 0);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void institution_code_is_upper_case_and_short() {
+        Stage s(true, false, "P-8");
+        s.panel->open("cuenta");
+        auto* field = s.part<LineEdit>("CodigoInstitucion");
+        QTest::keyClicks(field->line_edit(), "ab12");
+        field->set_caret_column(2);
+        QTest::keyClicks(field->line_edit(), "x");
+        QCOMPARE(field->text(), QString("ABX12"));
+        QCOMPARE(field->caret_column(), 3);
+        QTest::keyClicks(field->line_edit(), "cdefg"); // the ninth character is refused
+        QCOMPARE(field->text().size(), AccountSection::INSTITUTION_CODE_LENGTH);
+        QCOMPARE(field->text(), QString("ABXCDE12"));
+        QVERIFY(s.part<Button>("PegarCodigoInstitucion"));
     }
 
     void critter_picture_is_cut_out() {

@@ -13,6 +13,7 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/rules_manual.h"
 #include "ui/components/settings/account_section.h"
 #include "ui/components/settings/audio_controls.h"
 #include "ui/components/settings/graphics_controls.h"
@@ -134,6 +135,8 @@ void SettingsPanel::_build() {
     _rules->set_separation(8);
     _sections->add_child(_rules);
 
+    _manual = new RulesManual(QStringLiteral("ManualReglas"));
+    _manual->hide();
     _confirm = new ConfirmDialog(QStringLiteral("ConfirmarBorrado"));
     _account = new AccountSection(_session, _confirm, allow_logout, QStringLiteral("Cuenta"));
     _sections->add_child(_account);
@@ -163,6 +166,7 @@ void SettingsPanel::_build() {
         close();
         emit logout_requested();
     });
+    add_child(_manual);
     add_child(_confirm);
     // Anchored parts added after the last resize take their place now.
     for (QGraphicsItem* child : childItems())
@@ -179,6 +183,15 @@ void SettingsPanel::_build() {
 }
 
 void SettingsPanel::_build_rules() {
+    _rules->add_child(LobbyUi::label(QStringLiteral("SETTINGS_RULES_HINT"), 10, Palette::TEXT_DIM));
+    auto* manual = new engine::Button(QString(), QStringLiteral("Manual"));
+    manual->set_text_key(QStringLiteral("SETTINGS_MANUAL"));
+    manual->set_font_size(10);
+    manual->set_custom_minimum_size(QSizeF(0, 28));
+    LobbyUi::neon_button(manual, Palette::NEON_CYAN);
+    _rules->add_child(manual);
+    connect(manual, &engine::Button::pressed, this, [this] { _manual->open(manual_section); });
+
     auto* practice = new engine::VBoxContainer(QStringLiteral("PartidasGuiadas"));
     practice->set_separation(6);
     practice->add_child(LobbyUi::label(QStringLiteral("SETTINGS_PRACTICE"), 12, Palette::YELLOW));
@@ -350,6 +363,8 @@ void SettingsPanel::close() {
         _opening->kill();
     if (_confirm)
         _confirm->hide();
+    if (_manual)
+        _manual->hide(); // without its own closed notice
     hide();
     if (was_open)
         emit closed();

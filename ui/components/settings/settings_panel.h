@@ -19,6 +19,7 @@ class AudioControls;
 class ConfirmDialog;
 class GraphicsControls;
 class HistorySection;
+class RulesManual;
 class Session;
 
 // The settings window: a modal panel over a backdrop, hidden until its host opens it, with a
@@ -43,6 +44,9 @@ public:
 
     bool allow_logout = false;
     bool allow_account = false;
+    // The page the rules manual opens at (read at each press): 0 for the trivia pages,
+    // RulesManual::PVP_FIRST for the duel's.
+    int manual_section = 0;
 
     void open(const QString& start_section = QStringLiteral("audio"));
     void close();
@@ -63,6 +67,7 @@ public:
     HistorySection* history() const { return _history; }
     AccountSection* account() const { return _account; }
     ConfirmDialog* deletion_dialog() const { return _confirm; }
+    RulesManual* manual() const { return _manual; }
 
     void refresh_server_status();
     void refresh_languages();
@@ -107,5 +112,6 @@ private:
     HistorySection* _history = nullptr;
     AccountSection* _account = nullptr;
     ConfirmDialog* _confirm = nullptr;
+    RulesManual* _manual = nullptr;
     QPointer<engine::Tween> _opening;
 };
