@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Draws the game's wordmark assets/arte/ui/logo.png from assets/arte/ui/src/logo.txt."""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from pixel_png import Image, hex_rgba  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.join(ROOT, "assets", "arte", "ui", "src", "logo.txt")
+OUT = os.path.join(ROOT, "assets", "arte", "ui", "logo.png")
+PALETTE = os.path.join(ROOT, "ui", "art_palette.cpp")
+
+
+def art_colours():
+    text = open(PALETTE, encoding="utf-8").read()
+    return {name: hex_rgba(value[2:]) for name, value in
+            re.findall(r'\{"([a-z_0-9]+)",\s*(0x[0-9a-fA-F]{6})\}', text)}
+
+
+def read_source():
+    settings, letters, current = {}, {}, None
+    for line in open(SOURCE, encoding="utf-8"):
+        line = line.rstrip("\n")
+        if not line or line.startswith("#") and current is None:
+            current = None if not line else current
+            continue
+        words = line.split()
+        if words[0] == "letter":
+            current = words[1]
+            letters[current] = []
+        elif current is not None:
+            letters[current].append(line)
+        else:
+            settings[words[0]] = words[1:]
+    return settings, letters
+
+
+def main():
+    colours = art_colours()
+    settings, letters = read_source()
+    word = settings["word"][0]
+    k = int(settings["glyph_scale"][0])
+    gap = int(settings["gap"][0])
+    scale = int(settings["png_scale"][0])
+    bands = [colours[n] for n in settings["bands"]]
+    outline = colours[settings["outline"][0]]
+    shadow = colours[settings["shadow"][0]]
+    under = [colours[n] for n in settings["underline"]]
+
+    glyph_w, glyph_h = 5 * k, 7 * k
+    ink_w = len(word) * glyph_w + (len(word) - 1) * gap
+    margin = 2
+    width, height = ink_w + 2 * margin + 1, glyph_h + 2 * margin + 5
+    ink = set()
+    for i, ch in enumerate(word):
+        ox = margin + i * (glyph_w + gap)
+        for gy, row in enumerate(letters[ch]):
+            for gx, cell in enumerate(row):
+                if cell == "#":
+                    for dy in range(k):
+                        for dx in range(k):
+                            ink.add((ox + gx * k + dx, margin + gy * k + dy))
+
+    art = Image(width, height)
+    around = [(-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (1, -1), (-1, 1), (1, 1)]
+    # Shadow first (ink moved down-right, outlined), then the outline, then the banded ink.
+    for (x, y) in ink:
+        art.set(x + 1, y + 1, shadow)
+    for (x, y) in ink:
+        for dx, dy in around:
+            p = (x + dx, y + dy)
+            if p not in ink:
+                art.set(p[0], p[1], outline)
+    for (x, y) in ink:
+        art.set(x, y, bands[min(len(bands) - 1, y - margin)])
+    # A highlight on each stroke's top-left edge.
+    light = colours["blanco_4"]
+    for (x, y) in ink:
+        if (x, y - 1) not in ink and (x - 1, y) not in ink and y - margin < 3:
+            art.set(x, y, light)
+    # A gold underline under the word.
+    uy = margin + glyph_h + 2
+    for x in range(margin, margin + ink_w):
+        art.set(x, uy, under[0])
+        art.set(x, uy + 1, under[1])
+        art.set(x, uy + 2, outline)
+    for x in (margin - 1, margin + ink_w):
+        for y in range(uy, uy + 3):
+            art.set(x, y, outline)
+
+    out = Image(width * scale, height * scale)
+    for y in range(height):
+        for x in range(width):
+            p = art.get(x, y)
+            if p[3]:
+                out.rect(x * scale, y * scale, scale, scale, p)
+    out.save(OUT)
+    print(f"{OUT}: {out.width} x {out.height}")
+
+
+if __name__ == "__main__":
+    main()
