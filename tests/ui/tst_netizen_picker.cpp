@@ -277,7 +277,11 @@ private slots:
             if (!st.session->owns(id))
                 QVERIFY(!st.tile(id));
         QVERIFY(st.picker->get_more());
-        QVERIFY(st.picker->tab_button(tab)->theme_stylebox("normal"));
+        // The none tile: the portrait without a pose on "pose", a cross elsewhere.
+        if (LockerTile* none = st.tile("")) {
+            QCOMPARE(none->picture()->objectName() == "Retrato", tab == "pose");
+            QCOMPARE(bool(qobject_cast<IconGlyph*>(none->picture())), tab != "pose");
+        }
         st.snapshot("casillero_" + tab);
     }
 
@@ -516,7 +520,7 @@ private slots:
         QVERIFY(!stage->pet());
         QCOMPARE(centre_x(stage->body()), mid);
         // A tap on the stage shows the other form, and a repaint keeps it.
-        stage->forms()->next();
+        st.click(stage);
         st.picker->select_tab("nombre");
         QCOMPARE(stage->forms()->index(), 1);
     }
@@ -546,6 +550,60 @@ private slots:
         st.frame();
         QVERIFY(!st.picker);
         QCOMPARE(st.of("netizen").size(), 1);
+    }
+
+    void tile_accents_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QColor>("accent");
+        QColor faint = Palette::NEON_CYAN;
+        faint.setAlphaF(0.6f);
+        QTest::newRow("free colour") << "color"
+                                     << "color:rojo" << Palette::netizen_color("rojo");
+        QTest::newRow("league colour")
+            << "color" << item("color", true) << CosmeticArt::rarity_color(item("color", true));
+        QTest::newRow("none") << "mascota"
+                              << "" << faint;
+        QTest::newRow("free accessory") << "accesorio"
+                                        << "accesorio:gorra" << faint;
+        QTest::newRow("pet") << "mascota" << item("mascota")
+                             << CosmeticArt::rarity_color(item("mascota"));
+        QTest::newRow("free emote") << "emote"
+                                    << "emote:gg" << faint;
+    }
+    void tile_accents() {
+        QFETCH(QString, tab);
+        QFETCH(QString, id);
+        QFETCH(QColor, accent);
+        Stage st(rich());
+        st.picker->select_tab(tab);
+        LockerTile* t = st.tile(id);
+        QVERIFY(t);
+        QCOMPARE(t->accent().rgba(), accent.rgba());
+        // The stripe along the bottom is drawn in the accent.
+        auto* stripe = t->find<Control>("Franja");
+        QVERIFY(stripe);
+        QCOMPARE(stripe->rect().height(), 2.0);
+        QCOMPARE(stripe->pos(), QPointF(2, t->size().height() - 4));
+    }
+
+    void worn_row_follows_choices() {
+        Stage st(rich());
+        auto picture = [&](const QString& tab) {
+            auto* holder = st.picker->slot_button(tab)->find<Control>("Dibujo");
+            return holder ? qobject_cast<Control*>(
+                                dynamic_cast<QGraphicsObject*>(holder->childItems().value(0)))
+                          : nullptr;
+        };
+        QVERIFY(qobject_cast<IconGlyph*>(picture("mascota"))); // the faint plus
+        st.picker->select_tab("mascota");
+        st.press(item("mascota"));
+        QVERIFY(!qobject_cast<IconGlyph*>(picture("mascota")));
+        QCOMPARE(st.picker->slot_button("mascota")->meta("acento").value<QColor>().rgb(),
+                 CosmeticArt::rarity_color(item("mascota")).rgb());
+        // A press on a worn slot shows its tab.
+        st.click(st.picker->slot_button("pose"));
+        QCOMPARE(st.picker->tab(), QStringLiteral("pose"));
     }
 
     void display_name_data() {
