@@ -248,6 +248,10 @@ private slots:
                                 << 4 << 2 << int(Cosmetics::of_type("nombre").size());
         QTest::newRow("pose") << "pose" << QStringList{"", item("pose")} << 7 << 1
                               << int(Cosmetics::of_type("pose").size());
+        QTest::newRow("marco") << "marco" << QStringList{"", item("marco")} << 7 << 1
+                               << int(Cosmetics::of_type("marco").size());
+        QTest::newRow("fondo") << "fondo" << QStringList{"", item("fondo")} << 7 << 1
+                               << int(Cosmetics::of_type("fondo").size());
         QStringList emotes{"emote:gg", "emote:corazon", "emote:risa"};
         QTest::newRow("emote") << "emote" << emotes + catalogue_emotes(2) << 7 << 5
                                << 3 + int(Cosmetics::of_type("emote").size());
