@@ -124,6 +124,10 @@ private slots:
         QVERIFY(b->size().width() > narrow);
         QVERIFY(s.centred());
         snapshot("reconnect_banner_home", s.h.tree, QRect(150, 0, 500, 70));
+        // It follows a resize of its screen.
+        s.screen->set_size(QSizeF(600, 480));
+        QVERIFY(std::abs(b->pos().x() - (600 - b->size().width()) / 2.0) < 0.51);
+        s.screen->set_size(VIEW);
 
         // A banner built now shows at once, with its home button.
         ReconnectBanner* late = s.make_banner();

@@ -93,15 +93,10 @@ void ReconnectBanner::_process(double) {
 void ReconnectBanner::place() {
     if (centered)
         return;
+    // Anchored at the top centre, so it stays centred when the screen is resized.
     const QSizeF s = minimum_size();
-    double parent_width = 0.0;
-    if (auto* parent = dynamic_cast<engine::Control*>(parentItem()))
-        parent_width = parent->size().width();
-    else if (parentItem())
-        parent_width = parentItem()->boundingRect().width();
-    else if (scene())
-        parent_width = scene()->sceneRect().width();
-    set_rect(QRectF((parent_width - s.width()) / 2.0, TOP, s.width(), s.height()));
+    set_anchors(0.5, 0, 0.5, 0);
+    set_offsets(-s.width() / 2.0, TOP, s.width() / 2.0, TOP + s.height());
 }
 
 QGraphicsObject* ReconnectBanner::current_screen() const {

@@ -24,7 +24,7 @@ public:
 
     const bool centered;
 
-    // Places an uncentred banner at the top centre of its parent, at its minimum size.
+    // Anchors an uncentred banner to the top centre of its parent, at its minimum size.
     void place();
     // The buttons' work.
     void play();
