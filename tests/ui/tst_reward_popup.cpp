@@ -59,6 +59,8 @@ private slots:
         const QList<double> angles{4.5, -5.58, 6.66, -7.74, 8.82, -9.9, 0.0};
         for (int i = 0; i < angles.size(); ++i) {
             stage.frame(step);
+            if (i == 5)
+                stage.snapshot("regalo_agitando");
             QVERIFY2(std::abs(popup->box()->rotation_degrees() - angles[i]) < 0.01,
                      qPrintable(QString("step %1: %2").arg(i).arg(
                          popup->box()->rotation_degrees())));
@@ -78,7 +80,9 @@ private slots:
         QCOMPARE(all.size(), 10);
         const QPointF middle(58, 44);
         QCOMPARE(all[0]->pos(), middle);
-        stage.advance(0.6);
+        stage.advance(0.1);
+        stage.snapshot("regalo_chispas");
+        stage.advance(0.5);
         for (int i = 0; i < 10; ++i) {
             const double a = 2 * M_PI * i / 10;
             const QPointF expected = middle + 52 * QPointF(std::cos(a), std::sin(a));
@@ -152,6 +156,13 @@ private slots:
         if (wearable)
             QCOMPARE(popup->wear_button()->size(), QSizeF(110, 30));
         QCOMPARE(popup->prize() != nullptr, !items.isEmpty());
+        if (popup->prize()) {
+            const QRectF on_stage = popup->prize()->mapRectToItem(popup->stage(),
+                                                                  popup->prize()->local_rect());
+            QVERIFY2(on_stage.width() > 8 && on_stage.height() > 8,
+                     qPrintable(QString("%1x%2").arg(on_stage.width()).arg(on_stage.height())));
+            QVERIFY(QRectF(QPointF(), RewardPopup::STAGE).contains(on_stage.center()));
+        }
         if (items.isEmpty()) {
             QCOMPARE(popup->caption()->theme_color("font_color"), Palette::TEXT);
             QCOMPARE(popup->caption()->opacity(), 1.0);

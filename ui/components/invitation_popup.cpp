@@ -7,6 +7,7 @@
 #include "engine/center_container.h"
 #include "engine/label.h"
 #include "engine/panel_container.h"
+#include "engine/style_box_flat.h"
 #include "server/lobby_rules.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/main_lobby/lobby_ui.h"
@@ -23,9 +24,10 @@ InvitationPopup::InvitationPopup() : engine::Control(QStringLiteral("Invitacion"
     _window = new engine::PanelContainer(QStringLiteral("Ventana"));
     _window->set_custom_minimum_size(QSizeF(MIN_WIDTH, 0));
     centre->add_child(_window);
-    _window->add_stylebox_override("panel", Palette::neon_box(Palette::NEON_MAGENTA,
-                                                     QColor::fromRgbF(0.1f, 0.04f, 0.16f, 0.96f),
-                                                     2, 12));
+    auto box = Palette::neon_box(Palette::NEON_MAGENTA,
+                                 QColor::fromRgbF(0.1f, 0.04f, 0.16f, 0.96f), 2, 12);
+    box->set_content_margins(10);
+    _window->add_stylebox_override("panel", box);
 
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
     column->set_separation(10);

@@ -43,8 +43,9 @@ LastResultPopup::LastResultPopup() : engine::Control(QStringLiteral("UltimoResul
 
     _window = new engine::PanelContainer(QStringLiteral("Ventana"));
     _window->set_custom_minimum_size(QSizeF(WINDOW_MIN_WIDTH, 0));
-    _window->add_stylebox_override(
-        "panel", Palette::neon_box(COLOR(), QColor::fromRgbF(0.04f, 0.05f, 0.15f, 0.98f), 2, 12));
+    auto box = Palette::neon_box(COLOR(), QColor::fromRgbF(0.04f, 0.05f, 0.15f, 0.98f), 2, 12);
+    box->set_content_margins(10);
+    _window->add_stylebox_override("panel", box);
     centre->add_child(_window);
 
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));

@@ -80,8 +80,9 @@ void RewardPopup::_build() {
 
     auto* panel = new engine::PanelContainer(QStringLiteral("Ventana"));
     panel->set_custom_minimum_size(QSizeF(MIN_WIDTH, 0));
-    panel->add_stylebox_override(
-        "panel", Palette::neon_box(COLOR(), QColor::fromRgbF(0.06f, 0.04f, 0.16f, 0.97f), 2, 12));
+    auto box = Palette::neon_box(COLOR(), QColor::fromRgbF(0.06f, 0.04f, 0.16f, 0.97f), 2, 12);
+    box->set_content_margins(10);
+    panel->add_stylebox_override("panel", box);
     centre->add_child(panel);
 
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
@@ -197,6 +198,7 @@ void RewardPopup::_sparks() {
         spark->add_stylebox_override("panel", engine::StyleBoxFlat::make(*colours[i % 3]));
         spark->set_mouse_filter(MouseFilter::Ignore);
         spark->set_rect(QRectF(middle - QPointF(2, 2), QSizeF(4, 4)));
+        spark->setZValue(1); // over the prize that grows beneath the burst
         _stage->add_child(spark);
         // Screen y grows downward, so increasing angles turn clockwise on screen.
         const double angle = 2.0 * M_PI * i / SPARKS;
@@ -210,7 +212,11 @@ void RewardPopup::_sparks() {
 
 void RewardPopup::_place_prize() {
     engine::Control* prize = _prize;
-    prize->set_size(prize->minimum_size());
+    QSizeF least = prize->minimum_size();
+    // A name style is the player's name on a marquee, which asks for no width of its own.
+    if (!_items.isEmpty() && Cosmetics::kind(_items.first()) == QLatin1String("nombre"))
+        least.setWidth(STAGE.width());
+    prize->set_size(least);
     const QSizeF size = prize->size();
     prize->setPos(std::round((STAGE.width() - size.width()) / 2),
                   std::round((STAGE.height() - size.height()) / 2));
