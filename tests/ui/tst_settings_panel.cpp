@@ -11,7 +11,9 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "ui/art_palette.h"
+#include "ui/components/concepts_view.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/credits_roll.h"
 #include "ui/components/rules_manual.h"
 #include "ui/components/settings/account_section.h"
 #include "ui/components/settings/audio_controls.h"
@@ -22,9 +24,9 @@
 #include "ui/palette.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
 #include <QDir>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -554,6 +556,42 @@ private slots:
         s.panel->close();
         QVERIFY(!manual->isVisibleTo(s.panel));
         QCOMPARE(manual_closed.count(), 0);
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void glossary_and_credits() {
+        Stage s;
+        s.panel->open("reglas");
+        auto* rules = s.part<Control>("Reglas");
+        // The glossary button first, the credits right after the manual, the practice row last.
+        const auto kids = rules->childItems();
+        QCOMPARE(kids.first(), s.part<Control>("Conceptos"));
+        QCOMPARE(kids.indexOf(s.part<Control>("VerCreditos")),
+                 kids.indexOf(s.part<Control>("Manual")) + 1);
+        QCOMPARE(kids.last(), s.part<Control>("PartidasGuiadas"));
+
+        ConceptsView* glossary = s.panel->glossary();
+        CreditsRoll* roll = s.panel->credits();
+        QCOMPARE(glossary->name(), QString("VentanaConceptos"));
+        QCOMPARE(roll->name(), QString("Creditos"));
+        QVERIFY(!glossary->isVisible() && !roll->isVisible());
+        emit s.part<Button>("Conceptos")->pressed();
+        QVERIFY(glossary->isVisible());
+        s.snapshot("conceptos");
+        emit s.part<Button>("VerCreditos")->pressed();
+        QVERIFY(roll->isVisible());
+        QSignalSpy glossary_closed(glossary, &ConceptsView::closed);
+        QSignalSpy roll_closed(roll, &CreditsRoll::closed);
+        QSignalSpy closed(s.panel, &SettingsPanel::closed);
+        s.panel->close();
+        QVERIFY(!glossary->isVisibleTo(s.panel) && !roll->isVisibleTo(s.panel));
+        QVERIFY(!roll->is_processing());
+        QCOMPARE(glossary_closed.count(), 0);
+        QCOMPARE(roll_closed.count(), 1);
+        QCOMPARE(closed.count(), 1);
+        // Closing again: nothing is left to announce.
+        s.panel->close();
+        QCOMPARE(roll_closed.count(), 1);
         QCOMPARE(closed.count(), 1);
     }
 

@@ -6,6 +6,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tween.h"
 #include "ui/art_palette.h"
+#include "ui/components/concepts_view.h"
 #include "ui/main_lobby/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
@@ -69,8 +70,7 @@ QImage HistorySection::critter_picture(const QImage& source) {
 
 engine::Control* HistorySection::quote_card(const QString& key) {
     auto* card = new engine::PanelContainer(QStringLiteral("Cita_") + key.toLower());
-    auto box =
-        Palette::neon_box(Palette::NEON_CYAN, QColor::fromRgbF(0.06f, 0.05f, 0.17f, 0.92f), 2, 4);
+    auto box = ConceptsView::card_box(2);
     box->set_content_margins(8);
     card->add_stylebox_override("panel", box);
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));

@@ -12,7 +12,10 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "ui/components/concepts_view.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/credits_roll.h"
+#include "ui/components/icon_glyph.h"
 #include "ui/components/rules_manual.h"
 #include "ui/components/settings/account_section.h"
 #include "ui/components/settings/audio_controls.h"
@@ -137,6 +140,8 @@ void SettingsPanel::_build() {
 
     _manual = new RulesManual(QStringLiteral("ManualReglas"));
     _manual->hide();
+    _credits = new CreditsRoll(QStringLiteral("Creditos"));
+    _glossary = new ConceptsView(QStringLiteral("VentanaConceptos"));
     _confirm = new ConfirmDialog(QStringLiteral("ConfirmarBorrado"));
     _account = new AccountSection(_session, _confirm, allow_logout, QStringLiteral("Cuenta"));
     _sections->add_child(_account);
@@ -167,6 +172,8 @@ void SettingsPanel::_build() {
         emit logout_requested();
     });
     add_child(_manual);
+    add_child(_glossary);
+    add_child(_credits);
     add_child(_confirm);
     // Anchored parts added after the last resize take their place now.
     for (QGraphicsItem* child : childItems())
@@ -191,6 +198,24 @@ void SettingsPanel::_build_rules() {
     LobbyUi::neon_button(manual, Palette::NEON_CYAN);
     _rules->add_child(manual);
     connect(manual, &engine::Button::pressed, this, [this] { _manual->open(manual_section); });
+
+    auto* credits = new engine::Button(QString(), QStringLiteral("VerCreditos"));
+    credits->set_text_key(QStringLiteral("SETTINGS_CREDITS"));
+    credits->set_font_size(10);
+    credits->set_custom_minimum_size(QSizeF(0, 28));
+    LobbyUi::neon_button(credits, Palette::NEON_MAGENTA);
+    _rules->add_child(credits);
+    connect(credits, &engine::Button::pressed, this, [this] { _credits->open(); });
+
+    auto* concepts = new engine::Button(QString(), QStringLiteral("Conceptos"));
+    concepts->set_text_key(QStringLiteral("SETTINGS_CONCEPTS"));
+    concepts->set_icon(IconGlyph::button_icon(QStringLiteral("foco")));
+    concepts->set_font_size(10);
+    concepts->set_custom_minimum_size(QSizeF(0, 32));
+    LobbyUi::neon_button(concepts, Palette::YELLOW, true);
+    _rules->add_child(concepts);
+    _rules->move_child_first(concepts);
+    connect(concepts, &engine::Button::pressed, this, [this] { _glossary->open(); });
 
     auto* practice = new engine::VBoxContainer(QStringLiteral("PartidasGuiadas"));
     practice->set_separation(6);
@@ -363,8 +388,14 @@ void SettingsPanel::close() {
         _opening->kill();
     if (_confirm)
         _confirm->hide();
+    // The manual and the glossary go without their own closed notices; the roll stops
+    // through its close.
     if (_manual)
-        _manual->hide(); // without its own closed notice
+        _manual->hide();
+    if (_glossary)
+        _glossary->hide();
+    if (_credits && _credits->isVisible())
+        _credits->close();
     hide();
     if (was_open)
         emit closed();

@@ -19,6 +19,8 @@ class AudioControls;
 class ConfirmDialog;
 class GraphicsControls;
 class HistorySection;
+class ConceptsView;
+class CreditsRoll;
 class RulesManual;
 class Session;
 
@@ -68,6 +70,8 @@ public:
     AccountSection* account() const { return _account; }
     ConfirmDialog* deletion_dialog() const { return _confirm; }
     RulesManual* manual() const { return _manual; }
+    ConceptsView* glossary() const { return _glossary; }
+    CreditsRoll* credits() const { return _credits; }
 
     void refresh_server_status();
     void refresh_languages();
@@ -113,5 +117,7 @@ private:
     AccountSection* _account = nullptr;
     ConfirmDialog* _confirm = nullptr;
     RulesManual* _manual = nullptr;
+    ConceptsView* _glossary = nullptr;
+    CreditsRoll* _credits = nullptr;
     QPointer<engine::Tween> _opening;
 };
