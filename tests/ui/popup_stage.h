@@ -5,9 +5,9 @@
 #include "engine/control.h"
 #include "engine/node.h"
 #include "engine/panel.h"
+#include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "ui/palette.h"
-#include "engine/scene_tree.h"
 
 #include <QDir>
 #include <QImage>

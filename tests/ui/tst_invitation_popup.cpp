@@ -34,11 +34,16 @@ private slots:
         QTest::addColumn<QJsonValue>("size");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("seats");
-        QTest::newRow("duel") << QJsonValue(2) << "INVITE_RECEIVED_PVP" << "2";
-        QTest::newRow("duel as real") << QJsonValue(2.0) << "INVITE_RECEIVED_PVP" << "2";
-        QTest::newRow("three") << QJsonValue(3) << "INVITE_RECEIVED" << "3";
-        QTest::newRow("four") << QJsonValue(4) << "INVITE_RECEIVED" << "4";
-        QTest::newRow("missing") << QJsonValue() << "INVITE_RECEIVED" << "0";
+        QTest::newRow("duel") << QJsonValue(2) << "INVITE_RECEIVED_PVP"
+                              << "2";
+        QTest::newRow("duel as real") << QJsonValue(2.0) << "INVITE_RECEIVED_PVP"
+                                      << "2";
+        QTest::newRow("three") << QJsonValue(3) << "INVITE_RECEIVED"
+                               << "3";
+        QTest::newRow("four") << QJsonValue(4) << "INVITE_RECEIVED"
+                              << "4";
+        QTest::newRow("missing") << QJsonValue() << "INVITE_RECEIVED"
+                                 << "0";
     }
     void text_follows_the_room_size() {
         QFETCH(QJsonValue, size);
@@ -55,8 +60,7 @@ private slots:
         QVERIFY(popup->isVisible());
         QCOMPARE(popup->code(), QString("K7Q2"));
         QCOMPARE(popup->text_label()->name(), QString("TextoInvitacion"));
-        QCOMPARE(popup->text_label()->text(),
-                 Tr::t(key, {{"anfitrion", "Luna"}, {"n", seats}}));
+        QCOMPARE(popup->text_label()->text(), Tr::t(key, {{"anfitrion", "Luna"}, {"n", seats}}));
         QVERIFY(popup->text_label()->text().contains("Luna"));
         QVERIFY(!popup->text_label()->text().contains("{"));
         if (key == "INVITE_RECEIVED")

@@ -42,8 +42,11 @@ private slots:
 
         const QVariantMap four{{"n", "4"}};
         QTest::newRow("trivia first")
-            << QJsonObject{{"modo", "educativo"}, {"puesto", 1},    {"jugadores", 4},
-                           {"motivo", "tiempo"},  {"cambio_pr", 30}}
+            << QJsonObject{{"modo", "educativo"},
+                           {"puesto", 1},
+                           {"jugadores", 4},
+                           {"motivo", "tiempo"},
+                           {"cambio_pr", 30}}
             << Tr::t("LAST_RESULT_EDU", four)
             << Tr::t("LAST_RESULT_PLACE", {{"puesto", "1"}, {"n", "4"}}) << Palette::GOLD
             << Tr::t("END_TIEMPO") << Tr::t("LAST_RESULT_PR", {{"cambio", "+30"}});
@@ -58,7 +61,9 @@ private slots:
             << Tr::t("END_MAZO_AGOTADO")
             << Tr::t("LAST_RESULT_PR", {{"cambio", QString(QChar(0x2212)) + "20"}});
         QTest::newRow("trivia unranked")
-            << QJsonObject{{"modo", "educativo"}, {"puesto", 2}, {"jugadores", 4},
+            << QJsonObject{{"modo", "educativo"},
+                           {"puesto", 2},
+                           {"jugadores", 4},
                            {"motivo", "tiempo"}}
             << Tr::t("LAST_RESULT_EDU", four)
             << Tr::t("LAST_RESULT_PLACE", {{"puesto", "2"}, {"n", "4"}}) << Palette::TEXT
@@ -67,17 +72,21 @@ private slots:
             << QJsonObject{{"modo", "educativo"}} << Tr::t("LAST_RESULT_EDU", {{"n", "0"}})
             << Tr::t("LAST_RESULT_PLACE", {{"puesto", "0"}, {"n", "0"}}) << Palette::TEXT
             << Tr::t("END_") << QString();
-        QTest::newRow("duel won")
-            << QJsonObject{{"modo", "pvp"}, {"resultado", "victoria"},
-                           {"motivo", "resistencia"}, {"cambio_pr", 25}}
-            << Tr::t("PVP_MODE") << Tr::t("PVP_WIN") << Palette::GOLD
-            << Tr::t("PVP_END_RESISTENCIA") << Tr::t("LAST_RESULT_PR", {{"cambio", "+25"}});
+        QTest::newRow("duel won") << QJsonObject{{"modo", "pvp"},
+                                                 {"resultado", "victoria"},
+                                                 {"motivo", "resistencia"},
+                                                 {"cambio_pr", 25}}
+                                  << Tr::t("PVP_MODE") << Tr::t("PVP_WIN") << Palette::GOLD
+                                  << Tr::t("PVP_END_RESISTENCIA")
+                                  << Tr::t("LAST_RESULT_PR", {{"cambio", "+25"}});
         QTest::newRow("duel lost")
             << QJsonObject{{"modo", "pvp"}, {"resultado", "derrota"}, {"motivo", "coleccion"}}
-            << Tr::t("PVP_MODE") << Tr::t("PVP_LOSE") << Palette::RED
-            << Tr::t("PVP_END_COLECCION") << QString();
+            << Tr::t("PVP_MODE") << Tr::t("PVP_LOSE") << Palette::RED << Tr::t("PVP_END_COLECCION")
+            << QString();
         QTest::newRow("duel drawn, zero change")
-            << QJsonObject{{"modo", "pvp"}, {"resultado", "empate"}, {"motivo", "empate"},
+            << QJsonObject{{"modo", "pvp"},
+                           {"resultado", "empate"},
+                           {"motivo", "empate"},
                            {"cambio_pr", 0}}
             << Tr::t("PVP_MODE") << Tr::t("PVP_DRAW") << Palette::TEXT << Tr::t("PVP_END_EMPATE")
             << Tr::t("LAST_RESULT_PR", {{"cambio", "+0"}});
@@ -85,12 +94,16 @@ private slots:
             << QJsonObject{{"modo", "pvp"}, {"motivo", "rondas"}} << Tr::t("PVP_MODE")
             << Tr::t("PVP_DRAW") << Palette::TEXT << Tr::t("PVP_END_RONDAS") << QString();
         QTest::newRow("duel annulled")
-            << QJsonObject{{"modo", "pvp"}, {"anulada", true}, {"motivo", "falla_servidor"},
+            << QJsonObject{{"modo", "pvp"},
+                           {"anulada", true},
+                           {"motivo", "falla_servidor"},
                            {"cambio_pr", 12}}
             << Tr::t("PVP_MODE") << Tr::t("LAST_RESULT_ANNULLED") << Palette::TEXT
             << Tr::t("LAST_RESULT_ANNULLED_WHY") << QString();
         QTest::newRow("trivia annulled")
-            << QJsonObject{{"modo", "educativo"}, {"anulada", true}, {"jugadores", 4},
+            << QJsonObject{{"modo", "educativo"},
+                           {"anulada", true},
+                           {"jugadores", 4},
                            {"motivo", "falla_servidor"}}
             << Tr::t("LAST_RESULT_EDU_SHORT") << Tr::t("LAST_RESULT_ANNULLED") << Palette::TEXT
             << Tr::t("LAST_RESULT_ANNULLED_WHY") << QString();
@@ -105,8 +118,8 @@ private slots:
         PopupStage stage;
         LastResultPopup* popup = popup_on(stage, false);
         // A gold duel first, so that every line is refilled by the record under test.
-        popup->show_result({{"modo", "pvp"}, {"resultado", "victoria"}, {"motivo", "mazo"},
-                            {"cambio_pr", 99}});
+        popup->show_result(
+            {{"modo", "pvp"}, {"resultado", "victoria"}, {"motivo", "mazo"}, {"cambio_pr", 99}});
         popup->show_result(record);
         stage.frames(2);
         QVERIFY(popup->isVisible());
@@ -122,7 +135,8 @@ private slots:
         }
         QVERIFY(popup->window()->size().width() >= LastResultPopup::WINDOW_MIN_WIDTH);
         QCOMPARE(popup->size(), QSizeF(480, 300));
-        stage.snapshot(QString("ultimo_%1").arg(QTest::currentDataTag()).replace(' ', '_').remove(','));
+        stage.snapshot(
+            QString("ultimo_%1").arg(QTest::currentDataTag()).replace(' ', '_').remove(','));
     }
 
     void signed_points_data() {
@@ -148,8 +162,7 @@ private slots:
     void the_lobby_shows_and_forgets_the_pending_result() {
         QFETCH(bool, pending_at_open);
         PopupStage stage;
-        const QJsonObject record{{"modo", "pvp"}, {"resultado", "derrota"},
-                                 {"motivo", "abandono"}};
+        const QJsonObject record{{"modo", "pvp"}, {"resultado", "derrota"}, {"motivo", "abandono"}};
         if (pending_at_open)
             stage.session->pending_result = record;
         auto* popup = new LastResultPopup;

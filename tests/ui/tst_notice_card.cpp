@@ -52,10 +52,9 @@ private slots:
         const QColor rarity = CosmeticArt::rarity_color(listed);
         QTest::newRow("bits only") << QStringList() << false << Palette::NEON_CYAN << "Campana";
         QTest::newRow("unknown item")
-            << QStringList{"mascota:no_existe", listed} << false << Palette::NEON_CYAN
-            << "Campana";
-        QTest::newRow("free item") << QStringList{"color:verde"} << false << Palette::NEON_CYAN
-                                   << "Campana";
+            << QStringList{"mascota:no_existe", listed} << false << Palette::NEON_CYAN << "Campana";
+        QTest::newRow("free item")
+            << QStringList{"color:verde"} << false << Palette::NEON_CYAN << "Campana";
         QTest::newRow("catalogue item") << QStringList{listed} << false << rarity << "Miniatura";
         QTest::newRow("icon over item") << QStringList{listed} << true << rarity << "Icono";
         QTest::newRow("icon alone") << QStringList() << true << Palette::NEON_CYAN << "Icono";

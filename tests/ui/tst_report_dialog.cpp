@@ -48,8 +48,8 @@ private slots:
         QTest::newRow("seat") << QJsonObject{{"nombre", "Rayo"}, {"color", "azul:lentes"}} << true
                               << false;
         QTest::newRow("no look") << QJsonObject{{"nombre", "Rayo"}} << false << false;
-        QTest::newRow("empty look") << QJsonObject{{"nombre", "Rayo"}, {"color", ""}} << false
-                                    << false;
+        QTest::newRow("empty look")
+            << QJsonObject{{"nombre", "Rayo"}, {"color", ""}} << false << false;
         QTest::newRow("friend") << QJsonObject{{"nombre", "Rayo"},
                                                {"id_jugador", "ZV-AB12CD"},
                                                {"color", "rojo"},
@@ -97,12 +97,12 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("tick");
         QTest::addColumn<QJsonObject>("expected");
-        QTest::newRow("by name")
-            << QJsonObject{{"nombre", "Rayo"}} << "  insultó en el chat  " << false
-            << QJsonObject{{"t", "reportar"},
-                           {"motivo", "mensajes_ofensivos"},
-                           {"detalle", "insultó en el chat"},
-                           {"nombre", "Rayo"}};
+        QTest::newRow("by name") << QJsonObject{{"nombre", "Rayo"}} << "  insultó en el chat  "
+                                 << false
+                                 << QJsonObject{{"t", "reportar"},
+                                                {"motivo", "mensajes_ofensivos"},
+                                                {"detalle", "insultó en el chat"},
+                                                {"nombre", "Rayo"}};
         QTest::newRow("empty id uses the name")
             << QJsonObject{{"nombre", "Rayo"}, {"id_jugador", ""}} << "" << false
             << QJsonObject{{"t", "reportar"},
@@ -116,8 +116,8 @@ private slots:
                            {"detalle", ""},
                            {"id_jugador", "ZV-AB12CD"}};
         QTest::newRow("friend removed")
-            << QJsonObject{{"nombre", "Rayo"}, {"id_jugador", "ZV-AB12CD"}, {"amigo", true}}
-            << "x" << true
+            << QJsonObject{{"nombre", "Rayo"}, {"id_jugador", "ZV-AB12CD"}, {"amigo", true}} << "x"
+            << true
             << QJsonObject{{"t", "reportar"},
                            {"motivo", "mensajes_ofensivos"},
                            {"detalle", "x"},
@@ -129,12 +129,11 @@ private slots:
                            {"motivo", "mensajes_ofensivos"},
                            {"detalle", ""},
                            {"nombre", "Rayo"}};
-        QTest::newRow("box hidden for a stranger")
-            << QJsonObject{{"nombre", "Rayo"}} << "" << true
-            << QJsonObject{{"t", "reportar"},
-                           {"motivo", "mensajes_ofensivos"},
-                           {"detalle", ""},
-                           {"nombre", "Rayo"}};
+        QTest::newRow("box hidden for a stranger") << QJsonObject{{"nombre", "Rayo"}} << "" << true
+                                                   << QJsonObject{{"t", "reportar"},
+                                                                  {"motivo", "mensajes_ofensivos"},
+                                                                  {"detalle", ""},
+                                                                  {"nombre", "Rayo"}};
         QTest::newRow("no name") << QJsonObject{} << "" << false
                                  << QJsonObject{{"t", "reportar"},
                                                 {"motivo", "mensajes_ofensivos"},
@@ -181,15 +180,17 @@ private slots:
     }
 
     void confirmations_thank_and_close_data() {
-        QTest::addColumn<QString>("first");  // the confirmation that arrives first
+        QTest::addColumn<QString>("first"); // the confirmation that arrives first
         QTest::addColumn<QString>("reply_name");
         QTest::addColumn<QString>("thanks");
         QTest::addColumn<double>("seconds");
-        QTest::newRow("report") << "reporte_enviado" << "Rayo" << Tr::t("REPORT_THANKS") << 1.6;
-        QTest::newRow("block") << "bloqueo_hecho" << "Rayo"
-                               << Tr::t("BLOCK_DONE", {{"nombre", "Rayo"}}) << 4.5;
+        QTest::newRow("report") << "reporte_enviado"
+                                << "Rayo" << Tr::t("REPORT_THANKS") << 1.6;
+        QTest::newRow("block") << "bloqueo_hecho"
+                               << "Rayo" << Tr::t("BLOCK_DONE", {{"nombre", "Rayo"}}) << 4.5;
         QTest::newRow("block without a name")
-            << "bloqueo_hecho" << "" << Tr::t("BLOCK_DONE", {{"nombre", "Rayo"}}) << 4.5;
+            << "bloqueo_hecho"
+            << "" << Tr::t("BLOCK_DONE", {{"nombre", "Rayo"}}) << 4.5;
     }
     void confirmations_thank_and_close() {
         QFETCH(QString, first);
@@ -219,7 +220,8 @@ private slots:
         QVERIFY(!d->error_label()->isVisible());
         QCOMPARE(d->thanks_label()->text(), thanks);
         QCOMPARE(d->thanks_seconds(), seconds);
-        stage.snapshot(QString("reporte_gracias_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        stage.snapshot(
+            QString("reporte_gracias_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
 
         stage.click_at(QPointF(6, 6)); // the veil no longer closes
         QVERIFY(layer);

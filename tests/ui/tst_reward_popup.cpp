@@ -61,9 +61,9 @@ private slots:
             stage.frame(step);
             if (i == 5)
                 stage.snapshot("regalo_agitando");
-            QVERIFY2(std::abs(popup->box()->rotation_degrees() - angles[i]) < 0.01,
-                     qPrintable(QString("step %1: %2").arg(i).arg(
-                         popup->box()->rotation_degrees())));
+            QVERIFY2(
+                std::abs(popup->box()->rotation_degrees() - angles[i]) < 0.01,
+                qPrintable(QString("step %1: %2").arg(i).arg(popup->box()->rotation_degrees())));
         }
         QVERIFY(!popup->revealed());
         stage.frame(RewardPopup::GROW_TIME / 2);
@@ -157,8 +157,8 @@ private slots:
             QCOMPARE(popup->wear_button()->size(), QSizeF(110, 30));
         QCOMPARE(popup->prize() != nullptr, !items.isEmpty());
         if (popup->prize()) {
-            const QRectF on_stage = popup->prize()->mapRectToItem(popup->stage(),
-                                                                  popup->prize()->local_rect());
+            const QRectF on_stage =
+                popup->prize()->mapRectToItem(popup->stage(), popup->prize()->local_rect());
             QVERIFY2(on_stage.width() > 8 && on_stage.height() > 8,
                      qPrintable(QString("%1x%2").arg(on_stage.width()).arg(on_stage.height())));
             QVERIFY(QRectF(QPointF(), RewardPopup::STAGE).contains(on_stage.center()));
@@ -220,21 +220,27 @@ private slots:
                 m.insert(key, id);
             return m;
         };
-        QTest::newRow("colour") << "azul:lentes" << "color:glitch" << with("glitch:lentes");
-        QTest::newRow("colour, no accessory") << "rojo" << "color:glitch" << with("glitch");
-        QTest::newRow("accessory") << "azul:lentes" << "accesorio:aureola"
-                                   << with("azul:aureola");
-        QTest::newRow("pet") << "azul:lentes" << "mascota:bichito"
+        QTest::newRow("colour") << "azul:lentes"
+                                << "color:glitch" << with("glitch:lentes");
+        QTest::newRow("colour, no accessory") << "rojo"
+                                              << "color:glitch" << with("glitch");
+        QTest::newRow("accessory") << "azul:lentes"
+                                   << "accesorio:aureola" << with("azul:aureola");
+        QTest::newRow("pet") << "azul:lentes"
+                             << "mascota:bichito"
                              << with("azul:lentes", "mascota", "mascota:bichito");
-        QTest::newRow("frame") << "azul" << "marco:circuito"
-                               << with("azul", "marco", "marco:circuito");
-        QTest::newRow("name style") << "azul" << "nombre:liga_oro"
-                                    << with("azul", "nombre", "nombre:liga_oro");
-        QTest::newRow("pose") << "azul" << "pose:hacker" << with("azul", "pose", "pose:hacker");
-        QTest::newRow("background") << "azul" << "fondo:nieve"
-                                    << with("azul", "fondo", "fondo:nieve");
+        QTest::newRow("frame") << "azul"
+                               << "marco:circuito" << with("azul", "marco", "marco:circuito");
+        QTest::newRow("name style")
+            << "azul"
+            << "nombre:liga_oro" << with("azul", "nombre", "nombre:liga_oro");
+        QTest::newRow("pose") << "azul"
+                              << "pose:hacker" << with("azul", "pose", "pose:hacker");
+        QTest::newRow("background") << "azul"
+                                    << "fondo:nieve" << with("azul", "fondo", "fondo:nieve");
         QTest::newRow("no stored look")
-            << "" << "fondo:nieve" << with(Avatar::color_for("Nico"), "fondo", "fondo:nieve");
+            << ""
+            << "fondo:nieve" << with(Avatar::color_for("Nico"), "fondo", "fondo:nieve");
     }
     void wearing_keeps_the_rest_of_the_look() {
         QFETCH(QString, netizen);
@@ -242,8 +248,8 @@ private slots:
         QFETCH(QJsonObject, expected);
         PopupStage stage;
         stage.session->player_name = "Nico";
-        QJsonObject profile{{"equipado", QJsonObject{{"marco", "marco:neon"},
-                                                     {"mascota", "mascota:chip"}}}};
+        QJsonObject profile{
+            {"equipado", QJsonObject{{"marco", "marco:neon"}, {"mascota", "mascota:chip"}}}};
         if (!netizen.isEmpty())
             profile.insert("netizen", netizen);
         stage.session->profile = profile;

@@ -24,8 +24,8 @@ InvitationPopup::InvitationPopup() : engine::Control(QStringLiteral("Invitacion"
     _window = new engine::PanelContainer(QStringLiteral("Ventana"));
     _window->set_custom_minimum_size(QSizeF(MIN_WIDTH, 0));
     centre->add_child(_window);
-    auto box = Palette::neon_box(Palette::NEON_MAGENTA,
-                                 QColor::fromRgbF(0.1f, 0.04f, 0.16f, 0.96f), 2, 12);
+    auto box = Palette::neon_box(Palette::NEON_MAGENTA, QColor::fromRgbF(0.1f, 0.04f, 0.16f, 0.96f),
+                                 2, 12);
     box->set_content_margins(10);
     _window->add_stylebox_override("panel", box);
 
@@ -68,8 +68,8 @@ void InvitationPopup::show_invite(const QJsonObject& invite) {
     const int seats = json::to_int(invite.value("tamano"), 0);
     const QString key = seats == LobbyRules::PVP_SIZE ? QStringLiteral("INVITE_RECEIVED_PVP")
                                                       : QStringLiteral("INVITE_RECEIVED");
-    _text->set_text_key(key, {{"anfitrion", invite.value("anfitrion").toString()},
-                              {"n", QString::number(seats)}});
+    _text->set_text_key(
+        key, {{"anfitrion", invite.value("anfitrion").toString()}, {"n", QString::number(seats)}});
     show();
 }
 

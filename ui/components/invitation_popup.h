@@ -13,10 +13,10 @@ class PanelContainer;
 } // namespace engine
 class Session;
 
-// A small panel "Ventana", centred on its parent at its least size, that shows an invitation into another player's
-// private room with the buttons accept and decline. It has no veil and no time limit: the
-// screen behind stays usable, and a further invitation replaces the one on show. It never
-// talks to the server; the owning screen joins the room on `accepted`.
+// A small panel "Ventana", centred on its parent at its least size, that shows an invitation into
+// another player's private room with the buttons accept and decline. It has no veil and no time
+// limit: the screen behind stays usable, and a further invitation replaces the one on show. It
+// never talks to the server; the owning screen joins the room on `accepted`.
 class InvitationPopup : public engine::Control {
     Q_OBJECT
 public:

@@ -86,7 +86,8 @@ engine::Label* LastResultPopup::line(const QString& name) const {
 
 void LastResultPopup::show_result(const QJsonObject& result) {
     const bool duel = result.value("modo").toString() == QLatin1String("pvp");
-    _mode->set_text_key(duel ? QStringLiteral("PVP_MODE") : QStringLiteral("LAST_RESULT_EDU_SHORT"));
+    _mode->set_text_key(duel ? QStringLiteral("PVP_MODE")
+                             : QStringLiteral("LAST_RESULT_EDU_SHORT"));
 
     if (result.value("anulada").toBool()) {
         _result->set_text_key(QStringLiteral("LAST_RESULT_ANNULLED"));

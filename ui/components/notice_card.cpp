@@ -64,10 +64,10 @@ engine::PanelContainer* NoticeCard::_build(const Notice& notice) {
     const QString first = notice.items.isEmpty() ? QString() : notice.items.first();
     engine::Control* picture = nullptr;
     if (!notice.icono.isNull()) {
-        auto* image = new engine::TextureRect(
-            notice.icono.scaled(notice.icono.size() * 2, Qt::IgnoreAspectRatio,
-                                Qt::FastTransformation),
-            QStringLiteral("Icono"));
+        auto* image = new engine::TextureRect(notice.icono.scaled(notice.icono.size() * 2,
+                                                                  Qt::IgnoreAspectRatio,
+                                                                  Qt::FastTransformation),
+                                              QStringLiteral("Icono"));
         image->set_smooth(false);
         picture = image;
     } else if (!first.isEmpty() && Cosmetics::in_catalog(first)) {

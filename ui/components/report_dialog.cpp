@@ -38,9 +38,8 @@ const QColor& ReportDialog::ACCENT() {
 }
 
 const QStringList& ReportDialog::ERRORS() {
-    static const QStringList codes = {"reporte_invalido", "reporte_sin_jugador",
-                                      "reporte_repetido", "demasiados_reportes",
-                                      "bloqueo_sin_jugador"};
+    static const QStringList codes = {"reporte_invalido", "reporte_sin_jugador", "reporte_repetido",
+                                      "demasiados_reportes", "bloqueo_sin_jugador"};
     return codes;
 }
 
@@ -160,9 +159,9 @@ void ReportDialog::_build() {
     IconGlyph* check = LobbyUi::glyph(QStringLiteral("check"), Palette::GREEN, 30);
     check->set_h_size_flags(SHRINK_CENTER);
     thanks->add_child(check);
-    _thanks_text = LobbyUi::label(QStringLiteral("REPORT_THANKS"), 14,
-                                  LobbyUi::lightened(Palette::GREEN, 0.2),
-                                  engine::Label::HAlign::Center);
+    _thanks_text =
+        LobbyUi::label(QStringLiteral("REPORT_THANKS"), 14, LobbyUi::lightened(Palette::GREEN, 0.2),
+                       engine::Label::HAlign::Center);
     _thanks_text->set_name(QStringLiteral("Texto"));
     _thanks_text->set_autowrap(true);
     thanks->add_child(_thanks_text);
@@ -331,8 +330,7 @@ void ReportDialog::_on_block_done(const QString& player_name) {
     if (_sent)
         return;
     _thanks_seconds = BLOCK_SECONDS;
-    const QString name =
-        player_name.isEmpty() ? _target.value("nombre").toString() : player_name;
+    const QString name = player_name.isEmpty() ? _target.value("nombre").toString() : player_name;
     _thanks_text->set_text_key(QStringLiteral("BLOCK_DONE"), {{"nombre", name}});
     _confirmed();
 }

@@ -36,8 +36,8 @@ const QColor& RewardPopup::COLOR() {
 }
 
 const QStringList& RewardPopup::WEARABLE() {
-    static const QStringList kinds = {"color", "accesorio", "mascota", "marco",
-                                      "nombre", "pose",     "fondo"};
+    static const QStringList kinds = {"color",  "accesorio", "mascota", "marco",
+                                      "nombre", "pose",      "fondo"};
     return kinds;
 }
 
