@@ -346,6 +346,32 @@ private slots:
         QCOMPARE(closed.count(), 2);
     }
 
+    // A tap on the backdrop closes; a drag that starts there, or a tap on the window, does not.
+    void backdrop_tap_closes_data() {
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("tap") << QPointF(20, 20) << QPointF(24, 22) << true;
+        QTest::newRow("drag") << QPointF(20, 20) << QPointF(40, 20) << false;
+        QTest::newRow("on the window") << QPointF(320, 180) << QPointF(320, 180) << false;
+    }
+    void backdrop_tap_closes() {
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(bool, closes);
+        Stage s;
+        s.tree.setSceneRect(0, 0, 640, 360);
+        s.panel->open();
+        s.frame(3);
+        QSignalSpy closed(s.panel, &SettingsPanel::closed);
+        s.tree.feed_mouse(Qt::LeftButton, true, from);
+        s.tree.feed_mouse_motion(to, Qt::LeftButton);
+        s.tree.feed_mouse(Qt::LeftButton, false, to);
+        s.frame();
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QCOMPARE(s.panel->isVisible(), !closes);
+    }
+
     void practice_and_logout_close_first_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("mode");
