@@ -7,6 +7,7 @@
 #include "ui/components/credits_roll.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "ui/touch_scroll.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -145,6 +146,39 @@ private slots:
         QVERIFY(s.position() < 300.0 + 1.2 * CreditsRoll::SPEED);
     }
 
+    void a_fling_keeps_it_paused_until_it_stops_and_two_seconds_more() {
+        Stage s;
+        auto* touch = new TouchScroll;
+        qint64 now = 0;
+        touch->set_clock([&now] { return now; });
+        s.tree.add_child(touch);
+        s.roll->open();
+        s.run_for(1.0);
+        using Kind = InputEvent::Kind;
+        const QPointF from(320, 300), to(320, 120);
+        s.tree.feed_touch(0, Kind::TouchDown, from);
+        for (int i = 1; i <= 6; ++i) {
+            now += 16;
+            s.tree.feed_touch(0, Kind::TouchDrag, from + (to - from) * (i / 6.0));
+        }
+        s.tree.feed_touch(0, Kind::TouchUp, to);
+        QVERIFY(touch->fling_speed() > 0);
+        QVERIFY(TouchScroll::is_dragging(s.roll->scroll()));
+        int frames = 0;
+        while (TouchScroll::is_dragging(s.roll->scroll()) && frames < 2000) {
+            s.run(1);
+            ++frames;
+            // Renewed every frame of the fling (the last one may already count down).
+            QVERIFY(s.roll->hold() >= CreditsRoll::HOLD_AFTER_TOUCH - 2.0 / 60 - 1e-9);
+        }
+        QVERIFY(frames > 1 && frames < 2000);
+        const double left_at = s.position();
+        s.run_for(1.9);
+        QCOMPARE(s.position(), left_at);
+        s.run_for(0.5);
+        QVERIFY(s.position() > left_at);
+    }
+
     void input_outside_the_roll_does_not_pause_it() {
         Stage s;
         s.roll->open();
@@ -242,9 +276,7 @@ private slots:
         Tr::instance().set_language("es");
     }
 
-    void snapshots() {
-        if (qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            QSKIP("no snapshot folder");
+    void a_held_roll_shows_where_it_was_put() {
         Stage s;
         s.roll->open();
         s.run(20);
@@ -253,6 +285,7 @@ private slots:
             s.tree.feed_wheel(QPointF(320, 200), QPointF(0, 0)); // holds the roll still
             s.roll->scroll()->set_scroll_v(shot * 300.0);
             s.run(2);
+            QCOMPARE(s.position(), std::min(shot * 300.0, s.roll->scroll()->v_max()));
             s.snapshot(QStringLiteral("creditos_%1").arg(shot));
         }
     }
