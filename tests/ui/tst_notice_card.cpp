@@ -8,6 +8,7 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/notice_card.h"
 #include "ui/palette.h"
+#include "ui/plaza/plaza_art.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -31,11 +32,7 @@ class TstNoticeCard : public QObject {
             return {};
         return cards->card()->find<Label>("TextoAviso")->text();
     }
-    static QImage gift_icon() {
-        QImage icon(8, 6, QImage::Format_RGBA8888);
-        icon.fill(QColor(0xff, 0xd0, 0x40));
-        return icon;
-    }
+    static QImage gift_icon() { return PlazaArt::gift(); }
 
 private slots:
     void initTestCase() {
@@ -83,7 +80,7 @@ private slots:
                 QVERIFY(!card->find_node(other));
         if (picture == "Icono") {
             auto* image = card->find<Control>("Icono");
-            QCOMPARE(image->size(), QSizeF(16, 12)); // twice the icon's pixels
+            QCOMPARE(image->size(), QSizeF(gift_icon().size() * 2)); // twice the icon's pixels
         }
         QVERIFY(card->size().width() >= NoticeCard::WIDTH);
         QVERIFY(card->find<Label>("TextoAviso")->size().width() >= NoticeCard::WIDTH - 70);
