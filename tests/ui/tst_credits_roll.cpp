@@ -271,7 +271,7 @@ private slots:
         QVERIFY(items_of<Label>(s.roll->column()).size() == shown.size());
         bool names_kept = false;
         for (Label* l : items_of<Label>(s.roll->column()))
-            names_kept |= l->text() == QStringLiteral("Daniel Araya");
+            names_kept |= l->text() == QStringLiteral("Equipo de arte");
         QVERIFY(names_kept);
         Tr::instance().set_language("es");
     }

@@ -76,17 +76,19 @@ private:
     bool _top;
 };
 
-const QString CreditsRoll::STUDIO = QStringLiteral("Nodo Nocturno Studio");
+const QString CreditsRoll::STUDIO = QStringLiteral("Zentavo Studio");
 const QString CreditsRoll::NAME_SEPARATOR = QStringLiteral(" · ");
 
 const QList<CreditsRoll::Block>& CreditsRoll::SECTIONS() {
     static const QList<Block> blocks{
-        {"CREDITS_GAME_AUTHOR", {"Valeria Quesada", "(@vale.quesada)"}},
-        {"CREDITS_DEVELOPED_BY", {STUDIO, "Andrés Mora", "Lucía Fernández"}},
+        // Team names until the people to be credited are written in when the game is packaged.
+        {"CREDITS_GAME_AUTHOR", {"Equipo Zentavo", "(@zentavo)"}},
+        {"CREDITS_DEVELOPED_BY", {STUDIO, "Equipo de servidor", "Equipo de cliente"}},
         {"CREDITS_THANKS",
          {"CREDITS_AUTHOR_THANKS", "CREDITS_THANKS_NOTE",
-          "CREDITS_COVER|Sofía Rojas · Mateo Jiménez · Camila Vargas",
-          "CREDITS_GRAPHIC_DESIGN|Daniel Araya", "CREDITS_GENERAL|Gabriela Solís · Tomás Herrera"}},
+          "CREDITS_COVER|Docentes · Estudiantes · Familias",
+          "CREDITS_GRAPHIC_DESIGN|Equipo de arte",
+          "CREDITS_GENERAL|Jugadores beta · Comunidad Zentavo"}},
         {"CREDITS_MADE_WITH", {"CREDITS_ENGINE", "CREDITS_FONTS"}},
     };
     return blocks;
