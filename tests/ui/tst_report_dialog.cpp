@@ -92,6 +92,21 @@ private slots:
         stage.snapshot(QString("reporte_%1").arg(QTest::currentDataTag()).replace(' ', '_'));
     }
 
+    void a_long_name_is_cut_in_the_title() {
+        PopupStage stage;
+        const QString name = QString(60, 'W');
+        ReportDialog* d = open(stage, {{"nombre", name}});
+        stage.advance(0.2);
+        Label* title = d->title_label();
+        QCOMPARE(title->text(), Tr::t("REPORT_TITLE", {{"nombre", name}}));
+        QCOMPARE(title->visible_lines().size(), 1);
+        QVERIFY(title->visible_lines().first().endsWith(QChar(0x2026)));
+        const QRectF window =
+            d->find<Control>("Ventana")->mapRectToScene(d->find<Control>("Ventana")->local_rect());
+        QVERIFY(window.width() <= 480);
+        QVERIFY(window.contains(title->mapRectToScene(title->local_rect())));
+    }
+
     void a_report_carries_its_fields_data() {
         QTest::addColumn<QJsonObject>("target");
         QTest::addColumn<QString>("typed");
