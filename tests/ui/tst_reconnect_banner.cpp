@@ -1,6 +1,6 @@
-// The client tests' session harness, compiled into this test: the banner is checked against
-// the real Session and its reconnection timeline, on the harness's stepped clock.
-#include "client/support/session_harness.cpp"
+// The banner is checked against the real Session and its reconnection timeline, on the client
+// tests' harness and its stepped clock.
+#include "client/support/session_harness.h"
 
 #include "engine/box_container.h"
 #include "engine/button.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/institution_store.h"
+
 #include "engine/box_container.h"
 
 #include <QPointer>
@@ -23,8 +25,7 @@ class Session;
 class AccountSection : public engine::VBoxContainer {
     Q_OBJECT
 public:
-    // The institution codes the server hands out are this long.
-    static constexpr int INSTITUTION_CODE_LENGTH = 8;
+    static constexpr int INSTITUTION_CODE_LENGTH = InstitutionStore::CODE_LENGTH;
 
     AccountSection(Session* session, ConfirmDialog* confirm, bool allow_logout,
                    const QString& name = QStringLiteral("Cuenta"));
