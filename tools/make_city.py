@@ -11,11 +11,10 @@ import json
 import math
 import os
 import random
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, TRANSPARENT  # noqa: E402
+from pixel_png import Image, TRANSPARENT, art_palette  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets/arte/escenarios/src/ciudad.json")
@@ -25,15 +24,7 @@ PROPS = os.path.join(ROOT, "assets/arte/props")
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
 
-def read_palette():
-    text = open(os.path.join(ROOT, "ui/art_palette.cpp"), encoding="utf-8").read()
-    out = {}
-    for name, value in re.findall(r'\{"([a-z_0-9]+)",\s*0x([0-9a-fA-F]{6})\}', text):
-        out[name] = (int(value[0:2], 16), int(value[2:4], 16), int(value[4:6], 16), 255)
-    return out
-
-
-PAL = read_palette()
+PAL = art_palette()
 
 
 def col(name, alpha=255):

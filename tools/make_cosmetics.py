@@ -12,18 +12,11 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba  # noqa: E402
+from pixel_png import Image, art_palette, hex_rgba  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ART = os.path.join(ROOT, "assets", "arte")
 FRAME_W, FRAME_H, FRAMES = 30, 33, 4
-
-
-def art_palette():
-    """The named colours of the client's art palette, read from its table."""
-    text = open(os.path.join(ROOT, "ui", "art_palette.cpp"), encoding="utf-8").read()
-    return {name: hex_rgba(value) for name, value in
-            re.findall(r'\{"([a-z_0-9]+)", 0x([0-9a-fA-F]{6})\}', text)}
 
 
 PALETTE = art_palette()

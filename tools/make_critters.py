@@ -7,25 +7,18 @@ art palette and read from ui/art_palette.cpp, so the pictures use exactly the ga
     python3 tools/make_critters.py --check    # only validates the source
 """
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba  # noqa: E402
+from pixel_png import Image, art_palette  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets/arte/mascotas/src/bichito.txt")
 OUT_DIR = os.path.join(ROOT, "assets/arte/mascotas")
-PALETTE_SOURCE = os.path.join(ROOT, "ui/art_palette.cpp")
 
 
 def read_palette():
-    with open(PALETTE_SOURCE, encoding="utf-8") as f:
-        text = f.read()
-    return {name: hex_rgba(f"{value:06x}")
-            for name, value in ((m.group(1), int(m.group(2), 16))
-                                for m in re.finditer(r'\{"([a-z_0-9]+)",\s*0x([0-9a-fA-F]{6})\}',
-                                                     text))}
+    return art_palette()
 
 
 def read_source(palette):

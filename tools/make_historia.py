@@ -15,11 +15,10 @@ A source holds, in this order of lines:
     tools/make_historia.py --preview DIR   also writes DIR/<name>_x8.png
 """
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba, load  # noqa: E402
+from pixel_png import Image, art_palette, load  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDER = os.path.join(ROOT, "assets", "arte", "historia")
@@ -27,9 +26,7 @@ SOURCES = os.path.join(FOLDER, "src")
 
 
 def art_colors():
-    text = open(os.path.join(ROOT, "ui", "art_palette.cpp"), encoding="utf-8").read()
-    return {m.group(1): hex_rgba(m.group(2)) for m in
-            re.finditer(r'\{"([a-z_0-9]+)",\s*0x([0-9a-fA-F]{6})\}', text)}
+    return art_palette()
 
 
 def draw(path, colors):

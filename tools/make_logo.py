@@ -1,22 +1,18 @@
 #!/usr/bin/env python3
 """Draws the game's wordmark assets/arte/ui/logo.png from assets/arte/ui/src/logo.txt."""
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba  # noqa: E402
+from pixel_png import Image, art_palette  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "arte", "ui", "src", "logo.txt")
 OUT = os.path.join(ROOT, "assets", "arte", "ui", "logo.png")
-PALETTE = os.path.join(ROOT, "ui", "art_palette.cpp")
 
 
 def art_colours():
-    text = open(PALETTE, encoding="utf-8").read()
-    return {name: hex_rgba(value[2:]) for name, value in
-            re.findall(r'\{"([a-z_0-9]+)",\s*(0x[0-9a-fA-F]{6})\}', text)}
+    return art_palette()
 
 
 def read_source():

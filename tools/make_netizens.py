@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba  # noqa: E402
+from pixel_png import Image, art_palette  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SRC = os.path.join(ROOT, "assets", "arte", "netizens", "src")
@@ -63,12 +63,7 @@ PLAIN = [("normal", 0), ("cerrados", 0), ("lado", 0), ("cerrados", 2)]
 
 
 def read_legend():
-    from_name = {}
-    with open(os.path.join(ROOT, "ui", "art_palette.cpp")) as f:
-        text = f.read()
-    import re
-    for name, rgb in re.findall(r'\{"([a-z_0-9]+)", 0x([0-9a-fA-F]{6})\}', text):
-        from_name[name] = hex_rgba(rgb)
+    from_name = art_palette()
     legend = {}
     for line in open(os.path.join(SRC, "leyenda.txt")):
         line = line.rstrip("\n")

@@ -14,20 +14,17 @@ A source file holds, in this order of lines:
     tools/make_ui_icons.py --check    exits 1 when a written picture differs from its source
 """
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba, load  # noqa: E402
+from pixel_png import Image, art_palette, load  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = {"barra.txt": "barra", "ligas.txt": "ligas"}
 
 
 def art_colors():
-    text = open(os.path.join(ROOT, "ui", "art_palette.cpp"), encoding="utf-8").read()
-    return {m.group(1): hex_rgba(m.group(2)) for m in
-            re.finditer(r'\{"([a-z_0-9]+)",\s*0x([0-9a-fA-F]{6})\}', text)}
+    return art_palette()
 
 
 def parse(path, colors):

@@ -7,24 +7,20 @@ ui/art_palette.cpp so that the icon and the pictures painted in code share one t
 Usage: tools/make_zeroroda.py [--check]  (--check only verifies that the PNG is up to date)
 """
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba, load  # noqa: E402
+from pixel_png import Image, art_palette, hex_rgba, load  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets/arte/ui/menu/src/bits.txt")
 OUTPUT = os.path.join(ROOT, "assets/arte/ui/menu/bits.png")
-PALETTE = os.path.join(ROOT, "ui/art_palette.cpp")
 SIDE = 14
 
 
 def palette():
-    with open(PALETTE, encoding="utf-8") as f:
-        text = f.read()
-    return {name: value for name, value in re.findall(r'\{"([a-z0-9_]+)",\s*0x([0-9a-fA-F]{6})\}',
-                                                      text)}
+    """Art colour names with their hexadecimal values."""
+    return {name: "%02x%02x%02x" % rgba[:3] for name, rgba in art_palette().items()}
 
 
 def parse(path, colors):

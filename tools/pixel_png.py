@@ -157,3 +157,15 @@ def load(path):
             px = line[x * channels:(x + 1) * channels]
             img.pixels[y * width + x] = tuple(px) if channels == 4 else (px[0], px[1], px[2], 255)
     return img
+
+
+def art_palette():
+    """The client's named art colours, {name: RGBA}, read from the table in ui/art_palette.cpp so
+    the generators and the game share one palette."""
+    import os
+    import re
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    with open(os.path.join(root, "ui", "art_palette.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    return {name: hex_rgba(value)
+            for name, value in re.findall(r'\{"([a-z_0-9]+)",\s*0x([0-9a-fA-F]{6})\}', text)}
