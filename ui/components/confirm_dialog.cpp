@@ -1,4 +1,5 @@
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/modal_layers.h"
 
 #include "engine/box_container.h"
 #include "engine/button.h"
@@ -26,17 +27,10 @@ ConfirmDialog::ConfirmDialog(const QString& name) : engine::Control(name) {
     set_full_rect();
     set_mouse_filter(MouseFilter::Ignore); // the veil takes the pointer
 
-    _veil = new engine::Panel(QStringLiteral("Velo"));
-    auto veil_box = engine::StyleBoxFlat::make(QColor::fromRgbF(0.02f, 0.02f, 0.08f, 0.75f));
-    _veil->add_stylebox_override("panel", veil_box);
-    _veil->set_full_rect();
-    _veil->set_mouse_filter(MouseFilter::Stop);
-    add_child(_veil);
-
-    auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
-    centre->set_full_rect();
-    centre->set_mouse_filter(MouseFilter::Ignore);
-    add_child(centre);
+    const ModalLayers layers =
+        ModalLayers::add_to(this, QColor::fromRgbF(0.02f, 0.02f, 0.08f, 0.75f));
+    _veil = layers.veil;
+    engine::CenterContainer* centre = layers.centre;
 
     _window = new engine::PanelContainer(QStringLiteral("Ventana"));
     _window->set_custom_minimum_size(QSizeF(WINDOW_MIN_WIDTH, 0));

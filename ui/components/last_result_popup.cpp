@@ -1,4 +1,5 @@
 #include "ui/components/last_result_popup.h"
+#include "ui/components/modal_layers.h"
 
 #include "client/session.h"
 #include "core/json_util.h"
@@ -29,17 +30,8 @@ LastResultPopup::LastResultPopup() : engine::Control(QStringLiteral("UltimoResul
     set_full_rect();
     set_mouse_filter(MouseFilter::Ignore); // the veil takes the pointer
 
-    auto* veil = new engine::Panel(QStringLiteral("Velo"));
-    veil->add_stylebox_override(
-        "panel", engine::StyleBoxFlat::make(QColor::fromRgbF(0.02f, 0.02f, 0.08f, 0.75f)));
-    veil->set_full_rect();
-    veil->set_mouse_filter(MouseFilter::Stop);
-    add_child(veil);
-
-    auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
-    centre->set_full_rect();
-    centre->set_mouse_filter(MouseFilter::Ignore);
-    add_child(centre);
+    engine::CenterContainer* centre =
+        ModalLayers::add_to(this, QColor::fromRgbF(0.02f, 0.02f, 0.08f, 0.75f)).centre;
 
     _window = new engine::PanelContainer(QStringLiteral("Ventana"));
     _window->set_custom_minimum_size(QSizeF(WINDOW_MIN_WIDTH, 0));

@@ -1,4 +1,5 @@
 #include "ui/components/netizen_name_dialog.h"
+#include "ui/components/modal_layers.h"
 
 #include "client/session.h"
 #include "engine/box_container.h"
@@ -70,18 +71,9 @@ void NetizenNameDialog::_build() {
     _built = true;
     Session* session = _session();
 
-    auto* veil = new engine::Panel(QStringLiteral("Velo"));
     QColor shade = Palette::BG_DEEP;
     shade.setAlphaF(0.7f);
-    veil->add_stylebox_override("panel", engine::StyleBoxFlat::make(shade));
-    veil->set_full_rect();
-    veil->set_mouse_filter(MouseFilter::Stop);
-    add_child(veil);
-
-    auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
-    centre->set_full_rect();
-    centre->set_mouse_filter(MouseFilter::Ignore);
-    add_child(centre);
+    engine::CenterContainer* centre = ModalLayers::add_to(this, shade).centre;
 
     auto* panel = new engine::PanelContainer(QStringLiteral("Ventana"));
     auto box =

@@ -1,4 +1,5 @@
 #include "ui/components/reward_popup.h"
+#include "ui/components/modal_layers.h"
 
 #include "client/session.h"
 #include "core/cosmetics.h"
@@ -66,17 +67,8 @@ void RewardPopup::_enter_tree() {
 }
 
 void RewardPopup::_build() {
-    auto* veil = new engine::Panel(QStringLiteral("Velo"));
-    veil->add_stylebox_override(
-        "panel", engine::StyleBoxFlat::make(QColor::fromRgbF(0.02f, 0.03f, 0.1f, 0.8f)));
-    veil->set_full_rect();
-    veil->set_mouse_filter(MouseFilter::Stop);
-    add_child(veil);
-
-    auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
-    centre->set_full_rect();
-    centre->set_mouse_filter(MouseFilter::Ignore);
-    add_child(centre);
+    engine::CenterContainer* centre =
+        ModalLayers::add_to(this, QColor::fromRgbF(0.02f, 0.03f, 0.1f, 0.8f)).centre;
 
     auto* panel = new engine::PanelContainer(QStringLiteral("Ventana"));
     panel->set_custom_minimum_size(QSizeF(MIN_WIDTH, 0));
