@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/node.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+class CardView;
+namespace engine {
+class Control;
+class Particles;
+} // namespace engine
+
+// Short, self-running card effects of a match table, drawn on an effects layer that covers the
+// table and lets input through: a dealt card that flips up, a won card flying to its owner, a
+// lost card returning to the deck, shakes, flashes, spark bursts and floating texts. Every call
+// starts its animation and returns; every node it makes goes on the layer and every tween is
+// bound to the layer, so freeing the layer ends them all. Rectangles and points are in scene
+// (window) coordinates. Under reduced motion the effects only play their sounds or show their
+// end state.
+class CardFx : public engine::Node {
+    Q_OBJECT
+public:
+    static constexpr const char* ART = "assets/arte/cartas/";
+    static constexpr const char* PIXEL = "assets/arte/props/pixel.png";
+    static constexpr const char* SHAKE_ORIGIN = "shake_origin";
+    static constexpr const char* SHAKE_TWEEN = "shake_tween";
+    static constexpr double LEGENDARY_TIME = 2.5;
+    static constexpr double REVEAL_TIME = 0.56;
+    static constexpr double FLASH_TIME = 0.18;
+    static constexpr double BURST_LIFE = 0.6;
+    static constexpr double FLOAT_TIME = 1.3;
+
+    explicit CardFx(engine::Control* layer);
+
+    engine::Control* layer() const { return _layer; }
+
+    void reveal(CardView* card, const QRectF& from);
+    void win(CardView* card, const QJsonObject& question, const QRectF& to, int points);
+    void lose(CardView* card, const QJsonObject& question, const QRectF& to, bool glitch = true);
+    void shake(engine::Control* node, double strength, double duration);
+    virtual void flash(const QRectF& rect, const QColor& color);
+    virtual void burst(const QPointF& at, const QColor& color, int amount);
+    void float_text(const QPointF& at, const QString& text, const QColor& color);
+
+    // The scene rectangle a control covers (its position and size, unscaled).
+    static QRectF screen_rect(const engine::Control* control);
+
+protected:
+    CardView* _ghost(CardView* card, const QJsonObject& question);
+    engine::Particles* _particles(const QColor& color, int amount, double lifetime);
+    QPointF _local(const QPointF& screen) const;
+    QRectF _local(const QRectF& screen) const;
+    void _sound(const QString& name, double pitch = 1.0);
+    engine::Control* _card_back(const QRectF& local_rect);
+
+private:
+    QPointer<engine::Control> _layer;
+};
