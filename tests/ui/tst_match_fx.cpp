@@ -275,7 +275,7 @@ private slots:
     void gone_mid_way_data() {
         QTest::addColumn<QString>("effect");
         QTest::addColumn<bool>("drop_layer");
-        for (const char* e : {"reveal", "win", "lose", "shake", "text"}) {
+        for (const char* e : {"reveal", "win", "lose", "shake", "text", "activate"}) {
             QTest::newRow(qPrintable(QString(e) + " layer")) << QString(e) << true;
             QTest::newRow(qPrintable(QString(e) + " card")) << QString(e) << false;
         }
@@ -292,6 +292,8 @@ private slots:
             s.fx->lose(s.card, question(), DECK, true);
         else if (effect == "shake")
             s.fx->shake(s.card, 5, 0.4);
+        else if (effect == "activate")
+            s.fx->activate("roba", "Ana", DECK, SEAT);
         else
             s.fx->float_text(SEAT.center(), "+1", Palette::GREEN);
         s.run(0.2);
@@ -309,6 +311,80 @@ private slots:
         s.fx->burst(SEAT.center(), Palette::RED, 10);
         s.fx->reveal(s.card, DECK);
         s.run(0.1);
+    }
+
+    void activate_shows_the_action_card_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("length");
+        QTest::newRow("help") << "ayuda" << 1.25;
+        QTest::newRow("stop") << "alto" << 1.65;
+        QTest::newRow("steal") << "roba" << 2.1;
+    }
+    void activate_shows_the_action_card() {
+        QFETCH(QString, kind);
+        QFETCH(double, length);
+        Stage s;
+        const QRectF from(30, 10, 40, 30), to(240, 10, 40, 30);
+        s.fx->activate(kind, "Ana", from, to);
+        auto* card = s.first<CardView>("CartaAccion");
+        QVERIFY(card && !card->isVisible());
+        QCOMPARE(card->size(), CardFx::ACTION_SIZE);
+        // Centred 14 px above the layer's centre.
+        QCOMPARE(card->pos() + QPointF(42, 59),
+                 QPointF(s.layer->size().width() / 2, s.layer->size().height() / 2 - 14));
+        QVERIFY(s.first<engine::Control>("Dorso"));
+        s.run(0.45);
+        QVERIFY(card->isVisible());
+        QVERIFY(!s.first<engine::Control>("Dorso"));
+        QVERIFY(s.first<engine::Control>("Onda"));
+        auto* band = s.first<engine::Control>("Banda");
+        QVERIFY(band);
+        QCOMPARE(band->find<engine::Label>("Titulo")->text(),
+                 engine::Tr::t(CardView::ACTION_NAMES().value(kind)).toUpper());
+        QCOMPARE(band->find<engine::Label>("Subtitulo")->text(),
+                 engine::Tr::t("CARD_ACTIVATES", {{"nombre", "Ana"}}));
+        QCOMPARE(band->pos().y(), card->pos().y() + 118 + 6);
+        QVERIFY(s.card->isVisible()); // the table's own card is left alone
+        bool stolen_seen = false;
+        double t = 0.45;
+        for (; t < length - 0.02 && s.first<engine::Control>("Velo"); t += 0.01) {
+            s.tree.clock()->step(0.01);
+            if (auto* stolen = s.first<engine::Control>("CartaRobada")) {
+                stolen_seen = true;
+                QVERIFY(stolen->mapToScene(stolen->rect().center()).x() < to.center().x() + 1);
+            }
+        }
+        QVERIFY(s.first<engine::Control>("Velo"));
+        QCOMPARE(stolen_seen, kind == "roba");
+        s.run(0.05);
+        QVERIFY(!s.first<engine::Control>("Velo"));
+        QVERIFY(!s.first<CardView>("CartaAccion"));
+        s.run(0.7);
+        QVERIFY(s.on_layer().isEmpty());
+    }
+
+    void activation_subtitle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("mine");
+        QTest::newRow("local player") << engine::Tr::t("GAME_YOU") << true;
+        QTest::newRow("someone else") << "Ana" << false;
+        QTest::newRow("lower-case you") << engine::Tr::t("GAME_YOU").toLower() << false;
+    }
+    void activation_subtitle() {
+        QFETCH(QString, name);
+        QFETCH(bool, mine);
+        QCOMPARE(CardFx::activation_subtitle(name),
+                 mine ? engine::Tr::t("CARD_ACTIVATES_MINE")
+                      : engine::Tr::t("CARD_ACTIVATES", {{"nombre", name}}));
+        QVERIFY(!CardFx::activation_subtitle(name).contains("{"));
+    }
+
+    void activate_under_reduced_motion_leaves_nothing() {
+        Stage s;
+        Motion::reduced = true;
+        s.fx->activate("roba", "Ana", QRectF(30, 10, 40, 30), QRectF(240, 10, 40, 30));
+        s.tree.clock()->step(0.01);
+        QVERIFY(s.on_layer().isEmpty());
     }
 
     void snapshots() {
@@ -334,6 +410,15 @@ private slots:
             s.fx->lose(s.card, question(), DECK, true);
             s.run(0.12);
             snapshot("fx_lose_glitch", s.tree);
+        }
+        {
+            Stage s;
+            s.fx->activate("roba", engine::Tr::t("GAME_YOU"), QRectF(30, 10, 40, 30),
+                           QRectF(240, 10, 40, 30));
+            s.run(0.5);
+            snapshot("fx_activate_banner", s.tree);
+            s.run(1.0);
+            snapshot("fx_activate_steal", s.tree);
         }
     }
 };

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class CardView;
@@ -33,6 +34,9 @@ public:
     static constexpr double FLASH_TIME = 0.18;
     static constexpr double BURST_LIFE = 0.6;
     static constexpr double FLOAT_TIME = 1.3;
+    static constexpr double BANNER_TIME = 1.0;
+    static inline const QSizeF ACTION_SIZE{84, 118};
+    static QString activation_subtitle(const QString& player_name);
 
     explicit CardFx(engine::Control* layer);
 
@@ -41,6 +45,10 @@ public:
     void reveal(CardView* card, const QRectF& from);
     void win(CardView* card, const QJsonObject& question, const QRectF& to, int points);
     void lose(CardView* card, const QJsonObject& question, const QRectF& to, bool glitch = true);
+    // An action card ("ayuda", "alto", "roba") played by a player: shown big, then used on the
+    // target seat (`to`, for stop and steal).
+    void activate(const QString& kind, const QString& player_name, const QRectF& from,
+                  const QRectF& to = {});
     void shake(engine::Control* node, double strength, double duration);
     virtual void flash(const QRectF& rect, const QColor& color);
     virtual void burst(const QPointF& at, const QColor& color, int amount);
@@ -50,6 +58,10 @@ public:
     static QRectF screen_rect(const engine::Control* control);
 
 protected:
+    virtual void _stolen_card(const QRectF& from, const QRectF& to, const QColor& color);
+    virtual void _shockwave(const QPointF& at, const QColor& color);
+    virtual void _banner(const QString& subtitle, const QString& title, const QColor& color,
+                         double y);
     CardView* _ghost(CardView* card, const QJsonObject& question);
     engine::Particles* _particles(const QColor& color, int amount, double lifetime);
     QPointF _local(const QPointF& screen) const;
