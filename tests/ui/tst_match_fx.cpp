@@ -275,7 +275,7 @@ private slots:
     void gone_mid_way_data() {
         QTest::addColumn<QString>("effect");
         QTest::addColumn<bool>("drop_layer");
-        for (const char* e : {"reveal", "win", "lose", "shake", "text", "activate"}) {
+        for (const char* e : {"reveal", "win", "lose", "shake", "text", "activate", "legendary"}) {
             QTest::newRow(qPrintable(QString(e) + " layer")) << QString(e) << true;
             QTest::newRow(qPrintable(QString(e) + " card")) << QString(e) << false;
         }
@@ -292,6 +292,8 @@ private slots:
             s.fx->lose(s.card, question(), DECK, true);
         else if (effect == "shake")
             s.fx->shake(s.card, 5, 0.4);
+        else if (effect == "legendary")
+            s.fx->legendary(s.card, question(), s.screen);
         else if (effect == "activate")
             s.fx->activate("roba", "Ana", DECK, SEAT);
         else
@@ -303,7 +305,7 @@ private slots:
             s.card->release();
         s.run(0.02);
         QVERIFY(drop_layer ? !s.layer : !s.card);
-        s.run(3.0);
+        s.run(3.5); // the longest show and its last sparks
         if (!drop_layer)
             QVERIFY(s.on_layer().isEmpty());
         // New calls on a gone layer or card do nothing.
@@ -387,6 +389,68 @@ private slots:
         QVERIFY(s.on_layer().isEmpty());
     }
 
+    void legendary_drops_in_and_lands() {
+        Stage s;
+        s.fx->legendary(s.card, question(), s.screen);
+        QCOMPARE(alpha(s.card), 0.0);
+        auto* rays = s.first<engine::Control>("Rayos");
+        auto* show = s.first<CardView>("CartaLegendaria");
+        auto* back = s.first<engine::Control>("Dorso");
+        QVERIFY(rays && show && back);
+        QCOMPARE(rays->size(), CardFx::RAYS_SIZE);
+        QVERIFY(rays->additive());
+        QCOMPARE(alpha(rays), 0.0);
+        QVERIFY(!show->isVisible());
+        QCOMPARE(show->size(), CardFx::LEGENDARY_SIZE);
+        QCOMPARE(back->pos().y() + back->size().height(), -10.0); // wholly out of sight
+        QCOMPARE(show->pos() + QPointF(48, 67),
+                 QPointF(s.layer->size().width() / 2, s.layer->size().height() / 2 - 16));
+        const QPointF rest = s.screen->pos();
+        s.run(0.4);
+        QCOMPARE(alpha(rays), 0.9f);
+        QVERIFY(rays->rotation_degrees() > 20.0);
+        s.run(0.32); // 0.32 s into the drop: the screen is shaken
+        QVERIFY(s.screen->pos() != rest);
+        s.run(0.35);
+        QCOMPARE(s.screen->pos(), rest);
+        s.run(0.05); // the back has turned into the legendary card
+        QVERIFY(!s.first<engine::Control>("Dorso"));
+        QVERIFY(show->isVisible());
+        auto* band = s.first<engine::Control>("Banda");
+        QVERIFY(band);
+        QCOMPARE(band->find<engine::Label>("Titulo")->text(), QString("TROYANO"));
+        QCOMPARE(band->find<engine::Label>("Subtitulo")->text(),
+                 engine::Tr::t("CARD_LEGENDARY_BANNER"));
+        QVERIFY(!band->find<engine::Label>("Subtitulo")->text().startsWith("CARD_"));
+        QPointF landed;
+        connect(show, &QGraphicsObject::xChanged, show,
+                [&] { landed = show->mapToScene(show->rect()).boundingRect().topLeft(); });
+        s.run(2.69 - 1.12);
+        QVERIFY(s.first<CardView>("CartaLegendaria"));
+        QCOMPARE(alpha(s.card), 0.0);
+        s.run(0.03);
+        QVERIFY(!s.first<CardView>("CartaLegendaria"));
+        QVERIFY(!s.first<engine::Control>("Rayos"));
+        QVERIFY(!s.first<engine::Control>("Velo"));
+        QVERIFY(QLineF(landed, s.card_screen().topLeft()).length() < 0.5);
+        QCOMPARE(alpha(s.card), 1.0);
+        QVERIFY(s.card->aura_pulsing());
+        s.run(0.7);
+        QVERIFY(s.on_layer().isEmpty());
+    }
+
+    void legendary_under_reduced_motion() {
+        Stage s;
+        Motion::reduced = true;
+        const QPointF rest = s.screen->pos();
+        s.fx->legendary(s.card, question(), s.screen);
+        s.tree.clock()->step(0.01);
+        QCOMPARE(alpha(s.card), 1.0);
+        QVERIFY(s.card->aura_alpha() > 0.0);
+        QVERIFY(s.on_layer().isEmpty());
+        QCOMPARE(s.screen->pos(), rest);
+    }
+
     void snapshots() {
         use_snapshot_dir();
         {
@@ -419,6 +483,14 @@ private slots:
             snapshot("fx_activate_banner", s.tree);
             s.run(1.0);
             snapshot("fx_activate_steal", s.tree);
+        }
+        {
+            Stage s;
+            s.fx->legendary(s.card, question(), s.screen);
+            s.run(0.5);
+            snapshot("fx_legendary_drop", s.tree);
+            s.run(0.8);
+            snapshot("fx_legendary_banner", s.tree);
         }
     }
 };

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QVector4D>
 #include <cmath>
+#include <memory>
 
 using engine::Control;
 using engine::Ease;
@@ -621,5 +622,139 @@ void CardFx::_banner(const QString& subtitle, const QString& title, const QColor
     tw->tween_callback([ptr] {
         if (ptr)
             ptr->release();
+    });
+}
+
+void CardFx::legendary(CardView* card, const QJsonObject& question, Control* shake_target) {
+    _sound(QStringLiteral("legendaria"));
+    if (!card)
+        return;
+    card->set_aura(false);
+    if (Motion::reduced || card->size().width() <= 0.0 || !_layer) {
+        set_alpha(card, 1.0);
+        card->set_aura(true);
+        return;
+    }
+    set_alpha(card, 0.0);
+    const QColor gold = Palette::GOLD;
+    auto* veil = new FlashRect(Palette::BG_DEEP);
+    veil->set_name(QStringLiteral("Velo"));
+    veil->set_rect(QRectF(QPointF(), _layer->size()));
+    set_alpha(veil, 0.0);
+    _layer->add_child(veil);
+
+    const QRectF layer_screen = screen_rect(_layer);
+    const QPointF centre = layer_screen.center() - QPointF(0.0, 16.0);
+    const QRectF big(centre - centre_of(LEGENDARY_SIZE), LEGENDARY_SIZE); // screen coordinates
+    const QRectF big_local = _local(big);
+
+    auto* rays = new engine::TextureRect(art(QStringLiteral("carta_rayos.png")),
+                                         QStringLiteral("Rayos"));
+    rays->set_stretch(engine::TextureRect::Stretch::Scale);
+    rays->set_smooth(false);
+    rays->set_mouse_filter(Control::MouseFilter::Ignore);
+    rays->set_custom_minimum_size(QSizeF(0, 0));
+    rays->set_rect(QRectF(_local(centre) - centre_of(RAYS_SIZE), RAYS_SIZE));
+    rays->set_pivot(centre_of(RAYS_SIZE));
+    rays->set_additive(true);
+    set_alpha(rays, 0.0);
+    _layer->add_child(rays);
+    QPointer<Tween> spin = Motion::tween(_layer);
+    spin->set_loops(0);
+    spin->tween_property(rays, "rotation_degrees", 360.0, RAYS_TURN).from(0.0);
+
+    auto* show = new CardView(QStringLiteral("CartaLegendaria"));
+    show->show_card(question);
+    show->set_custom_minimum_size(LEGENDARY_SIZE);
+    show->set_rect(big_local);
+    show->set_pivot(centre_of(LEGENDARY_SIZE));
+    show->setVisible(false);
+    _layer->add_child(show);
+
+    Control* back = _card_back(QRectF(QPointF(big_local.left(), -10.0 - LEGENDARY_SIZE.height()),
+                                      LEGENDARY_SIZE));
+    const QRectF target = screen_rect(card);
+    QPointer<Control> back_ptr(back), veil_ptr(veil), rays_ptr(rays), shaken(shake_target);
+    QPointer<CardView> show_ptr(show), card_ptr(card);
+    const QString title = question.value(QStringLiteral("malware")).toString().toUpper();
+    const QString subtitle = engine::Tr::t(QStringLiteral("CARD_LEGENDARY_BANNER"));
+    const double banner_y = big.bottom() + 6.0;
+
+    Tween* tw = Motion::tween(_layer);
+    tw->tween_property(veil, "tint", with_alpha(veil, 0.7), 0.2);
+    tw->parallel().tween_property(rays, "tint", with_alpha(rays, 0.9), 0.4);
+    tw->tween_property(back, "position", big_local.topLeft(), 0.4)
+        .set_trans(Trans::Bounce)
+        .set_ease(Ease::Out);
+    // The table shakes as the card hits it, 0.3 s into the drop.
+    auto shook = std::make_shared<bool>(false);
+    tw->parallel().tween_method(
+        [this, shook, shaken](const QVariant& v) {
+            if (*shook || v.toDouble() < 0.3)
+                return;
+            *shook = true;
+            if (shaken)
+                shake(shaken, 5.0, 0.3);
+        },
+        0.0, 0.4, 0.4);
+    tw->tween_interval(0.15);
+    tw->tween_property(back, "scale_xy", QPointF(0.0, 1.0), 0.1);
+    tw->tween_callback([this, back_ptr, show_ptr, big, gold, title, subtitle, banner_y] {
+        if (back_ptr)
+            back_ptr->release();
+        if (show_ptr) {
+            show_ptr->set_scale_xy(QPointF(0.0, 1.0));
+            show_ptr->setVisible(true);
+        }
+        flash(_layer ? screen_rect(_layer) : big, gold);
+        burst(big.center(), gold, 40);
+        burst(big.center(), Palette::YELLOW, 24);
+        _shockwave(big.center(), gold);
+        _banner(subtitle, title, gold, banner_y);
+    });
+    tw->tween_property(show, "scale_xy", QPointF(1.0, 1.0), 0.15)
+        .set_trans(Trans::Back)
+        .set_ease(Ease::Out);
+    tw->tween_callback([this, show_ptr, big] {
+        _shockwave(big.center(), Palette::YELLOW);
+        if (!show_ptr)
+            return;
+        show_ptr->shine(0.5);
+        show_ptr->set_aura(true);
+    });
+    tw->tween_interval(0.6);
+    tw->tween_callback([show_ptr] {
+        if (show_ptr)
+            show_ptr->shine(0.5);
+    });
+    tw->tween_interval(0.55);
+    const QPointF land = _local(target.center()) - centre_of(LEGENDARY_SIZE);
+    const QPointF land_scale(target.width() / LEGENDARY_SIZE.width(),
+                             target.height() / LEGENDARY_SIZE.height());
+    tw->tween_property(show, "position", land, 0.35).set_trans(Trans::Cubic).set_ease(Ease::InOut);
+    tw->parallel()
+        .tween_property(show, "scale_xy", land_scale, 0.35)
+        .set_trans(Trans::Cubic)
+        .set_ease(Ease::InOut);
+    tw->parallel()
+        .tween_property(veil, "tint", with_alpha(veil, 0.0), 0.35)
+        .set_trans(Trans::Cubic)
+        .set_ease(Ease::InOut);
+    tw->parallel()
+        .tween_property(rays, "tint", with_alpha(rays, 0.0), 0.35)
+        .set_trans(Trans::Cubic)
+        .set_ease(Ease::InOut);
+    tw->tween_callback([this, spin, veil_ptr, rays_ptr, show_ptr, card_ptr, target, gold] {
+        if (spin)
+            spin->kill();
+        for (Control* c : {static_cast<Control*>(veil_ptr), static_cast<Control*>(rays_ptr),
+                           static_cast<Control*>(show_ptr)})
+            if (c)
+                c->release();
+        if (card_ptr) {
+            set_alpha(card_ptr, 1.0);
+            card_ptr->set_aura(true);
+        }
+        burst(target.center(), gold, 12);
     });
 }

@@ -36,6 +36,10 @@ public:
     static constexpr double FLOAT_TIME = 1.3;
     static constexpr double BANNER_TIME = 1.0;
     static inline const QSizeF ACTION_SIZE{84, 118};
+    static inline const QSizeF LEGENDARY_SIZE{96, 134};
+    static inline const QSizeF RAYS_SIZE{300, 300};
+    static constexpr double RAYS_TURN = 6.0; // seconds per full turn
+    static constexpr double LEGENDARY_SHOW = 2.7;
     static QString activation_subtitle(const QString& player_name);
 
     explicit CardFx(engine::Control* layer);
@@ -49,6 +53,9 @@ public:
     // target seat (`to`, for stop and steal).
     void activate(const QString& kind, const QString& player_name, const QRectF& from,
                   const QRectF& to = {});
+    // A legendary card dropping in with rays and a banner, then landing on the table's card;
+    // `shake_target` is shaken as it lands.
+    void legendary(CardView* card, const QJsonObject& question, engine::Control* shake_target);
     void shake(engine::Control* node, double strength, double duration);
     virtual void flash(const QRectF& rect, const QColor& color);
     virtual void burst(const QPointF& at, const QColor& color, int amount);
