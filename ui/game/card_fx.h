@@ -3,15 +3,18 @@
 #include "engine/node.h"
 
 #include <QColor>
+#include <QImage>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVector4D>
 
 class CardView;
 namespace engine {
 class Control;
+class NodeBase;
 class Particles;
 } // namespace engine
 
@@ -75,6 +78,13 @@ protected:
     QRectF _local(const QRectF& screen) const;
     void _sound(const QString& name, double pitch = 1.0);
     engine::Control* _card_back(const QRectF& local_rect);
+    // A plain coloured rectangle on the layer that input passes through (flashes, veils).
+    engine::Control* _plain_rect(const QString& name, const QColor& color, const QRectF& rect);
+    static QVector4D _with_alpha(const engine::NodeBase* node, double alpha);
+    static void _set_alpha(engine::NodeBase* node, double alpha);
+    static QImage _art(const QString& file);
+    static QPointF _centre(const QSizeF& size);
+    static constexpr double TO_DEGREES = 57.29577951308232;
 
 private:
     QPointer<engine::Control> _layer;
