@@ -77,8 +77,8 @@ void CardFx::_sound(const QString& name, double pitch) {
 }
 
 Control* CardFx::_card_back(const QRectF& rect) {
-    auto* back = new engine::TextureRect(_art(QStringLiteral("carta_dorso.png")),
-                                         QStringLiteral("Dorso"));
+    auto* back =
+        new engine::TextureRect(_art(QStringLiteral("carta_dorso.png")), QStringLiteral("Dorso"));
     back->set_stretch(engine::TextureRect::Stretch::Scale);
     back->set_smooth(false);
     back->set_mouse_filter(Control::MouseFilter::Ignore);
@@ -89,14 +89,22 @@ Control* CardFx::_card_back(const QRectF& rect) {
     return back;
 }
 
+bool CardFx::_can_animate(const CardView* card) const {
+    return !Motion::reduced && card && card->size().width() > 0.0 && _layer;
+}
+
+void CardFx::_settle(CardView* card) {
+    _set_alpha(card, 1.0);
+    card->set_aura(true);
+}
+
 void CardFx::reveal(CardView* card, const QRectF& from) {
     _sound(QStringLiteral("carta"));
     if (!card)
         return;
     card->set_aura(false);
-    if (Motion::reduced || card->size().width() <= 0.0 || !_layer) {
-        _set_alpha(card, 1.0);
-        card->set_aura(true);
+    if (!_can_animate(card)) {
+        _settle(card);
         return;
     }
     _set_alpha(card, 0.0);
@@ -164,7 +172,7 @@ void CardFx::win(CardView* card, const QJsonObject& question, const QRectF& to, 
     if (card)
         card->set_aura(false);
     const QString text = QStringLiteral("+") + QString::number(points);
-    if (Motion::reduced || !card || card->size().width() <= 0.0 || !_layer) {
+    if (!_can_animate(card)) {
         float_text(to.center(), text, Palette::GREEN);
         return;
     }
@@ -215,7 +223,7 @@ void CardFx::lose(CardView* card, const QJsonObject& question, const QRectF& to,
     if (!card)
         return;
     card->set_aura(false);
-    if (Motion::reduced || card->size().width() <= 0.0 || !_layer)
+    if (!_can_animate(card))
         return;
     CardView* ghost = _ghost(card, question);
     _set_alpha(card, 0.0);
@@ -373,9 +381,7 @@ void CardFx::float_text(const QPointF& at, const QString& text, const QColor& co
         tw->tween_property(label, "position", label->pos() - QPointF(0.0, 22.0), 0.9)
             .set_trans(Trans::Sine)
             .set_ease(Ease::InOut);
-    tw->parallel()
-        .tween_property(label, "tint", _with_alpha(label, 0.0), 0.9)
-        .set_delay(0.4);
+    tw->parallel().tween_property(label, "tint", _with_alpha(label, 0.0), 0.9).set_delay(0.4);
     tw->tween_callback([ptr] {
         if (ptr)
             ptr->release();

@@ -72,6 +72,11 @@ protected:
     virtual void _shockwave(const QPointF& at, const QColor& color);
     virtual void _banner(const QString& subtitle, const QString& title, const QColor& color,
                          double y);
+    // Whether a card show can play: motion is not reduced, the card is laid out and the layer
+    // is still there. Otherwise shows end at once.
+    bool _can_animate(const CardView* card) const;
+    // A card whose show cannot play is put straight into its final look.
+    static void _settle(CardView* card);
     CardView* _ghost(CardView* card, const QJsonObject& question);
     engine::Particles* _particles(const QColor& color, int amount, double lifetime);
     QPointF _local(const QPointF& screen) const;

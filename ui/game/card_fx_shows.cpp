@@ -24,7 +24,8 @@ using engine::Tween;
 QString CardFx::activation_subtitle(const QString& player_name) {
     if (player_name == engine::Tr::t(QStringLiteral("GAME_YOU")))
         return engine::Tr::t(QStringLiteral("CARD_ACTIVATES_MINE"));
-    return engine::Tr::t(QStringLiteral("CARD_ACTIVATES"), {{QStringLiteral("nombre"), player_name}});
+    return engine::Tr::t(QStringLiteral("CARD_ACTIVATES"),
+                         {{QStringLiteral("nombre"), player_name}});
 }
 
 void CardFx::activate(const QString& kind, const QString& player_name, const QRectF& from,
@@ -197,8 +198,7 @@ void CardFx::_shockwave(const QPointF& at, const QColor& color) {
     });
 }
 
-void CardFx::_banner(const QString& subtitle, const QString& title, const QColor& color,
-                     double y) {
+void CardFx::_banner(const QString& subtitle, const QString& title, const QColor& color, double y) {
     if (!_layer)
         return;
     auto box = engine::StyleBoxFlat::make(CardView::darkened(color, 0.55));
@@ -248,9 +248,8 @@ void CardFx::legendary(CardView* card, const QJsonObject& question, Control* sha
     if (!card)
         return;
     card->set_aura(false);
-    if (Motion::reduced || card->size().width() <= 0.0 || !_layer) {
-        _set_alpha(card, 1.0);
-        card->set_aura(true);
+    if (!_can_animate(card)) {
+        _settle(card);
         return;
     }
     _set_alpha(card, 0.0);
@@ -264,8 +263,8 @@ void CardFx::legendary(CardView* card, const QJsonObject& question, Control* sha
     const QRectF big(centre - _centre(LEGENDARY_SIZE), LEGENDARY_SIZE); // screen coordinates
     const QRectF big_local = _local(big);
 
-    auto* rays = new engine::TextureRect(_art(QStringLiteral("carta_rayos.png")),
-                                         QStringLiteral("Rayos"));
+    auto* rays =
+        new engine::TextureRect(_art(QStringLiteral("carta_rayos.png")), QStringLiteral("Rayos"));
     rays->set_stretch(engine::TextureRect::Stretch::Scale);
     rays->set_smooth(false);
     rays->set_mouse_filter(Control::MouseFilter::Ignore);
@@ -287,8 +286,8 @@ void CardFx::legendary(CardView* card, const QJsonObject& question, Control* sha
     show->setVisible(false);
     _layer->add_child(show);
 
-    Control* back = _card_back(QRectF(QPointF(big_local.left(), -10.0 - LEGENDARY_SIZE.height()),
-                                      LEGENDARY_SIZE));
+    Control* back = _card_back(
+        QRectF(QPointF(big_local.left(), -10.0 - LEGENDARY_SIZE.height()), LEGENDARY_SIZE));
     const QRectF target = screen_rect(card);
     QPointer<Control> back_ptr(back), veil_ptr(veil), rays_ptr(rays), shaken(shake_target);
     QPointer<CardView> show_ptr(show), card_ptr(card);
