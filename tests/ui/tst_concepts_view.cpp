@@ -11,6 +11,7 @@
 #include "ui/main_lobby/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "catalogues.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -22,13 +23,6 @@ using namespace engine;
 
 namespace {
 const QSize VIEW(640, 360);
-
-QJsonObject catalogue(const QString& lang) {
-    QFile f(QStringLiteral(ZV_SOURCE_DIR "/data/i18n/%1.json").arg(lang));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 struct Stage {
     SceneTree tree;
@@ -77,7 +71,7 @@ private slots:
     }
 
     void six_cards_in_order_with_picture_name_and_definition() {
-        const QJsonObject es = catalogue("es"), en = catalogue("en");
+        const auto es = catalogue("es"), en = catalogue("en");
         Stage s;
         auto* grid = s.view->find<GridContainer>("Conceptos");
         QVERIFY(grid);

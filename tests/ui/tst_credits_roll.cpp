@@ -8,6 +8,7 @@
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/touch_scroll.h"
+#include "catalogues.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -20,13 +21,6 @@ using namespace engine;
 namespace {
 const QSize VIEW(640, 360);
 constexpr double FRAME = 1.0 / 60;
-
-QJsonObject catalogue(const QString& lang) {
-    QFile f(QStringLiteral(ZV_SOURCE_DIR "/data/i18n/%1.json").arg(lang));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 struct Stage {
     SceneTree tree;
@@ -238,7 +232,7 @@ private slots:
     }
 
     void the_column_reads_the_blocks() {
-        const QJsonObject es = catalogue("es"), en = catalogue("en");
+        const auto es = catalogue("es"), en = catalogue("en");
         Stage s;
         QStringList keys, shown;
         for (Label* l : items_of<Label>(s.roll->column())) {

@@ -13,6 +13,7 @@
 #include "ui/main_lobby/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "catalogues.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -25,13 +26,6 @@ using namespace engine;
 
 namespace {
 const QSize VIEW(640, 360);
-
-QJsonObject catalogue(const QString& lang) {
-    QFile f(QStringLiteral(ZV_SOURCE_DIR "/data/i18n/%1.json").arg(lang));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
-}
 
 template <class T> QList<T*> items_of(QGraphicsItem* item) {
     QList<T*> out;
@@ -202,7 +196,7 @@ private slots:
     }
 
     void every_shown_text_is_in_both_catalogues() {
-        const QJsonObject es = catalogue("es"), en = catalogue("en");
+        const auto es = catalogue("es"), en = catalogue("en");
         QVERIFY(!es.isEmpty() && !en.isEmpty());
         const QRegularExpression raw_key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
         for (const QString lang : {"es", "en"}) {
