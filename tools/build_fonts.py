@@ -12,6 +12,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pixel_png  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "fonts", "src", "pixel_glyphs.txt")
 OUT_DIR = os.path.join(ROOT, "assets", "fonts")
@@ -250,13 +253,15 @@ def build(glyphs, space, bold):
 
 
 def main():
+    pixel_png.begin()
     glyphs, space = parse(SOURCE)
     for bold, name in ((False, f"{FAMILY}.ttf"), (True, f"{FAMILY}-Bold.ttf")):
         path = os.path.join(OUT_DIR, name)
-        with open(path, "wb") as f:
-            f.write(build(glyphs, space, bold))
-        print(f"build_fonts: wrote {os.path.relpath(path, ROOT)} ({len(glyphs) + 1} glyphs)")
+        pixel_png.write_bytes(path, build(glyphs, space, bold))
+        if not pixel_png.checking():
+            print(f"build_fonts: wrote {os.path.relpath(path, ROOT)} ({len(glyphs) + 1} glyphs)")
+    return pixel_png.finish("build_fonts")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -7,26 +7,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, art_palette, read_settings  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "arte", "cartas", "src", "rayos.txt")
 OUTPUT = os.path.join(ROOT, "assets", "arte", "cartas", "carta_rayos.png")
 
 
-def read_source(path):
-    spec = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                key, *values = line.split()
-                spec[key] = values
-    return spec
-
-
 def main():
-    spec = read_source(SOURCE)
+    pixel_png.begin()
+    spec = read_settings(SOURCE)
     palette = art_palette()
     size = int(spec["size"][0])
     rays = int(spec["rays"][0])
@@ -67,7 +58,8 @@ def main():
             r, g, b, _ = colors[index % 2] if edge < 0.5 else core
             img.set(x, y, (r, g, b, int(255 * alpha)))
     img.save(OUTPUT)
+    return pixel_png.finish("make_card_rays")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -8,7 +8,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, hex_rgba, read_blocks  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 FOLDER = os.path.join(ROOT, "assets", "arte", "cartas")
@@ -37,18 +38,7 @@ LEGEND = {"#": C["noche"], "a": C["amarillo_claro"], "y": C["amarillo"], "o": C[
 
 
 def read_maps(path):
-    maps, name = {}, None
-    with open(path, encoding="utf-8") as f:
-        for raw in f:
-            line = raw.rstrip("\n")
-            if line.startswith("mapa "):
-                name = line.split()[1]
-                maps[name] = []
-            elif name and line.strip():
-                maps[name].append(line)
-            elif not line.strip():
-                name = None
-    return maps
+    return {b.name: b.rows for b in read_blocks(path, "mapa ", end="blank", comment=()).blocks}
 
 
 def rounded(w, h, x, y, cut):
@@ -189,16 +179,8 @@ def from_map(rows):
 
 
 def read_pictures(path):
-    pictures, name = {}, None
-    with open(path, encoding="utf-8") as f:
-        for raw in f:
-            line = raw.rstrip("\n")
-            if line.startswith("ilustracion "):
-                name = line.split()[1]
-                pictures[name] = []
-            elif name and line.strip() and not line.startswith("#"):
-                pictures[name].append(line)
-    return pictures
+    return {b.name: b.rows
+            for b in read_blocks(path, "ilustracion ", comments_in_rows=True).blocks}
 
 
 def picture(name, rows):
@@ -226,6 +208,7 @@ def picture(name, rows):
 
 
 def main():
+    pixel_png.begin()
     maps = read_maps(SOURCE)
     folder = os.path.join(FOLDER, "ilustraciones")
     os.makedirs(folder, exist_ok=True)
@@ -244,7 +227,8 @@ def main():
     for name, img in out.items():
         img.save(os.path.join(FOLDER, name))
     print(f"make_cards: {len(out)} pictures in {FOLDER}")
+    return pixel_png.finish("make_cards")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -14,6 +14,7 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import pixel_png  # noqa: E402
 from pixel_png import Image, TRANSPARENT, art_palette  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -453,7 +454,9 @@ def draw_reactor(src):
 
 
 def main():
-    src = json.load(open(SOURCE, encoding="utf-8"))
+    pixel_png.begin()
+    with open(SOURCE, encoding="utf-8") as f:
+        src = json.load(f)
     width, height = src["stage"]
     os.makedirs(SCENES, exist_ok=True)
     os.makedirs(PROPS, exist_ok=True)
@@ -474,7 +477,8 @@ def main():
     pixel = Image(1, 1, (255, 255, 255, 255))
     pixel.save(os.path.join(PROPS, "pixel.png"))
     print("make_city: pictures written")
+    return pixel_png.finish("make_city")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

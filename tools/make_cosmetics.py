@@ -5,6 +5,7 @@
 
     python3 tools/make_cosmetics.py            # everything
     python3 tools/make_cosmetics.py fondos     # one kind: fondos, mascotas, emotes
+    python3 tools/make_cosmetics.py --check    # exits 1 when a PNG differs from its source
 """
 import math
 import os
@@ -12,6 +13,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+import pixel_png  # noqa: E402
 from pixel_png import Image, art_palette, hex_rgba  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -33,26 +35,18 @@ def colour(name, alpha=255):
 
 def read_blocks(path):
     """Blocks of a source file: name -> {"legend": {char: rgba}, "rows": [...], "meta": {...}}."""
-    blocks, current = {}, None
-    for line in open(path, encoding="utf-8").read().splitlines():
-        if line.startswith("#"):
-            continue
-        if line.startswith("== "):
-            current = {"legend": {}, "rows": [], "meta": {}}
-            blocks[line[3:].strip()] = current
-        elif current is None:
-            continue
-        elif line.startswith("legend:"):
-            for pair in line[len("legend:"):].split():
+    blocks = {}
+    for block in pixel_png.read_blocks(path, "== ", comments_in_rows=True,
+                                       directives=("legend:",)).blocks:
+        current = {"legend": {}, "rows": [r.rstrip() for r in block.rows], "meta": {}}
+        for _, words in block.directives:
+            for pair in words[1:]:
                 key, value = pair.split("=")
                 if len(key) == 1:
                     current["legend"][key] = colour(value)
                 else:
                     current["meta"][key] = value
-        elif line.strip() == "":
-            continue
-        else:
-            current["rows"].append(line.rstrip())
+        blocks[" ".join(block.words[1:])] = current
     return blocks
 
 
@@ -448,15 +442,15 @@ def make_maps(folder, source, size):
 
 
 def main(argv):
-    kinds = argv[1:] or ["fondos", "mascotas", "emotes"]
+    kinds = pixel_png.begin(argv[1:]) or ["fondos", "mascotas", "emotes"]
     if "fondos" in kinds:
-        os.makedirs(os.path.join(ART, "fondos"), exist_ok=True)
         make_backgrounds()
     if "mascotas" in kinds:
         make_maps("mascotas", "mascotas.txt", (16, 16))
     if "emotes" in kinds:
         make_maps("emotes", "emotes.txt", (14, 14))
+    return pixel_png.finish("make_cosmetics")
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    sys.exit(main(sys.argv))

@@ -18,7 +18,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette, load  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Block, Image, art_palette, check_rows, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDER = os.path.join(ROOT, "assets", "arte", "historia")
@@ -30,6 +31,8 @@ def art_colors():
 
 
 def draw(path, colors):
+    source = read_blocks(path, "layer ", end="end", comment=("# ",), comments_in_rows=True)
+
     def fail(number, message):
         sys.exit(f"{path}:{number}: {message}")
 
@@ -38,81 +41,46 @@ def draw(path, colors):
             fail(number, f"unknown colour {name}")
         return colors[name]
 
-    image, legend, layer = None, {}, None
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if line.startswith("# ") or line == "#" or not line.strip():
-                continue
-            parts = line.split()
-            if layer is not None:
-                if line == "end":
-                    widths = {len(r) for r in layer["rows"]}
-                    if len(widths) > 1:
-                        fail(layer["line"], f"rows of unequal widths {sorted(widths)}")
-                    image.paint_rows(layer["rows"], legend, layer["x"], layer["y"])
-                    layer = None
-                    continue
-                for ch in line:
-                    if ch != "." and ch not in legend:
-                        fail(number, f"character {ch!r} is not in the legend")
-                for i, ch in enumerate(line):
-                    if ch != "." and not image.inside(layer["x"] + i,
-                                                      layer["y"] + len(layer["rows"])):
+    image, legend = None, {}
+    for item in source.items:
+        parts = item.words
+        if isinstance(item, Block):
+            if image is None or len(parts) != 3:
+                fail(item.line, "a layer needs a size line before it and its X Y")
+            x, y = int(parts[1]), int(parts[2])
+            check_rows(path, item, legend)
+            for number, dy, row in zip(item.numbers, range(len(item.rows)), item.rows):
+                for i, ch in enumerate(row):
+                    if ch != "." and not image.inside(x + i, y + dy):
                         fail(number, "the layer leaves the canvas")
-                layer["rows"].append(line)
-            elif parts[0] == "size" and len(parts) == 3:
-                image = Image(int(parts[1]), int(parts[2]))
-            elif parts[0] == "background" and len(parts) == 2 and image is not None:
-                image.rect(0, 0, image.width, image.height, color(number, parts[1]))
-            elif parts[0] == "legend" and len(parts) == 3 and len(parts[1]) == 1:
-                if parts[1] == ".":
-                    fail(number, "'.' is always transparent")
-                legend[parts[1]] = color(number, parts[2])
-            elif parts[0] == "layer" and len(parts) == 3 and image is not None:
-                layer = {"x": int(parts[1]), "y": int(parts[2]), "rows": [], "line": number}
-            else:
-                fail(number, f"cannot read {line!r}")
-    if image is None or layer is not None:
-        sys.exit(f"{path}: no size line or an unclosed layer")
+            image.paint_rows(item.rows, legend, x, y)
+        elif parts[0] == "size" and len(parts) == 3:
+            image = Image(int(parts[1]), int(parts[2]))
+        elif parts[0] == "background" and len(parts) == 2 and image is not None:
+            image.rect(0, 0, image.width, image.height, color(item.line, parts[1]))
+        elif parts[0] == "legend" and len(parts) == 3 and len(parts[1]) == 1:
+            if parts[1] == ".":
+                fail(item.line, "'.' is always transparent")
+            legend[parts[1]] = color(item.line, parts[2])
+        else:
+            fail(item.line, f"cannot read {item.text!r}")
+    if image is None:
+        sys.exit(f"{path}: no size line")
     return image
 
 
-def scaled(image, factor):
-    out = Image(image.width * factor, image.height * factor)
-    for y in range(image.height):
-        for x in range(image.width):
-            out.rect(x * factor, y * factor, factor, factor, image.get(x, y))
-    return out
-
-
 def main(args):
-    check = "--check" in args
+    args = pixel_png.begin(args)
     preview = args[args.index("--preview") + 1] if "--preview" in args else None
     colors = art_colors()
-    stale = []
     for name in sorted(os.listdir(SOURCES)):
         if not name.endswith(".txt"):
             continue
         image = draw(os.path.join(SOURCES, name), colors)
-        out = os.path.join(FOLDER, name[:-4] + ".png")
-        if check:
-            if not os.path.exists(out):
-                stale.append(out)
-                continue
-            old = load(out)
-            if (old.width, old.height) != (image.width, image.height) or any(
-                    old.get(x, y) != image.get(x, y)
-                    for y in range(image.height) for x in range(image.width)):
-                stale.append(out)
-            continue
-        image.save(out)
+        image.save(os.path.join(FOLDER, name[:-4] + ".png"))
         if preview:
-            os.makedirs(preview, exist_ok=True)
-            scaled(image, 8).save(os.path.join(preview, name[:-4] + "_x8.png"))
-    for path in stale:
-        print(f"out of date: {path}")
-    return 1 if stale else 0
+            image.scaled(8).save(os.path.join(preview, name[:-4] + "_x8.png"), preview=True)
+    return pixel_png.finish("make_historia")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, hex_rgba  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, hex_rgba, read_blocks  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 FOLDER = os.path.join(ROOT, "assets", "arte", "ui", "iconos")
@@ -23,21 +24,8 @@ LEGEND = {
 
 
 def read_icons(path):
-    icons, name, rows = {}, None, []
-    with open(path, encoding="utf-8") as f:
-        for raw in f:
-            line = raw.rstrip("\n")
-            if line.startswith("#") and name is None:
-                continue
-            if line.startswith("icono "):
-                if name:
-                    icons[name] = rows
-                name, rows = line.split()[1], []
-            elif line.strip() and name:
-                rows.append(line)
-    if name:
-        icons[name] = rows
-    return icons
+    # "#" paints the outline colour, so inside a map it is a row, not a comment.
+    return {b.name: b.rows for b in read_blocks(path, "icono ").blocks}
 
 
 def paint(rows):
@@ -66,13 +54,15 @@ def paint(rows):
 
 
 def main():
+    pixel_png.begin()
     icons = read_icons(SOURCE)
     for name, rows in sorted(icons.items()):
         if len({len(r) for r in rows}) != 1:
             raise ValueError(f"{name}: rows of different lengths")
         paint(rows).save(os.path.join(FOLDER, name + ".png"))
     print(f"make_icons: {len(icons)} icons in {FOLDER}")
+    return pixel_png.finish("make_icons")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

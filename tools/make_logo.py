@@ -4,7 +4,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, art_palette, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "arte", "ui", "src", "logo.txt")
@@ -16,24 +17,14 @@ def art_colours():
 
 
 def read_source():
-    settings, letters, current = {}, {}, None
-    for line in open(SOURCE, encoding="utf-8"):
-        line = line.rstrip("\n")
-        if not line or line.startswith("#") and current is None:
-            current = None if not line else current
-            continue
-        words = line.split()
-        if words[0] == "letter":
-            current = words[1]
-            letters[current] = []
-        elif current is not None:
-            letters[current].append(line)
-        else:
-            settings[words[0]] = words[1:]
-    return settings, letters
+    # A blank line ends a letter; "#" inside one is ink.
+    source = read_blocks(SOURCE, "letter ", end="blank")
+    settings = {s.words[0]: s.words[1:] for s in source.settings}
+    return settings, {b.name: b.rows for b in source.blocks}
 
 
 def main():
+    pixel_png.begin()
     colours = art_colours()
     settings, letters = read_source()
     word = settings["word"][0]
@@ -94,7 +85,8 @@ def main():
                 out.rect(x * scale, y * scale, scale, scale, p)
     out.save(OUT)
     print(f"{OUT}: {out.width} x {out.height}")
+    return pixel_png.finish("make_logo")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -19,7 +19,8 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette, hex_rgba, load  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, art_palette, check_rows, hex_rgba, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "arte", "ui", "menu", "src", "icons.txt")
@@ -37,51 +38,36 @@ def fail(number, message):
 
 
 def parse(colors):
-    legend, icons, current = {}, [], None
+    source = read_blocks(SOURCE, "icon ", end="end", comment=("# ",), comments_in_rows=True,
+                         directives=("map ",))
+    legend, icons = {}, []
 
     def color(number, name):
         if name not in colors:
             fail(number, f"unknown colour {name}")
         return colors[name]
 
-    with open(SOURCE, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if line.startswith("# ") or line == "#" or not line.strip():
-                continue
-            parts = line.split()
-            if current is None:
-                if parts[0] == "legend" and len(parts) == 3 and len(parts[1]) == 1:
-                    if parts[1] == ".":
-                        fail(number, "'.' is always transparent")
-                    legend[parts[1]] = color(number, parts[2])
-                elif parts[0] == "icon" and len(parts) == 2:
-                    name = parts[1]
-                    if not re.fullmatch(r"[a-z0-9_]+", name) or name in RESERVED:
-                        fail(number, f"bad icon name {name}")
-                    if any(name == other[0] for other in icons):
-                        fail(number, f"icon {name} drawn twice")
-                    current = (name, dict(legend), [], number)
-                else:
-                    fail(number, f"cannot read: {line}")
-                continue
-            name, local, rows, start = current
-            if parts[0] == "map" and len(parts) == 3 and len(parts[1]) == 1 and not rows:
-                local[parts[1]] = color(number, parts[2])
-            elif parts == ["end"]:
-                if len(rows) != SIDE:
-                    fail(start, f"{name}: {len(rows)} rows, want {SIDE}")
-                icons.append((name, local, rows))
-                current = None
-            else:
-                if len(line) != SIDE:
-                    fail(number, f"{name}: row of {len(line)} characters, want {SIDE}")
-                for ch in line:
-                    if ch != "." and ch not in local:
-                        fail(number, f"{name}: character {ch!r} has no colour")
-                rows.append(line)
-    if current is not None:
-        fail(current[3], f"{current[0]}: no end")
+    for item in source.items:
+        parts = item.words
+        if isinstance(item, pixel_png.Block):
+            name = item.name
+            if len(parts) != 2 or not re.fullmatch(r"[a-z0-9_]+", name) or name in RESERVED:
+                fail(item.line, f"bad icon name {name}")
+            if any(name == other[0] for other in icons):
+                fail(item.line, f"icon {name} drawn twice")
+            local = dict(legend)
+            for number, words in item.directives:
+                if len(words) != 3 or len(words[1]) != 1:
+                    fail(number, f"cannot read: {' '.join(words)}")
+                local[words[1]] = color(number, words[2])
+            check_rows(SOURCE, item, local, width=SIDE, height=SIDE)
+            icons.append((name, local, item.rows))
+        elif parts[0] == "legend" and len(parts) == 3 and len(parts[1]) == 1:
+            if parts[1] == ".":
+                fail(item.line, "'.' is always transparent")
+            legend[parts[1]] = color(item.line, parts[2])
+        else:
+            fail(item.line, f"cannot read: {item.text}")
     return icons
 
 
@@ -102,40 +88,33 @@ def enlarged(img, scale, backdrop):
 
 
 def preview(pictures, folder):
-    os.makedirs(folder, exist_ok=True)
     backdrop = hex_rgba("2a1752")
     scale, gap = 8, 8
     cell = SIDE * scale + gap
     sheet = Image(gap + cell * len(pictures), gap + cell + 20 + SIDE * 2, backdrop)
     for i, (name, img) in enumerate(pictures):
         big = enlarged(img, scale, backdrop)
-        big.save(os.path.join(folder, f"{name}_x8.png"))
+        big.save(os.path.join(folder, f"{name}_x8.png"), preview=True)
         sheet.blit(big, gap + i * cell, gap)
         # the real size and twice it, below, to judge them as players see them
         sheet.blit(img, gap + i * cell, gap + cell + 4)
         sheet.blit(enlarged(img, 2, backdrop), gap + i * cell + SIDE + 8, gap + cell + 4)
-    sheet.save(os.path.join(folder, "hoja_x8.png"))
+    sheet.save(os.path.join(folder, "hoja_x8.png"), preview=True)
 
 
 def main():
-    args = sys.argv[1:]
+    args = pixel_png.begin()
     pictures = [(name, build(legend, rows)) for name, legend, rows in parse(art_colors())]
-    if "--check" in args:
-        stale = [name for name, img in pictures
-                 if not os.path.exists(os.path.join(OUT_DIR, name + ".png"))
-                 or load(os.path.join(OUT_DIR, name + ".png")).pixels != img.pixels]
-        if stale:
-            sys.exit("out of date: " + ", ".join(stale) + " (run tools/make_menu_icons.py)")
-        return
     for name, img in pictures:
         img.save(os.path.join(OUT_DIR, name + ".png"))
     print(f"make_menu_icons: {len(pictures)} pictures in {os.path.relpath(OUT_DIR, ROOT)}")
-    if "--preview" in args:
+    if "--preview" in args and not pixel_png.checking():
         i = args.index("--preview")
         if i + 1 >= len(args):
             sys.exit("--preview needs a folder")
         preview(pictures, args[i + 1])
+    return pixel_png.finish("make_menu_icons")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

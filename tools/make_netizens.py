@@ -2,6 +2,7 @@
 """Draws the netizen's packaged sheets from the character maps in assets/arte/netizens/src/.
 
     tools/make_netizens.py            writes every PNG into assets/arte/netizens/
+    tools/make_netizens.py --check    exits 1 when a PNG differs from its source
 
 One grey drawing is made for the body (4 columns x 6 animations of 16x24) and for the portrait
 (a plain row of 4 frames and one row of 3 frames per pose, 28x30 each), then recoloured for each
@@ -13,7 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, art_palette, read_blocks  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 SRC = os.path.join(ROOT, "assets", "arte", "netizens", "src")
@@ -79,19 +81,11 @@ def read_legend():
 def read_parts(filename):
     """@<kind> <name> <x> <y> followed by rows; a blank line ends the part. ';' starts a
     comment line. Returns {(kind, name): (x, y, rows)}."""
-    parts, cur = {}, None
-    for line in open(os.path.join(SRC, filename)):
-        line = line.rstrip("\n")
-        if line.startswith(";"):
-            continue
-        if line.startswith("@"):
-            kind, name, x, y = line[1:].split()
-            cur = (kind, name)
-            parts[cur] = (int(x), int(y), [])
-        elif not line.strip():
-            cur = None
-        elif cur:
-            parts[cur][2].append(line)
+    parts = {}
+    for block in read_blocks(os.path.join(SRC, filename), "@", end="blank", comment=(";",),
+                             comments_in_rows=True).blocks:
+        kind, name, x, y = block.words[1:]
+        parts[(kind, name)] = (int(x), int(y), block.rows)
     return parts
 
 
@@ -240,6 +234,7 @@ def recolour(img, tones, from_name):
 
 
 def main():
+    pixel_png.begin()
     legend, from_name = read_legend()
     body_parts = read_parts("cuerpo.txt")
     portrait_parts = read_parts("retrato.txt")
@@ -275,7 +270,8 @@ def main():
                 os.path.join(OUT, "retrato_accesorio_%s.png" % name))
             written += 1
     print("make_netizens: %d pictures in %s" % (written, OUT))
+    return pixel_png.finish("make_netizens")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

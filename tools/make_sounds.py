@@ -3,7 +3,7 @@
 
 Writes 16-bit PCM mono WAV files into assets/audio/efectos/ and assets/audio/musica/. The
 output is deterministic (noise comes from a fixed generator), so running it again gives the
-same files. Usage: tools/make_sounds.py [--out DIR] [--only NAME ...]
+same files. Usage: tools/make_sounds.py [--out DIR] [--only NAME ...] [--check]
 """
 
 import argparse
@@ -12,6 +12,9 @@ import math
 import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pixel_png  # noqa: E402
 
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -202,8 +205,7 @@ def write_wav(path, samples, rate):
     header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
     header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
     header += b"data" + struct.pack("<I", len(data))
-    with open(path, "wb") as f:
-        f.write(header + data)
+    pixel_png.write_bytes(path, header + data)
 
 
 def main():
@@ -212,13 +214,15 @@ def main():
     parser.add_argument("--source", default=os.path.join(here, "make_sounds.json"))
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "audio"))
     parser.add_argument("--only", nargs="*", help="names of the sounds to make")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; exit 1 when a file differs from its source")
     args = parser.parse_args()
+    pixel_png.begin(["--check"] if args.check else [])
     with open(args.source, encoding="utf-8") as f:
         source = json.load(f)
     rate = int(source.get("rate", 22050))
     wanted = set(args.only or [])
     for folder, kind in (("efectos", "effects"), ("musica", "music")):
-        os.makedirs(os.path.join(args.out, folder), exist_ok=True)
         for name, item in source[kind].items():
             if wanted and name not in wanted:
                 continue
@@ -227,8 +231,9 @@ def main():
                 else render_music(item, rate)
             path = os.path.join(args.out, folder, name + ".wav")
             write_wav(path, samples, rate)
-            print("%-28s %6.2f s" % (os.path.relpath(path, args.out), len(samples) / rate))
-    return 0
+            if not args.check:
+                print("%-28s %6.2f s" % (os.path.relpath(path, args.out), len(samples) / rate))
+    return pixel_png.finish("make_sounds")
 
 
 if __name__ == "__main__":

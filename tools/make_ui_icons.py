@@ -17,7 +17,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette, load  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Block, Image, art_palette, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = {"barra.txt": "barra", "ligas.txt": "ligas"}
@@ -29,48 +30,37 @@ def art_colors():
 
 def parse(path, colors):
     """Returns [(name, rows, legend)] in file order."""
-    legend, pictures = {}, []
-    current = None
-    last = None
-    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
-        line = raw.rstrip("\n")
-        where = f"{os.path.basename(path)}:{number}"
+    source = read_blocks(path, "icon ", end="end", comments_in_rows=True, directives=("map ",))
+    legend, pictures, last = {}, [], None
 
-        def color(name):
-            if name not in colors:
-                raise SystemExit(f"{where}: unknown art colour {name}")
-            return colors[name]
+    def color(line, name):
+        if name not in colors:
+            raise SystemExit(f"{source.where(line)}: unknown art colour {name}")
+        return colors[name]
 
-        if current is not None and not line.startswith(("map ", "end")):
-            if line.strip() == "" or line.startswith("#"):
-                continue
-            current["rows"].append(line.strip())
-            continue
-        words = line.split()
-        if not words or words[0].startswith("#"):
-            continue
-        if words[0] == "legend":
-            legend[words[1]] = color(words[2])
-        elif words[0] == "icon":
-            current = {"name": words[1], "rows": [], "legend": dict(legend)}
-        elif words[0] == "map":
-            current["legend"][words[1]] = color(words[2])
-        elif words[0] == "end":
-            widths = {len(r) for r in current["rows"]}
-            if len(widths) != 1:
-                raise SystemExit(f"{where}: rows of {current['name']} differ in length {widths}")
-            pictures.append((current["name"], current["rows"], current["legend"]))
-            last, current = current, None
-        elif words[0] == "each":
+    for item in source.items:
+        if isinstance(item, Block):
+            table = dict(legend)
+            for line, words in item.directives:
+                table[words[1]] = color(line, words[2])
+            rows = [r.strip() for r in item.rows]
+            if len({len(r) for r in rows}) != 1:
+                raise SystemExit(f"{source.where(item.line)}: rows of {item.name} differ in "
+                                 "length")
+            last = (item.name, rows, table)
+            pictures.append(last)
+        elif item.words[0] == "legend":
+            legend[item.words[1]] = color(item.line, item.words[2])
+        elif item.words[0] == "each":
             if last is None:
-                raise SystemExit(f"{where}: 'each' needs a picture before it")
-            table = dict(last["legend"])
-            for pair in words[2:]:
+                raise SystemExit(f"{source.where(item.line)}: 'each' needs a picture before it")
+            table = dict(last[2])
+            for pair in item.words[2:]:
                 key, name = pair.split("=")
-                table[key] = color(name)
-            pictures.append((words[1], last["rows"], table))
+                table[key] = color(item.line, name)
+            pictures.append((item.words[1], last[1], table))
         else:
-            raise SystemExit(f"{where}: cannot read {line!r}")
+            raise SystemExit(f"{source.where(item.line)}: cannot read {item.text!r}")
     return pictures
 
 
@@ -87,26 +77,16 @@ def draw(rows, legend):
 
 
 def main(args):
-    check = "--check" in args
+    pixel_png.begin(args)
     colors = art_colors()
-    stale = []
     for source, folder in SOURCES.items():
         out_dir = os.path.join(ROOT, "assets", "arte", "ui", folder)
-        os.makedirs(out_dir, exist_ok=True)
         for name, rows, legend in parse(os.path.join(ROOT, "assets", "arte", "ui", "src", source),
                                         colors):
             prefix = "copa_" if folder == "ligas" else ""
             path = os.path.join(out_dir, f"{prefix}{name}.png")
-            img = draw(rows, legend)
-            if check:
-                if not os.path.exists(path) or load(path).pixels != img.pixels:
-                    stale.append(path)
-            else:
-                img.save(path)
-    if stale:
-        print("out of date:\n  " + "\n  ".join(stale))
-        return 1
-    return 0
+            draw(rows, legend).save(path)
+    return pixel_png.finish("make_ui_icons")
 
 
 if __name__ == "__main__":

@@ -4,13 +4,14 @@ assets/arte/ui/menu/src/bits.txt -> assets/arte/ui/menu/bits.png.
 
 The source names its colours by the art palette's names; their values are read from
 ui/art_palette.cpp so that the icon and the pictures painted in code share one table.
-Usage: tools/make_zeroroda.py [--check]  (--check only verifies that the PNG is up to date)
+Usage: tools/make_zeroroda.py [--check]  (--check exits 1 when the PNG differs from its source)
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from pixel_png import Image, art_palette, hex_rgba, load  # noqa: E402
+import pixel_png  # noqa: E402
+from pixel_png import Image, art_palette, check_rows, hex_rgba, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets/arte/ui/menu/src/bits.txt")
@@ -24,32 +25,19 @@ def palette():
 
 
 def parse(path, colors):
-    legend, rows, in_rows = {}, [], False
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            if in_rows:
-                if line.strip():
-                    rows.append(line)
-                continue
-            if not line.strip() or line.startswith("# "):
-                continue
-            parts = line.split()
-            if parts[0] == "legend" and len(parts) == 3:
-                if parts[2] not in colors:
-                    sys.exit(f"{path}:{number}: unknown colour {parts[2]}")
-                legend[parts[1]] = hex_rgba(colors[parts[2]])
-            elif parts == ["rows"]:
-                in_rows = True
-            else:
-                sys.exit(f"{path}:{number}: cannot read: {line}")
-    if len(rows) != SIDE or any(len(r) != SIDE for r in rows):
-        sys.exit(f"{path}: the map must be {SIDE} rows of {SIDE} characters")
-    for r in rows:
-        for ch in r:
-            if ch != "." and ch not in legend:
-                sys.exit(f"{path}: character {ch!r} has no legend")
-    return legend, rows
+    source = read_blocks(path, "rows", comment=("# ",))
+    legend = {}
+    for item in source.settings:
+        parts = item.words
+        if parts[0] != "legend" or len(parts) != 3:
+            sys.exit(f"{path}:{item.line}: cannot read: {item.text}")
+        if parts[2] not in colors:
+            sys.exit(f"{path}:{item.line}: unknown colour {parts[2]}")
+        legend[parts[1]] = hex_rgba(colors[parts[2]])
+    if len(source.blocks) != 1:
+        sys.exit(f"{path}: one 'rows' line, then the map")
+    check_rows(path, source.blocks[0], legend, width=SIDE, height=SIDE)
+    return legend, source.blocks[0].rows
 
 
 def build():
@@ -60,16 +48,11 @@ def build():
 
 
 def main():
-    img = build()
-    if "--check" in sys.argv[1:]:
-        current = load(OUTPUT) if os.path.exists(OUTPUT) else None
-        if current is None or current.pixels != img.pixels:
-            sys.exit(f"{OUTPUT} is out of date: run tools/make_zeroroda.py")
-        return
-    os.makedirs(os.path.dirname(OUTPUT), exist_ok=True)
-    img.save(OUTPUT)
+    pixel_png.begin()
+    build().save(OUTPUT)
     print(f"make_zeroroda: {os.path.relpath(OUTPUT, ROOT)}")
+    return pixel_png.finish("make_zeroroda")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -6,8 +6,14 @@ regenerated picture only shows up in git when its pixels changed.
     img = Image(16, 24)
     img.paint_rows(["..##..", ".#pp#."], {"#": hex_rgba("0d0a1f"), "p": hex_rgba("4cc25a")}, 5, 0)
     img.save("assets/arte/ejemplo.png")
+
+Every generator reads its character maps with read_blocks() and writes through save(), so each
+one takes --check: nothing is written, and finish() fails listing every committed file that is
+not what its source gives.
 """
+import os
 import struct
+import sys
 import zlib
 
 TRANSPARENT = (0, 0, 0, 0)
@@ -81,6 +87,14 @@ class Image:
         """Replaces exact colours (RGBA tuples) by others."""
         self.pixels = [table.get(p, p) for p in self.pixels]
 
+    def scaled(self, factor):
+        """Each pixel as a factor x factor square (previews and pictures drawn at 2x)."""
+        out = Image(self.width * factor, self.height * factor)
+        for y in range(out.height):
+            for x in range(out.width):
+                out.pixels[y * out.width + x] = self.pixels[(y // factor) * self.width + x // factor]
+        return out
+
     def flipped(self):
         out = Image(self.width, self.height)
         for y in range(self.height):
@@ -88,7 +102,25 @@ class Image:
                 out.set(self.width - 1 - x, y, self.get(x, y))
         return out
 
-    def save(self, path):
+    def save(self, path, preview=False):
+        """Writes the picture, or in check mode compares it with the committed one. Previews
+        (enlarged copies for people to look at) are never committed, so a check skips them."""
+        if preview and _output["check"]:
+            return
+        if _output["check"]:
+            current = None
+            if os.path.exists(path):
+                try:
+                    current = load(path)
+                except ValueError:
+                    pass
+            same = current is not None and (current.width, current.height) == (
+                self.width, self.height) and current.pixels == self.pixels
+            _note(path, same)
+            return
+        _write(path, self.encoded())
+
+    def encoded(self):
         raw = bytearray()
         for y in range(self.height):
             raw.append(0)
@@ -103,8 +135,7 @@ class Image:
         png += chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 6, 0, 0, 0))
         png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
         png += chunk(b"IEND", b"")
-        with open(path, "wb") as f:
-            f.write(png)
+        return png
 
 
 def load(path):
@@ -169,3 +200,188 @@ def art_palette():
         text = f.read()
     return {name: hex_rgba(value)
             for name, value in re.findall(r'\{"([a-z_0-9]+)",\s*0x([0-9a-fA-F]{6})\}', text)}
+
+
+# --- writing or checking ------------------------------------------------------------------
+
+_output = {"check": False, "written": 0, "checked": 0, "stale": []}
+
+
+def begin(args=None):
+    """Reads --check from the generator's arguments (sys.argv by default) and returns the other
+    arguments. In check mode save() and write_bytes() write nothing and only compare."""
+    args = list(sys.argv[1:] if args is None else args)
+    _output.update(check="--check" in args, written=0, checked=0, stale=[])
+    return [a for a in args if a != "--check"]
+
+
+def checking():
+    return _output["check"]
+
+
+def write_bytes(path, data):
+    """For generated files that are not pictures (sounds, fonts): compared byte for byte."""
+    if _output["check"]:
+        same = False
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                same = f.read() == data
+        _note(path, same)
+        return
+    _write(path, data)
+
+
+def _write(path, data):
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    _output["written"] += 1
+
+
+def _note(path, same):
+    _output["checked"] += 1
+    if not same:
+        _output["stale"].append(path)
+
+
+def finish(tool):
+    """The generator's exit status: 1 in check mode when a committed file differs from (or is
+    missing for) its source, with the list on stderr."""
+    if not _output["check"]:
+        return 0
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if _output["stale"]:
+        print(f"{tool}: out of date (run tools/{tool}.py and commit the result):", file=sys.stderr)
+        for path in _output["stale"]:
+            print("  " + os.path.relpath(path, root), file=sys.stderr)
+        return 1
+    print(f"{tool}: {_output['checked']} files up to date")
+    return 0
+
+
+# --- reading character maps ---------------------------------------------------------------
+
+class Setting:
+    """A line outside every block, split into words."""
+
+    def __init__(self, line, text):
+        self.line = line
+        self.text = text
+        self.words = text.split()
+
+
+class Source:
+    """What read_blocks() found: settings and blocks apart, and both in file order (a later
+    legend line applies only to the blocks after it)."""
+
+    def __init__(self, path):
+        self.path = path
+        self.items = []
+
+    @property
+    def settings(self):
+        return [i for i in self.items if isinstance(i, Setting)]
+
+    @property
+    def blocks(self):
+        return [i for i in self.items if isinstance(i, Block)]
+
+    def where(self, line):
+        return f"{os.path.basename(self.path)}:{line}"
+
+
+class Block:
+    """One map of a source file: its header words, its rows with their line numbers, and the
+    directive lines (legend overrides and the like) that came inside it."""
+
+    def __init__(self, words, line):
+        self.words = words
+        self.line = line
+        self.rows = []
+        self.numbers = []
+        self.directives = []
+
+    @property
+    def name(self):
+        return self.words[1] if len(self.words) > 1 else ""
+
+    def add_row(self, number, text):
+        self.rows.append(text)
+        self.numbers.append(number)
+
+
+def read_blocks(path, header, end="next", comment=("#",), comments_in_rows=False,
+                directives=()):
+    """The one reader of character-map sources. A block opens at a line that starts with
+    `header` and closes at a line "end" (end="end"), at a blank line (end="blank"), or at the
+    next header (end="next", blank lines skipped). Lines starting with one of `comment` are
+    skipped outside blocks, and inside them too when `comments_in_rows`; inside a block, lines
+    starting with one of `directives` are kept apart from the rows. Returns a Source; the
+    other non-blank lines outside blocks are its settings."""
+    source, current = Source(path), None
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.rstrip("\n")
+            blank = not line.strip()
+            is_comment = any(line == c.rstrip() or line.startswith(c) for c in comment)
+            if current is not None:
+                if end == "end" and line.strip() == "end":
+                    current = None
+                    continue
+                if end == "blank" and blank:
+                    current = None
+                    continue
+                if end == "next" and line.startswith(header):
+                    current = None
+                elif blank or (comments_in_rows and is_comment):
+                    continue
+                elif directives and line.startswith(tuple(directives)):
+                    current.directives.append((number, line.split()))
+                    continue
+                else:
+                    current.add_row(number, line)
+                    continue
+            if blank or is_comment:
+                continue
+            if line.startswith(header):
+                current = Block(line[len(header):].split(), number)
+                current.words.insert(0, header.strip())
+                source.items.append(current)
+            else:
+                source.items.append(Setting(number, line))
+    if end == "end" and current is not None:
+        raise SystemExit(f"{path}:{current.line}: {current.name or 'block'} has no end")
+    return source
+
+
+def read_settings(path):
+    """A source of "key value..." lines with "#" comments: {key: [values]}."""
+    spec = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                key, *values = line.split()
+                spec[key] = values
+    return spec
+
+
+def check_rows(path, block, legend, width=None, height=None, transparent="."):
+    """Fails with the file and line when a block's rows are ragged, of the wrong size, or use a
+    character that has no colour."""
+    widths = {len(r) for r in block.rows}
+    if width is not None and widths - {width}:
+        raise SystemExit(f"{path}:{block.line}: {block.name}: rows must be {width} wide")
+    if width is None and len(widths) > 1:
+        raise SystemExit(f"{path}:{block.line}: {block.name}: rows of unequal widths "
+                         f"{sorted(widths)}")
+    if height is not None and len(block.rows) != height:
+        raise SystemExit(f"{path}:{block.line}: {block.name}: {len(block.rows)} rows, want "
+                         f"{height}")
+    for number, row in zip(block.numbers, block.rows):
+        for ch in row:
+            if ch != transparent and ch not in legend:
+                raise SystemExit(f"{path}:{number}: {block.name}: character {ch!r} has no "
+                                 "colour")
