@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pixel_png  # noqa: E402
-from pixel_png import Image, art_palette, check_rows, read_blocks  # noqa: E402
+from pixel_png import Image, art_palette, check_rows, legend_entry, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets/arte/mascotas/src/bichito.txt")
@@ -22,11 +22,10 @@ def read_source(palette):
     source = read_blocks(SOURCE, "picture ", end="end", comment=("#",))
     legend = {}
     for item in source.settings:
-        words = item.words
-        if words[0] != "legend" or len(words) != 3 or len(words[1]) != 1 \
-                or words[2] not in palette:
+        entry = legend_entry(source, item, palette)
+        if entry is None:
             sys.exit(f"{source.where(item.line)}: unexpected line")
-        legend[words[1]] = palette[words[2]]
+        legend.update([entry])
     for block in source.blocks:
         check_rows(SOURCE, block, legend)
     return legend, [(b.name, b.rows) for b in source.blocks]

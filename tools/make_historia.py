@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pixel_png  # noqa: E402
-from pixel_png import Block, Image, art_palette, check_rows, read_blocks  # noqa: E402
+from pixel_png import Block, Image, art_palette, check_rows, legend_entry, read_blocks  # noqa: E402,E501
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FOLDER = os.path.join(ROOT, "assets", "arte", "historia")
@@ -58,10 +58,8 @@ def draw(path, colors):
             image = Image(int(parts[1]), int(parts[2]))
         elif parts[0] == "background" and len(parts) == 2 and image is not None:
             image.rect(0, 0, image.width, image.height, color(item.line, parts[1]))
-        elif parts[0] == "legend" and len(parts) == 3 and len(parts[1]) == 1:
-            if parts[1] == ".":
-                fail(item.line, "'.' is always transparent")
-            legend[parts[1]] = color(item.line, parts[2])
+        elif legend_entry(source, item, colors):
+            legend.update([legend_entry(source, item, colors)])
         else:
             fail(item.line, f"cannot read {item.text!r}")
     if image is None:

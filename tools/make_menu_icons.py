@@ -20,7 +20,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pixel_png  # noqa: E402
-from pixel_png import Image, art_palette, check_rows, hex_rgba, read_blocks  # noqa: E402
+from pixel_png import Image, art_palette, check_rows, hex_rgba, legend_entry, read_blocks  # noqa: E402,E501
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets", "arte", "ui", "menu", "src", "icons.txt")
@@ -62,10 +62,8 @@ def parse(colors):
                 local[words[1]] = color(number, words[2])
             check_rows(SOURCE, item, local, width=SIDE, height=SIDE)
             icons.append((name, local, item.rows))
-        elif parts[0] == "legend" and len(parts) == 3 and len(parts[1]) == 1:
-            if parts[1] == ".":
-                fail(item.line, "'.' is always transparent")
-            legend[parts[1]] = color(item.line, parts[2])
+        elif legend_entry(source, item, colors):
+            legend.update([legend_entry(source, item, colors)])
         else:
             fail(item.line, f"cannot read: {item.text}")
     return icons

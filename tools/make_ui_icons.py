@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pixel_png  # noqa: E402
-from pixel_png import Block, Image, art_palette, read_blocks  # noqa: E402
+from pixel_png import Block, Image, art_palette, legend_entry, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = {"barra.txt": "barra", "ligas.txt": "ligas"}
@@ -49,8 +49,8 @@ def parse(path, colors):
                                  "length")
             last = (item.name, rows, table)
             pictures.append(last)
-        elif item.words[0] == "legend":
-            legend[item.words[1]] = color(item.line, item.words[2])
+        elif legend_entry(source, item, colors):
+            legend.update([legend_entry(source, item, colors)])
         elif item.words[0] == "each":
             if last is None:
                 raise SystemExit(f"{source.where(item.line)}: 'each' needs a picture before it")

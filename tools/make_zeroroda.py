@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import pixel_png  # noqa: E402
-from pixel_png import Image, art_palette, check_rows, hex_rgba, read_blocks  # noqa: E402
+from pixel_png import Image, art_palette, check_rows, legend_entry, read_blocks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE = os.path.join(ROOT, "assets/arte/ui/menu/src/bits.txt")
@@ -19,21 +19,14 @@ OUTPUT = os.path.join(ROOT, "assets/arte/ui/menu/bits.png")
 SIDE = 14
 
 
-def palette():
-    """Art colour names with their hexadecimal values."""
-    return {name: "%02x%02x%02x" % rgba[:3] for name, rgba in art_palette().items()}
-
-
 def parse(path, colors):
     source = read_blocks(path, "rows", comment=("# ",))
     legend = {}
     for item in source.settings:
-        parts = item.words
-        if parts[0] != "legend" or len(parts) != 3:
+        entry = legend_entry(source, item, colors)
+        if entry is None:
             sys.exit(f"{path}:{item.line}: cannot read: {item.text}")
-        if parts[2] not in colors:
-            sys.exit(f"{path}:{item.line}: unknown colour {parts[2]}")
-        legend[parts[1]] = hex_rgba(colors[parts[2]])
+        legend.update([entry])
     if len(source.blocks) != 1:
         sys.exit(f"{path}: one 'rows' line, then the map")
     check_rows(path, source.blocks[0], legend, width=SIDE, height=SIDE)
@@ -41,7 +34,7 @@ def parse(path, colors):
 
 
 def build():
-    legend, rows = parse(SOURCE, palette())
+    legend, rows = parse(SOURCE, art_palette())
     img = Image(SIDE, SIDE)
     img.paint_rows(rows, legend)
     return img

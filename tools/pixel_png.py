@@ -368,6 +368,19 @@ def read_settings(path):
     return spec
 
 
+def legend_entry(source, item, colors):
+    """A "legend C name" line: (C, the colour of `name`); None for any other line. Fails with the
+    file and line on an unknown colour or on ".", which is always transparent."""
+    words = item.words
+    if words[0] != "legend" or len(words) != 3 or len(words[1]) != 1:
+        return None
+    if words[1] == ".":
+        raise SystemExit(f"{source.where(item.line)}: '.' is always transparent")
+    if words[2] not in colors:
+        raise SystemExit(f"{source.where(item.line)}: unknown colour {words[2]}")
+    return words[1], colors[words[2]]
+
+
 def check_rows(path, block, legend, width=None, height=None, transparent="."):
     """Fails with the file and line when a block's rows are ragged, of the wrong size, or use a
     character that has no colour."""
