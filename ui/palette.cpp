@@ -240,3 +240,13 @@ QString Palette::vector_key(const QString& vector) {
 QString Palette::vector_icon(const QString& vector) {
     return VECTOR_ICONS().value(vector, QStringLiteral("capucha"));
 }
+
+QColor Palette::lightened(const QColor& c, double amount) {
+    auto up = [amount](double v) { return float(v + (1.0 - v) * amount); };
+    return QColor::fromRgbF(up(c.redF()), up(c.greenF()), up(c.blueF()), c.alphaF());
+}
+
+QColor Palette::darkened(const QColor& c, double amount) {
+    auto down = [amount](double v) { return float(v * (1.0 - amount)); };
+    return QColor::fromRgbF(down(c.redF()), down(c.greenF()), down(c.blueF()), c.alphaF());
+}

@@ -40,4 +40,9 @@ public:
     static QColor vector_color(const QString& vector);
     static QString vector_key(const QString& vector);
     static QString vector_icon(const QString& vector);
+
+    // Each of red, green and blue moved `amount` of the way toward 1, or multiplied by
+    // 1 - `amount`; alpha is kept.
+    static QColor lightened(const QColor& c, double amount);
+    static QColor darkened(const QColor& c, double amount);
 };

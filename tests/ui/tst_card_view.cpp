@@ -4,13 +4,13 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "snapshot_dir.h"
 #include "ui/components/card_points_line.h"
 #include "ui/components/card_view.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/text_floor.h"
-#include "snapshot_dir.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -171,8 +171,8 @@ private slots:
         QCOMPARE(t.view->frame_color(), green);
         QVERIFY(t.shows("Vector"));
         QCOMPARE(t.vector()->icon(), Palette::vector_icon("Red"));
-        QCOMPARE(t.vector()->color(), CardView::lightened(green, 0.35));
-        QCOMPARE(t.fallback()->color(), CardView::lightened(green, 0.15));
+        QCOMPARE(t.vector()->color(), Palette::lightened(green, 0.35));
+        QCOMPARE(t.fallback()->color(), Palette::lightened(green, 0.15));
         QCOMPARE(t.fallback()->icon(), QString("capucha"));
         QVERIFY(t.shows("Respaldo"));
         QVERIFY(!t.shows("Ilustracion"));
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(t.points()->text().isEmpty());
         // The frame is drawn darker than the blank colour.
         const QImage shot = t.tree.grab(QSize(60, 84));
-        const QColor want = CardView::darkened(Palette::PANEL_LIGHT, 0.3);
+        const QColor want = Palette::darkened(Palette::PANEL_LIGHT, 0.3);
         QVERIFY(std::abs(shot.pixelColor(30, 1).blue() - want.blue()) <= 2);
     }
 
@@ -414,7 +414,7 @@ private slots:
         QVERIFY(t.shows("Vector"));
         QCOMPARE(t.vector()->icon(), kind);
         QCOMPARE(t.fallback()->icon(), kind);
-        QCOMPARE(t.fallback()->color(), CardView::lightened(color, 0.2));
+        QCOMPARE(t.fallback()->color(), Palette::lightened(color, 0.2));
         // The bonus does not write points over the effect text.
         t.view->set_bonus(false);
         QCOMPARE(t.points()->text(), effect);
@@ -434,7 +434,7 @@ private slots:
         QVERIFY(!t.shows("Vector"));
         QCOMPARE(t.stars(), 0);
         QCOMPARE(t.points()->text(), QString("x2 DANO"));
-        QCOMPARE(t.fallback()->color(), CardView::lightened(violet, 0.2));
+        QCOMPARE(t.fallback()->color(), Palette::lightened(violet, 0.2));
     }
 
     void illustrations_data() {

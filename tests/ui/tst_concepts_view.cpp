@@ -1,3 +1,4 @@
+#include "catalogues.h"
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/grid_container.h"
@@ -8,10 +9,9 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "ui/components/concepts_view.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "catalogues.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -178,7 +178,7 @@ private slots:
             QCOMPARE(box->border[0], width);
             QCOMPARE(box->border_color.rgb(), ConceptsView::CARD_BLUE.rgb());
             QVERIFY(std::abs(box->border_color.alphaF() - 0.85) < 0.01);
-            QCOMPARE(box->bg_color.rgb(), LobbyUi::darkened(ConceptsView::CARD_BLUE, 0.78).rgb());
+            QCOMPARE(box->bg_color.rgb(), Palette::darkened(ConceptsView::CARD_BLUE, 0.78).rgb());
             QVERIFY(std::abs(box->bg_color.alphaF() - 0.92) < 0.01);
         }
     }

@@ -4,11 +4,11 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "snapshot_dir.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QJsonObject>
 #include <QPainter>
@@ -195,7 +195,7 @@ private slots:
         auto no = flat(d->cancel_button(), "normal");
         QCOMPARE(yes->border_color, Palette::RED);
         QCOMPARE(no->border_color, Palette::RED);
-        QColor filled = LobbyUi::darkened(Palette::RED, 0.15);
+        QColor filled = Palette::darkened(Palette::RED, 0.15);
         filled.setAlphaF(0.9f);
         QVERIFY(near(yes->bg_color, filled));                                      // filled
         QVERIFY(near(no->bg_color, QColor::fromRgbF(0.05f, 0.05f, 0.15f, 0.85f))); // outlined
@@ -288,7 +288,7 @@ private slots:
             } else {
                 QVERIFY(!b->is_pressed());
                 QVERIFY(std::abs(box->border_color.alphaF() - 0.45) < 0.01);
-                QColor font = LobbyUi::lightened(ConfirmDialog::COLOR(), 0.3);
+                QColor font = Palette::lightened(ConfirmDialog::COLOR(), 0.3);
                 QVERIFY(near(b->theme_color("font_color"), font));
                 QCOMPARE(b->theme_color("font_color").alpha(), 255);
             }

@@ -5,14 +5,14 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/marquee_label.h"
 #include "ui/components/zeroroda.h"
 #include "ui/components/zeroroda_fx.h"
+#include "ui/kit/bits_badge.h"
+#include "ui/kit/cosmetic_ui.h"
 #include "ui/motion.h"
-#include "ui/screens/bits_badge.h"
-#include "ui/screens/cosmetic_ui.h"
-#include "snapshot_dir.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

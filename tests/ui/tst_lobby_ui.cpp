@@ -8,13 +8,13 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "snapshot_dir.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -161,7 +161,7 @@ private slots:
         Button b("Jugar");
         LobbyUi::neon_button(&b, c, filled);
         const QColor fill = filled ? [&] {
-            QColor f = LobbyUi::darkened(c, 0.15);
+            QColor f = Palette::darkened(c, 0.15);
             f.setAlphaF(0.9f);
             return f;
         }()
@@ -172,14 +172,14 @@ private slots:
             int width;
             double glow;
         };
-        QColor hover_fill = LobbyUi::lightened(fill, 0.12);
-        QColor pressed_fill = LobbyUi::darkened(fill, 0.2);
+        QColor hover_fill = Palette::lightened(fill, 0.12);
+        QColor pressed_fill = Palette::darkened(fill, 0.2);
         const Want wants[] = {
             {"normal", c, fill, 2, filled ? 6.0 : 2.0},
-            {"hover", LobbyUi::lightened(c, 0.3), hover_fill, 2, 10},
-            {"pressed", LobbyUi::lightened(c, 0.4), pressed_fill, 2, 3},
-            {"hover_pressed", LobbyUi::lightened(c, 0.4), pressed_fill, 2, 3},
-            {"disabled", LobbyUi::darkened(c, 0.6), QColor::fromRgbF(0.05f, 0.05f, 0.12f, 0.7f), 1,
+            {"hover", Palette::lightened(c, 0.3), hover_fill, 2, 10},
+            {"pressed", Palette::lightened(c, 0.4), pressed_fill, 2, 3},
+            {"hover_pressed", Palette::lightened(c, 0.4), pressed_fill, 2, 3},
+            {"disabled", Palette::darkened(c, 0.6), QColor::fromRgbF(0.05f, 0.05f, 0.12f, 0.7f), 1,
              0},
         };
         for (const Want& w : wants) {
@@ -192,17 +192,17 @@ private slots:
         }
         QVERIFY(!flat(&b, "focus")); // an empty box: focus draws nothing
         QVERIFY(b.theme_stylebox("focus"));
-        QCOMPARE(b.theme_color("font_color"), filled ? Palette::TEXT : LobbyUi::lightened(c, 0.3));
+        QCOMPARE(b.theme_color("font_color"), filled ? Palette::TEXT : Palette::lightened(c, 0.3));
         QCOMPARE(b.theme_color("font_hover_color"), QColor(Qt::white));
         QCOMPARE(b.theme_color("font_pressed_color"), QColor(Qt::white));
         QVERIFY(
-            near(b.theme_color("font_disabled_color"), LobbyUi::darkened(Palette::TEXT_DIM, 0.3)));
+            near(b.theme_color("font_disabled_color"), Palette::darkened(Palette::TEXT_DIM, 0.3)));
     }
 
     void colour_arithmetic() {
         const QColor c = QColor::fromRgbF(0.2f, 0.4f, 1.0f, 0.5f);
-        QVERIFY(near(LobbyUi::lightened(c, 0.5), QColor::fromRgbF(0.6f, 0.7f, 1.0f, 0.5f)));
-        QVERIFY(near(LobbyUi::darkened(c, 0.5), QColor::fromRgbF(0.1f, 0.2f, 0.5f, 0.5f)));
+        QVERIFY(near(Palette::lightened(c, 0.5), QColor::fromRgbF(0.6f, 0.7f, 1.0f, 0.5f)));
+        QVERIFY(near(Palette::darkened(c, 0.5), QColor::fromRgbF(0.1f, 0.2f, 0.5f, 0.5f)));
     }
 
     void panel_title_with_and_without_a_link() {

@@ -2,7 +2,7 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "ui/art_palette.h"
-#include "ui/screens/cosmetic_ui.h"
+#include "ui/kit/cosmetic_ui.h"
 
 #include <QPainter>
 #include <QSet>
@@ -11,10 +11,9 @@
 namespace {
 
 const char* const ICONS[] = {
-    "personalizacion", "carrera",         "pase",           "tienda",
-    "inicio",          "salas",           "plaza",          "config_audio",
-    "config_graficos", "config_preferencias", "config_historia", "config_reglas",
-    "config_cuenta",   "emotes_chico",
+    "personalizacion", "carrera",       "pase",          "tienda",          "inicio",
+    "salas",           "plaza",         "config_audio",  "config_graficos", "config_preferencias",
+    "config_historia", "config_reglas", "config_cuenta", "emotes_chico",
 };
 
 const QColor GROUND(0x2a, 0x17, 0x52);
@@ -61,8 +60,9 @@ private slots:
             for (int x = 0; x < img.width(); ++x) {
                 const QRgb p = img.pixel(x, y);
                 // Hard-edged pixels only, each one a colour of the art palette.
-                QVERIFY2(qAlpha(p) == 0 || qAlpha(p) == 255,
-                         qPrintable(QStringLiteral("half-transparent pixel at %1,%2").arg(x).arg(y)));
+                QVERIFY2(
+                    qAlpha(p) == 0 || qAlpha(p) == 255,
+                    qPrintable(QStringLiteral("half-transparent pixel at %1,%2").arg(x).arg(y)));
                 if (qAlpha(p) == 255) {
                     QVERIFY2(palette.contains(p | 0xff000000u),
                              qPrintable(QStringLiteral("colour %1 at %2,%3 is not an art colour")
@@ -119,10 +119,10 @@ private slots:
             for (int y = box.top(); y <= box.bottom(); ++y)
                 for (int x = box.left(); x <= box.right(); ++x)
                     painted += img.pixelColor(x, y) != GROUND;
-            QVERIFY2(painted >= box.width() * box.height() / 4,
-                     qPrintable(QStringLiteral("icon at %1,%2 barely drawn")
-                                    .arg(box.left())
-                                    .arg(box.top())));
+            QVERIFY2(
+                painted >= box.width() * box.height() / 4,
+                qPrintable(
+                    QStringLiteral("icon at %1,%2 barely drawn").arg(box.left()).arg(box.top())));
         }
     }
 };

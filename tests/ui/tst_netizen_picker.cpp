@@ -15,9 +15,9 @@
 #include "ui/components/locker/locker_tile.h"
 #include "ui/components/locker/netizen_picker.h"
 #include "ui/components/netizen_name_dialog.h"
+#include "ui/kit/forms_view.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
-#include "ui/screens/forms_view.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

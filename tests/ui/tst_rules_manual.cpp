@@ -1,3 +1,4 @@
+#include "catalogues.h"
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
 #include "engine/box_container.h"
@@ -10,10 +11,9 @@
 #include "ui/components/hint_panel.h"
 #include "ui/components/rules_manual.h"
 #include "ui/components/turn_timer.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "catalogues.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -182,7 +182,7 @@ private slots:
         s.click(s.part<Button>("PestanaEducativo"));
         QCOMPARE(s.manual->current(), 0);
         QCOMPARE(s.part<Button>("PestanaEducativo")->theme_color("font_color"),
-                 LobbyUi::lightened(Palette::NEON_CYAN, 0.3));
+                 Palette::lightened(Palette::NEON_CYAN, 0.3));
         QCOMPARE(s.part<Button>("PestanaBatalla")->theme_color("font_color"), Palette::TEXT_DIM);
         s.click(s.part<Button>("Seccion4"));
         QCOMPARE(s.manual->current(), 3);

@@ -1,13 +1,13 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
+#include "snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
 #include "ui/components/tap.h"
-#include "ui/screens/forms_view.h"
-#include "ui/screens/rays_view.h"
-#include "ui/screens/shop_art.h"
-#include "snapshot_dir.h"
+#include "ui/kit/forms_view.h"
+#include "ui/kit/rays_view.h"
+#include "ui/kit/shop_art.h"
 
 #include <QPainter>
 #include <QtTest>

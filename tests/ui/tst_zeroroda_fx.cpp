@@ -1,12 +1,12 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
+#include "snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/components/zeroroda.h"
 #include "ui/components/zeroroda_fx.h"
+#include "ui/kit/bits_badge.h"
+#include "ui/kit/cosmetic_ui.h"
 #include "ui/motion.h"
-#include "ui/screens/bits_badge.h"
-#include "ui/screens/cosmetic_ui.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -11,11 +11,6 @@
 
 namespace {
 
-QColor darkened(const QColor& c, double f) {
-    return QColor::fromRgbF(c.redF() * (1 - f), c.greenF() * (1 - f), c.blueF() * (1 - f),
-                            c.alphaF());
-}
-
 // Four bars or fills that leave the square's corner pixels out.
 void fill_without_corners(QPainter* p, const QRectF& sq, const QColor& colour) {
     p->fillRect(QRectF(sq.x() + 1, sq.y(), sq.width() - 2, sq.height()), colour);
@@ -184,11 +179,12 @@ void Avatar::_draw(QPainter* p) {
                          FRAMED_SIZE.width(), FRAMED_SIZE.height());
         QColor border = accent;
         border.setAlphaF(0.8f);
-        Palette::neon_box(border, darkened(accent, 0.78), 1, 0.0)->draw(p, box, effective_tint());
+        Palette::neon_box(border, Palette::darkened(accent, 0.78), 1, 0.0)
+            ->draw(p, box, effective_tint());
         return;
     }
     const QRectF sq = square();
     if (sq.width() < 2)
         return;
-    fill_without_corners(p, sq, effective_tint().apply(darkened(accent, 0.78)));
+    fill_without_corners(p, sq, effective_tint().apply(Palette::darkened(accent, 0.78)));
 }

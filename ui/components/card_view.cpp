@@ -187,18 +187,6 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
 
 CardView::~CardView() = default;
 
-QColor CardView::lightened(const QColor& c, double amount) {
-    auto up = [amount](double v) { return v + (1.0 - v) * amount; };
-    return QColor::fromRgbF(float(up(c.redF())), float(up(c.greenF())), float(up(c.blueF())),
-                            c.alphaF());
-}
-
-QColor CardView::darkened(const QColor& c, double amount) {
-    const double k = 1.0 - amount;
-    return QColor::fromRgbF(float(c.redF() * k), float(c.greenF() * k), float(c.blueF() * k),
-                            c.alphaF());
-}
-
 QString CardView::display_name(const QString& malware) {
     const QString up = malware.toUpper();
     return TITLE_BREAKS().value(up, up);
@@ -293,7 +281,7 @@ void CardView::show_card(const QJsonObject& record) {
         _set_picture(QImage());
         _vector_icon->hide();
         // The blank card leaves the aura as it was, colour included.
-        _set_frame(Palette::PANEL_LIGHT, darkened(Palette::PANEL_LIGHT, 0.3), false);
+        _set_frame(Palette::PANEL_LIGHT, Palette::darkened(Palette::PANEL_LIGHT, 0.3), false);
         _fit();
         return;
     }
@@ -306,13 +294,13 @@ void CardView::show_card(const QJsonObject& record) {
     _has_points = true;
     _write_points();
 
-    _fallback->set_color(lightened(color, 0.15));
+    _fallback->set_color(Palette::lightened(color, 0.15));
     _set_picture(illustration(malware));
     if (legendary) {
         _vector_icon->hide();
     } else {
         _vector_icon->set_icon(Palette::vector_icon(vector));
-        _vector_icon->set_color(lightened(color, 0.35));
+        _vector_icon->set_color(Palette::lightened(color, 0.35));
         _vector_icon->show();
     }
     _set_stars(legendary ? MAX_STARS : stars_for(_points));
@@ -331,10 +319,10 @@ void CardView::show_action(const QString& kind) {
     const auto name = ACTION_NAMES().constFind(kind);
     _title->set_text(name != ACTION_NAMES().constEnd() ? Tr::t(*name).toUpper() : QString());
     _vector_icon->set_icon(kind);
-    _vector_icon->set_color(lightened(color, 0.35));
+    _vector_icon->set_color(Palette::lightened(color, 0.35));
     _vector_icon->show();
     _fallback->set_icon(kind);
-    _fallback->set_color(lightened(color, 0.2));
+    _fallback->set_color(Palette::lightened(color, 0.2));
     _set_picture(QImage());
     const auto effect = ACTION_EFFECTS().constFind(kind);
     _points_line->set_text(effect != ACTION_EFFECTS().constEnd() ? Tr::t(*effect) : QString());
@@ -350,7 +338,7 @@ void CardView::show_move(const QString& move, const QColor& color, const QString
     _points_line->set_minus_text(QString());
     _title->set_text(display_name(move));
     _vector_icon->hide();
-    _fallback->set_color(lightened(color, 0.2));
+    _fallback->set_color(Palette::lightened(color, 0.2));
     _set_picture(illustration(picture));
     _points_line->set_text(caption);
     _fit();

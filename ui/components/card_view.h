@@ -81,8 +81,6 @@ public:
     static QString illustration_path(const QString& name);
     static int stars_for(int value);
     static engine::Label* bonus_badge();
-    static QColor lightened(const QColor& c, double amount);
-    static QColor darkened(const QColor& c, double amount);
 
 protected:
     void _on_resized() override;

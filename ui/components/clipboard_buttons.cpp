@@ -5,7 +5,7 @@
 #include "engine/button.h"
 #include "engine/line_edit.h"
 #include "engine/platform_services.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QPointer>

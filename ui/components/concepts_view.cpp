@@ -13,7 +13,7 @@
 #include "engine/tween.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/tap.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -35,7 +35,7 @@ const QList<QPair<QString, QString>>& ConceptsView::CONCEPTS() {
 std::shared_ptr<engine::StyleBoxFlat> ConceptsView::card_box(int border_width) {
     QColor border = CARD_BLUE;
     border.setAlphaF(0.85f);
-    QColor fill = LobbyUi::darkened(CARD_BLUE, 0.78);
+    QColor fill = Palette::darkened(CARD_BLUE, 0.78);
     fill.setAlphaF(0.92f);
     return Palette::neon_box(border, fill, border_width, 3);
 }

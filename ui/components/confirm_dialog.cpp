@@ -9,7 +9,7 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 const QColor& ConfirmDialog::COLOR() {

@@ -9,7 +9,7 @@
 #include "engine/texture_rect.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/components/spinner.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QPainter>

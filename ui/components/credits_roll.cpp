@@ -11,7 +11,7 @@
 #include "engine/tween.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_world.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/touch_scroll.h"

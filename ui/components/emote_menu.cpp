@@ -11,7 +11,7 @@
 #include "engine/tr.h"
 #include "server/lobby_rules.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "engine/button.h"
 #include "engine/tr.h"
 #include "server/lobby_rules.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 
 QList<int> FriendInviteDialog::sizes() {
     return QList<int>{LobbyRules::PVP_SIZE} + LobbyRules::PUBLIC_SIZES;
@@ -55,7 +55,7 @@ void FriendInviteDialog::_restyle_sizes() {
     const QList<int> all = sizes();
     QColor faint = COLOR();
     faint.setAlphaF(0.45f);
-    QColor font = LobbyUi::lightened(COLOR(), 0.3);
+    QColor font = Palette::lightened(COLOR(), 0.3);
     font.setAlphaF(1.0f);
     for (int i = 0; i < _size_buttons.size() && i < all.size(); ++i) {
         engine::Button* b = _size_buttons[i];

@@ -44,7 +44,7 @@ HintPanel::HintPanel(const QString& name) : PanelContainer(name) {
 
     _text = new Label(QString(), "TextoPista");
     _text->set_font_size(10);
-    _text->set_font_color(CardView::lightened(Palette::YELLOW, 0.4));
+    _text->set_font_color(Palette::lightened(Palette::YELLOW, 0.4));
     _text->set_autowrap(true);
     _text->set_mouse_filter(MouseFilter::Ignore);
     column->add_child(_text);

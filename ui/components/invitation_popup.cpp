@@ -10,7 +10,7 @@
 #include "engine/style_box_flat.h"
 #include "server/lobby_rules.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 InvitationPopup::InvitationPopup() : engine::Control(QStringLiteral("Invitacion")) {

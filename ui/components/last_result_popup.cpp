@@ -10,7 +10,7 @@
 #include "engine/panel.h"
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ui/components/marquee_label.h"
 
 #include "engine/label.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 
 #include <cmath>

@@ -13,10 +13,10 @@
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
 #include "server/lobby_rules.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/bits_badge.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/screens/bits_badge.h"
-#include "ui/screens/cosmetic_ui.h"
 
 #include <QLineEdit>
 

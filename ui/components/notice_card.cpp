@@ -10,9 +10,9 @@
 #include "engine/tween.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/screens/cosmetic_ui.h"
 
 #include <cmath>
 

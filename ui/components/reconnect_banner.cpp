@@ -7,7 +7,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "ui/components/runner/runner_overlay.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
 

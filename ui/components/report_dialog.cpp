@@ -21,7 +21,7 @@
 #include "ui/components/icon_glyph.h"
 #include "ui/components/tap.h"
 #include "ui/components/touch_button.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -160,7 +160,7 @@ void ReportDialog::_build() {
     check->set_h_size_flags(SHRINK_CENTER);
     thanks->add_child(check);
     _thanks_text =
-        LobbyUi::label(QStringLiteral("REPORT_THANKS"), 14, LobbyUi::lightened(Palette::GREEN, 0.2),
+        LobbyUi::label(QStringLiteral("REPORT_THANKS"), 14, Palette::lightened(Palette::GREEN, 0.2),
                        engine::Label::HAlign::Center);
     _thanks_text->set_name(QStringLiteral("Texto"));
     _thanks_text->set_autowrap(true);
@@ -237,7 +237,7 @@ void ReportDialog::_build_form(engine::VBoxContainer* form) {
     note->set_autowrap(true);
     form->add_child(note);
 
-    _error = LobbyUi::label(QString(), 10, LobbyUi::lightened(Palette::RED, 0.2),
+    _error = LobbyUi::label(QString(), 10, Palette::lightened(Palette::RED, 0.2),
                             engine::Label::HAlign::Center);
     _error->set_name(QStringLiteral("Error"));
     _error->set_autowrap(true);

@@ -15,10 +15,10 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_art.h"
-#include "ui/screens/cosmetic_ui.h"
 
 #include <QJsonObject>
 

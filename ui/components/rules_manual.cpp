@@ -11,7 +11,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -303,7 +303,7 @@ void RulesManual::_style_tabs(bool pvp) {
         // The same box in every state: hovering does not restyle a tab.
         for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
             tab->add_stylebox_override(state, box);
-        const QColor text = current ? LobbyUi::lightened(color, 0.3) : Palette::TEXT_DIM;
+        const QColor text = current ? Palette::lightened(color, 0.3) : Palette::TEXT_DIM;
         for (const char* state :
              {"font_color", "font_hover_color", "font_pressed_color", "font_hover_pressed_color"})
             tab->add_color_override(state, text);

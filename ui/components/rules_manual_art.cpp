@@ -15,7 +15,7 @@
 #include "ui/components/icon_glyph.h"
 #include "ui/components/rules_manual.h"
 #include "ui/components/turn_timer.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QRegularExpression>
@@ -59,7 +59,7 @@ PanelContainer* frame_panel(const QColor& color, const QSizeF& size) {
     box->texture = frame_image();
     box->patch_margins = QMargins(8, 8, 8, 8);
     box->content_margins = QMarginsF(4, 4, 4, 4);
-    box->modulate = engine::Tint::from_color(LobbyUi::darkened(color, 0.15));
+    box->modulate = engine::Tint::from_color(Palette::darkened(color, 0.15));
     panel->add_stylebox_override("panel", box);
     panel->set_custom_minimum_size(size);
     panel->set_h_size_flags(Control::SHRINK_CENTER);
@@ -434,7 +434,7 @@ Control* tile(const QString& icon, const QColor& color, const QString& caption, 
     const QSizeF size = small ? QSizeF(34, 46) : QSizeF(44, 58);
     auto* panel = frame_panel(color, size);
     const int side = small ? 24 : 30;
-    auto* g = glyph(icon, LobbyUi::lightened(color, 0.4), side);
+    auto* g = glyph(icon, Palette::lightened(color, 0.4), side);
     g->set_h_size_flags(Control::SHRINK_CENTER);
     g->set_v_size_flags(Control::SHRINK_CENTER);
     panel->add_child(g);
@@ -443,7 +443,7 @@ Control* tile(const QString& icon, const QColor& color, const QString& caption, 
     auto* c = column();
     c->add_child(panel);
     auto* label =
-        LobbyUi::label(caption, 10, LobbyUi::lightened(color, 0.45), Label::HAlign::Center);
+        LobbyUi::label(caption, 10, Palette::lightened(color, 0.45), Label::HAlign::Center);
     label->set_autowrap(true);
     label->set_v_align(Label::VAlign::Top);
     label->set_custom_minimum_size(QSizeF(caption_min_width(caption), 0));

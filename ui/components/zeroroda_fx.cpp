@@ -8,9 +8,9 @@
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
 #include "ui/components/zeroroda.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
-#include "ui/screens/cosmetic_ui.h"
 
 #include <QPainter>
 #include <QSet>

@@ -312,7 +312,7 @@ void CardFx::flash(const QRectF& rect, const QColor& color) {
     if (Motion::reduced || !_layer)
         return;
     Control* flash =
-        _plain_rect(QStringLiteral("Destello"), CardView::lightened(color, 0.5), _local(rect));
+        _plain_rect(QStringLiteral("Destello"), Palette::lightened(color, 0.5), _local(rect));
     flash->set_additive(true);
     _set_alpha(flash, 0.6);
     QPointer<Control> ptr(flash);
@@ -335,7 +335,7 @@ engine::Particles* CardFx::_particles(const QColor& color, int amount, double li
     p->set_spread(40.0);
     p->set_speed(10.0, 25.0);
     p->set_gravity(QPointF(0.0, 0.0));
-    QColor start = CardView::lightened(color, 0.5);
+    QColor start = Palette::lightened(color, 0.5);
     start.setAlphaF(1.0);
     QColor end = color;
     end.setAlphaF(0.0);

@@ -175,7 +175,7 @@ void CardFx::_shockwave(const QPointF& at, const QColor& color) {
         return;
     auto box = engine::StyleBoxFlat::make(Qt::transparent);
     box->draw_center = false;
-    box->border_color = CardView::lightened(color, 0.4);
+    box->border_color = Palette::lightened(color, 0.4);
     box->set_border_width_all(2);
     box->set_corner_radius_all(4);
     box->anti_aliased = false;
@@ -201,9 +201,9 @@ void CardFx::_shockwave(const QPointF& at, const QColor& color) {
 void CardFx::_banner(const QString& subtitle, const QString& title, const QColor& color, double y) {
     if (!_layer)
         return;
-    auto box = engine::StyleBoxFlat::make(CardView::darkened(color, 0.55));
+    auto box = engine::StyleBoxFlat::make(Palette::darkened(color, 0.55));
     box->bg_color.setAlphaF(0.92f);
-    box->border_color = CardView::lightened(color, 0.2);
+    box->border_color = Palette::lightened(color, 0.2);
     box->border = {0, 2, 0, 2};
     box->set_content_margins(2);
     auto* band = new engine::PanelContainer(QStringLiteral("Banda"));
@@ -219,7 +219,7 @@ void CardFx::_banner(const QString& subtitle, const QString& title, const QColor
     auto* head = new engine::Label(title, QStringLiteral("Titulo"));
     head->set_theme_type_variation(QStringLiteral("Titulo"));
     head->set_font_size(16);
-    head->set_font_color(CardView::lightened(color, 0.35));
+    head->set_font_color(Palette::lightened(color, 0.35));
     head->set_outline(4, Palette::BG_DEEP);
     row->add_child(sub);
     row->add_child(head);

@@ -4,11 +4,11 @@
 #include "engine/texture_rect.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/forms_view.h"
+#include "ui/kit/lobby_ui.h"
+#include "ui/kit/rays_view.h"
+#include "ui/kit/shop_art.h"
 #include "ui/palette.h"
-#include "ui/screens/forms_view.h"
-#include "ui/screens/rays_view.h"
-#include "ui/screens/shop_art.h"
 
 const QColor& LockerStage::RIM() {
     static const QColor c(0xaa, 0x50, 0xf0);
@@ -88,7 +88,7 @@ void LockerStage::paint(const Look& look, int form, bool sparkle) {
         _bust = wrap;
     }
 
-    QColor accent = LobbyUi::lightened(Palette::netizen_color(look.color), 0.2);
+    QColor accent = Palette::lightened(Palette::netizen_color(look.color), 0.2);
     _forms = new FormsView({_body, _bust}, accent);
     _forms->auto_advance = false;
     _holder->add_child(_forms);

@@ -2,7 +2,7 @@
 
 #include "engine/animated_sprite.h"
 #include "engine/control.h"
-#include "ui/screens/forms_view.h"
+#include "ui/kit/forms_view.h"
 
 #include <QColor>
 #include <QPointer>

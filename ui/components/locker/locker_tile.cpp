@@ -5,7 +5,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 namespace {
@@ -74,13 +74,13 @@ void LockerTile::_restyle() {
     if (_selected) {
         const QColor fill = fill_toward(_accent, 0.18);
         normal = Palette::neon_box(Palette::YELLOW, fill, 2, 6);
-        hover = Palette::neon_box(LobbyUi::lightened(Palette::YELLOW, 0.4), fill, 2, 6);
+        hover = Palette::neon_box(Palette::lightened(Palette::YELLOW, 0.4), fill, 2, 6);
     } else {
         const QColor fill = fill_toward(_accent, 0.10);
         QColor border = _accent;
         border.setAlphaF(0.5f);
         normal = Palette::neon_box(border, fill, 1, 0);
-        QColor bright = LobbyUi::lightened(_accent, 0.3);
+        QColor bright = Palette::lightened(_accent, 0.3);
         bright.setAlphaF(0.9f);
         hover = Palette::neon_box(bright, fill, 1, 0);
     }

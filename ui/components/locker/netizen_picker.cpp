@@ -19,10 +19,10 @@
 #include "ui/components/locker/locker_stage.h"
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/components/safe_area.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/bits_badge.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/screens/bits_badge.h"
-#include "ui/screens/cosmetic_ui.h"
 
 using engine::Label;
 
@@ -135,7 +135,7 @@ void NetizenPicker::_build() {
 
     CosmeticUi::ScreenHeader header =
         CosmeticUi::header(QStringLiteral("LOCKER_TITLE"), QStringLiteral("personalizacion"),
-                           LobbyUi::lightened(COLOR(), 0.2));
+                           Palette::lightened(COLOR(), 0.2));
     LobbyUi::set_label_text(header.subtitulo, QStringLiteral("LOCKER_INFO"));
     if (header.bits)
         header.bits->hide();

@@ -16,7 +16,7 @@
 #include "ui/components/locker/locker_choices.h"
 #include "ui/components/locker/locker_stage.h"
 #include "ui/components/locker/locker_tile.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
 
@@ -174,7 +174,7 @@ engine::Button* NetizenPicker::_make_get_more() {
     column->add_child(plus);
     Label* text =
         LobbyUi::label(QStringLiteral("LOCKER_GET_MORE"), 8,
-                       LobbyUi::lightened(Palette::NEON_MAGENTA, 0.3), Label::HAlign::Center);
+                       Palette::lightened(Palette::NEON_MAGENTA, 0.3), Label::HAlign::Center);
     text->set_autowrap(true);
     column->add_child(text);
     connect(b, &engine::Button::pressed, this,
@@ -248,7 +248,7 @@ void NetizenPicker::_show_worn() {
     const QString id = _chosen(_tab);
     _worn->set_text(LockerChoices::worn_name(_tab, id));
     _worn->set_font_color(id.isEmpty() ? Palette::TEXT_DIM
-                                       : LobbyUi::lightened(LockerChoices::accent(_tab, id), 0.3));
+                                       : Palette::lightened(LockerChoices::accent(_tab, id), 0.3));
 }
 
 void NetizenPicker::_paint_stage(bool sparkle, bool form_given) {

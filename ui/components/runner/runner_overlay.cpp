@@ -12,7 +12,7 @@
 #include "engine/style_box_flat.h"
 #include "ui/art_palette.h"
 #include "ui/components/runner/net_runner.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/plaza/minijuegos/mini_help.h"
 

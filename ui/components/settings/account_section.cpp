@@ -15,7 +15,7 @@
 #include "ui/components/clipboard_buttons.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QDateTime>

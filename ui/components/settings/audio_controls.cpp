@@ -4,7 +4,7 @@
 #include "engine/check_box.h"
 #include "engine/label.h"
 #include "engine/slider.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 #include "engine/label.h"
 #include "engine/slider.h"
 #include "ui/components/settings/settings_look.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 namespace {

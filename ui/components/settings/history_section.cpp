@@ -7,7 +7,7 @@
 #include "engine/tween.h"
 #include "ui/art_palette.h"
 #include "ui/components/concepts_view.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -76,7 +76,7 @@ engine::Control* HistorySection::quote_card(const QString& key) {
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
     column->set_separation(3);
     const QString base = QStringLiteral("HISTORY_") + key;
-    auto* title = LobbyUi::label(base, 14, LobbyUi::lightened(Palette::NEON_CYAN, 0.3));
+    auto* title = LobbyUi::label(base, 14, Palette::lightened(Palette::NEON_CYAN, 0.3));
     title->set_name(QStringLiteral("Titulo"));
     column->add_child(title);
     auto* quote = LobbyUi::label(base + QStringLiteral("_QUOTE"), 11);

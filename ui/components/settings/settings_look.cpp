@@ -1,7 +1,7 @@
 #include "ui/components/settings/settings_look.h"
 
 #include "engine/button.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 const QColor& SettingsLook::HINT_COLOR() {
@@ -23,7 +23,7 @@ void SettingsLook::choice(engine::Button* button, bool current, const QColor& co
     QColor border = color;
     border.setAlphaF(float(DIM_BORDER));
     LobbyUi::neon_button(button, border, false);
-    button->add_color_override("font_color", LobbyUi::lightened(color, 0.3));
+    button->add_color_override("font_color", Palette::lightened(color, 0.3));
 }
 
 QImage SettingsLook::toned(const QImage& image, const QColor& tone) {

@@ -23,7 +23,7 @@
 #include "ui/components/settings/history_section.h"
 #include "ui/components/settings/settings_look.h"
 #include "ui/components/tap.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -281,7 +281,7 @@ void SettingsPanel::_style_tab(const QString& key, bool current) {
     border.setAlphaF(float(SettingsLook::DIM_BORDER));
     LobbyUi::neon_button(b, current ? Palette::YELLOW : border, current);
     tab_label(key)->set_font_color(current ? Palette::TEXT
-                                           : LobbyUi::lightened(Palette::NEON_CYAN, 0.3));
+                                           : Palette::lightened(Palette::NEON_CYAN, 0.3));
     auto* icon = b->find<engine::TextureRect>(QStringLiteral("Icono"));
     const QImage picture = _tabs.icons.value(key);
     icon->setVisible(!picture.isNull());

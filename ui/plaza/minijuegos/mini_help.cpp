@@ -7,7 +7,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/scene_tree.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/screens/forms_view.h"
+#include "ui/kit/forms_view.h"
 
 #include "engine/scene_tree.h"
 #include "engine/texture_draw.h"

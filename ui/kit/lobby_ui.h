@@ -62,10 +62,6 @@ public:
     // Where the figure of empty_netizen goes now (public for callers that move the text).
     static void place_empty_netizen(engine::Label* label);
 
-    // Each of red, green and blue moved `amount` of the way toward 1, or multiplied by
-    // 1 - `amount`; alpha is kept.
-    static QColor lightened(const QColor& c, double amount);
-    static QColor darkened(const QColor& c, double amount);
     // Shows `text` on a label: translated and kept translated when it is a text key.
     static void set_label_text(engine::Label* label, const QString& text);
     // The one fitting step of fit_text (public for callers that change the text themselves).

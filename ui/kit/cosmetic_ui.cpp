@@ -1,4 +1,4 @@
-#include "ui/screens/cosmetic_ui.h"
+#include "ui/kit/cosmetic_ui.h"
 
 #include "client/session.h"
 #include "core/cosmetics.h"
@@ -13,10 +13,10 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/marquee_label.h"
 #include "ui/components/zeroroda_fx.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/bits_badge.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/msec_clock.h"
 #include "ui/palette.h"
-#include "ui/screens/bits_badge.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "ui/screens/rays_view.h"
+#include "ui/kit/rays_view.h"
 
 #include "engine/texture_draw.h"
+#include "ui/kit/shop_art.h"
 #include "ui/msec_clock.h"
-#include "ui/screens/shop_art.h"
 
 #include <QPainter>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 
 #include "client/session.h"
 #include "engine/animated_sprite.h"

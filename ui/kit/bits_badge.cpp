@@ -1,10 +1,10 @@
-#include "ui/screens/bits_badge.h"
+#include "ui/kit/bits_badge.h"
 
 #include "engine/box_container.h"
 #include "ui/components/zeroroda.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/screens/cosmetic_ui.h"
 
 BitsBadge::BitsBadge(qint64 amount, int font_size) : engine::PanelContainer() {
     QColor border = CosmeticUi::BITS_COLOR;

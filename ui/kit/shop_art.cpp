@@ -1,4 +1,4 @@
-#include "ui/screens/shop_art.h"
+#include "ui/kit/shop_art.h"
 
 #include "ui/art_palette.h"
 

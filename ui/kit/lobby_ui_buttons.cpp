@@ -1,4 +1,4 @@
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 
 #include "engine/box_container.h"
 #include "engine/button.h"
@@ -15,26 +15,28 @@ QColor with_alpha(const QColor& c, double alpha) {
 void LobbyUi::neon_button(engine::Button* button, const QColor& color, bool filled) {
     if (!button)
         return;
-    const QColor fill = filled ? with_alpha(darkened(color, 0.15), 0.9)
+    const QColor fill = filled ? with_alpha(Palette::darkened(color, 0.15), 0.9)
                                : QColor::fromRgbF(0.05f, 0.05f, 0.15f, 0.85f);
     auto normal = Palette::neon_box(color, fill, 2, filled ? 6 : 2);
-    auto hover = Palette::neon_box(lightened(color, 0.3),
-                                   with_alpha(lightened(fill, 0.12), fill.alphaF()), 2, 10);
-    auto pressed = Palette::neon_box(lightened(color, 0.4),
-                                     with_alpha(darkened(fill, 0.2), fill.alphaF()), 2, 3);
-    auto disabled =
-        Palette::neon_box(darkened(color, 0.6), QColor::fromRgbF(0.05f, 0.05f, 0.12f, 0.7f), 1, 0);
+    auto hover =
+        Palette::neon_box(Palette::lightened(color, 0.3),
+                          with_alpha(Palette::lightened(fill, 0.12), fill.alphaF()), 2, 10);
+    auto pressed = Palette::neon_box(Palette::lightened(color, 0.4),
+                                     with_alpha(Palette::darkened(fill, 0.2), fill.alphaF()), 2, 3);
+    auto disabled = Palette::neon_box(Palette::darkened(color, 0.6),
+                                      QColor::fromRgbF(0.05f, 0.05f, 0.12f, 0.7f), 1, 0);
     button->add_stylebox_override("normal", normal);
     button->add_stylebox_override("hover", hover);
     button->add_stylebox_override("pressed", pressed);
     button->add_stylebox_override("hover_pressed", pressed);
     button->add_stylebox_override("disabled", disabled);
     button->add_stylebox_override("focus", std::make_shared<engine::StyleBox>());
-    button->add_color_override("font_color", filled ? Palette::TEXT : lightened(color, 0.3));
+    button->add_color_override("font_color",
+                               filled ? Palette::TEXT : Palette::lightened(color, 0.3));
     button->add_color_override("font_hover_color", Qt::white);
     button->add_color_override("font_pressed_color", Qt::white);
     button->add_color_override("font_hover_pressed_color", Qt::white);
-    button->add_color_override("font_disabled_color", darkened(Palette::TEXT_DIM, 0.3));
+    button->add_color_override("font_disabled_color", Palette::darkened(Palette::TEXT_DIM, 0.3));
 }
 
 engine::HBoxContainer* LobbyUi::panel_title(const QString& title, const QString& link) {

@@ -1,4 +1,4 @@
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 
 #include "engine/box_container.h"
 #include "engine/button.h"
@@ -9,16 +9,6 @@
 
 #include <QImage>
 #include <QPointer>
-
-QColor LobbyUi::lightened(const QColor& c, double amount) {
-    auto up = [amount](float v) { return float(v + (1.0 - v) * amount); };
-    return QColor::fromRgbF(up(c.redF()), up(c.greenF()), up(c.blueF()), c.alphaF());
-}
-
-QColor LobbyUi::darkened(const QColor& c, double amount) {
-    auto down = [amount](float v) { return float(v * (1.0 - amount)); };
-    return QColor::fromRgbF(down(c.redF()), down(c.greenF()), down(c.blueF()), c.alphaF());
-}
 
 void LobbyUi::set_label_text(engine::Label* label, const QString& text) {
     if (!text.isEmpty() && engine::Tr::instance().has(text))
