@@ -310,6 +310,14 @@ private slots:
         tree.add_child(mine);
         tree.clock()->step(1.0 / 60); // decorated at the end of the frame
         QVERIFY(CosmeticArt::name_material(marquee->label));
+
+        // A name that reads like a text key is the player's name all the same.
+        session->player_name = "GAME_HELP";
+        std::unique_ptr<engine::Control> keyish(CosmeticUi::thumbnail("nombre:arcoiris", 1));
+        auto* shown = keyish->find<MarqueeLabel>("MiNombreMuestra");
+        QVERIFY(shown);
+        QCOMPARE(shown->label->text(), "GAME_HELP");
+        QVERIFY(shown->label->text_key().isEmpty());
     }
 
     void snapshot_header() {

@@ -83,6 +83,29 @@ private slots:
         QCOMPARE(name->theme_color("font_color"), Palette::TEXT);
     }
 
+    void player_text_is_shown_as_typed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a name that is a text key") << "GAME_HELP";
+        QTest::newRow("a code that is a text key") << "NAV_BACK";
+        QTest::newRow("an ordinary name") << "pepe_99";
+    }
+    void player_text_is_shown_as_typed() {
+        QFETCH(QString, text);
+        std::unique_ptr<Label> made(LobbyUi::plain_label(text, 12));
+        QCOMPARE(made->text(), text);
+        QVERIFY(made->text_key().isEmpty());
+        QCOMPARE(made->theme_type_variation(), QString("Titulo")); // styled like label()
+        // A label that showed a key stops following it once it shows player text.
+        std::unique_ptr<Label> reused(LobbyUi::label("CONFIRM_CANCEL", 10));
+        LobbyUi::set_plain_text(reused.get(), text);
+        QCOMPARE(reused->text(), text);
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(made->text(), text);
+        QCOMPARE(reused->text(), text);
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(reused->text(), text);
+    }
+
     void fit_text_shrinks_within_its_floor_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("start");

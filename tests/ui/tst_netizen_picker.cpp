@@ -482,6 +482,23 @@ private slots:
         QCOMPARE(qobject_cast<Label*>(label)->text(), QStringLiteral("Nova"));
     }
 
+    void name_that_reads_like_a_text_key_is_shown_as_typed() {
+        Setup s = rich();
+        Stage st(s);
+        st.picker->select_tab("nombre");
+        st.session->player_name = "GAME_HELP";
+        emit st.session->name_changed("GAME_HELP");
+        st.frame();
+        QCOMPARE(st.picker->name_label()->text(), QStringLiteral("GAME_HELP"));
+        auto* tile = qobject_cast<Label*>(st.tile(item("nombre"))->picture());
+        QVERIFY(tile);
+        QCOMPARE(tile->text(), QStringLiteral("GAME_HELP"));
+        QVERIFY(engine::Tr::instance().set_language("en"));
+        QCOMPARE(st.picker->name_label()->text(), QStringLiteral("GAME_HELP"));
+        QCOMPARE(tile->text(), QStringLiteral("GAME_HELP"));
+        QVERIFY(engine::Tr::instance().set_language("es"));
+    }
+
     void stage_places_body_bust_and_pet() {
         Setup s = rich();
         s.equipped = QJsonObject{{"marco", item("marco")}, {"fondo", item("fondo")}};

@@ -561,6 +561,20 @@ private slots:
         QVERIFY(s.shown("FilaInstitucion"));
     }
 
+    void name_that_reads_like_a_text_key_is_shown_as_typed() {
+        Stage s(false, true, "P-3");
+        s.session->player_name = "GAME_HELP";
+        s.session->profile.insert("institucion_nombre", "NAV_BACK");
+        s.panel->open("cuenta");
+        s.frame();
+        QCOMPARE(s.part<Label>("NombreCuenta")->text(), QString("GAME_HELP"));
+        QCOMPARE(s.part<Label>("Institucion")->text(), QString("NAV_BACK"));
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(s.part<Label>("NombreCuenta")->text(), QString("GAME_HELP"));
+        QCOMPARE(s.part<Label>("Institucion")->text(), QString("NAV_BACK"));
+        QVERIFY(Tr::instance().set_language("es"));
+    }
+
     void manual_opens_at_the_host_page_data() {
         QTest::addColumn<int>("page");
         QTest::newRow("trivia") << 0;

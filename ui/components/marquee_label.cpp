@@ -13,7 +13,7 @@ MarqueeLabel::MarqueeLabel(engine::Label* inner, const QString& name)
 }
 
 MarqueeLabel* MarqueeLabel::make(const QString& text, int size, const QColor& color) {
-    return new MarqueeLabel(LobbyUi::label(text, size, color));
+    return new MarqueeLabel(LobbyUi::plain_label(text, size, color));
 }
 
 void MarqueeLabel::_enter_tree() {
@@ -114,7 +114,7 @@ void MarqueeLabel::_step() {
 void MarqueeLabel::set_text(const QString& text) {
     if (!label)
         label = new engine::Label;
-    LobbyUi::set_label_text(label, text);
+    LobbyUi::set_plain_text(label, text);
     _restart();
     layout();
 }

@@ -17,7 +17,8 @@ public:
     static constexpr double SPEED = 14.0;
 
     explicit MarqueeLabel(engine::Label* label = nullptr, const QString& name = {});
-    // A marquee around a factory label of these.
+    // A marquee around a factory label of these. A marquee shows player text (names): its text
+    // is always shown as typed, never translated.
     static MarqueeLabel* make(const QString& text, int size, const QColor& color = Palette::TEXT);
 
     engine::Label* label = nullptr;

@@ -17,10 +17,11 @@ void LobbyUi::set_label_text(engine::Label* label, const QString& text) {
         label->set_text(text);
 }
 
-engine::Label* LobbyUi::label(const QString& text, int size, const QColor& color,
-                              engine::Label::HAlign align) {
-    auto* l = new engine::Label;
-    set_label_text(l, text);
+void LobbyUi::set_plain_text(engine::Label* label, const QString& text) {
+    label->set_text(text);
+}
+
+void LobbyUi::_style(engine::Label* l, int size, const QColor& color, engine::Label::HAlign align) {
     l->set_h_align(align);
     l->set_v_align(engine::Label::VAlign::Center);
     l->set_font_size(size);
@@ -28,6 +29,21 @@ engine::Label* LobbyUi::label(const QString& text, int size, const QColor& color
     l->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     if (size >= TITLE_SIZE)
         l->set_theme_type_variation(TITLE_VARIATION);
+}
+
+engine::Label* LobbyUi::label(const QString& text, int size, const QColor& color,
+                              engine::Label::HAlign align) {
+    auto* l = new engine::Label;
+    set_label_text(l, text);
+    _style(l, size, color, align);
+    return l;
+}
+
+engine::Label* LobbyUi::plain_label(const QString& text, int size, const QColor& color,
+                                    engine::Label::HAlign align) {
+    auto* l = new engine::Label;
+    set_plain_text(l, text);
+    _style(l, size, color, align);
     return l;
 }
 

@@ -39,6 +39,11 @@ public:
     // centred, ignoring the pointer.
     static engine::Label* label(const QString& text, int size, const QColor& color = Palette::TEXT,
                                 engine::Label::HAlign align = engine::Label::HAlign::Left);
+    // The same label for player text (a name, a room code, a chat line, an e-mail address):
+    // shown exactly as typed, never translated, even when it reads like a text key.
+    static engine::Label* plain_label(const QString& text, int size,
+                                      const QColor& color = Palette::TEXT,
+                                      engine::Label::HAlign align = engine::Label::HAlign::Left);
     // Makes the label one line that shrinks its font, 1 px at a time from its first size, until
     // its text fits `width` (its own width when 0), never below max(min_size, 10). It refits on
     // every resize and once it enters the tree.
@@ -64,6 +69,12 @@ public:
 
     // Shows `text` on a label: translated and kept translated when it is a text key.
     static void set_label_text(engine::Label* label, const QString& text);
+    // Shows player text on a label as typed; any translation the label followed ends.
+    static void set_plain_text(engine::Label* label, const QString& text);
     // The one fitting step of fit_text (public for callers that change the text themselves).
     static void refit(engine::Label* label, double width, int min_size);
+
+private:
+    static void _style(engine::Label* label, int size, const QColor& color,
+                       engine::Label::HAlign align);
 };

@@ -164,8 +164,8 @@ engine::Control* NetizenPicker::_build_stage_panel() {
     column->add_child(_stage);
 
     Session* session = _session();
-    _name = LobbyUi::label(session ? session->player_name : QString(), 13, Palette::TEXT,
-                           Label::HAlign::Center);
+    _name = LobbyUi::plain_label(session ? session->player_name : QString(), 13, Palette::TEXT,
+                                 Label::HAlign::Center);
     _name->set_name(QStringLiteral("Nombre"));
     _name->set_theme_type_variation(QStringLiteral("Titulo"));
     column->add_child(_name);

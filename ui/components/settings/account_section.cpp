@@ -116,7 +116,7 @@ void AccountSection::rebuild() {
     if (!mail.isEmpty()) {
         auto* row = _field_row(QStringLiteral("FilaCorreo"), QStringLiteral("correo"),
                                QStringLiteral("SETTINGS_FIELD_EMAIL"));
-        auto* address = LobbyUi::label(mail, 9, Palette::CYAN);
+        auto* address = LobbyUi::plain_label(mail, 9, Palette::CYAN);
         address->set_name(QStringLiteral("Correo"));
         address->set_ellipsis(true);
         address->set_h_size_flags(EXPAND_FILL);
@@ -144,7 +144,7 @@ void AccountSection::_build_profile() {
     column->set_separation(3);
     column->set_h_size_flags(EXPAND_FILL);
     column->set_v_size_flags(SHRINK_CENTER);
-    auto* name = LobbyUi::label(player, 14);
+    auto* name = LobbyUi::plain_label(player, 14);
     name->set_name(QStringLiteral("NombreCuenta"));
     name->set_ellipsis(true);
     name->set_h_size_flags(EXPAND_FILL);
@@ -219,7 +219,7 @@ void AccountSection::_build_institution() {
                            QStringLiteral("SETTINGS_FIELD_INSTITUTION"));
     const QString current = _session->profile.value("institucion_nombre").toString();
     if (!current.isEmpty()) {
-        auto* name = LobbyUi::label(current, 9, Palette::CYAN);
+        auto* name = LobbyUi::plain_label(current, 9, Palette::CYAN);
         name->set_name(QStringLiteral("Institucion"));
         name->set_ellipsis(true);
         name->set_h_size_flags(EXPAND_FILL);
