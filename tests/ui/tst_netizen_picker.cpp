@@ -70,6 +70,7 @@ struct Setup {
     QStringList inventory;
     bool online = true;
     QString player_id = "ABCDE";
+    QString player_name = "Lumen";
     QJsonObject room;
     bool ios = false;
     QStringList favorites;
@@ -101,7 +102,7 @@ struct Stage {
             inv.append(id);
         session->profile = QJsonObject{
             {"netizen", s.netizen}, {"equipado", s.equipped}, {"inventario", inv}, {"bits", 300}};
-        session->player_name = "Lumen";
+        session->player_name = s.player_name;
         session->player_id = s.player_id;
         session->online = s.online;
         session->room = s.room;
@@ -484,10 +485,9 @@ private slots:
 
     void name_that_reads_like_a_text_key_is_shown_as_typed() {
         Setup s = rich();
+        s.player_name = "GAME_HELP";
         Stage st(s);
         st.picker->select_tab("nombre");
-        st.session->player_name = "GAME_HELP";
-        emit st.session->name_changed("GAME_HELP");
         st.frame();
         QCOMPARE(st.picker->name_label()->text(), QStringLiteral("GAME_HELP"));
         auto* tile = qobject_cast<Label*>(st.tile(item("nombre"))->picture());

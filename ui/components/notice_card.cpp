@@ -81,7 +81,7 @@ engine::PanelContainer* NoticeCard::_build(const Notice& notice) {
     picture->set_mouse_filter(MouseFilter::Ignore);
     row->add_child(picture);
 
-    engine::Label* text = LobbyUi::label(notice.texto, 10, Palette::TEXT);
+    engine::Label* text = LobbyUi::plain_label(notice.texto, 10, Palette::TEXT);
     text->set_name(QStringLiteral("TextoAviso"));
     text->set_autowrap(true);
     text->set_custom_minimum_size(QSizeF(WIDTH - 70, 0));
