@@ -41,9 +41,9 @@ void ServerNotices::_enter_tree() {
 void ServerNotices::_refresh() {
     if (!_session)
         return;
-    _maintenance->setVisible(_session->maintenance_deadline >= 0);
-    _update->setVisible(_session->update_required);
-    _suspension->setVisible(!_session->suspension.isEmpty());
+    _maintenance->setVisible(_session->connection().maintenance_deadline >= 0);
+    _update->setVisible(_session->connection().update_required);
+    _suspension->setVisible(!_session->account().suspension.isEmpty());
 }
 
 void ServerNotices::log_out() {

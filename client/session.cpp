@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 const QStringList Session::BUSY_SCREENS = {Screens::PLAZA, Screens::GAME, Screens::PVP};
 const QStringList Session::MATCH_SCREENS = {Screens::GAME, Screens::PVP};
@@ -192,67 +193,71 @@ void Session::_process(double delta) {
 
 void Session::_load_settings() {
     if (_options.phone)
-        effects_intensity = MOBILE_EFFECTS;
+        _state.settings.effects_intensity = MOBILE_EFFECTS;
     engine::ConfigFile file;
     if (file.load(settings_path()) == engine::ConfigFile::Result::Ok) {
-        player_name = as_text(file.value("jugador", "nombre"));
-        const QString stored_language = as_text(file.value("jugador", "idioma"), language);
+        _state.settings.player_name = as_text(file.value("jugador", "nombre"));
+        const QString stored_language =
+            as_text(file.value("jugador", "idioma"), _state.settings.language);
         if (LANGUAGES.contains(stored_language))
-            language = stored_language;
+            _state.settings.language = stored_language;
         const QJsonValue url = file.value("red", "servidor");
         if (url.isString() && !url.toString().trimmed().isEmpty())
-            server_url = url.toString();
-        master_volume = volume_of(file.value("audio", "general"), 100, true);
-        music_volume = volume_of(file.value("audio", "musica"), 80, false);
-        sfx_volume = volume_of(file.value("audio", "efectos"), 100, false);
+            _state.settings.server_url = url.toString();
+        _state.settings.master_volume = volume_of(file.value("audio", "general"), 100, true);
+        _state.settings.music_volume = volume_of(file.value("audio", "musica"), 80, false);
+        _state.settings.sfx_volume = volume_of(file.value("audio", "efectos"), 100, false);
         const QJsonValue stored_mute = file.value("audio", "silencio");
-        muted = stored_mute.isBool() && stored_mute.toBool();
-        graphics_quality = as_text(file.value("graficos", "calidad"));
-        if (!QUALITIES.contains(graphics_quality))
-            graphics_quality = QStringLiteral("media");
-        effects_intensity = volume_of(file.value("graficos", "efectos"), effects_intensity, true);
-        if (_options.phone && effects_intensity == 100 &&
+        _state.settings.muted = stored_mute.isBool() && stored_mute.toBool();
+        _state.settings.graphics_quality = as_text(file.value("graficos", "calidad"));
+        if (!QUALITIES.contains(_state.settings.graphics_quality))
+            _state.settings.graphics_quality = QStringLiteral("media");
+        _state.settings.effects_intensity =
+            volume_of(file.value("graficos", "efectos"), _state.settings.effects_intensity, true);
+        if (_options.phone && _state.settings.effects_intensity == 100 &&
             file.value("graficos", "brillo_celular") != QJsonValue(true))
-            effects_intensity = MOBILE_EFFECTS;
-        reduce_motion = file.value("graficos", "reducir_animaciones") == QJsonValue(true);
-        mute_emotes = file.value("juego", "silenciar_emotes") == QJsonValue(true);
-        favorite_emotes.clear();
+            _state.settings.effects_intensity = MOBILE_EFFECTS;
+        _state.settings.reduce_motion =
+            file.value("graficos", "reducir_animaciones") == QJsonValue(true);
+        _state.settings.mute_emotes = file.value("juego", "silenciar_emotes") == QJsonValue(true);
+        _state.settings.favorite_emotes.clear();
         for (const QJsonValue& v : file.value("juego", "emotes_favoritos").toArray()) {
             const QString id = as_text(v);
             if (Cosmetics::kind(id) == QLatin1String("emote") && id.contains(':'))
-                favorite_emotes.append(id);
+                _state.settings.favorite_emotes.append(id);
         }
-        last_netizen = as_text(file.value("jugador", "netizen"));
+        _state.settings.last_netizen = as_text(file.value("jugador", "netizen"));
         const QJsonValue seen = file.value("juego", "tutoriales");
         if (seen.isArray())
             for (const QJsonValue& v : seen.toArray())
-                tutorials_seen.insert(as_text(v));
+                _state.settings.tutorials_seen.insert(as_text(v));
     } else {
         const QString system = _options.system_language.toLower();
-        language = LANGUAGES.contains(system) ? system : QStringLiteral("en");
+        _state.settings.language = LANGUAGES.contains(system) ? system : QStringLiteral("en");
     }
-    engine::Tr::instance().set_language(language);
+    engine::Tr::instance().set_language(_state.settings.language);
 }
 
 void Session::save_settings() {
     engine::ConfigFile file;
-    file.set_value("jugador", "nombre", player_name);
-    file.set_value("jugador", "idioma", language);
-    file.set_value("jugador", "netizen", last_netizen);
-    file.set_value("red", "servidor", server_url);
-    file.set_value("audio", "general", master_volume);
-    file.set_value("audio", "musica", music_volume);
-    file.set_value("audio", "efectos", sfx_volume);
-    file.set_value("audio", "silencio", muted);
-    file.set_value("graficos", "calidad", graphics_quality);
-    file.set_value("graficos", "efectos", effects_intensity);
+    file.set_value("jugador", "nombre", _state.settings.player_name);
+    file.set_value("jugador", "idioma", _state.settings.language);
+    file.set_value("jugador", "netizen", _state.settings.last_netizen);
+    file.set_value("red", "servidor", _state.settings.server_url);
+    file.set_value("audio", "general", _state.settings.master_volume);
+    file.set_value("audio", "musica", _state.settings.music_volume);
+    file.set_value("audio", "efectos", _state.settings.sfx_volume);
+    file.set_value("audio", "silencio", _state.settings.muted);
+    file.set_value("graficos", "calidad", _state.settings.graphics_quality);
+    file.set_value("graficos", "efectos", _state.settings.effects_intensity);
     // Tells a later start that a stored 100 on a phone was chosen, not the desktop default.
     if (_options.phone)
         file.set_value("graficos", "brillo_celular", true);
-    file.set_value("graficos", "reducir_animaciones", reduce_motion);
-    file.set_value("juego", "silenciar_emotes", mute_emotes);
-    file.set_value("juego", "emotes_favoritos", QJsonArray::fromStringList(favorite_emotes));
-    QStringList seen(tutorials_seen.begin(), tutorials_seen.end());
+    file.set_value("graficos", "reducir_animaciones", _state.settings.reduce_motion);
+    file.set_value("juego", "silenciar_emotes", _state.settings.mute_emotes);
+    file.set_value("juego", "emotes_favoritos",
+                   QJsonArray::fromStringList(_state.settings.favorite_emotes));
+    QStringList seen(_state.settings.tutorials_seen.begin(), _state.settings.tutorials_seen.end());
     seen.sort();
     file.set_value("juego", "tutoriales", QJsonArray::fromStringList(seen));
     QDir().mkpath(_options.data_dir);
@@ -262,9 +267,9 @@ void Session::save_settings() {
 
 void Session::_remember_look(const QJsonObject& profile_) {
     const QString look = profile_.value("netizen").toString();
-    if (look.isEmpty() || look == last_netizen)
+    if (look.isEmpty() || look == _state.settings.last_netizen)
         return;
-    last_netizen = look;
+    _state.settings.last_netizen = look;
     save_settings();
 }
 
@@ -300,82 +305,88 @@ void Session::apply_audio() {
     const auto gain = [](int volume) {
         return volume > 0 ? 20.0 * std::log10(volume / 100.0) : -80.0;
     };
-    services.set_bus(MUSIC_BUS, gain(music_volume), music_volume == 0);
-    services.set_bus(SFX_BUS, gain(sfx_volume), sfx_volume == 0);
-    services.set_bus(MASTER_BUS, gain(master_volume), muted || master_volume == 0);
+    services.set_bus(MUSIC_BUS, gain(_state.settings.music_volume),
+                     _state.settings.music_volume == 0);
+    services.set_bus(SFX_BUS, gain(_state.settings.sfx_volume), _state.settings.sfx_volume == 0);
+    services.set_bus(MASTER_BUS, gain(_state.settings.master_volume),
+                     _state.settings.muted || _state.settings.master_volume == 0);
 }
 
 int Session::top_fps() const {
-    return graphics_quality == QLatin1String("baja") ? LOW_QUALITY_FPS : MAX_FPS;
+    return _state.settings.graphics_quality == QLatin1String("baja") ? LOW_QUALITY_FPS : MAX_FPS;
 }
 
 void Session::apply_graphics() {
     if (tree()) {
         if (services.set_multisampling)
-            services.set_multisampling(graphics_quality == QLatin1String("alta") ? 2 : 0);
+            services.set_multisampling(
+                _state.settings.graphics_quality == QLatin1String("alta") ? 2 : 0);
         tree()->clock()->set_max_fps(top_fps());
     }
     if (services.set_effects)
-        services.set_effects(effects_intensity / 100.0);
-    Motion::reduced = reduce_motion;
+        services.set_effects(_state.settings.effects_intensity / 100.0);
+    Motion::reduced = _state.settings.reduce_motion;
 }
 
 // ---- queries ----
 
 QString Session::my_netizen() const {
-    return profile.value("netizen").toString();
+    return _state.account.profile.value("netizen").toString();
 }
 
 QString Session::my_equipped(const QString& slot) const {
-    return profile.value("equipado").toObject().value(slot).toString();
+    return _state.account.profile.value("equipado").toObject().value(slot).toString();
 }
 
 bool Session::owns(const QString& id) const {
     if (Cosmetics::is_free(id))
         return true;
-    for (const QJsonValue& v : profile.value("inventario").toArray())
+    for (const QJsonValue& v : _state.account.profile.value("inventario").toArray())
         if (v.toString() == id)
             return true;
     return false;
 }
 
 qint64 Session::bits() const {
-    return qint64(profile.value("bits").toDouble());
+    return qint64(_state.account.profile.value("bits").toDouble());
 }
 
 int Session::name_change_price() const {
-    if (profile.value("elegir_nombre").toBool())
+    if (_state.account.profile.value("elegir_nombre").toBool())
         return 0;
-    return profile.value("nombre_cambiado").toDouble() > 0 ? LobbyRules::NAME_PRICE : 0;
+    return _state.account.profile.value("nombre_cambiado").toDouble() > 0 ? LobbyRules::NAME_PRICE
+                                                                          : 0;
 }
 
 QJsonArray Session::invitable_friends() const {
     QJsonArray out;
-    for (const QJsonValue& v : friends.value("amigos").toArray())
+    for (const QJsonValue& v : _state.social.friends.value("amigos").toArray())
         if (v.toObject().value("estado").toString() == QLatin1String("en_linea"))
             out.append(v);
     return out;
 }
 
 double Session::account_deletion_requested() const {
-    return profile.value("borrado_pedido").toDouble();
+    return _state.account.profile.value("borrado_pedido").toDouble();
 }
 
 bool Session::in_game() const {
-    return !state.isEmpty() && state.value("fase").toString() != QLatin1String("terminada");
+    return !_state.match.state.isEmpty() &&
+           _state.match.state.value("fase").toString() != QLatin1String("terminada");
 }
 
 bool Session::in_pvp() const {
-    return !pvp_state.isEmpty() && pvp_state.value("fase").toString() != QLatin1String("finished");
+    return !_state.match.pvp_state.isEmpty() &&
+           _state.match.pvp_state.value("fase").toString() != QLatin1String("finished");
 }
 
 int Session::my_seat() const {
-    const QJsonValue seat = state.value("tu_asiento");
+    const QJsonValue seat = _state.match.state.value("tu_asiento");
     return seat.isDouble() ? seat.toInt() : -1;
 }
 
 QString Session::game_screen() const {
-    if (!loading.isEmpty())
+    if (!_state.room.loading.isEmpty())
         return Screens::LOADING;
     if (in_pvp())
         return Screens::PVP;
@@ -385,7 +396,11 @@ QString Session::game_screen() const {
 }
 
 double Session::maintenance_left() const {
-    if (maintenance_deadline < 0)
+    if (_state.connection.maintenance_deadline < 0)
         return -1.0;
-    return std::max(0.0, maintenance_deadline - now());
+    return std::max(0.0, _state.connection.maintenance_deadline - now());
+}
+
+NoticeQueue Session::take_notices() {
+    return std::exchange(_state.notices, NoticeQueue());
 }

@@ -3,6 +3,7 @@
 #include "client/net_client.h"
 #include "client/practice_match.h"
 #include "client/server_notices.h"
+#include "client/session_state.h"
 #include "engine/node.h"
 #include "engine/platform_services.h"
 #include "engine/screen_host.h"
@@ -80,7 +81,7 @@ public:
     static constexpr double RECONNECT_FAST_FOR = 10.0;
     static constexpr double RECONNECT_DELAY_SLOW = 5.0;
     static constexpr double RECONNECT_GIVE_UP_AFTER = 30.0;
-    static constexpr double RECONNECT_WINDOW = 120.0;
+    static constexpr double RECONNECT_WINDOW = ConnectionState::RECONNECT_WINDOW;
     static constexpr double HEARTBEAT_EVERY = 5.0;
     static constexpr double SILENCE_TIMEOUT = 15.0;
     static constexpr double RESUME_PROBE = 4.0;
@@ -115,59 +116,23 @@ public:
     const Options& options() const { return _options; }
     Services services;
 
-    // ---- settings (saved in "ajustes.cfg") ----
-    QString player_name;
-    QString language = QStringLiteral("es");
-    QString server_url = NetClient::DEFAULT_URL;
-    int master_volume = 100;
-    int music_volume = 80;
-    int sfx_volume = 100;
-    bool muted = false;
-    QString graphics_quality = QStringLiteral("media");
-    int effects_intensity = 100;
-    bool reduce_motion = false;
-    bool mute_emotes = false;
-    QStringList favorite_emotes;
-    QSet<QString> tutorials_seen;
-    QString last_netizen;
-
-    // ---- server state ----
-    bool online = false;
-    QString player_id;
-    QJsonObject profile;
-    int pr_change = 0;
-    bool has_pr_change = false;
-    QJsonObject room;
-    QJsonArray chat_log;
-    QJsonObject queue;
-    int search_size = 0;
-    QString search_event;
-    QJsonObject loading;
-    QJsonObject state;
-    QJsonObject final_result;
-    QJsonObject pvp_state;
-    QJsonObject pvp_result;
-    QJsonObject pending_result;
-    QJsonArray salas;
-    QJsonObject ranking;
-    QJsonObject rankings;
-    QJsonObject friends;
-    QJsonObject plaza;
-    QJsonArray plaza_chat_log;
-    QJsonObject minigame_tables;
-    QStringList events;
-    QJsonObject shop;
-    double shop_received_at = 0.0;
-    QJsonObject battle_pass;
-    double pass_received_at = 0.0;
-    QJsonObject career;
-    QStringList notices;
-    QList<QStringList> notice_items;
-    bool update_required = false;
-    double maintenance_deadline = -1.0;
-    QJsonObject suspension;
-    bool in_background = false;
-    double reconnect_window = RECONNECT_WINDOW;
+    // ---- state, grouped by concern (client/session_state.h) ----
+    const SessionSettings& settings() const { return _state.settings; }
+    const ConnectionState& connection() const { return _state.connection; }
+    const AccountState& account() const { return _state.account; }
+    const RoomState& room() const { return _state.room; }
+    const MatchState& match() const { return _state.match; }
+    const PlazaState& plaza() const { return _state.plaza; }
+    const EconomyState& economy() const { return _state.economy; }
+    const SocialState& social() const { return _state.social; }
+    const NoticeQueue& notices() const { return _state.notices; }
+    // The state to change in place: the message handlers, and tests that set a scene up.
+    // Screens read through the getters above and change things only by the requests below.
+    SessionState& edit() { return _state; }
+    // Hands the waiting notices over and forgets them.
+    NoticeQueue take_notices();
+    // The lobby has shown the result kept for it.
+    void forget_pending_result() { _state.match.pending_result = QJsonObject(); }
 
     AuthClient* auth() const { return _auth; }
     NetClient* net() const { return _net; }
@@ -283,7 +248,9 @@ public:
     int my_seat() const;
     QString game_screen() const;
     double maintenance_left() const;
-    bool tutorial_seen(const QString& mode) const { return tutorials_seen.contains(mode); }
+    bool tutorial_seen(const QString& mode) const {
+        return _state.settings.tutorials_seen.contains(mode);
+    }
 
     // Local state the routing keeps (read by tests and overlays).
     QString pending_invitation() const { return _pending_invite; }
@@ -393,6 +360,7 @@ private:
     void _send_ranking();
 
     Options _options;
+    SessionState _state;
     QPointer<engine::ScreenHost> _screens;
     AuthClient* _auth = nullptr;
     NetClient* _net = nullptr;

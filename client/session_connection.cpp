@@ -12,7 +12,7 @@
 #include <cmath>
 
 void Session::go_online() {
-    if (update_required) {
+    if (_state.connection.update_required) {
         emit update_required_changed();
         return;
     }
@@ -22,24 +22,24 @@ void Session::go_online() {
 }
 
 void Session::_forget_connection_state() {
-    room = {};
-    plaza = {};
+    _state.room.info = {};
+    _state.plaza.info = {};
     _plaza_wish = false;
-    plaza_chat_log = {};
-    queue = {};
-    search_size = 0;
-    ranking = {};
-    rankings = {};
-    friends = {};
+    _state.plaza.chat_log = {};
+    _state.room.queue = {};
+    _state.room.search_size = 0;
+    _state.social.ranking = {};
+    _state.social.rankings = {};
+    _state.social.friends = {};
     _pending_invite.clear();
-    state = {};
-    pvp_state = {};
-    loading = {};
+    _state.match.state = {};
+    _state.match.pvp_state = {};
+    _state.room.loading = {};
 }
 
 void Session::go_offline() {
     _wanted = false;
-    online = false;
+    _state.connection.online = false;
     _loss_time = -1.0;
     _stop_retry();
     // A hello still waiting for its ID token must not reach a later connection.
@@ -53,7 +53,7 @@ void Session::go_offline() {
 }
 
 bool Session::is_reconnecting() const {
-    return _wanted && !online;
+    return _wanted && !_state.connection.online;
 }
 
 double Session::reconnecting_for() const {
@@ -78,7 +78,7 @@ void Session::give_up_reconnecting() {
 void Session::_start_attempt() {
     ++_hello_generation;
     if (_net)
-        _net->connect_to(server_url);
+        _net->connect_to(_state.settings.server_url);
 }
 
 void Session::_start_retry(double seconds) {
@@ -88,7 +88,7 @@ void Session::_start_retry(double seconds) {
 void Session::_on_connected() {
     const int generation = _hello_generation;
     if (!_auth || !_auth->is_configured()) {
-        _net->hello(player_name);
+        _net->hello(_state.settings.player_name);
         return;
     }
     QPointer<Session> self(this);
@@ -101,23 +101,24 @@ void Session::_on_connected() {
             emit self->connection_changed(false);
             return;
         }
-        self->_net->hello(self->player_name, id_token);
+        self->_net->hello(self->_state.settings.player_name, id_token);
     });
 }
 
 void Session::_on_disconnected() {
     // 1. The room and the queue belong to the connection.
-    const bool was_online = online;
-    online = false;
-    room = {};
-    queue = {};
+    const bool was_online = _state.connection.online;
+    _state.connection.online = false;
+    _state.room.info = {};
+    _state.room.queue = {};
     // 2. An established connection was lost.
     if (was_online) {
         _loss_time = now();
         emit connection_changed(false);
     }
     // 3.-5. Retry, fast or slow, or give up.
-    const bool reconnecting = _loss_time >= 0 && now() - _loss_time < reconnect_window;
+    const bool reconnecting =
+        _loss_time >= 0 && now() - _loss_time < _state.connection.reconnect_window;
     if (_wanted && (_retries > 0 || reconnecting)) {
         _retries = std::max(0, _retries - 1);
         const bool slow = reconnecting && now() - _loss_time > RECONNECT_FAST_FOR;
@@ -125,17 +126,17 @@ void Session::_on_disconnected() {
     } else if (_wanted) {
         _loss_time = -1.0;
         _wanted = false;
-        search_size = 0;
+        _state.room.search_size = 0;
         emit connection_changed(false);
     }
     // 6. A kept search lost its queue.
-    if (search_size != 0)
+    if (_state.room.search_size != 0)
         emit search_changed();
 }
 
 void Session::_on_heartbeat() {
     _heartbeat_at = now() + HEARTBEAT_EVERY;
-    if (!online || in_background)
+    if (!_state.connection.online || _state.connection.in_background)
         return;
     if (now() - _last_heard > SILENCE_TIMEOUT) {
         _net->drop();
@@ -146,7 +147,7 @@ void Session::_on_heartbeat() {
 
 void Session::wake(double seconds) {
     _awake_until = std::max(_awake_until, now() + seconds);
-    if (!tree() || in_background)
+    if (!tree() || _state.connection.in_background)
         return;
     engine::FrameClock* clock = tree()->clock();
     if (clock->max_fps() != top_fps())
@@ -154,9 +155,9 @@ void Session::wake(double seconds) {
 }
 
 void Session::set_background(bool value) {
-    if (value == in_background)
+    if (value == _state.connection.in_background)
         return;
-    in_background = value;
+    _state.connection.in_background = value;
     if (value) {
         if (tree())
             tree()->clock()->set_max_fps(BACKGROUND_FPS);
@@ -164,9 +165,11 @@ void Session::set_background(bool value) {
             services.set_low_processor(true);
         if (services.set_bus)
             services.set_bus(MASTER_BUS,
-                             master_volume > 0 ? 20.0 * std::log10(master_volume / 100.0) : -80.0,
+                             _state.settings.master_volume > 0
+                                 ? 20.0 * std::log10(_state.settings.master_volume / 100.0)
+                                 : -80.0,
                              true);
-        if (online)
+        if (_state.connection.online)
             send(QStringLiteral("segundo_plano"), {{"activo", true}});
         return;
     }
@@ -174,7 +177,7 @@ void Session::set_background(bool value) {
         services.set_low_processor(_options.low_processor_default);
     apply_graphics();
     apply_audio();
-    if (online) {
+    if (_state.connection.online) {
         send(QStringLiteral("segundo_plano"), {{"activo", false}});
         send(QStringLiteral("pedir_estado"));
         send(QStringLiteral("latido"));
@@ -190,7 +193,7 @@ void Session::set_background(bool value) {
 }
 
 void Session::_pace_frames() {
-    if (!_options.phone || in_background || !tree())
+    if (!_options.phone || _state.connection.in_background || !tree())
         return;
     const QString screen = current_screen();
     int cap = top_fps();

@@ -6,8 +6,8 @@
 QString Session::my_look() const {
     QString look = my_netizen();
     if (look.isEmpty())
-        look =
-            services.color_for ? services.color_for(player_name) : Cosmetics::FREE_COLORS.first();
+        look = services.color_for ? services.color_for(_state.settings.player_name)
+                                  : Cosmetics::FREE_COLORS.first();
     // The pet is never part of the string.
     for (const char* slot : {"marco", "nombre", "pose", "fondo"}) {
         const QString id = my_equipped(QLatin1String(slot));
@@ -30,7 +30,7 @@ QStringList Session::my_emotes() const {
 QStringList Session::emote_bar() const {
     const QStringList available = my_emotes();
     QStringList bar;
-    for (const QString& id : favorite_emotes)
+    for (const QString& id : _state.settings.favorite_emotes)
         if (available.contains(id) && !bar.contains(id))
             bar.append(id);
     if (bar.isEmpty())

@@ -24,23 +24,24 @@ void Session::send(const QString& type, const QJsonObject& data) {
 }
 
 void Session::_clear_match_fields() {
-    state = {};
-    pvp_state = {};
-    loading = {};
-    final_result = {};
-    pvp_result = {};
-    has_pr_change = false;
+    _state.match.state = {};
+    _state.match.pvp_state = {};
+    _state.room.loading = {};
+    _state.match.final_result = {};
+    _state.match.pvp_result = {};
+    _state.account.has_pr_change = false;
 }
 
 bool Session::start_practice(const QString& mode) {
     QPointer<Session> self(this);
     auto* practice = new PracticeMatch(
-        mode, player_name,
+        mode, _state.settings.player_name,
         [self](const PracticeMatch* from, const QJsonObject& message) {
             if (self)
                 self->receive_practice(from, message);
         },
-        QJsonObject{{"netizen", my_netizen()}, {"equipado", profile.value("equipado").toObject()}},
+        QJsonObject{{"netizen", my_netizen()},
+                    {"equipado", _state.account.profile.value("equipado").toObject()}},
         practice_bank_path);
     if (!practice->is_valid()) {
         const QString code = practice->error();
@@ -81,28 +82,29 @@ QJsonObject Session::_size_request(int players) const {
 }
 
 void Session::search_public(int players) {
-    search_size = players;
-    search_event.clear();
-    queue = {};
+    _state.room.search_size = players;
+    _state.room.search_event.clear();
+    _state.room.queue = {};
     send(QStringLiteral("buscar_partida"), _size_request(players));
     emit search_changed();
 }
 
 void Session::search_event_match(const QJsonObject& sala) {
-    search_size = sala.value("modo").toString() == QLatin1String("pvp")
-                      ? LobbyRules::PVP_SIZE
-                      : sala.value("jugadores").toInt(0);
+    _state.room.search_size = sala.value("modo").toString() == QLatin1String("pvp")
+                                  ? LobbyRules::PVP_SIZE
+                                  : sala.value("jugadores").toInt(0);
     const QJsonValue id = sala.value("id");
-    search_event = id.isString() ? id.toString() : QString::number(id.toDouble(), 'g', 15);
-    queue = {};
+    _state.room.search_event =
+        id.isString() ? id.toString() : QString::number(id.toDouble(), 'g', 15);
+    _state.room.queue = {};
     send(QStringLiteral("buscar_partida"), {{"sala", id}});
     emit search_changed();
 }
 
 void Session::cancel_search() {
-    if (search_size == 0)
+    if (_state.room.search_size == 0)
         return;
-    if (online)
+    if (_state.connection.online)
         send(QStringLiteral("cancelar_busqueda"));
     _end_search();
 }
@@ -118,20 +120,20 @@ void Session::invite_to_new_room(int players, const QString& id) {
 
 void Session::leave_game() {
     _delete_match_flag();
-    QString code = state.value("sala").toString();
+    QString code = _state.match.state.value("sala").toString();
     if (code.isEmpty())
-        code = pvp_state.value("sala").toString();
+        code = _state.match.pvp_state.value("sala").toString();
     if (code.isEmpty())
-        code = loading.value("sala").toString();
+        code = _state.room.loading.value("sala").toString();
     _abandoned_room = code;
     send(QStringLiteral("salir_sala"));
     stop_practice();
-    state = {};
-    pvp_state = {};
-    loading = {};
-    room = {};
-    final_result = {};
-    pvp_result = {};
+    _state.match.state = {};
+    _state.match.pvp_state = {};
+    _state.room.loading = {};
+    _state.room.info = {};
+    _state.match.final_result = {};
+    _state.match.pvp_result = {};
 }
 
 // ---- one message each ----
@@ -176,7 +178,7 @@ void Session::request_career() {
 
 void Session::request_ranking(const QString& scope) {
     _ranking_scope = scope;
-    if (!online || _ranking_pending)
+    if (!_state.connection.online || _ranking_pending)
         return;
     if (now() - _ranking_sent_at < RANKING_REFRESH) {
         // One delayed request, for whichever scope was asked last when it fires.
@@ -189,7 +191,7 @@ void Session::request_ranking(const QString& scope) {
 }
 
 void Session::request_salas() {
-    if (online)
+    if (_state.connection.online)
         send("salas");
 }
 
@@ -213,11 +215,11 @@ void Session::enter_plaza(int number) {
 }
 
 void Session::leave_plaza() {
-    if (!plaza.isEmpty())
+    if (!_state.plaza.info.isEmpty())
         send("plaza_salir");
     _plaza_wish = false;
-    plaza = {};
-    plaza_chat_log = {};
+    _state.plaza.info = {};
+    _state.plaza.chat_log = {};
 }
 
 void Session::send_plaza_move(const QPointF& at) {
@@ -264,13 +266,13 @@ void Session::ask_minigame_records() {
 
 void Session::logout() {
     _delete_match_flag();
-    career = {};
+    _state.account.career = {};
     go_offline();
     if (_auth)
         _auth->sign_out();
-    player_name.clear();
-    if (!suspension.isEmpty()) {
-        suspension = {};
+    _state.settings.player_name.clear();
+    if (!_state.account.suspension.isEmpty()) {
+        _state.account.suspension = {};
         emit suspension_changed();
     }
 }
@@ -278,73 +280,73 @@ void Session::logout() {
 // ---- setters ----
 
 void Session::set_language(const QString& code) {
-    language = LANGUAGES.contains(code) ? code : LANGUAGES.first();
-    engine::Tr::instance().set_language(language);
+    _state.settings.language = LANGUAGES.contains(code) ? code : LANGUAGES.first();
+    engine::Tr::instance().set_language(_state.settings.language);
     save_settings();
 }
 
 void Session::set_master_volume(int value) {
-    master_volume = std::clamp(value, 0, 100);
+    _state.settings.master_volume = std::clamp(value, 0, 100);
     apply_audio();
     save_settings();
     emit audio_changed();
 }
 
 void Session::set_music_volume(int value) {
-    music_volume = std::clamp(value, 0, 100);
+    _state.settings.music_volume = std::clamp(value, 0, 100);
     apply_audio();
     save_settings();
     emit audio_changed();
 }
 
 void Session::set_sfx_volume(int value) {
-    sfx_volume = std::clamp(value, 0, 100);
+    _state.settings.sfx_volume = std::clamp(value, 0, 100);
     apply_audio();
     save_settings();
     emit audio_changed();
 }
 
 void Session::set_muted(bool value) {
-    muted = value;
+    _state.settings.muted = value;
     apply_audio();
     save_settings();
     emit audio_changed();
 }
 
 void Session::set_graphics_quality(const QString& value) {
-    graphics_quality = QUALITIES.contains(value) ? value : QStringLiteral("media");
+    _state.settings.graphics_quality = QUALITIES.contains(value) ? value : QStringLiteral("media");
     apply_graphics();
     save_settings();
     emit graphics_changed();
 }
 
 void Session::set_effects_intensity(int value) {
-    effects_intensity = std::clamp(value, 0, 100);
+    _state.settings.effects_intensity = std::clamp(value, 0, 100);
     apply_graphics();
     save_settings();
     emit graphics_changed();
 }
 
 void Session::set_reduce_motion(bool value) {
-    reduce_motion = value;
+    _state.settings.reduce_motion = value;
     apply_graphics();
     save_settings();
     emit graphics_changed();
 }
 
 void Session::set_mute_emotes(bool value) {
-    mute_emotes = value;
+    _state.settings.mute_emotes = value;
     save_settings();
 }
 
 void Session::set_favorite_emotes(const QStringList& ids) {
-    favorite_emotes = ids;
+    _state.settings.favorite_emotes = ids;
     save_settings();
 }
 
 void Session::mark_tutorial_seen(const QString& mode) {
-    if (tutorials_seen.contains(mode))
+    if (_state.settings.tutorials_seen.contains(mode))
         return;
-    tutorials_seen.insert(mode);
+    _state.settings.tutorials_seen.insert(mode);
     save_settings();
 }

@@ -67,16 +67,16 @@ bool Session::_from_abandoned(const QJsonObject& message) const {
 }
 
 void Session::_end_search() {
-    search_size = 0;
-    search_event.clear();
-    queue = {};
+    _state.room.search_size = 0;
+    _state.room.search_event.clear();
+    _state.room.queue = {};
     emit search_changed();
 }
 
 void Session::_set_events(const QJsonArray& list) {
-    events.clear();
+    _state.economy.events.clear();
     for (const QJsonValue& v : list)
-        events.append(v.toString());
+        _state.economy.events.append(v.toString());
     if (services.set_festive)
         services.set_festive(list.isEmpty() ? QString()
                                             : text(QJsonObject{{"e", list.first()}}, "e"));
@@ -95,16 +95,16 @@ void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits
         names.append(QStringLiteral("+%1 Zerorodas").arg(bits_));
     if (names.isEmpty())
         return;
-    notices.append(engine::Tr::t(key, {{"lista", names.join(", ")}}));
-    notice_items.append(ids);
+    _state.notices.texts.append(engine::Tr::t(key, {{"lista", names.join(", ")}}));
+    _state.notices.items.append(ids);
     emit notices_changed();
 }
 
 void Session::_on_welcome(const QJsonObject& m) {
     // 1. Online; a maintenance countdown of the old connection ends.
-    online = true;
-    if (maintenance_deadline >= 0) {
-        maintenance_deadline = -1.0;
+    _state.connection.online = true;
+    if (_state.connection.maintenance_deadline >= 0) {
+        _state.connection.maintenance_deadline = -1.0;
         emit maintenance_changed();
     }
     // 2. The connection is established.
@@ -112,22 +112,22 @@ void Session::_on_welcome(const QJsonObject& m) {
     _loss_time = -1.0;
     // 3. Who the server says we are.
     if (m.contains("nombre"))
-        player_name = text(m, "nombre");
+        _state.settings.player_name = text(m, "nombre");
     if (m.contains("id_jugador"))
-        player_id = text(m, "id_jugador");
+        _state.account.player_id = text(m, "id_jugador");
     if (m.contains("perfil"))
-        profile = m.value("perfil").toObject();
+        _state.account.profile = m.value("perfil").toObject();
     // 4. The calendar events.
     _set_events(m.value("eventos").toArray());
     // 5.
-    emit profile_changed(profile);
+    emit profile_changed(_state.account.profile);
     emit connection_changed(true);
     // 6. A new session has no match to return to.
     const bool reconnected = m.value("reconectado").toBool();
     if (!reconnected) {
-        state = {};
-        pvp_state = {};
-        loading = {};
+        _state.match.state = {};
+        _state.match.pvp_state = {};
+        _state.room.loading = {};
     }
     // 7.
     emit welcomed(reconnected);
@@ -137,36 +137,37 @@ void Session::_on_welcome(const QJsonObject& m) {
         _crash_report.clear();
     }
     // 9. A search survives the reconnection; sent again once the welcome is fully handled.
-    if (search_size != 0)
+    if (_state.room.search_size != 0)
         call_deferred([this] { _resume_search(); });
     // 10. The plaza is entered again when wanted.
-    plaza = {};
+    _state.plaza.info = {};
     if (_plaza_wish)
         send(QStringLiteral("plaza_entrar"));
 }
 
 void Session::_resume_search() {
-    if (search_size == 0 || !online || !room.isEmpty() || in_game() || in_pvp())
+    if (_state.room.search_size == 0 || !_state.connection.online || !_state.room.info.isEmpty() ||
+        in_game() || in_pvp())
         return;
-    if (!search_event.isEmpty())
-        send(QStringLiteral("buscar_partida"), {{"sala", search_event}});
+    if (!_state.room.search_event.isEmpty())
+        send(QStringLiteral("buscar_partida"), {{"sala", _state.room.search_event}});
     else
-        send(QStringLiteral("buscar_partida"), _size_request(search_size));
+        send(QStringLiteral("buscar_partida"), _size_request(_state.room.search_size));
 }
 
 void Session::_on_error(const QJsonObject& m) {
     const QString code = text(m, "codigo");
     // 1.-3. The account errors end the connection.
     if (code == QLatin1String("version_incompatible")) {
-        update_required = true;
+        _state.connection.update_required = true;
         go_offline();
         emit update_required_changed();
     }
     if (code == QLatin1String("sesion_en_otro_lugar"))
         go_offline();
     if (code == QLatin1String("cuenta_suspendida")) {
-        suspension = QJsonObject{{"motivo", text(m, "motivo")},
-                                 {"hasta", json::to_number(m.value("hasta"), 0.0)}};
+        _state.account.suspension = QJsonObject{{"motivo", text(m, "motivo")},
+                                                {"hasta", json::to_number(m.value("hasta"), 0.0)}};
         go_offline();
         emit suspension_changed();
         return;
@@ -174,7 +175,8 @@ void Session::_on_error(const QJsonObject& m) {
     // 4. A search the server refused before queueing it.
     static const QStringList search_refusals = {"ocupado", "tamano_invalido", "pvp_no_disponible",
                                                 "evento_no_disponible", "mantenimiento"};
-    if (search_size != 0 && queue.isEmpty() && search_refusals.contains(code))
+    if (_state.room.search_size != 0 && _state.room.queue.isEmpty() &&
+        search_refusals.contains(code))
         _end_search();
     // 5. The room to invite into will not come.
     if (code == QLatin1String("ocupado") || code == QLatin1String("tamano_invalido"))
@@ -205,11 +207,11 @@ public:
 namespace {
 
 void on_room(Session& s, const QJsonObject& m) {
-    if (text(m, "codigo") != text(s.room, "codigo"))
-        s.chat_log = {};
-    s.room = m;
-    s.queue = {};
-    s.search_size = 0;
+    if (text(m, "codigo") != text(s.edit().room.info, "codigo"))
+        s.edit().room.chat_log = {};
+    s.edit().room.info = m;
+    s.edit().room.queue = {};
+    s.edit().room.search_size = 0;
     QString& invite = SessionAccess::pending_invite(s);
     if (!invite.isEmpty() && m.value("eres_anfitrion").toBool())
         s.send(QStringLiteral("invitar"), {{"id_jugador", invite}});
@@ -223,7 +225,7 @@ void on_chat(Session& s, const QJsonObject& m) {
         entry.insert("texto", text(m, "texto"));
     else
         entry.insert("frase", whole(m, "frase"));
-    QJsonArray& log = m.contains("plaza") ? s.plaza_chat_log : s.chat_log;
+    QJsonArray& log = m.contains("plaza") ? s.edit().plaza.chat_log : s.edit().room.chat_log;
     log.append(entry);
     while (log.size() > Session::CHAT_LOG_SIZE)
         log.removeFirst();
@@ -235,9 +237,9 @@ void on_chat(Session& s, const QJsonObject& m) {
 
 // The view of a running match: stored, the search and loading over, the flag file following.
 void on_view(Session& s, const QJsonObject& m, QJsonObject& field, const char* final_phase) {
-    s.loading = {};
-    s.search_size = 0;
-    s.queue = {};
+    s.edit().room.loading = {};
+    s.edit().room.search_size = 0;
+    s.edit().room.queue = {};
     field = m;
     if (text(m, "fase") == QLatin1String(final_phase))
         SessionAccess::delete_flag(s);
@@ -255,22 +257,22 @@ const QHash<QString, Handler>& SessionRouting::table() {
         {"sala", on_room},
         {"en_cola",
          [](Session& s, const QJsonObject& m) {
-             s.queue = m;
-             s.search_size = whole(m, "jugadores");
+             s.edit().room.queue = m;
+             s.edit().room.search_size = whole(m, "jugadores");
              emit s.search_changed();
          }},
         {"busqueda_cancelada",
          [](Session& s, const QJsonObject&) { SessionAccess::end_search(s); }},
         {"fuera_de_sala",
          [](Session& s, const QJsonObject& m) {
-             s.room = {};
-             s.loading = {};
+             s.edit().room.info = {};
+             s.edit().room.loading = {};
              const QString reason = text(m, "motivo");
              if (reason == QLatin1String("saliste")) {
                  if (s.in_game())
-                     s.state = {};
+                     s.edit().match.state = {};
                  if (s.in_pvp())
-                     s.pvp_state = {};
+                     s.edit().match.pvp_state = {};
              }
              emit s.left_room(reason);
          }},
@@ -278,9 +280,9 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
-             s.search_size = 0;
-             s.queue = {};
-             s.loading = m;
+             s.edit().room.search_size = 0;
+             s.edit().room.queue = {};
+             s.edit().room.loading = m;
              SessionAccess::write_flag(s, text(m, "sala"));
              emit s.loading_changed(m);
          }},
@@ -288,14 +290,14 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
-             on_view(s, m, s.state, "terminada");
+             on_view(s, m, s.edit().match.state, "terminada");
              emit s.state_changed(m);
          }},
         {"estado_pvp",
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
-             on_view(s, m, s.pvp_state, "finished");
+             on_view(s, m, s.edit().match.pvp_state, "finished");
              emit s.pvp_state_changed(m);
          }},
         {"evento_pvp",
@@ -304,10 +306,10 @@ const QHash<QString, Handler>& SessionRouting::table() {
                  return;
              const QString kind = text(m, "tipo");
              if (kind == QLatin1String("partida_iniciada")) {
-                 s.pvp_result = {};
-                 s.has_pr_change = false;
+                 s.edit().match.pvp_result = {};
+                 s.edit().account.has_pr_change = false;
              } else if (kind == QLatin1String("fin")) {
-                 s.pvp_result = m;
+                 s.edit().match.pvp_result = m;
              }
              emit s.pvp_event(m);
          }},
@@ -315,10 +317,10 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) {
              const QString kind = text(m, "tipo");
              if (kind == QLatin1String("partida_iniciada")) {
-                 s.final_result = {};
-                 s.has_pr_change = false;
+                 s.edit().match.final_result = {};
+                 s.edit().account.has_pr_change = false;
              } else if (kind == QLatin1String("fin")) {
-                 s.final_result = m;
+                 s.edit().match.final_result = m;
              }
              emit s.game_event(m);
          }},
@@ -328,21 +330,21 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {"salas",
          [](Session& s, const QJsonObject& m) {
-             s.salas = m.value("salas").toArray();
+             s.edit().room.salas = m.value("salas").toArray();
              emit s.salas_changed();
          }},
         {"resultado_pendiente",
          [](Session& s, const QJsonObject& m) {
-             s.pending_result = m;
+             s.edit().match.pending_result = m;
              emit s.pending_result_received(m);
          }},
         {"partida_anulada",
          [](Session& s, const QJsonObject& m) {
              SessionAccess::delete_flag(s);
-             s.loading = {};
-             s.state = {};
-             s.pvp_state = {};
-             s.pending_result = QJsonObject{
+             s.edit().room.loading = {};
+             s.edit().match.state = {};
+             s.edit().match.pvp_state = {};
+             s.edit().match.pending_result = QJsonObject{
                  {"modo", text(m, "modo")}, {"anulada", true}, {"motivo", text(m, "motivo")}};
              emit s.match_annulled();
          }},
@@ -353,19 +355,19 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {"tienda",
          [](Session& s, const QJsonObject& m) {
-             s.shop = m;
-             s.shop_received_at = s.now();
+             s.edit().economy.shop = m;
+             s.edit().economy.shop_received_at = s.now();
              emit s.shop_changed();
          }},
         {"pase",
          [](Session& s, const QJsonObject& m) {
-             s.battle_pass = m;
-             s.pass_received_at = s.now();
+             s.edit().economy.battle_pass = m;
+             s.edit().economy.pass_received_at = s.now();
              emit s.pass_changed();
          }},
         {"carrera",
          [](Session& s, const QJsonObject& m) {
-             s.career = m.value("carrera").toObject();
+             s.edit().account.career = m.value("carrera").toObject();
              emit s.career_changed();
          }},
         {"titulo_liga",
@@ -384,15 +386,15 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {"plaza",
          [](Session& s, const QJsonObject& m) {
-             if (whole(m, "numero") != whole(s.plaza, "numero"))
-                 s.plaza_chat_log = {};
-             s.plaza = m;
-             emit s.plaza_changed(s.plaza);
+             if (whole(m, "numero") != whole(s.edit().plaza.info, "numero"))
+                 s.edit().plaza.chat_log = {};
+             s.edit().plaza.info = m;
+             emit s.plaza_changed(s.edit().plaza.info);
          }},
         {"plaza_fuera",
          [](Session& s, const QJsonObject& m) {
-             s.plaza = {};
-             s.plaza_chat_log = {};
+             s.edit().plaza.info = {};
+             s.edit().plaza.chat_log = {};
              const QString reason = text(m, "motivo");
              if (reason == QLatin1String("sala"))
                  SessionAccess::plaza_wish(s) = false;
@@ -427,8 +429,8 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) { emit s.plaza_pair_declined(text(m, "nombre")); }},
         {"minijuego_records",
          [](Session& s, const QJsonObject& m) {
-             s.minigame_tables = m.value("tablas").toObject();
-             emit s.minigame_records_changed(s.minigame_tables, text(m, "juego"),
+             s.edit().plaza.minigame_tables = m.value("tablas").toObject();
+             emit s.minigame_records_changed(s.edit().plaza.minigame_tables, text(m, "juego"),
                                              whole(m, "puesto"));
          }},
         {"emote",
@@ -465,22 +467,22 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {"perfil",
          [](Session& s, const QJsonObject& m) {
-             s.profile = m.value("perfil").toObject();
-             s.has_pr_change = m.contains("cambio_pr");
-             s.pr_change = whole(m, "cambio_pr");
-             emit s.profile_changed(s.profile);
+             s.edit().account.profile = m.value("perfil").toObject();
+             s.edit().account.has_pr_change = m.contains("cambio_pr");
+             s.edit().account.pr_change = whole(m, "cambio_pr");
+             emit s.profile_changed(s.edit().account.profile);
          }},
         {"ranking",
          [](Session& s, const QJsonObject& m) {
              const QString scope = text(m, "alcance", QStringLiteral("global"));
-             s.rankings.insert(scope, m);
+             s.edit().social.rankings.insert(scope, m);
              if (scope == QLatin1String("global"))
-                 s.ranking = m;
+                 s.edit().social.ranking = m;
              emit s.ranking_changed();
          }},
         {"amigos",
          [](Session& s, const QJsonObject& m) {
-             s.friends = m;
+             s.edit().social.friends = m;
              emit s.friends_changed();
          }},
         {"solicitud_amistad",
@@ -498,18 +500,18 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) { emit s.invitation_sent(text(m, "id_jugador")); }},
         {"nombre_cambiado",
          [](Session& s, const QJsonObject& m) {
-             s.player_name = text(m, "nombre");
+             s.edit().settings.player_name = text(m, "nombre");
              if (AuthClient* auth = s.auth()) {
-                 auth->display_name = s.player_name;
+                 auth->display_name = s.edit().settings.player_name;
                  auth->save_name();
              }
              s.save_settings();
-             emit s.name_changed(s.player_name);
+             emit s.name_changed(s.edit().settings.player_name);
          }},
         {"mantenimiento",
          [](Session& s, const QJsonObject& m) {
              const double seconds = json::to_number(m.value("segundos"), -1.0);
-             s.maintenance_deadline = seconds < 0 ? -1.0 : s.now() + seconds;
+             s.edit().connection.maintenance_deadline = seconds < 0 ? -1.0 : s.now() + seconds;
              emit s.maintenance_changed();
          }},
     };

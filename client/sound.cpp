@@ -143,9 +143,9 @@ void Sound::_on_chat(const QJsonObject& entry) {
     if (!_session)
         return;
     // The player's own name in the room, or its account name when the room gives none.
-    QString own = _session->room.value(QStringLiteral("tu_nombre")).toString();
+    QString own = _session->room().info.value(QStringLiteral("tu_nombre")).toString();
     if (own.isEmpty())
-        own = _session->player_name;
+        own = _session->settings().player_name;
     if (entry.value(QStringLiteral("nombre")).toString() != own)
         play(QStringLiteral("mensaje"));
 }

@@ -74,7 +74,7 @@ private slots:
     void trivia_practice_plays_to_its_result() {
         SessionHarness h;
         Session* s = h.session;
-        s->player_name = "Ana";
+        s->edit().settings.player_name = "Ana";
         QStringList types;
         connect(s->net(), &NetClient::message_received, this, [](const QJsonObject&) {});
         QSignalSpy views(s, &Session::state_changed);
@@ -89,8 +89,9 @@ private slots:
         h.tree.flush();
         QVERIFY(views.count() >= 1);
         QCOMPARE(loading.count(), 0);
-        QCOMPARE(s->state.value("jugadores").toArray().size(), 3);
-        QCOMPARE(s->state.value("jugadores")
+        QCOMPARE(s->match().state.value("jugadores").toArray().size(), 3);
+        QCOMPARE(s->match()
+                     .state.value("jugadores")
                      .toArray()
                      .at(s->my_seat())
                      .toObject()
@@ -99,10 +100,10 @@ private slots:
                  QString("Ana"));
         QCOMPARE(s->game_screen(), QString(Screens::GAME));
         play_until(
-            h, [s] { return !s->final_result.isEmpty(); }, 600);
-        QCOMPARE(s->final_result.value("tipo").toString(), QString("fin"));
-        QVERIFY(!s->final_result.value("puntajes").toArray().isEmpty());
-        QCOMPARE(s->state.value("fase").toString(), QString("terminada"));
+            h, [s] { return !s->match().final_result.isEmpty(); }, 600);
+        QCOMPARE(s->match().final_result.value("tipo").toString(), QString("fin"));
+        QVERIFY(!s->match().final_result.value("puntajes").toArray().isEmpty());
+        QCOMPARE(s->match().state.value("fase").toString(), QString("terminada"));
         QVERIFY(!s->in_game());
         QVERIFY(!player.answered.isEmpty());
         // Nothing went to the network and no flag file was written.
@@ -117,21 +118,21 @@ private slots:
         player.attach(s);
         QVERIFY(s->start_practice("pvp"));
         h.tree.flush();
-        QCOMPARE(s->pvp_state.value("jugadores").toArray().size(), 2);
+        QCOMPARE(s->match().pvp_state.value("jugadores").toArray().size(), 2);
         QVERIFY(s->in_pvp());
         QCOMPARE(s->game_screen(), QString(Screens::PVP));
         play_until(
-            h, [s] { return !s->pvp_result.isEmpty(); }, 900);
-        QCOMPARE(s->pvp_result.value("tipo").toString(), QString("fin"));
-        QVERIFY(s->pvp_result.contains("motivo"));
-        QCOMPARE(s->pvp_state.value("fase").toString(), QString("finished"));
+            h, [s] { return !s->match().pvp_result.isEmpty(); }, 900);
+        QCOMPARE(s->match().pvp_result.value("tipo").toString(), QString("fin"));
+        QVERIFY(s->match().pvp_result.contains("motivo"));
+        QCOMPARE(s->match().pvp_state.value("fase").toString(), QString("finished"));
         QVERIFY(player.moves > 0);
         QVERIFY(h.sent().isEmpty());
     }
 
     void empty_name_plays_as_dededod() {
         SessionHarness h;
-        h.session->player_name = "   ";
+        h.session->edit().settings.player_name = "   ";
         QVERIFY(h.session->start_practice("pvp"));
         const LobbyServer::Peer* peer = h.session->practice()->lobby()->peer(PracticeMatch::PEER);
         QVERIFY(peer);
@@ -223,7 +224,7 @@ private slots:
         h.clear_sent();
         s->leave_game();
         QVERIFY(!s->in_practice());
-        QVERIFY(s->pvp_state.isEmpty());
+        QVERIFY(s->match().pvp_state.isEmpty());
         h.step();
         h.advance(1.0);
         // "salir_sala" went to the practice lobby; what it answered was dropped.

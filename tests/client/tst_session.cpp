@@ -104,22 +104,22 @@ private slots:
         QFETCH(QString, system);
         SessionHarness h(with_settings(text, phone, system));
         Session* s = h.session;
-        QTEST(s->language, "language");
+        QTEST(s->settings().language, "language");
         QFETCH(QList<int>, volumes);
-        QCOMPARE(
-            (QList<int>{s->master_volume, s->music_volume, s->sfx_volume, s->effects_intensity}),
-            volumes);
-        QTEST(s->graphics_quality, "quality");
-        QTEST(s->favorite_emotes, "favorites");
-        QTEST(s->reduce_motion, "reduce");
-        QCOMPARE(engine::Tr::instance().language(), s->language);
+        QCOMPARE((QList<int>{s->settings().master_volume, s->settings().music_volume,
+                             s->settings().sfx_volume, s->settings().effects_intensity}),
+                 volumes);
+        QTEST(s->settings().graphics_quality, "quality");
+        QTEST(s->settings().favorite_emotes, "favorites");
+        QTEST(s->settings().reduce_motion, "reduce");
+        QCOMPARE(engine::Tr::instance().language(), s->settings().language);
     }
 
     void settings_round_trip_in_table_order() {
         SessionHarness h(with_settings(QString(), true));
         Session* s = h.session;
-        s->player_name = "Ana";
-        s->last_netizen = "azul:antena";
+        s->edit().settings.player_name = "Ana";
+        s->edit().settings.last_netizen = "azul:antena";
         s->set_music_volume(130);
         s->set_effects_intensity(100);
         s->set_favorite_emotes({"emote:gg", "emote:risa"});
@@ -134,10 +134,11 @@ private slots:
 
         // A stored 100 now stays 100 on the phone.
         SessionHarness again(with_settings(h.read_file(Session::SETTINGS_FILE), true));
-        QCOMPARE(again.session->effects_intensity, 100);
-        QCOMPARE(again.session->player_name, QString("Ana"));
-        QCOMPARE(again.session->last_netizen, QString("azul:antena"));
-        QCOMPARE(again.session->favorite_emotes, (QStringList{"emote:gg", "emote:risa"}));
+        QCOMPARE(again.session->settings().effects_intensity, 100);
+        QCOMPARE(again.session->settings().player_name, QString("Ana"));
+        QCOMPARE(again.session->settings().last_netizen, QString("azul:antena"));
+        QCOMPARE(again.session->settings().favorite_emotes,
+                 (QStringList{"emote:gg", "emote:risa"}));
         QVERIFY(again.session->tutorial_seen("pvp"));
         QVERIFY(!again.session->tutorial_seen("educativo"));
 
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(samples, 2);
         QCOMPARE(h.tree.clock()->max_fps(), 60);
         s->set_graphics_quality("ultra");
-        QCOMPARE(s->graphics_quality, QString("media"));
+        QCOMPARE(s->settings().graphics_quality, QString("media"));
         s->set_effects_intensity(140);
         QCOMPARE(effects, 1.0);
         s->set_effects_intensity(45);
@@ -237,22 +238,22 @@ private slots:
     void profile_look_is_remembered_for_the_intro() {
         SessionHarness h;
         h.handle({{"t", "perfil"}, {"perfil", QJsonObject{{"netizen", "rojo:lentes"}}}});
-        QCOMPARE(h.session->last_netizen, QString("rojo:lentes"));
+        QCOMPARE(h.session->settings().last_netizen, QString("rojo:lentes"));
         QVERIFY(h.read_file(Session::SETTINGS_FILE).contains("rojo:lentes"));
         QFile::remove(h.data_path(Session::SETTINGS_FILE));
         h.handle({{"t", "perfil"}, {"perfil", QJsonObject{{"netizen", "rojo:lentes"}}}});
         QVERIFY(!QFile::exists(h.data_path(Session::SETTINGS_FILE))); // unchanged: not saved
         h.handle({{"t", "perfil"}, {"perfil", QJsonObject{}}});
-        QCOMPARE(h.session->last_netizen, QString("rojo:lentes"));
+        QCOMPARE(h.session->settings().last_netizen, QString("rojo:lentes"));
     }
 
     void language_setter_falls_back_to_spanish() {
         SessionHarness h;
         h.session->set_language("en");
-        QCOMPARE(h.session->language, QString("en"));
+        QCOMPARE(h.session->settings().language, QString("en"));
         QCOMPARE(engine::Tr::instance().language(), QString("en"));
         h.session->set_language("de");
-        QCOMPARE(h.session->language, QString("es"));
+        QCOMPARE(h.session->settings().language, QString("es"));
     }
 };
 

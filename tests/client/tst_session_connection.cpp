@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(online.first().first().toBool(), false);
         QVERIFY(!h.session->wanted());
         QVERIFY(!h.session->is_reconnecting());
-        QCOMPARE(h.session->search_size, 0);
+        QCOMPARE(h.session->room().search_size, 0);
         QCOMPARE(search.count(), 0);
         QCOMPARE(next_attempt(h, 10), -1.0);
     }
@@ -56,7 +56,7 @@ private slots:
     void loss_retries_fast_then_slow_then_gives_up() {
         SessionHarness h;
         go_online_welcomed(h);
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
         QSignalSpy online(h.session, &Session::connection_changed);
         const double lost = h.now();
         h.refuse();
@@ -124,7 +124,7 @@ private slots:
         h.session->give_up_reconnecting();
         QVERIFY(!QFile::exists(h.data_path(Session::MATCH_FLAG_FILE)));
         QVERIFY(!h.session->is_reconnecting());
-        QVERIFY(h.session->loading.isEmpty());
+        QVERIFY(h.session->room().loading.isEmpty());
         QCOMPARE(online.count(), 0);
         const int attempts = h.network.attempts();
         h.advance(10.0);
@@ -140,12 +140,12 @@ private slots:
         h.advance(5.0);
         h.advance(5.0);
         QCOMPARE(h.sent_types().count("latido"), 3);
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
         // The next beat finds 15+ s without a message: the connection is dropped.
         QSignalSpy online(h.session, &Session::connection_changed);
         h.advance(5.0);
         QCOMPARE(online.count(), 1);
-        QVERIFY(!h.session->online);
+        QVERIFY(!h.session->connection().online);
         QVERIFY(h.session->is_reconnecting());
         // Any message resets the silence clock.
         next_attempt(h, 3);
@@ -158,14 +158,14 @@ private slots:
             h.inject({{"t", "latido"}});
             h.step();
         }
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
     }
 
     void hello_carries_a_fresh_id_token() {
         SessionHarness::Setup setup;
         setup.id_token = "token-de-emulador";
         SessionHarness h(setup);
-        h.session->player_name = "Ana";
+        h.session->edit().settings.player_name = "Ana";
         go_online_welcomed(h);
         const QJsonObject hola = h.last_sent("hola");
         QCOMPARE(hola.value("id_token").toString(), QString("token-de-emulador"));
@@ -209,12 +209,12 @@ private slots:
         h.refuse();
         h.step();
         QCOMPARE(search.count(), 1);
-        QVERIFY(h.session->queue.isEmpty());
+        QVERIFY(h.session->room().queue.isEmpty());
         next_attempt(h, 3);
         h.refuse();
         h.step();
         QCOMPARE(search.count(), 2);
-        QCOMPARE(h.session->search_size, 4);
+        QCOMPARE(h.session->room().search_size, 4);
         next_attempt(h, 3);
         h.clear_sent();
         h.connect_and_welcome({{"reconectado", false}});
@@ -229,7 +229,7 @@ private slots:
         QSignalSpy update(h.session, &Session::update_required_changed);
         h.inject({{"t", "error"}, {"codigo", "version_incompatible"}});
         h.step();
-        QVERIFY(h.session->update_required);
+        QVERIFY(h.session->connection().update_required);
         QVERIFY(!h.session->wanted());
         QCOMPARE(update.count(), 1);
         const int attempts = h.network.attempts();
@@ -247,16 +247,16 @@ private slots:
         QCOMPARE(h.last_sent("segundo_plano").value("activo").toBool(), true);
         h.advance(30.0); // the heartbeat stays silent meanwhile
         QVERIFY(h.sent_of("latido").isEmpty());
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
         h.session->set_background(false);
         QCOMPARE(h.sent_types(),
                  (QStringList{"segundo_plano", "segundo_plano", "pedir_estado", "latido"}));
         QCOMPARE(h.tree.clock()->max_fps(), 60);
         // Silent server: dropped 4 s later.
         h.advance(3.9);
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
         h.advance(0.2);
-        QVERIFY(!h.session->online);
+        QVERIFY(!h.session->connection().online);
 
         // A server that answers keeps the connection.
         next_attempt(h, 3);
@@ -265,7 +265,7 @@ private slots:
         h.session->set_background(false);
         h.inject({{"t", "latido"}});
         h.advance(6.0);
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
     }
 
     void back_from_background_while_reconnecting_tries_at_once() {
@@ -328,10 +328,10 @@ private slots:
         SessionHarness h;
         engine::PlatformServices* platform = engine::PlatformServices::instance();
         platform->notify_application_state(Qt::ApplicationSuspended);
-        QVERIFY(h.session->in_background);
+        QVERIFY(h.session->connection().in_background);
         QVERIFY(platform->is_low_processor_mode());
         platform->notify_application_state(Qt::ApplicationActive);
-        QVERIFY(!h.session->in_background);
+        QVERIFY(!h.session->connection().in_background);
         QVERIFY(!platform->is_low_processor_mode());
     }
 

@@ -31,7 +31,7 @@ private slots:
         setup.live = true;
         SessionHarness h(setup);
         Session* s = h.session;
-        s->server_url = QStringLiteral("ws://127.0.0.1:%1").arg(server.port());
+        s->edit().settings.server_url = QStringLiteral("ws://127.0.0.1:%1").arg(server.port());
 
         // Sign-in with the emulator through the account client Session owns.
         const QString mail = QStringLiteral("sesion-%1@zentavo.test")
@@ -41,7 +41,7 @@ private slots:
                            [&](const QJsonObject& r) { signed_up = r.value("ok").toBool(); });
         QVERIFY(h.run_live([&] { return signed_up; }, 15000));
         QVERIFY(!s->auth()->current_id_token().isEmpty());
-        s->player_name = s->auth()->display_name;
+        s->edit().settings.player_name = s->auth()->display_name;
 
         // What arrived, for the failure messages.
         QStringList heard;
@@ -52,11 +52,12 @@ private slots:
         QList<bool> welcomes;
         connect(s, &Session::welcomed, this, [&](bool again) { welcomes.append(again); });
         s->go_online();
-        QVERIFY2(h.run_live([&] { return s->online; }, 15000), qPrintable(server_log()));
+        QVERIFY2(h.run_live([&] { return s->connection().online; }, 15000),
+                 qPrintable(server_log()));
         QCOMPARE(welcomes, QList<bool>{false});
-        QVERIFY(s->player_id.startsWith("ZV-"));
+        QVERIFY(s->account().player_id.startsWith("ZV-"));
         QVERIFY(!s->net()->token.isEmpty());
-        QVERIFY(!s->profile.isEmpty());
+        QVERIFY(!s->account().profile.isEmpty());
 
         // The scripted player: ready in the waiting room, loaded at once, and one move a round
         // (the computer player's choice from the same view, then the shield, then the
@@ -93,13 +94,13 @@ private slots:
         });
 
         s->search_public(2);
-        QCOMPARE(s->search_size, 2);
+        QCOMPARE(s->room().search_size, 2);
         // The computer fill comes after 20 s, the public wait is cut to 3 s once we are ready,
         // and loading takes about 4 s more.
         QVERIFY2(h.run_live([&] { return s->in_pvp(); }, 60000), qPrintable(heard.join(' ')));
-        QCOMPARE(s->search_size, 0);
-        QCOMPARE(s->pvp_state.value("jugadores").toArray().size(), 2);
-        const QString room = s->pvp_state.value("sala").toString();
+        QCOMPARE(s->room().search_size, 0);
+        QCOMPARE(s->match().pvp_state.value("jugadores").toArray().size(), 2);
+        const QString room = s->match().pvp_state.value("sala").toString();
         QVERIFY(!room.isEmpty());
 
         // Lose the connection in the second round: back on the seat after the 2 s retry.
@@ -117,19 +118,20 @@ private slots:
                  qPrintable(heard.join(' ')));
         QCOMPARE(welcomes.last(), true);
         QVERIFY(h.now() - lost_at >= Session::RECONNECT_DELAY);
-        QVERIFY(h.run_live([&] { return s->pvp_state.value("sala").toString() == room; }, 5000));
+        QVERIFY(h.run_live([&] { return s->match().pvp_state.value("sala").toString() == room; },
+                           5000));
 
         // Played to the end; the result and the ranked profile are in Session's state.
-        QVERIFY2(h.run_live([&] { return !s->pvp_result.isEmpty(); }, 150000),
+        QVERIFY2(h.run_live([&] { return !s->match().pvp_result.isEmpty(); }, 150000),
                  qPrintable(heard.join(' ')));
-        QCOMPARE(s->pvp_result.value("tipo").toString(), QString("fin"));
-        QVERIFY(s->pvp_result.contains("motivo"));
-        QVERIFY(h.run_live([&] { return s->has_pr_change; }, 10000));
-        QVERIFY(h.run_live([&] { return !s->pvp_state.isEmpty() && !s->in_pvp(); }, 5000));
-        QCOMPARE(s->pvp_state.value("fase").toString(), QString("finished"));
-        QVERIFY(h.run_live([&] { return s->room.isEmpty(); }, 5000));
+        QCOMPARE(s->match().pvp_result.value("tipo").toString(), QString("fin"));
+        QVERIFY(s->match().pvp_result.contains("motivo"));
+        QVERIFY(h.run_live([&] { return s->account().has_pr_change; }, 10000));
+        QVERIFY(h.run_live([&] { return !s->match().pvp_state.isEmpty() && !s->in_pvp(); }, 5000));
+        QCOMPARE(s->match().pvp_state.value("fase").toString(), QString("finished"));
+        QVERIFY(h.run_live([&] { return s->room().info.isEmpty(); }, 5000));
         QVERIFY(!QFile::exists(h.data_path(Session::MATCH_FLAG_FILE)));
-        QVERIFY(s->online);
+        QVERIFY(s->connection().online);
         s->go_offline();
         server.stop();
     }

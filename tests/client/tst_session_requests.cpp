@@ -103,11 +103,11 @@ private slots:
         Session* s = h.session;
         QSignalSpy search(s, &Session::search_changed);
         s->search_event_match({{"id", 7}, {"jugadores", 4}});
-        QCOMPARE(s->search_size, 4);
-        QCOMPARE(s->search_event, QString("7"));
+        QCOMPARE(s->room().search_size, 4);
+        QCOMPARE(s->room().search_event, QString("7"));
         // Offline: nothing is sent, but the local search still ends.
         s->cancel_search();
-        QCOMPARE(s->search_size, 0);
+        QCOMPARE(s->room().search_size, 0);
         QCOMPARE(search.count(), 2);
         QVERIFY(h.sent().isEmpty());
         s->cancel_search(); // no search: nothing at all
@@ -160,8 +160,8 @@ private slots:
         QSignalSpy plaza(s, &Session::plaza_changed);
         s->leave_plaza();
         QCOMPARE(h.last_sent("plaza_salir").value("t").toString(), QString("plaza_salir"));
-        QVERIFY(s->plaza.isEmpty());
-        QVERIFY(s->plaza_chat_log.isEmpty());
+        QVERIFY(s->plaza().info.isEmpty());
+        QVERIFY(s->plaza().chat_log.isEmpty());
         QVERIFY(!s->plaza_wish());
         QCOMPARE(plaza.count(), 0);
     }
@@ -177,7 +177,8 @@ private slots:
         QCOMPARE(s->abandoned_room(), QString("DUELO"));
         QCOMPARE(h.sent_types(), QStringList{"salir_sala"});
         QVERIFY(!QFile::exists(h.data_path(Session::MATCH_FLAG_FILE)));
-        QVERIFY(s->pvp_state.isEmpty() && s->loading.isEmpty() && s->room.isEmpty());
+        QVERIFY(s->match().pvp_state.isEmpty() && s->room().loading.isEmpty() &&
+                s->room().info.isEmpty());
         QCOMPARE(s->game_screen(), QString());
         // A practice forgets the abandoned room.
         QVERIFY(s->start_practice("pvp"));
@@ -197,8 +198,9 @@ private slots:
         QSignalSpy any_search(s, &Session::search_changed);
         QSignalSpy any_online(s, &Session::connection_changed);
         s->go_offline();
-        QVERIFY(!s->online && !s->wanted());
-        QVERIFY(s->room.isEmpty() && s->ranking.isEmpty() && s->friends.isEmpty());
+        QVERIFY(!s->connection().online && !s->wanted());
+        QVERIFY(s->room().info.isEmpty() && s->social().ranking.isEmpty() &&
+                s->social().friends.isEmpty());
         QVERIFY(!s->plaza_wish());
         QCOMPARE(s->net()->token, QString());
         QCOMPARE(any_search.count() + any_online.count(), 0);
@@ -211,15 +213,15 @@ private slots:
         setup.id_token = "tok";
         SessionHarness h(setup);
         Session* s = h.session;
-        s->player_name = "Ana";
+        s->edit().settings.player_name = "Ana";
         h.handle({{"t", "carrera"}, {"carrera", QJsonObject{{"partidas", 1}}}});
         h.handle({{"t", "error"}, {"codigo", "cuenta_suspendida"}, {"motivo", "x"}});
         QSignalSpy suspension(s, &Session::suspension_changed);
         QVERIFY(!s->auth()->uid.isEmpty());
         s->logout();
         QVERIFY(s->auth()->uid.isEmpty());
-        QVERIFY(s->career.isEmpty() && s->suspension.isEmpty());
-        QCOMPARE(s->player_name, QString());
+        QVERIFY(s->account().career.isEmpty() && s->account().suspension.isEmpty());
+        QCOMPARE(s->settings().player_name, QString());
         QCOMPARE(suspension.count(), 1);
     }
 
@@ -231,7 +233,7 @@ private slots:
         QVERIFY(h.sent().isEmpty());
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().first().toString(), NetClient::ERROR_TOO_BIG);
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
     }
 
     void look_string_data() {
@@ -259,8 +261,8 @@ private slots:
         SessionHarness::Setup setup;
         setup.services.color_for = [](const QString& name) { return "HASH:" + name; };
         SessionHarness h(setup);
-        h.session->player_name = "Ana";
-        h.session->profile = profile;
+        h.session->edit().settings.player_name = "Ana";
+        h.session->edit().account.profile = profile;
         QTEST(h.session->my_look(), "look");
     }
 
@@ -268,9 +270,9 @@ private slots:
         SessionHarness h;
         Session* s = h.session;
         QCOMPARE(s->name_change_price(), 0);
-        s->profile = {{"nombre_cambiado", 1780000000}};
+        s->edit().account.profile = {{"nombre_cambiado", 1780000000}};
         QCOMPARE(s->name_change_price(), 200);
-        s->profile = {{"nombre_cambiado", 1780000000}, {"elegir_nombre", true}};
+        s->edit().account.profile = {{"nombre_cambiado", 1780000000}, {"elegir_nombre", true}};
         QCOMPARE(s->name_change_price(), 0);
     }
 
@@ -283,7 +285,7 @@ private slots:
         QVERIFY(s->owns("color:verde"));
         const QString paid = Cosmetics::of_type("emote").last();
         QVERIFY(!s->owns(paid));
-        s->profile = {{"inventario", QJsonArray{paid}}, {"bits", 35}};
+        s->edit().account.profile = {{"inventario", QJsonArray{paid}}, {"bits", 35}};
         QCOMPARE(s->bits(), 35);
         QCOMPARE(s->my_emotes().mid(0, 3), free);
         QVERIFY(s->my_emotes().contains(paid));
@@ -308,7 +310,7 @@ private slots:
         QCOMPARE(s->game_screen(), QString(Screens::GAME));
         h.handle({{"t", "cargando"}, {"sala", "Y"}});
         QCOMPARE(s->game_screen(), QString(Screens::LOADING));
-        s->profile = {{"borrado_pedido", 1780000000.5}};
+        s->edit().account.profile = {{"borrado_pedido", 1780000000.5}};
         QCOMPARE(s->account_deletion_requested(), 1780000000.5);
         QVERIFY(!s->sales_hidden());
         SessionHarness::Setup ios;

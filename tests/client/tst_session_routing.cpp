@@ -19,37 +19,37 @@ class TestSessionRouting : public QObject {
         const QStringList parts = path.split('.');
         const QString name = parts.first();
         const QHash<QString, QJsonValue> top = {
-            {"online", s.online},
-            {"player_id", s.player_id},
-            {"player_name", s.player_name},
-            {"profile", s.profile},
-            {"pr_change", s.pr_change},
-            {"has_pr_change", s.has_pr_change},
-            {"room", s.room},
-            {"chat_log", s.chat_log},
-            {"queue", s.queue},
-            {"search_size", s.search_size},
-            {"loading", s.loading},
-            {"state", s.state},
-            {"final_result", s.final_result},
-            {"pvp_state", s.pvp_state},
-            {"pvp_result", s.pvp_result},
-            {"pending_result", s.pending_result},
-            {"salas", s.salas},
-            {"ranking", s.ranking},
-            {"rankings", s.rankings},
-            {"friends", s.friends},
-            {"plaza", s.plaza},
-            {"plaza_chat_log", s.plaza_chat_log},
-            {"minigame_tables", s.minigame_tables},
-            {"events", QJsonArray::fromStringList(s.events)},
-            {"shop", s.shop},
-            {"battle_pass", s.battle_pass},
-            {"career", s.career},
-            {"notices", int(s.notices.size())},
-            {"update_required", s.update_required},
+            {"online", s.connection().online},
+            {"player_id", s.account().player_id},
+            {"player_name", s.settings().player_name},
+            {"profile", s.account().profile},
+            {"pr_change", s.account().pr_change},
+            {"has_pr_change", s.account().has_pr_change},
+            {"room", s.room().info},
+            {"chat_log", s.room().chat_log},
+            {"queue", s.room().queue},
+            {"search_size", s.room().search_size},
+            {"loading", s.room().loading},
+            {"state", s.match().state},
+            {"final_result", s.match().final_result},
+            {"pvp_state", s.match().pvp_state},
+            {"pvp_result", s.match().pvp_result},
+            {"pending_result", s.match().pending_result},
+            {"salas", s.room().salas},
+            {"ranking", s.social().ranking},
+            {"rankings", s.social().rankings},
+            {"friends", s.social().friends},
+            {"plaza", s.plaza().info},
+            {"plaza_chat_log", s.plaza().chat_log},
+            {"minigame_tables", s.plaza().minigame_tables},
+            {"events", QJsonArray::fromStringList(s.economy().events)},
+            {"shop", s.economy().shop},
+            {"battle_pass", s.economy().battle_pass},
+            {"career", s.account().career},
+            {"notices", int(s.notices().texts.size())},
+            {"update_required", s.connection().update_required},
             {"maintenance_left", s.maintenance_left()},
-            {"suspension", s.suspension},
+            {"suspension", s.account().suspension},
         };
         QJsonValue v = top.value(name);
         for (int i = 1; i < parts.size(); ++i)
@@ -230,13 +230,13 @@ private slots:
         QSignalSpy maintenance(h.session, &Session::maintenance_changed);
         bool state_when_welcomed = false;
         connect(h.session, &Session::welcomed, this,
-                [&](bool) { state_when_welcomed = !h.session->state.isEmpty(); });
+                [&](bool) { state_when_welcomed = !h.session->match().state.isEmpty(); });
         h.handle(SessionHarness::welcome({{"reconectado", reconnected}}));
         QCOMPARE(state_when_welcomed, reconnected);
-        QVERIFY(h.session->online);
-        QCOMPARE(h.session->maintenance_deadline, -1.0);
+        QVERIFY(h.session->connection().online);
+        QCOMPARE(h.session->connection().maintenance_deadline, -1.0);
         QCOMPARE(maintenance.count(), 1);
-        QCOMPARE(h.session->profile.value("nombre").toString(), QString("Tester"));
+        QCOMPARE(h.session->account().profile.value("nombre").toString(), QString("Tester"));
     }
 
     void new_room_code_clears_the_chat() {
@@ -244,18 +244,19 @@ private slots:
         h.handle({{"t", "sala"}, {"codigo", "AAAAA"}});
         h.handle({{"t", "chat"}, {"nombre", "Bo"}, {"frase", 1}});
         h.handle({{"t", "sala"}, {"codigo", "AAAAA"}});
-        QCOMPARE(h.session->chat_log.size(), 1);
+        QCOMPARE(h.session->room().chat_log.size(), 1);
         h.handle({{"t", "sala"}, {"codigo", "BBBBB"}});
-        QCOMPARE(h.session->chat_log.size(), 0);
+        QCOMPARE(h.session->room().chat_log.size(), 0);
     }
 
     void chat_logs_keep_thirty() {
         SessionHarness h;
         for (int i = 1; i <= 31; ++i)
             h.handle({{"t", "chat"}, {"nombre", "Bo"}, {"texto", QString::number(i)}});
-        QCOMPARE(h.session->chat_log.size(), 30);
-        QCOMPARE(h.session->chat_log.first().toObject().value("texto").toString(), QString("2"));
-        QVERIFY(h.session->plaza_chat_log.isEmpty());
+        QCOMPARE(h.session->room().chat_log.size(), 30);
+        QCOMPARE(h.session->room().chat_log.first().toObject().value("texto").toString(),
+                 QString("2"));
+        QVERIFY(h.session->plaza().chat_log.isEmpty());
     }
 
     void invitation_into_a_new_room() {
@@ -288,7 +289,7 @@ private slots:
         h.handle({{"t", "estado"}, {"sala", "ABCDE"}, {"fase", "terminada"}});
         QVERIFY(!QFile::exists(flag));
         QCOMPARE(views.count(), 1);
-        QCOMPARE(h.session->state.value("fase").toString(), QString("terminada"));
+        QCOMPARE(h.session->match().state.value("fase").toString(), QString("terminada"));
         h.handle({{"t", "estado_pvp"}, {"sala", "DUELO"}, {"fase", "choosing"}});
         QVERIFY(QFile::exists(flag));
         h.handle({{"t", "partida_anulada"}, {"modo", "pvp"}, {"motivo", "falla_servidor"}});
@@ -341,7 +342,7 @@ private slots:
             h.handle({{"t", "en_cola"}, {"jugadores", 3}, {"esperando", 1}});
         QSignalSpy errors(h.session, &Session::error_received);
         h.handle({{"t", "error"}, {"codigo", code}});
-        QCOMPARE(h.session->search_size == 0, search_ends);
+        QCOMPARE(h.session->room().search_size == 0, search_ends);
         QCOMPARE(errors.count(), reported ? 1 : 0);
     }
 
@@ -353,7 +354,7 @@ private slots:
         h.inject({{"t", "error"}, {"codigo", "sesion_en_otro_lugar"}});
         h.step();
         QVERIFY(!h.session->wanted());
-        QVERIFY(!h.session->online);
+        QVERIFY(!h.session->connection().online);
         QCOMPARE(errors.count(), 1);
         h.advance(5.0);
         QCOMPARE(h.network.attempts(), 1);
@@ -366,27 +367,28 @@ private slots:
         };
         SessionHarness h(setup);
         h.handle({{"t", "entrega"}, {"tipo", "bits"}, {"valor", 0}});
-        QVERIFY(h.session->notices.isEmpty());
+        QVERIFY(h.session->notices().texts.isEmpty());
         h.handle({{"t", "entrega"}, {"tipo", "bits"}, {"valor", 50}});
-        QCOMPARE(h.session->notices.size(), 1);
+        QCOMPARE(h.session->notices().texts.size(), 1);
         const auto line = [](const char* key, const QString& list) {
             return engine::Tr::t(key, {{"lista", list}});
         };
-        QCOMPARE(h.session->notices.last(), line("NOTICE_GRANT", "+50 Zerorodas"));
-        QVERIFY(h.session->notice_items.last().isEmpty());
+        QCOMPARE(h.session->notices().texts.last(), line("NOTICE_GRANT", "+50 Zerorodas"));
+        QVERIFY(h.session->notices().items.last().isEmpty());
         h.handle(
             {{"t", "premios"}, {"items", QJsonArray{"marco:oro", "pose:baile"}}, {"bits", 20}});
-        QCOMPARE(h.session->notices.last(), line("NOTICE_REWARDS", "ORO, BAILE, +20 Zerorodas"));
-        QCOMPARE(h.session->notice_items.last(), (QStringList{"marco:oro", "pose:baile"}));
+        QCOMPARE(h.session->notices().texts.last(),
+                 line("NOTICE_REWARDS", "ORO, BAILE, +20 Zerorodas"));
+        QCOMPARE(h.session->notices().items.last(), (QStringList{"marco:oro", "pose:baile"}));
         h.handle({{"t", "entrega"}, {"tipo", "titulo"}, {"valor", "x"}});
-        QCOMPARE(h.session->notices.size(), 2);
+        QCOMPARE(h.session->notices().texts.size(), 2);
     }
 
     void maintenance_countdown() {
         SessionHarness h;
         h.advance(10.0);
         h.handle({{"t", "mantenimiento"}, {"segundos", 90}});
-        QCOMPARE(h.session->maintenance_deadline, h.now() + 90.0);
+        QCOMPARE(h.session->connection().maintenance_deadline, h.now() + 90.0);
         h.advance(30.0);
         QVERIFY(qAbs(h.session->maintenance_left() - 60.0) < 1e-6);
         h.pass_time(100.0);
@@ -415,7 +417,7 @@ private slots:
         h.handle({{"t", "plaza"}, {"numero", 3}});
         h.clear_sent();
         h.handle(SessionHarness::welcome({{"reconectado", true}}));
-        QVERIFY(h.session->plaza.isEmpty());
+        QVERIFY(h.session->plaza().info.isEmpty());
         QCOMPARE(h.sent_of("plaza_entrar").size(), 1);
         QVERIFY(!h.last_sent("plaza_entrar").contains("plaza"));
         // Moved out for a room: not re-entered.

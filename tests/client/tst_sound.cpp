@@ -188,7 +188,7 @@ private slots:
         Session::Options options;
         options.data_dir = dir.path();
         Session session(options);
-        session.player_name = "Ana";
+        session.edit().settings.player_name = "Ana";
         Fixture f;
         f.sound->attach_session(&session);
         auto heard = [&f] {
@@ -203,7 +203,7 @@ private slots:
                  WavSound::load(Sound::EFFECTS_DIR + "mensaje.wav")->data);
         QCOMPARE(heard(), 1);
         // In a room the player's name there counts, not the account's.
-        session.room = QJsonObject{{"tu_nombre", "Ana 2"}};
+        session.edit().room.info = QJsonObject{{"tu_nombre", "Ana 2"}};
         emit session.chat_received(QJsonObject{{"nombre", "Ana 2"}});
         QCOMPARE(heard(), 0);
         emit session.chat_received(QJsonObject{{"nombre", "Ana"}});

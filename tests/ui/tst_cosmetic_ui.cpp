@@ -259,7 +259,7 @@ private slots:
         delete bare.fila;
 
         auto* session = new Session(options);
-        session->profile.insert("bits", 4321);
+        session->edit().account.profile.insert("bits", 4321);
         tree.add_child(session);
         CosmeticUi::ScreenHeader h = CosmeticUi::header("NAV_BACK", "bits", QColor("#ffcc00"));
         QCOMPARE(h.fila->objectName(), "Encabezado");
@@ -293,12 +293,12 @@ private slots:
         // A name style before the player has a name: the catalogue's preview too.
         auto* session = new Session(options);
         tree.add_child(session);
-        session->player_name.clear();
+        session->edit().settings.player_name.clear();
         engine::Control* nameless = CosmeticUi::thumbnail("nombre:arcoiris");
         QVERIFY(!nameless->find_node("MiNombreMuestra"));
         delete nameless;
 
-        session->player_name = "Ada";
+        session->edit().settings.player_name = "Ada";
         engine::Control* mine = CosmeticUi::thumbnail("nombre:arcoiris", 2);
         QCOMPARE(mine->objectName(), "Miniatura");
         auto* marquee = mine->find<MarqueeLabel>("MiNombreMuestra");
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(CosmeticArt::name_material(marquee->label));
 
         // A name that reads like a text key is the player's name all the same.
-        session->player_name = "GAME_HELP";
+        session->edit().settings.player_name = "GAME_HELP";
         std::unique_ptr<engine::Control> keyish(CosmeticUi::thumbnail("nombre:arcoiris", 1));
         auto* shown = keyish->find<MarqueeLabel>("MiNombreMuestra");
         QVERIFY(shown);
@@ -328,8 +328,8 @@ private slots:
         options.data_dir = dir.path();
         engine::SceneTree tree;
         auto* session = new Session(options);
-        session->profile.insert("bits", 12840);
-        session->player_name = "Ada";
+        session->edit().account.profile.insert("bits", 12840);
+        session->edit().settings.player_name = "Ada";
         tree.add_child(session);
         CosmeticUi::ScreenHeader h = CosmeticUi::header("NAV_BACK", "bits", QColor("#ffcc00"));
         h.subtitulo->set_text("Subtitulo de prueba");

@@ -40,8 +40,8 @@ struct Stage {
         QJsonArray inv;
         for (const QString& id : inventory)
             inv.append(id);
-        session->profile = QJsonObject{{"inventario", inv}};
-        session->online = true;
+        session->edit().account.profile = QJsonObject{{"inventario", inv}};
+        session->edit().connection.online = true;
         tree.add_child(menu);
         frame();
     }
@@ -164,17 +164,17 @@ private slots:
 
     void offline_disables_emotes_but_not_the_mute_switch() {
         Stage s;
-        s.session->online = false;
-        s.session->mute_emotes = true;
+        s.session->edit().connection.online = false;
+        s.session->edit().settings.mute_emotes = true;
         QSignalSpy own_toggle(s.menu->mute_switch(), &CheckBox::toggled);
         s.menu->toggle();
         QVERIFY(s.all_disabled());
         QVERIFY(s.menu->mute_switch()->is_pressed()); // taken from the session...
         QCOMPARE(own_toggle.count(), 0);              // ...without raising its toggle
         s.menu->mute_switch()->set_pressed(false);    // as a click does
-        QCOMPARE(s.session->mute_emotes, false);
+        QCOMPARE(s.session->settings().mute_emotes, false);
         s.menu->mute_switch()->set_pressed(true);
-        QCOMPARE(s.session->mute_emotes, true);
+        QCOMPARE(s.session->settings().mute_emotes, true);
     }
 
     void favourites_lead_and_unowned_ones_fall_back_to_the_owned_data() {
@@ -194,7 +194,7 @@ private slots:
         QFETCH(int, owned);
         QFETCH(QStringList, first);
         Stage s(owned_emotes(owned));
-        s.session->favorite_emotes = favourites;
+        s.session->edit().settings.favorite_emotes = favourites;
         s.menu->toggle();
         const QStringList names = s.names();
         QVERIFY(names.size() <= Session::EMOTE_BAR);

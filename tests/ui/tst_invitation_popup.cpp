@@ -88,8 +88,8 @@ private slots:
         PopupStage stage;
         InvitationPopup* popup = popup_on(stage);
         if (in_room)
-            stage.session->room = QJsonObject{{"codigo", "MINE"}};
-        stage.session->search_size = searching;
+            stage.session->edit().room.info = QJsonObject{{"codigo", "MINE"}};
+        stage.session->edit().room.search_size = searching;
         stage.session->handle_message(
             {{"t", "invitacion"}, {"codigo", "ZZ11"}, {"anfitrion", "Bo"}, {"tamano", 3}});
         stage.frames(2);

@@ -164,7 +164,7 @@ private slots:
         PopupStage stage;
         const QJsonObject record{{"modo", "pvp"}, {"resultado", "derrota"}, {"motivo", "abandono"}};
         if (pending_at_open)
-            stage.session->pending_result = record;
+            stage.session->edit().match.pending_result = record;
         auto* popup = new LastResultPopup;
         stage.screen->add_child(popup);
         popup->follow(stage.session);
@@ -177,7 +177,7 @@ private slots:
             stage.session->handle_message(message);
             stage.frames(2);
             QVERIFY(popup->isVisible());
-            QVERIFY(!stage.session->pending_result.isEmpty());
+            QVERIFY(!stage.session->match().pending_result.isEmpty());
         }
         QCOMPARE(popup->line("Resultado")->text(), Tr::t("PVP_LOSE"));
         // The veil takes a click without closing; only "Entendido" does.
@@ -192,7 +192,7 @@ private slots:
         stage.click(popup->ok_button());
         QCOMPARE(closed.count(), 1);
         QVERIFY(hidden_when_told);
-        QVERIFY(stage.session->pending_result.isEmpty());
+        QVERIFY(stage.session->match().pending_result.isEmpty());
     }
 };
 

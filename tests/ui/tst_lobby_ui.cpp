@@ -375,9 +375,9 @@ private slots:
         o.clock = [] { return 0.0; };
         auto* session = new Session(o);
         tree.add_child(session);
-        session->player_name = "Marisol";
+        session->edit().settings.player_name = "Marisol";
         if (!look.isEmpty())
-            session->profile = QJsonObject{{"netizen", look}};
+            session->edit().account.profile = QJsonObject{{"netizen", look}};
         const QString shown = look.isEmpty() ? Avatar::color_for("Marisol") : session->my_netizen();
         QVERIFY(!shown.isEmpty());
 

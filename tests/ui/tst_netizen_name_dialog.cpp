@@ -54,9 +54,9 @@ struct Stage {
         session = new Session(o);
         tree.add_child(session);
         session->net()->connect_to(QStringLiteral("ws://127.0.0.1:1/ws"));
-        session->profile = profile;
-        session->player_name = name;
-        session->online = true;
+        session->edit().account.profile = profile;
+        session->edit().settings.player_name = name;
+        session->edit().connection.online = true;
         tree.add_child(screen);
         screen->set_size(QSizeF(480, 300));
         tree.setSceneRect(0, 0, 480, 300);

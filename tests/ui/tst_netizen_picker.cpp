@@ -100,13 +100,13 @@ struct Stage {
         QJsonArray inv;
         for (const QString& id : s.inventory)
             inv.append(id);
-        session->profile = QJsonObject{
+        session->edit().account.profile = QJsonObject{
             {"netizen", s.netizen}, {"equipado", s.equipped}, {"inventario", inv}, {"bits", 300}};
-        session->player_name = s.player_name;
-        session->player_id = s.player_id;
-        session->online = s.online;
-        session->room = s.room;
-        session->favorite_emotes = s.favorites;
+        session->edit().settings.player_name = s.player_name;
+        session->edit().account.player_id = s.player_id;
+        session->edit().connection.online = s.online;
+        session->edit().room.info = s.room;
+        session->edit().settings.favorite_emotes = s.favorites;
         tree.setSceneRect(0, 0, 640, 360);
         host = std::make_unique<ScreenHost>(&tree);
         host->set_viewport_size(QSizeF(640, 360));
@@ -222,7 +222,7 @@ private slots:
         st.frame();
         QVERIFY(!st.picker);
         QVERIFY(st.of("netizen").isEmpty());
-        QVERIFY(st.session->favorite_emotes.isEmpty());
+        QVERIFY(st.session->settings().favorite_emotes.isEmpty());
     }
 
     void tabs_list_owned_items_data() {
@@ -419,7 +419,7 @@ private slots:
                      Tr::t("LOCKER_EMOTES_PICKED", {{"n", int(bar.size())}, {"max", 8}}));
         }
         st.picker->close();
-        QCOMPARE(st.session->favorite_emotes, saved ? bar : QStringList());
+        QCOMPARE(st.session->settings().favorite_emotes, saved ? bar : QStringList());
         QVERIFY(st.of("netizen").isEmpty());
         Q_UNUSED(start);
     }
@@ -474,7 +474,7 @@ private slots:
         QVERIFY(dialog);
         QVERIFY(!dialog->choosing);
         st.snapshot("casillero_renombrar");
-        st.session->player_name = "Nova";
+        st.session->edit().settings.player_name = "Nova";
         emit st.session->name_changed("Nova");
         st.frame();
         QVERIFY(!st.picker->find<NetizenNameDialog>(NetizenNameDialog::NODE_NAME));

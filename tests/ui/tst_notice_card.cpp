@@ -180,12 +180,12 @@ private slots:
         PopupStage stage;
         const QString listed = QString::fromLatin1(Cosmetics::CATALOG[5].id);
         stage.session->add_notice("PVP_WIN", {listed});
-        stage.session->notices.append("sin objetos");
-        QCOMPARE(stage.session->notice_items.size(), 1);
+        stage.session->edit().notices.texts.append("sin objetos");
+        QCOMPARE(stage.session->notices().items.size(), 1);
         NoticeCard* cards = card_on(stage);
         cards->take_notices(stage.session);
-        QVERIFY(stage.session->notices.isEmpty());
-        QVERIFY(stage.session->notice_items.isEmpty());
+        QVERIFY(stage.session->notices().texts.isEmpty());
+        QVERIFY(stage.session->notices().items.isEmpty());
         stage.advance(0.5);
         QVERIFY(cards->card()->find_node("Miniatura"));
         QCOMPARE(cards->queued(), 1);

@@ -57,7 +57,7 @@ struct Stage {
     void lose() {
         h.session->go_online();
         h.connect_and_welcome();
-        QVERIFY(h.session->online);
+        QVERIFY(h.session->connection().online);
         h.close_from_server();
         h.step();
         QVERIFY(h.session->is_reconnecting());

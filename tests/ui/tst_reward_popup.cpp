@@ -147,7 +147,7 @@ private slots:
         QFETCH(QStringList, items);
         QFETCH(bool, wearable);
         PopupStage stage;
-        stage.session->player_name = "Nico";
+        stage.session->edit().settings.player_name = "Nico";
         RewardPopup* popup = RewardPopup::open_on(stage.screen, items);
         stage.advance(2.0);
         QCOMPARE(popup->wear_button() != nullptr, wearable);
@@ -178,7 +178,7 @@ private slots:
     void closing_happens_once() {
         QFETCH(bool, wear);
         PopupStage stage;
-        stage.session->profile = QJsonObject{{"netizen", "azul"}};
+        stage.session->edit().account.profile = QJsonObject{{"netizen", "azul"}};
         QPointer<RewardPopup> popup = RewardPopup::open_on(stage.screen, {"pose:cafe"});
         QSignalSpy closed(popup.data(), &RewardPopup::closed);
         stage.advance(2.0);
@@ -247,12 +247,12 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QJsonObject, expected);
         PopupStage stage;
-        stage.session->player_name = "Nico";
+        stage.session->edit().settings.player_name = "Nico";
         QJsonObject profile{
             {"equipado", QJsonObject{{"marco", "marco:neon"}, {"mascota", "mascota:chip"}}}};
         if (!netizen.isEmpty())
             profile.insert("netizen", netizen);
-        stage.session->profile = profile;
+        stage.session->edit().account.profile = profile;
         RewardPopup::wear(id);
         const QList<QJsonObject> sent = stage.sent("netizen");
         QCOMPARE(sent.size(), 1);

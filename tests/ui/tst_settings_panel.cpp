@@ -71,8 +71,8 @@ struct Stage {
         o.socket_factory = [this] { return std::make_unique<RecordingSocket>(&sent); };
         session = new Session(o);
         tree.add_child(session);
-        session->player_name = QStringLiteral("Ana");
-        session->player_id = player_id;
+        session->edit().settings.player_name = QStringLiteral("Ana");
+        session->edit().account.player_id = player_id;
         panel = new SettingsPanel(session);
         panel->allow_logout = allow_logout;
         panel->allow_account = allow_account;
@@ -180,21 +180,21 @@ private slots:
         }
         QVariant got;
         if (field == "master_volume")
-            got = s.session->master_volume;
+            got = s.session->settings().master_volume;
         else if (field == "music_volume")
-            got = s.session->music_volume;
+            got = s.session->settings().music_volume;
         else if (field == "sfx_volume")
-            got = s.session->sfx_volume;
+            got = s.session->settings().sfx_volume;
         else if (field == "muted")
-            got = s.session->muted;
+            got = s.session->settings().muted;
         else if (field == "effects_intensity")
-            got = s.session->effects_intensity;
+            got = s.session->settings().effects_intensity;
         else if (field == "graphics_quality")
-            got = s.session->graphics_quality;
+            got = s.session->settings().graphics_quality;
         else if (field == "reduce_motion")
-            got = s.session->reduce_motion;
+            got = s.session->settings().reduce_motion;
         else if (field == "language")
-            got = s.session->language;
+            got = s.session->settings().language;
         QCOMPARE(got.toString(), expected.toString());
         QCOMPARE(s.saved(section, key).toVariant().toString(), expected.toString());
         if (section == "audio")
@@ -239,7 +239,7 @@ private slots:
         s.session->set_music_volume(volume);
         s.session->set_effects_intensity(volume);
         s.session->set_graphics_quality(quality);
-        QCOMPARE(s.session->music_volume, shown);
+        QCOMPARE(s.session->settings().music_volume, shown);
         QCOMPARE(int(s.panel->audio()->slider("Musica")->value()), shown);
         QCOMPARE(s.panel->audio()->value_label("Musica")->text(), QString::number(shown) + " %");
         QCOMPARE(int(s.panel->graphics()->intensity()->value()), shown);
@@ -419,7 +419,7 @@ private slots:
         Stage s;
         if (wanted)
             s.session->go_online();
-        s.session->online = online;
+        s.session->edit().connection.online = online;
         s.panel->open();
         QCOMPARE(s.panel->server_status()->text(), QString("● ") + Tr::t(key));
         QCOMPARE(s.panel->server_status()->theme_color("font_color"), colour);
@@ -434,7 +434,7 @@ private slots:
     void account_fields_need_a_player_id() {
         QFETCH(QString, id);
         Stage s(true, false, id);
-        s.session->profile = QJsonObject{{"pais", "MX"}};
+        s.session->edit().account.profile = QJsonObject{{"pais", "MX"}};
         s.panel->open("cuenta");
         const bool has = !id.isEmpty();
         QCOMPARE(s.part<Label>("IdJugador") != nullptr, has);
@@ -489,8 +489,8 @@ private slots:
 
         // A profile naming an institution swaps the field for its name and a leave button,
         // which leaves at once.
-        s.session->profile = QJsonObject{{"institucion_nombre", "Colegio Nocturno"}};
-        emit s.session->profile_changed(s.session->profile);
+        s.session->edit().account.profile = QJsonObject{{"institucion_nombre", "Colegio Nocturno"}};
+        emit s.session->profile_changed(s.session->account().profile);
         QCOMPARE(s.part<Label>("Institucion")->text(), QString("Colegio Nocturno"));
         QVERIFY(!s.part<Control>("CodigoInstitucion"));
         emit s.part<Button>("SalirInstitucion")->pressed();
@@ -523,8 +523,8 @@ private slots:
 
         // The server answers with the profile: the row now offers to cancel, at once.
         const qint64 at = 1767225600; // 2026-01-01 00:00 UTC
-        s.session->profile = QJsonObject{{"borrado_pedido", double(at)}};
-        emit s.session->profile_changed(s.session->profile);
+        s.session->edit().account.profile = QJsonObject{{"borrado_pedido", double(at)}};
+        emit s.session->profile_changed(s.session->account().profile);
         QCOMPARE(button->text(), Tr::t("DELETE_ACCOUNT_CANCEL"));
         const QString date = AccountSection::local_date(at);
         QCOMPARE(date,
@@ -547,7 +547,7 @@ private slots:
         Stage s(false, true, "P-3");
         s.panel->open("cuenta");
         s.panel->close();
-        s.session->player_name = "Beto";
+        s.session->edit().settings.player_name = "Beto";
         emit s.session->name_changed("Beto");
         QCOMPARE(s.part<Label>("NombreCuenta")->text(), QString("Ana"));
         s.panel->open("cuenta");
@@ -563,8 +563,8 @@ private slots:
 
     void name_that_reads_like_a_text_key_is_shown_as_typed() {
         Stage s(false, true, "P-3");
-        s.session->player_name = "GAME_HELP";
-        s.session->profile.insert("institucion_nombre", "NAV_BACK");
+        s.session->edit().settings.player_name = "GAME_HELP";
+        s.session->edit().account.profile.insert("institucion_nombre", "NAV_BACK");
         s.panel->open("cuenta");
         s.frame();
         QCOMPARE(s.part<Label>("NombreCuenta")->text(), QString("GAME_HELP"));

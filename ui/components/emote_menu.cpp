@@ -121,7 +121,7 @@ void EmoteMenu::toggle() {
         return;
     }
     Session* session = _session();
-    _mute->set_pressed_no_signal(session && session->mute_emotes);
+    _mute->set_pressed_no_signal(session && session->settings().mute_emotes);
 
     for (const auto& old : std::as_const(_buttons)) {
         if (old) {
@@ -132,7 +132,7 @@ void EmoteMenu::toggle() {
     _buttons.clear();
 
     const bool waiting = _ready > _now();
-    const bool online = session && session->online;
+    const bool online = session && session->connection().online;
     if (session) {
         for (const QString& id : session->emote_bar())
             _add_button(id, !waiting && online);

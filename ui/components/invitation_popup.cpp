@@ -78,7 +78,7 @@ void InvitationPopup::follow(Session* session) {
         return;
     QPointer<Session> guard(session);
     connect(session, &Session::invitation_received, this, [this, guard](const QJsonObject& m) {
-        if (guard && guard->room.isEmpty() && guard->search_size == 0)
+        if (guard && !guard->room().in_room() && !guard->room().searching())
             show_invite(m);
     });
     connect(this, &InvitationPopup::accepted, session, [guard](const QString& code) {

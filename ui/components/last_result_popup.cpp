@@ -132,11 +132,11 @@ void LastResultPopup::follow(Session* session) {
     connect(session, &Session::pending_result_received, this, &LastResultPopup::show_result);
     connect(this, &LastResultPopup::closed, session, [guard] {
         if (guard)
-            guard->pending_result = QJsonObject();
+            guard->forget_pending_result();
     });
     call_next_frame([this, guard] {
-        if (guard && !guard->pending_result.isEmpty())
-            show_result(guard->pending_result);
+        if (guard && !guard->match().pending_result.isEmpty())
+            show_result(guard->match().pending_result);
     });
 }
 

@@ -109,7 +109,7 @@ void NetizenNameDialog::_build() {
     _field->set_placeholder(engine::Tr::t(QStringLiteral("SETTINGS_NAME_PLACEHOLDER")));
     _field->set_max_length(LobbyRules::NAME_MAX);
     if (!choosing && session)
-        _field->set_text(session->player_name.left(LobbyRules::NAME_MAX));
+        _field->set_text(session->settings().player_name.left(LobbyRules::NAME_MAX));
     connect(_field, &engine::LineEdit::text_submitted, this, [this] { _submit(); });
     column->add_child(_field);
     add_counter(_field);

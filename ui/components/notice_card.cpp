@@ -41,12 +41,9 @@ void NoticeCard::push(const QString& text, const QStringList& items, const QImag
 void NoticeCard::take_notices(Session* session) {
     if (!session)
         return;
-    const QStringList texts = session->notices;
-    const QList<QStringList> items = session->notice_items;
-    session->notices.clear();
-    session->notice_items.clear();
-    for (int i = 0; i < texts.size(); ++i)
-        push(texts.at(i), items.value(i));
+    const NoticeQueue waiting = session->take_notices();
+    for (int i = 0; i < waiting.texts.size(); ++i)
+        push(waiting.texts.at(i), waiting.items.value(i));
 }
 
 engine::PanelContainer* NoticeCard::_build(const Notice& notice) {

@@ -250,9 +250,9 @@ void RewardPopup::wear(const QString& id) {
         return;
     QString look = session->my_netizen();
     if (look.isEmpty())
-        look = Avatar::color_for(session->player_name);
+        look = Avatar::color_for(session->settings().player_name);
     const auto [colour, accessory] = NetizenArt::parse(look);
-    QJsonObject worn = session->profile.value("equipado").toObject();
+    QJsonObject worn = session->account().profile.value("equipado").toObject();
     const QString kind = Cosmetics::kind(id);
     const QString value = Cosmetics::value(id);
     if (kind == QLatin1String("color")) {

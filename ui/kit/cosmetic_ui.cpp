@@ -142,7 +142,7 @@ void CosmeticUi::set_bits(engine::Control* badge, qint64 amount, engine::Control
 
 engine::Control* CosmeticUi::thumbnail(const QString& id, int pixel_scale) {
     Session* s = session();
-    const QString name = s ? s->player_name : QString();
+    const QString name = s ? s->settings().player_name : QString();
     if (Cosmetics::kind(id) != QLatin1String("nombre") || name.isEmpty())
         return CosmeticArt::thumbnail(id, pixel_scale);
     auto* box = new engine::MarginContainer(QStringLiteral("Miniatura"));

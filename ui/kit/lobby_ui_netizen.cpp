@@ -32,7 +32,7 @@ void LobbyUi::empty_netizen(engine::Label* label, int scale, Session* session) {
         session = find_session(label);
     QString look = session ? session->my_netizen() : QString();
     if (look.isEmpty())
-        look = Avatar::color_for(session ? session->player_name : QString());
+        look = Avatar::color_for(session ? session->settings().player_name : QString());
 
     if (auto* old = label->find_node(FIGURE_NAME)) {
         old->setParentItem(nullptr);

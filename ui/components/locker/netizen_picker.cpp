@@ -98,7 +98,7 @@ void NetizenPicker::_open() {
     Session* session = _session();
     QString look = session ? session->my_netizen() : QString();
     if (look.isEmpty())
-        look = Avatar::color_for(session ? session->player_name : QString());
+        look = Avatar::color_for(session ? session->settings().player_name : QString());
     const auto [color, accessory] = NetizenArt::parse(look);
     _color = color;
     _accessory = accessory;
@@ -109,8 +109,8 @@ void NetizenPicker::_open() {
     _start_slots = _slots;
     _emotes = session ? session->emote_bar() : QStringList();
     _start_emotes = _emotes;
-    _can_rename =
-        session && session->online && !session->player_id.isEmpty() && session->room.isEmpty();
+    _can_rename = session && session->connection().online &&
+                  !session->account().player_id.isEmpty() && !session->room().in_room();
 }
 
 void NetizenPicker::_build() {
@@ -164,8 +164,8 @@ engine::Control* NetizenPicker::_build_stage_panel() {
     column->add_child(_stage);
 
     Session* session = _session();
-    _name = LobbyUi::plain_label(session ? session->player_name : QString(), 13, Palette::TEXT,
-                                 Label::HAlign::Center);
+    _name = LobbyUi::plain_label(session ? session->settings().player_name : QString(), 13,
+                                 Palette::TEXT, Label::HAlign::Center);
     _name->set_name(QStringLiteral("Nombre"));
     _name->set_theme_type_variation(QStringLiteral("Titulo"));
     column->add_child(_name);

@@ -87,7 +87,7 @@ void NetizenPicker::_refresh(bool sparkle, bool form_given) {
         _tiles << tile;
     }
     Session* session = _session();
-    if (session && session->room.isEmpty() && !session->sales_hidden()) {
+    if (session && !session->room().in_room() && !session->sales_hidden()) {
         _get_more = _make_get_more();
         _grid->add_child(_get_more);
     }
@@ -123,8 +123,8 @@ engine::Control* NetizenPicker::_picture(const QString& id) const {
         return NetizenArt::portrait_box(base + QStringLiteral("|%1=%2").arg(kind, value));
     if (kind == QLatin1String("nombre")) {
         Session* session = _session();
-        Label* name = LobbyUi::plain_label(session ? session->player_name : QString(), 12,
-                                           Palette::TEXT, Label::HAlign::Center);
+        Label* name = LobbyUi::plain_label(session ? session->settings().player_name : QString(),
+                                           12, Palette::TEXT, Label::HAlign::Center);
         name->set_theme_type_variation(QStringLiteral("Titulo"));
         name->set_custom_minimum_size(QSizeF(88, 0));
         name->set_ellipsis(true);

@@ -122,15 +122,16 @@ void AccountSection::rebuild() {
         address->set_h_size_flags(EXPAND_FILL);
         row->add_child(address);
     }
-    if (!_session->player_id.isEmpty()) {
+    if (!_session->account().player_id.isEmpty()) {
         _build_country();
         _build_institution();
     }
 }
 
 void AccountSection::_build_profile() {
-    const QString player =
-        _session->player_name.isEmpty() ? QStringLiteral("?") : _session->player_name;
+    const QString player = _session->settings().player_name.isEmpty()
+                               ? QStringLiteral("?")
+                               : _session->settings().player_name;
     auto* avatar = new Avatar(QStringLiteral("AvatarCuenta"));
     avatar->set_framed(true);
     avatar->set_player_name(player);
@@ -149,7 +150,7 @@ void AccountSection::_build_profile() {
     name->set_ellipsis(true);
     name->set_h_size_flags(EXPAND_FILL);
     column->add_child(name);
-    if (!_session->player_id.isEmpty()) {
+    if (!_session->account().player_id.isEmpty()) {
         auto* badges = new engine::HBoxContainer(QStringLiteral("FilaId"));
         badges->set_separation(4);
         auto* badge = new engine::PanelContainer(QStringLiteral("InsigniaId"));
@@ -158,15 +159,15 @@ void AccountSection::_build_profile() {
         box->content_margins = QMarginsF(4, 1, 4, 1);
         badge->add_stylebox_override("panel", box);
         auto* id = LobbyUi::label(
-            Tr::t(QStringLiteral("SETTINGS_ACCOUNT_ID"), {{"id", _session->player_id}}), 9,
-            Palette::YELLOW);
+            Tr::t(QStringLiteral("SETTINGS_ACCOUNT_ID"), {{"id", _session->account().player_id}}),
+            9, Palette::YELLOW);
         id->set_name(QStringLiteral("IdJugador"));
         badge->add_child(id);
         badges->add_child(badge);
         column->add_child(badges);
         QPointer<Session> session = _session;
         ClipboardButtons::add_copy(
-            badge, [session] { return session ? session->player_id : QString(); },
+            badge, [session] { return session ? session->account().player_id : QString(); },
             QStringLiteral("CopiarMiID"));
     }
     _profile->add_child(column);
@@ -205,7 +206,7 @@ void AccountSection::_build_country() {
     list->add_item(Tr::t(QStringLiteral("SETTINGS_COUNTRY_NONE")));
     for (const QString& code : codes)
         list->add_item(names.value(code));
-    const int at = int(_codes.indexOf(_session->profile.value("pais").toString()));
+    const int at = int(_codes.indexOf(_session->account().profile.value("pais").toString()));
     list->select(at > 0 ? at : 0);
     connect(list, &engine::OptionButton::item_selected, this, [this](int index) {
         if (_session && index >= 0 && index < _codes.size())
@@ -217,7 +218,7 @@ void AccountSection::_build_country() {
 void AccountSection::_build_institution() {
     auto* row = _field_row(QStringLiteral("FilaInstitucion"), QStringLiteral("casa"),
                            QStringLiteral("SETTINGS_FIELD_INSTITUTION"));
-    const QString current = _session->profile.value("institucion_nombre").toString();
+    const QString current = _session->account().profile.value("institucion_nombre").toString();
     if (!current.isEmpty()) {
         auto* name = LobbyUi::plain_label(current, 9, Palette::CYAN);
         name->set_name(QStringLiteral("Institucion"));
@@ -261,7 +262,7 @@ void AccountSection::_build_institution() {
 void AccountSection::refresh_deletion() {
     if (!_session)
         return;
-    _deletion->setVisible(_allow_logout && !_session->player_id.isEmpty());
+    _deletion->setVisible(_allow_logout && !_session->account().player_id.isEmpty());
     const double requested = _session->account_deletion_requested();
     if (requested > 0) {
         _note->set_text(

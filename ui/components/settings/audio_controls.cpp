@@ -80,13 +80,14 @@ engine::Label* AudioControls::value_label(const QString& part) const {
 void AudioControls::refresh() {
     if (!_session)
         return;
-    const int values[3] = {_session->master_volume, _session->music_volume, _session->sfx_volume};
+    const int values[3] = {_session->settings().master_volume, _session->settings().music_volume,
+                           _session->settings().sfx_volume};
     for (int i = 0; i < 3; ++i) {
         engine::Slider* s = slider(PARTS[i]);
         s->set_value_no_signal(values[i]);
-        s->slider()->setEnabled(!_session->muted);
-        s->set_self_tint(engine::Tint(1, 1, 1, _session->muted ? 0.5f : 1.0f));
+        s->slider()->setEnabled(!_session->settings().muted);
+        s->set_self_tint(engine::Tint(1, 1, 1, _session->settings().muted ? 0.5f : 1.0f));
         value_label(PARTS[i])->set_text(percent(values[i]));
     }
-    _mute->set_pressed_no_signal(_session->muted);
+    _mute->set_pressed_no_signal(_session->settings().muted);
 }

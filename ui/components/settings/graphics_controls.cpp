@@ -90,11 +90,11 @@ engine::Button* GraphicsControls::quality_button(const QString& quality) const {
 void GraphicsControls::refresh() {
     if (!_session)
         return;
-    const QString current = _session->graphics_quality;
+    const QString current = _session->settings().graphics_quality;
     for (const QString& q : Session::QUALITIES)
         SettingsLook::choice(quality_button(q), q == current, Palette::NEON_CYAN);
     _description->set_text_key(QStringLiteral("SETTINGS_QUALITY_DESC_") + current.toUpper());
-    _intensity->set_value_no_signal(_session->effects_intensity);
-    _intensity_value->set_text(QStringLiteral("%1 %").arg(_session->effects_intensity));
-    _reduce->set_pressed_no_signal(_session->reduce_motion);
+    _intensity->set_value_no_signal(_session->settings().effects_intensity);
+    _intensity_value->set_text(QStringLiteral("%1 %").arg(_session->settings().effects_intensity));
+    _reduce->set_pressed_no_signal(_session->settings().reduce_motion);
 }

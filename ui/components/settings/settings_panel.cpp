@@ -311,7 +311,7 @@ void SettingsPanel::refresh_languages() {
         return;
     for (const QString& code : Session::LANGUAGES)
         if (engine::Button* b = language_button(code))
-            SettingsLook::choice(b, code == _session->language, Palette::NEON_CYAN);
+            SettingsLook::choice(b, code == _session->settings().language, Palette::NEON_CYAN);
 }
 
 void SettingsPanel::refresh_server_status() {
@@ -322,7 +322,7 @@ void SettingsPanel::refresh_server_status() {
     if (_session->is_reconnecting()) {
         key = QStringLiteral("SETTINGS_SERVER_RECONNECTING");
         colour = Palette::YELLOW;
-    } else if (!_session->online) {
+    } else if (!_session->connection().online) {
         key = QStringLiteral("SETTINGS_SERVER_OFFLINE");
         colour = Palette::RED;
     }
