@@ -4,7 +4,6 @@
 
 #include "client/auth_client.h"
 #include "client/practice_match.h"
-#include "client/server_notices.h"
 #include "core/cosmetics.h"
 #include "engine/config_file.h"
 #include "engine/scene_tree.h"
@@ -156,10 +155,12 @@ void Session::_enter_tree() {
     // 10. The notices layer. Session draws nothing of its own: at the top of the scene it takes
     // the layer's level, so its notices stack above the screens and the lower layers.
     if (!parentItem())
-        setZValue(ServerNotices::LEVEL);
-    auto* layer = new ServerNotices();
-    _notices = layer;
-    add_child(layer);
+        setZValue(NOTICES_LEVEL);
+    if (services.make_notices) {
+        _notices = services.make_notices();
+        if (_notices)
+            add_child(_notices);
+    }
     set_process(true);
 }
 

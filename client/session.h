@@ -2,7 +2,6 @@
 
 #include "client/net_client.h"
 #include "client/practice_match.h"
-#include "client/server_notices.h"
 #include "client/session_state.h"
 #include "engine/node.h"
 #include "engine/platform_services.h"
@@ -45,6 +44,9 @@ struct SessionServices {
     std::function<void(const QString&)> set_festive;        // art's festive event
     std::function<QString(const QString& id)> display_name; // a cosmetic's shown name
     std::function<QString(const QString& name)> color_for;  // a name's default colour
+    // Builds the notices layer that Session keeps as its child for the whole run; without it
+    // Session shows no notices of its own.
+    std::function<engine::Node*()> make_notices;
 };
 
 // The client's global state node. It owns the account client ("Cuenta"), the network client
@@ -98,6 +100,8 @@ public:
     static const QStringList MATCH_MESSAGES;
     static const QStringList FULL_FPS_SCREENS;
     static constexpr double RANKING_REFRESH = 2.5;
+    // The level of the notices layer above the screens (over the layers of 20 and 40).
+    static constexpr int NOTICES_LEVEL = 50;
 
     using Options = SessionOptions;
     using Services = SessionServices;
@@ -137,7 +141,7 @@ public:
     AuthClient* auth() const { return _auth; }
     NetClient* net() const { return _net; }
     PracticeMatch* practice() const { return _practice; }
-    ServerNotices* notices_layer() const { return _notices; }
+    engine::Node* notices_layer() const { return _notices; }
 
     // ---- settings file and applying (session.cpp) ----
     QString settings_path() const;
@@ -365,7 +369,7 @@ private:
     AuthClient* _auth = nullptr;
     NetClient* _net = nullptr;
     QPointer<PracticeMatch> _practice;
-    QPointer<ServerNotices> _notices;
+    QPointer<engine::Node> _notices;
 
     bool _wanted = false;
     int _retries = 0;

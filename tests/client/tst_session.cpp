@@ -25,7 +25,9 @@ class TestSession : public QObject {
 
 private slots:
     void startup_builds_its_children() {
-        SessionHarness h;
+        SessionHarness::Setup setup;
+        setup.services.make_notices = [] { return new engine::Node(QStringLiteral("Capa")); };
+        SessionHarness h(setup);
         Session* s = h.session;
         QCOMPARE(s->process_mode(), engine::ProcessMode::Always);
         QVERIFY(s->auth() != nullptr);
@@ -33,13 +35,11 @@ private slots:
         QCOMPARE(s->auth()->parent(), s);
         QCOMPARE(s->net()->name(), QString("Net"));
         QVERIFY(s->has_child(s->net()));
-        ServerNotices* layer = s->notices_layer();
+        // The notices layer comes from the program's factory, as Session's own child.
+        engine::Node* layer = s->notices_layer();
         QVERIFY(layer && s->has_child(layer));
-        QCOMPARE(layer->name(), QString("AvisosServidor"));
-        QCOMPARE(s->zValue(), double(ServerNotices::LEVEL)); // above the layers of 20 and 40
-        for (engine::Node* part : {layer->maintenance_banner(), layer->update_card(),
-                                   layer->suspension_card(), layer->warning_card()})
-            QVERIFY(!part->isVisible());
+        QCOMPARE(layer->name(), QString("Capa"));
+        QCOMPARE(s->zValue(), double(Session::NOTICES_LEVEL)); // above the layers of 20 and 40
         // It does not connect by itself.
         h.advance(1.0);
         QCOMPARE(h.network.attempts(), 0);

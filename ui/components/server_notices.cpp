@@ -1,4 +1,4 @@
-#include "client/server_notices.h"
+#include "ui/components/server_notices.h"
 
 #include "client/session.h"
 #include "engine/screen_host.h"
@@ -15,14 +15,20 @@ engine::Node* hidden_child(engine::Node* parent, const QString& name) {
 
 } // namespace
 
+static_assert(ServerNotices::LEVEL == Session::NOTICES_LEVEL, "Session stacks at its layer's level");
+
+std::function<engine::Node*()> ServerNotices::factory() {
+    return [] { return new ServerNotices(); };
+}
+
 ServerNotices::ServerNotices() : engine::Node(NAME) {
     // Session itself draws nothing; this layer stacks above every screen.
     setZValue(LEVEL);
     set_process_mode(engine::ProcessMode::Always);
-    _maintenance = hidden_child(this, QStringLiteral("BannerMantenimiento"));
-    _update = hidden_child(this, QStringLiteral("TarjetaActualizacion"));
-    _suspension = hidden_child(this, QStringLiteral("TarjetaSuspension"));
-    _warning = hidden_child(this, QStringLiteral("TarjetaAviso"));
+    _maintenance = hidden_child(this, QStringLiteral("Mantenimiento"));
+    _update = hidden_child(this, QStringLiteral("Actualizar"));
+    _suspension = hidden_child(this, QStringLiteral("Suspendida"));
+    _warning = hidden_child(this, QStringLiteral("Aviso"));
 }
 
 void ServerNotices::_enter_tree() {

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class Session;
 
 // The notices layer that Session keeps as its child for the whole run: a maintenance
@@ -14,6 +16,8 @@ class ServerNotices : public engine::Node {
     Q_OBJECT
 public:
     static constexpr int LEVEL = 50;
+    // What the program hands Session to build its one layer.
+    static std::function<engine::Node*()> factory();
     static inline const QString NAME = QStringLiteral("AvisosServidor");
 
     ServerNotices();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <QSize>
+
+namespace engine {
+
+class SceneTree;
+class ScreenHost;
+
+// The program's window onto one scene tree: the scene is shown one to one (a scene pixel is a
+// window pixel), and the screen host's viewport follows the window's size, so screens lay
+// themselves out again on every resize instead of being scaled. The window never scrolls;
+// touches reach the tree as touches. Closing it emits `closing` first, so the owner can save
+// and disconnect before the event loop ends.
+class GameWindow : public QGraphicsView {
+    Q_OBJECT
+public:
+    static constexpr QSize DESKTOP_SIZE{1280, 720};
+    // Below this the screens' fixed panels no longer fit side by side.
+    static constexpr QSize MINIMUM_SIZE{800, 450};
+
+    GameWindow(SceneTree* tree, ScreenHost* screens, QWidget* parent = nullptr);
+
+signals:
+    void closing();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<ScreenHost> _screens;
+};
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#include "ui/client_program.h"
+
+#include "client/sound.h"
+#include "engine/game_window.h"
+#include "engine/platform_services.h"
+#include "ui/arte/netizen_art.h"
+#include "ui/components/avatar.h"
+#include "ui/components/crisp_text.h"
+#include "ui/components/server_notices.h"
+#include "ui/palette.h"
+#include "ui/screen_registry.h"
+#include "ui/text_floor.h"
+#include "ui/touch_scroll.h"
+
+SessionServices ClientProgram::services() {
+    SessionServices s;
+    s.set_effects = [](double v) { Palette::set_effects(v); };
+    s.set_festive = [](const QString& event) { NetizenArt::festive = event; };
+    s.color_for = [](const QString& name) { return Avatar::color_for(name); };
+    s.make_notices = ServerNotices::factory();
+    return s;
+}
+
+ClientProgram::ClientProgram(Config config) : _config(std::move(config)) {
+    _screens = new engine::ScreenHost(&_tree, this);
+    _screens->set_viewport_size(_config.window_size);
+    _globals = ClientGlobals::create(&_tree, _screens, services(), _config.options);
+    Session* session = _globals.session;
+    _saved_server_url = session->server_url;
+    if (!_config.server_url.isEmpty())
+        session->server_url = _config.server_url;
+
+    auto* floor = new TextFloor();
+    floor->set_fit([](int size) { return CrispText::fit(size); });
+    floor->set_even_spacing([] { CrispText::even_spacing(); });
+    _tree.addItem(floor);
+    _tree.addItem(new TouchScroll());
+    _tree.flush();
+
+    ScreenRegistry::register_all();
+}
+
+ClientProgram::~ClientProgram() {
+    shut_down();
+    delete _window.data();
+}
+
+void ClientProgram::start(bool run_clock) {
+    if (_config.window) {
+        _window = new engine::GameWindow(&_tree, _screens);
+        _window->setWindowTitle(QStringLiteral("Zentavo"));
+        _window->resize(_config.window_size);
+        connect(_window, &engine::GameWindow::closing, this, &ClientProgram::shut_down);
+        _window->show();
+        engine::PlatformServices::instance()->set_window(_window->windowHandle());
+    }
+    _screens->change_to(ScreenRegistry::START);
+    if (run_clock)
+        _tree.clock()->start();
+}
+
+void ClientProgram::shut_down() {
+    if (_shut_down || !_globals.session)
+        return;
+    _shut_down = true;
+    Session* session = _globals.session;
+    // An address given for this run only does not replace the player's own.
+    if (!_config.server_url.isEmpty() && session->server_url == _config.server_url)
+        session->server_url = _saved_server_url;
+    session->save_settings();
+    session->go_offline();
+    _tree.clock()->stop();
+}

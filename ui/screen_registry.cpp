@@ -1,0 +1,25 @@
+#include "ui/screen_registry.h"
+
+#include "engine/resource_loader.h"
+#include "ui/placeholder_screen.h"
+#include "ui/screens.h"
+
+using engine::ResourceLoader;
+
+QStringList ScreenRegistry::paths() {
+    return {START,          Screens::LOGIN, Screens::MAIN_LOBBY, Screens::PRIVATE_ROOMS,
+            Screens::RANKING, Screens::FRIENDS, Screens::GAME,   Screens::PVP,
+            Screens::SALAS,   Screens::LOADING, Screens::SHOP,   Screens::PASS,
+            Screens::CAREER,  Screens::PLAZA};
+}
+
+void ScreenRegistry::register_all() {
+    // One line per screen: its path, the factory of its root and the pictures worth decoding
+    // ahead, e.g.
+    //   ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
+
+    for (const QString& path : paths()) {
+        if (!ResourceLoader::has_scene(path))
+            ResourceLoader::register_scene(path, [path] { return new PlaceholderScreen(path); });
+    }
+}
