@@ -26,9 +26,9 @@ ClientProgram::ClientProgram(Config config) : _config(std::move(config)) {
     _screens->set_viewport_size(_config.window_size);
     _globals = ClientGlobals::create(&_tree, _screens, services(), _config.options);
     Session* session = _globals.session;
-    _saved_server_url = session->server_url;
+    _saved_server_url = session->settings().server_url;
     if (!_config.server_url.isEmpty())
-        session->server_url = _config.server_url;
+        session->edit().settings.server_url = _config.server_url;
 
     auto* floor = new TextFloor();
     floor->set_fit([](int size) { return CrispText::fit(size); });
@@ -65,8 +65,8 @@ void ClientProgram::shut_down() {
     _shut_down = true;
     Session* session = _globals.session;
     // An address given for this run only does not replace the player's own.
-    if (!_config.server_url.isEmpty() && session->server_url == _config.server_url)
-        session->server_url = _saved_server_url;
+    if (!_config.server_url.isEmpty() && session->settings().server_url == _config.server_url)
+        session->edit().settings.server_url = _saved_server_url;
     session->save_settings();
     session->go_offline();
     _tree.clock()->stop();

@@ -69,11 +69,11 @@ private slots:
     }
 
     void an_address_for_one_run_is_not_saved() {
-        const QString saved = ClientProgram(config()).session()->server_url;
+        const QString saved = ClientProgram(config()).session()->settings().server_url;
         ClientProgram program(config(QStringLiteral("ws://127.0.0.1:1/")));
-        QCOMPARE(program.session()->server_url, QString("ws://127.0.0.1:1/"));
+        QCOMPARE(program.session()->settings().server_url, QString("ws://127.0.0.1:1/"));
         program.shut_down();
-        QCOMPARE(program.session()->server_url, saved);
+        QCOMPARE(program.session()->settings().server_url, saved);
         QFile file(program.session()->settings_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("127.0.0.1:1"));
