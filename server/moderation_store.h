@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/moderation_rules.h"
 #include "server/database.h"
 #include "server/file_stamp.h"
 
@@ -18,7 +19,7 @@ class ModerationStore {
 public:
     static inline const QStringList LADDER = {QStringLiteral("aviso"), QStringLiteral("suspension"),
                                               QStringLiteral("permanente")};
-    static constexpr int SUSPENSION_DAYS = 7;
+    static constexpr int SUSPENSION_DAYS = ModerationRules::SUSPENSION_DAYS;
     static constexpr int DAY = 86400;
 
     explicit ModerationStore(const QString& path = QString());

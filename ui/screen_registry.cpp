@@ -1,6 +1,7 @@
 #include "ui/screen_registry.h"
 
 #include "engine/resource_loader.h"
+#include "ui/intro/intro.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screens.h"
 
@@ -15,8 +16,8 @@ QStringList ScreenRegistry::paths() {
 
 void ScreenRegistry::register_all() {
     // One line per screen: its path, the factory of its root and the pictures worth decoding
-    // ahead, e.g.
-    //   ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
+    // ahead.
+    ResourceLoader::register_scene(START, [] { return new Intro(); }, {Intro::LOGO});
 
     for (const QString& path : paths()) {
         if (!ResourceLoader::has_scene(path))

@@ -6,39 +6,61 @@
 
 #include <functional>
 
+namespace engine {
+class Button;
+class Label;
+} // namespace engine
+class MaintenanceBanner;
+class NoticeScreen;
 class Session;
 
-// The notices layer that Session keeps as its child for the whole run: a maintenance
-// countdown banner and three full-screen cards (update required, account suspended,
-// moderation warning), all hidden at first. Each part shows and hides from Session's own
-// signals and fields; the layer sends nothing. Drawn above the screens at LEVEL.
+// The notices layer that Session keeps as its child for the whole run: the maintenance
+// countdown banner and three full screens (update required, account suspended, moderation
+// warning), all hidden at first, each later one drawn over the earlier ones. They follow
+// Session's fields and signals; the layer sends nothing, and its one outward effect is the
+// suspension screen's log-out. Drawn above the screens at LEVEL, and runs while paused.
 class ServerNotices : public engine::Node {
     Q_OBJECT
 public:
     static constexpr int LEVEL = 50;
+    static inline const QString NAME = QStringLiteral("AvisosServidor");
+    // The store page the update screen would send the player to; none while it is empty.
+    static inline const QString STORE_URL = QString();
+
     // What the program hands Session to build its one layer.
     static std::function<engine::Node*()> factory();
-    static inline const QString NAME = QStringLiteral("AvisosServidor");
+
+    // A Unix time as the local "dd/mm/yyyy hh:mm", with the zone offset in force on that date.
+    static QString local_date(double unix_seconds);
 
     ServerNotices();
 
-    engine::Node* maintenance_banner() const { return _maintenance; }
-    engine::Node* update_card() const { return _update; }
-    engine::Node* suspension_card() const { return _suspension; }
-    engine::Node* warning_card() const { return _warning; }
+    MaintenanceBanner* maintenance_banner() const { return _maintenance; }
+    NoticeScreen* update_card() const { return _update; }
+    NoticeScreen* suspension_card() const { return _suspension; }
+    NoticeScreen* warning_card() const { return _warning; }
 
-    // The suspension card's way out: signs out and opens the sign-in screen.
+    // The suspension screen's way out: signs out and opens the sign-in screen.
     void log_out();
 
 protected:
     void _enter_tree() override;
+    void _process(double delta) override;
 
 private:
-    void _refresh();
+    void _build_update();
+    void _build_suspension();
+    void _build_warning();
+    void _refresh_banner();
+    void _refresh_suspension();
+    void _show_warning(const QString& reason);
+    void _fit_view();
 
     QPointer<Session> _session;
-    engine::Node* _maintenance;
-    engine::Node* _update;
-    engine::Node* _suspension;
-    engine::Node* _warning;
+    MaintenanceBanner* _maintenance;
+    NoticeScreen* _update;
+    NoticeScreen* _suspension;
+    NoticeScreen* _warning;
+    engine::Label* _suspension_detail = nullptr;
+    engine::Label* _warning_detail = nullptr;
 };
