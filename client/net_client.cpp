@@ -1,6 +1,8 @@
 #include "client/net_client.h"
 
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
+#include "net/protocol.h"
+#include "net/wire.h"
 
 #include <QJsonDocument>
 #include <QTimer>
@@ -117,19 +119,19 @@ bool NetClient::is_open() const {
 }
 
 void NetClient::hello(const QString& player_name, const QString& id_token) {
-    QJsonObject data{{"nombre", player_name}, {"protocolo", LobbyRules::PROTOCOL}};
+    QJsonObject data{{wire::key::NAME, player_name}, {wire::key::PROTOCOL, Protocol::VERSION}};
     if (!id_token.isEmpty())
-        data.insert("id_token", id_token);
+        data.insert(wire::key::ID_TOKEN, id_token);
     if (!token.isEmpty())
         data.insert("token", token);
-    send(QStringLiteral("hola"), data);
+    send(wire::type::HELLO, data);
 }
 
 QString NetClient::send(const QString& type, const QJsonObject& data) {
     if (!is_open())
         return {};
     QJsonObject message = data;
-    message.insert("t", type);
+    message.insert(wire::TYPE, type);
     const QByteArray frame = QJsonDocument(message).toJson(QJsonDocument::Compact);
     if (frame.size() > MAX_FRAME) {
         qWarning("NetClient: mensaje \"%s\" de %lld bytes no enviado", qUtf8Printable(type),
@@ -168,7 +170,7 @@ void NetClient::poll(double delta) {
         if (error.error != QJsonParseError::NoError || !doc.isObject())
             continue;
         const QJsonObject message = doc.object();
-        if (message.value("t").toString() == "bienvenida")
+        if (message.value(wire::TYPE).toString() == wire::type::WELCOME)
             token = message.value("token").toString();
         emit message_received(message);
         // A handler that dropped or replaced the socket ends this poll: the rest belonged to

@@ -1,6 +1,8 @@
 #include "client/practice_match.h"
 
 #include "core/question_bank.h"
+#include "net/protocol.h"
+#include "net/wire.h"
 #include "server/lobby_server.h"
 #include "server/stats_store.h"
 
@@ -35,9 +37,9 @@ PracticeMatch::PracticeMatch(const QString& mode, const QString& player_name, De
     _lobby->real_clock = [this] { return _clock; };
     _lobby->on_connect(PEER);
     const QString name = player_name.trimmed();
-    _lobby->on_message(PEER, QJsonObject{{"t", "hola"},
+    _lobby->on_message(PEER, QJsonObject{{wire::TYPE, wire::type::HELLO},
                                          {"nombre", name.isEmpty() ? DEFAULT_NAME : name},
-                                         {"protocolo", LobbyServer::PROTOCOL}});
+                                         {wire::key::PROTOCOL, Protocol::VERSION}});
     _dress(look);
     set_process(true);
 }
@@ -84,7 +86,7 @@ void PracticeMatch::send(const QString& type, const QJsonObject& data) {
     if (!_lobby)
         return;
     QJsonObject message = data;
-    message.insert("t", type);
+    message.insert(wire::TYPE, type);
     _lobby->on_message(PEER, message);
 }
 
@@ -96,7 +98,8 @@ void PracticeMatch::advance(double seconds) {
 }
 
 void PracticeMatch::_sink(int connection, const QJsonObject& message) {
-    if (connection != PEER || !FORWARDED.contains(message.value("t").toString()) || !_delivery)
+    if (connection != PEER || !FORWARDED.contains(message.value(wire::TYPE).toString()) ||
+        !_delivery)
         return;
     if (!tree()) {
         _delivery(this, message);

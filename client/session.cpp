@@ -9,7 +9,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/motion.h"
 #include "ui/screens.h"
 

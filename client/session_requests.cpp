@@ -1,11 +1,11 @@
 // The request helpers the screens call, the practice switch and the setters. All sending goes
 // through send(), which hands a running practice the types it plays and the network the rest.
 #include "client/session.h"
+#include "net/lobby_rules.h"
 
 #include "client/auth_client.h"
 #include "client/practice_match.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
 
 #include <algorithm>
 

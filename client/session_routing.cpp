@@ -6,6 +6,7 @@
 #include "core/cosmetics.h"
 #include "core/json_util.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 
 #include <QHash>
 
@@ -51,7 +52,7 @@ struct SessionRouting {
 void Session::handle_message(const QJsonObject& message) {
     // 1. Any message counts as heard, the heartbeat's echo included.
     _last_heard = now();
-    const QString type = message.value("t").toString();
+    const QString type = message.value(wire::TYPE).toString();
     // 2. Match messages keep the frame rate up on the match tables.
     if (MATCH_MESSAGES.contains(type) && MATCH_SCREENS.contains(current_screen()))
         wake(MATCH_AWAKE);
@@ -251,7 +252,8 @@ void on_view(Session& s, const QJsonObject& m, QJsonObject& field, const char* f
 
 const QHash<QString, Handler>& SessionRouting::table() {
     static const QHash<QString, Handler> handlers = {
-        {"bienvenida", [](Session& s, const QJsonObject& m) { SessionAccess::welcome(s, m); }},
+        {wire::type::WELCOME,
+         [](Session& s, const QJsonObject& m) { SessionAccess::welcome(s, m); }},
         {"error", [](Session& s, const QJsonObject& m) { SessionAccess::error(s, m); }},
         {"latido", [](Session&, const QJsonObject&) {}},
         {"sala", on_room},

@@ -2,6 +2,7 @@
 
 #include "core/countries.h"
 #include "core/text_util.h"
+#include "net/code_rules.h"
 
 #include <QRegularExpression>
 
@@ -34,8 +35,9 @@ QString InstitutionStore::_fresh_code() {
     QString code;
     do {
         code.clear();
-        for (int i = 0; i < CODE_LENGTH; ++i)
-            code.append(CODE_CHARS.at(int(_rng.bounded(uint32_t(CODE_CHARS.size())))));
+        for (int i = 0; i < CodeRules::INSTITUTION_LENGTH; ++i)
+            code.append(
+                QLatin1Char(CodeRules::CHARS[_rng.bounded(uint32_t(CodeRules::ALPHABET_SIZE))]));
     } while (used.contains(code));
     return code;
 }

@@ -16,8 +16,6 @@
 // The file is the operators': when it does not parse, it is kept and never rewritten.
 class InstitutionStore {
 public:
-    static inline const QString CODE_CHARS = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    static constexpr int CODE_LENGTH = 8;
     // NAME_MAX is a POSIX macro, hence the longer name.
     static constexpr int NAME_MAX_CHARS = 48;
     static inline const QString TABLE = QStringLiteral("instituciones");

@@ -7,13 +7,15 @@
 
 #include "core/cosmetics.h"
 #include "core/text_util.h"
+#include "net/code_rules.h"
+#include "net/protocol.h"
+#include "net/wire.h"
 #include "server/chat_filter.h"
 #include "server/friends_store.h"
 #include "server/moderation_store.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 
 QString fresh_token() {
     QByteArray bytes(16, Qt::Uninitialized);
@@ -23,7 +25,7 @@ QString fresh_token() {
 } // namespace
 
 void LobbyServer::_register_connection_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("hola"), &LobbyServer::_on_hello);
+    table.insert(wire::type::HELLO, &LobbyServer::_on_hello);
     table.insert(QStringLiteral("latido"), &LobbyServer::_on_heartbeat);
     table.insert(QStringLiteral("segundo_plano"), &LobbyServer::_on_background);
     table.insert(QStringLiteral("reporte_cierre"), &LobbyServer::_on_crash_report);
@@ -70,7 +72,7 @@ void LobbyServer::_on_hello(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("ya_saludo"));
         return;
     }
-    if (_int(message.value(QStringLiteral("protocolo")), 0) != PROTOCOL) {
+    if (whole_number(message.value(wire::key::PROTOCOL), 0) != Protocol::VERSION) {
         _failed_hello(connection, QStringLiteral("version_incompatible"));
         return;
     }
@@ -142,7 +144,7 @@ bool LobbyServer::_refuse_blocked(int connection) {
     const QJsonObject block = moderation->blocking(peer->uid, event_clock());
     if (block.isEmpty())
         return false;
-    send(connection, {{T, QStringLiteral("error")},
+    send(connection, {{wire::TYPE, QStringLiteral("error")},
                       {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
                       {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
                       {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});
@@ -215,9 +217,9 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
     const QStringList titles = _greeting_rewards(identity);
 
     // 9. The greeting and what follows it.
-    send(connection, {{T, QStringLiteral("bienvenida")},
+    send(connection, {{wire::TYPE, wire::type::WELCOME},
                       {QStringLiteral("token"), peer.token},
-                      {QStringLiteral("protocolo"), PROTOCOL},
+                      {wire::key::PROTOCOL, Protocol::VERSION},
                       {QStringLiteral("reconectado"), false},
                       {QStringLiteral("nombre"), peer.name},
                       {QStringLiteral("id_jugador"), peer.player_id},
@@ -243,7 +245,7 @@ void LobbyServer::_send_warning(int connection) {
     if (warning.isEmpty())
         return;
     stats->set_warning_seen(identity, warning.value(QStringLiteral("hora")).toDouble());
-    send(connection, {{T, QStringLiteral("aviso_moderacion")},
+    send(connection, {{wire::TYPE, QStringLiteral("aviso_moderacion")},
                       {QStringLiteral("motivo"), warning.value(QStringLiteral("motivo"))}});
 }
 
@@ -268,7 +270,7 @@ void LobbyServer::_check_heartbeats() {
 
 void LobbyServer::_on_heartbeat(int connection, const QJsonObject&) {
     _peer(connection)->beats = true;
-    send(connection, {{T, QStringLiteral("latido")}});
+    send(connection, {{wire::TYPE, QStringLiteral("latido")}});
 }
 
 void LobbyServer::_on_background(int, const QJsonObject&) {}
@@ -299,7 +301,8 @@ void LobbyServer::_on_players_map(int connection, const QJsonObject&) {
         _map_cache = stats->players_by_country();
         _map_cache_at = now;
     }
-    send(connection, {{T, QStringLiteral("mapa_jugadores")}, {QStringLiteral("paises"), _map_cache}});
+    send(connection,
+         {{wire::TYPE, QStringLiteral("mapa_jugadores")}, {QStringLiteral("paises"), _map_cache}});
 }
 
 // ---- identities and player ids ----
@@ -312,7 +315,7 @@ QString LobbyServer::player_id_for(const QString& text) {
     const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
     QString id = PLAYER_ID_PREFIX;
     for (int i = 0; i < PLAYER_ID_LENGTH; ++i)
-        id += QLatin1Char(CODE_CHARS[quint8(digest[i]) % 32]);
+        id += QLatin1Char(CodeRules::CHARS[quint8(digest[i]) % CodeRules::ALPHABET_SIZE]);
     return id;
 }
 

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/pvp_match.h"
+#include "net/wire.h"
 #include "server/pvp_bot.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 
 double tenths(double value) {
     return std::round(value * 10.0) / 10.0;
@@ -74,7 +74,7 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
     if (!duel->setup_error().isEmpty()) {
         qWarning("LobbyServer: el duelo de la sala %s no se pudo armar: %s",
                  qUtf8Printable(room->code), qUtf8Printable(duel->setup_error()));
-        _broadcast(*room, {{T, QStringLiteral("error")},
+        _broadcast(*room, {{wire::TYPE, QStringLiteral("error")},
                            {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
         return;
     }
@@ -87,8 +87,8 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
     const QJsonObject& rules = room->event_rules;
     if (rules.contains(QStringLiteral("rondas")) || rules.contains(QStringLiteral("resistencia")))
         duel->configure(
-            int(_int(rules.value(QStringLiteral("rondas")), PvpMatch::MAX_ROUNDS)),
-            int(_int(rules.value(QStringLiteral("resistencia")), PvpMatch::RESISTANCE)));
+            int(whole_number(rules.value(QStringLiteral("rondas")), PvpMatch::MAX_ROUNDS)),
+            int(whole_number(rules.value(QStringLiteral("resistencia")), PvpMatch::RESISTANCE)));
     room->round_left = 0.0;
     room->bot_wait = 0.0;
     _open_match(*room);
@@ -113,7 +113,7 @@ void LobbyServer::_on_duel_event(const std::weak_ptr<Room>& weak, const QString&
     const QList<int> members = room->members;
     for (int member : members) {
         QJsonObject view = duel_view(type, data, _seat_of(*room, member));
-        view.insert(T, QStringLiteral("evento_pvp"));
+        view.insert(wire::TYPE, QStringLiteral("evento_pvp"));
         view.insert(QStringLiteral("tipo"), type);
         view.insert(QStringLiteral("sala"), room->code);
         send(member, view);
@@ -141,7 +141,7 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
     for (const QString& name : duel.catalog())
         catalogue.append(duel.card_info().value(name).to_json());
     QJsonObject snapshot{
-        {T, QStringLiteral("estado_pvp")},
+        {wire::TYPE, QStringLiteral("estado_pvp")},
         {QStringLiteral("sala"), room.code},
         {QStringLiteral("publica"), room.is_public},
         {QStringLiteral("evento"), room.event},

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "core/cosmetics.h"
+#include "net/wire.h"
 #include "server/ranking.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 const QString K_ITEMS = QStringLiteral("items");
 
 qint64 whole_seconds(double seconds) {
@@ -44,7 +44,7 @@ void LobbyServer::_check_events() {
     // After a start clients learn the events from the greeting.
     if (first)
         return;
-    const QJsonObject message{{T, QStringLiteral("eventos")},
+    const QJsonObject message{{wire::TYPE, QStringLiteral("eventos")},
                               {QStringLiteral("eventos"), QJsonArray::fromStringList(active)}};
     QList<int> greeted;
     for (const auto& [id, p] : _peers)
@@ -72,7 +72,8 @@ QStringList LobbyServer::_event_gifts(const QString& identity) {
 void LobbyServer::_send_gifts(int connection, const QStringList& gifts) {
     if (gifts.isEmpty())
         return;
-    send(connection, {{T, QStringLiteral("regalo")}, {K_ITEMS, QJsonArray::fromStringList(gifts)}});
+    send(connection,
+         {{wire::TYPE, QStringLiteral("regalo")}, {K_ITEMS, QJsonArray::fromStringList(gifts)}});
     _send_profile(connection);
 }
 
@@ -122,8 +123,8 @@ void LobbyServer::_send_league_titles(const QString& identity, const QStringList
     if (titles.isEmpty() || p == nullptr)
         return;
     const int connection = p->id;
-    send(connection,
-         {{T, QStringLiteral("titulo_liga")}, {K_ITEMS, QJsonArray::fromStringList(titles)}});
+    send(connection, {{wire::TYPE, QStringLiteral("titulo_liga")},
+                      {K_ITEMS, QJsonArray::fromStringList(titles)}});
     _send_profile(connection);
 }
 
@@ -134,8 +135,9 @@ void LobbyServer::_sync_pass(const QString& identity, bool notify) {
     if (!notify || (items.isEmpty() && bits <= 0))
         return;
     if (const Peer* p = _peer_of(identity))
-        send(p->id,
-             {{T, QStringLiteral("premios")}, {K_ITEMS, items}, {QStringLiteral("bits"), bits}});
+        send(p->id, {{wire::TYPE, QStringLiteral("premios")},
+                     {K_ITEMS, items},
+                     {QStringLiteral("bits"), bits}});
 }
 
 // ---- shop ----
@@ -153,7 +155,7 @@ QJsonObject LobbyServer::_shop_listing(const QString& identity) const {
                                             ? QStringLiteral("evento")
                                             : QStringLiteral("semana")}});
     const QStringList events = Cosmetics::active_events(now);
-    return {{T, QStringLiteral("tienda")},
+    return {{wire::TYPE, QStringLiteral("tienda")},
             {K_ITEMS, items},
             {QStringLiteral("cambia_en"), whole_seconds(Cosmetics::shop_changes_at(now) - now)},
             {QStringLiteral("evento"), events.isEmpty() ? QString() : events.first()}};
@@ -184,7 +186,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
     }
     stats->give(identity, id);
     _send_profile(connection);
-    send(connection, {{T, QStringLiteral("compra")}, {QStringLiteral("id"), id}});
+    send(connection, {{wire::TYPE, QStringLiteral("compra")}, {QStringLiteral("id"), id}});
     send(connection, _shop_listing(identity));
 }
 
@@ -193,7 +195,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
 QJsonObject LobbyServer::_pass_info() const {
     const double now = event_clock();
     const int season = Cosmetics::season_at(now);
-    QJsonObject info{{T, QStringLiteral("pase")},
+    QJsonObject info{{wire::TYPE, QStringLiteral("pase")},
                      {QStringLiteral("temporada"), season},
                      {QStringLiteral("por_nivel"), Cosmetics::PTS_PER_LEVEL},
                      {QStringLiteral("niveles"), Cosmetics::LEVELS},
@@ -239,5 +241,5 @@ void LobbyServer::_on_buy_pass(int connection, const QJsonObject&) {
     _sync_pass(identity, true);
     _send_profile(connection);
     send(connection,
-         {{T, QStringLiteral("compra")}, {QStringLiteral("id"), QStringLiteral("pase")}});
+         {{wire::TYPE, QStringLiteral("compra")}, {QStringLiteral("id"), QStringLiteral("pase")}});
 }

@@ -5,10 +5,7 @@
 
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
-
-namespace {
-const QString T = QStringLiteral("t");
-}
+#include "net/wire.h"
 
 void LobbyServer::_start_match(const std::shared_ptr<Room>& room, int bots) {
     if (room->mode == QStringLiteral("pvp"))
@@ -111,7 +108,7 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
             {QStringLiteral("listo"), !human || room.loaded.contains(token_of_seat.value(seat))},
             {QStringLiteral("yo"), seat == mine}});
     }
-    return {{T, QStringLiteral("cargando")},
+    return {{wire::TYPE, QStringLiteral("cargando")},
             {QStringLiteral("sala"), room.code},
             {QStringLiteral("modo"),
              room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},

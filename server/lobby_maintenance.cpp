@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "net/wire.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 
 QJsonObject annulled_result(const QString& mode, const QString& reason) {
     return {{QStringLiteral("modo"), mode},
@@ -31,7 +31,7 @@ void LobbyServer::set_maintenance(double at) {
                 if (_peer(connection) == nullptr)
                     continue;
                 _leave_queue(connection);
-                send(connection, {{T, QStringLiteral("busqueda_cancelada")}});
+                send(connection, {{wire::TYPE, QStringLiteral("busqueda_cancelada")}});
                 _error(connection, QStringLiteral("mantenimiento"));
             }
         }
@@ -40,10 +40,10 @@ void LobbyServer::set_maintenance(double at) {
     for (const auto& [id, p] : _peers)
         if (p.greeted())
             greeted.append(id);
-    const QJsonObject notice =
-        maintenance_at > 0.0
-            ? _maintenance_notice()
-            : QJsonObject{{T, QStringLiteral("mantenimiento")}, {QStringLiteral("segundos"), -1}};
+    const QJsonObject notice = maintenance_at > 0.0
+                                   ? _maintenance_notice()
+                                   : QJsonObject{{wire::TYPE, QStringLiteral("mantenimiento")},
+                                                 {QStringLiteral("segundos"), -1}};
     for (int id : greeted)
         send(id, notice);
 }

@@ -5,13 +5,10 @@
 
 #include <cmath>
 
+#include "net/wire.h"
 #include "server/bot_brain.h"
 #include "server/salas_store.h"
 #include "server/stats_store.h"
-
-namespace {
-const QString T = QStringLiteral("t");
-}
 
 // ---- requests ----
 
@@ -44,7 +41,7 @@ void LobbyServer::_on_search(int connection, const QJsonObject& message) {
             }
             size = PVP_SIZE;
         } else {
-            size = int(_int(record.value(QStringLiteral("jugadores")), 0));
+            size = int(whole_number(record.value(QStringLiteral("jugadores")), 0));
             if (!PUBLIC_SIZES.contains(size)) {
                 _error(connection, QStringLiteral("evento_no_disponible"));
                 return;
@@ -75,13 +72,13 @@ void LobbyServer::_on_cancel_search(int connection, const QJsonObject&) {
         return;
     }
     _leave_queue(connection);
-    send(connection, {{T, QStringLiteral("busqueda_cancelada")}});
+    send(connection, {{wire::TYPE, QStringLiteral("busqueda_cancelada")}});
 }
 
 void LobbyServer::_on_event_rooms(int connection, const QJsonObject&) {
     salas->refresh();
-    send(connection,
-         {{T, QStringLiteral("salas")}, {QStringLiteral("salas"), salas->listed(event_clock())}});
+    send(connection, {{wire::TYPE, QStringLiteral("salas")},
+                      {QStringLiteral("salas"), salas->listed(event_clock())}});
 }
 
 void LobbyServer::_leave_queue(int connection) {
@@ -153,7 +150,7 @@ void LobbyServer::_broadcast_queue(int size) {
         if (count == p->waiting_sent)
             continue;
         p->waiting_sent = count;
-        send(connection, {{T, QStringLiteral("en_cola")},
+        send(connection, {{wire::TYPE, QStringLiteral("en_cola")},
                           {QStringLiteral("jugadores"), size},
                           {QStringLiteral("esperando"), count}});
     }

@@ -3,13 +3,10 @@
 
 #include "core/cosmetics.h"
 #include "core/json_util.h"
+#include "net/wire.h"
 #include "server/grants_store.h"
 #include "server/moderation_store.h"
 #include "server/stats_store.h"
-
-namespace {
-const QString T = QStringLiteral("t");
-} // namespace
 
 void LobbyServer::_register_moderation_handlers(HandlerTable& table) {
     table.insert(QStringLiteral("emote"), &LobbyServer::_on_emote);
@@ -50,7 +47,7 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
     p.last_emote = _clock;
 
     QList<int> receivers;
-    QJsonObject emote{{T, QStringLiteral("emote")}, {QStringLiteral("id"), id}};
+    QJsonObject emote{{wire::TYPE, QStringLiteral("emote")}, {QStringLiteral("id"), id}};
     if (in_plaza) {
         emote.insert(QStringLiteral("sala"), QString());
         emote.insert(QStringLiteral("plaza"), plazas.plaza_of(connection));
@@ -129,7 +126,7 @@ void LobbyServer::apply_grants() {
             continue;
         const int connection = p->id;
         _send_profile(connection);
-        send(connection, {{T, QStringLiteral("entrega")},
+        send(connection, {{wire::TYPE, QStringLiteral("entrega")},
                           {QStringLiteral("tipo"), kind},
                           {QStringLiteral("valor"), value}});
     }
@@ -165,7 +162,7 @@ void LobbyServer::apply_sanctions() {
         Peer* q = _peer(connection);
         if (q == nullptr)
             continue;
-        send(connection, {{T, QStringLiteral("error")},
+        send(connection, {{wire::TYPE, QStringLiteral("error")},
                           {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
                           {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
                           {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "core/cosmetics.h"
+#include "net/wire.h"
 #include "server/chat_filter.h"
 #include "server/minigame_records.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 
 bool finite_number(const QJsonValue& value) {
     return value.isDouble() && std::isfinite(value.toDouble());
@@ -84,7 +84,8 @@ void LobbyServer::_on_plaza_enter(int connection, const QJsonObject& message) {
                            {QStringLiteral("look"), look + _style_suffix(identity)},
                            {QStringLiteral("mascota"), _pet_of(identity)},
                            {QStringLiteral("cuenta"), !p.uid.isEmpty()}};
-    const int wanted = int(qMax<qint64>(0, _int(message.value(QStringLiteral("plaza")), 0)));
+    const int wanted =
+        int(qMax<qint64>(0, whole_number(message.value(QStringLiteral("plaza")), 0)));
     _plaza_result(connection,
                   plazas.enter(connection, info, wanted, _online_friends(identity), _clock));
 }
@@ -104,11 +105,11 @@ void LobbyServer::_on_plaza_move(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_plaza_sit(int connection, const QJsonObject& message) {
-    _plaza_result(
-        connection,
-        plazas.sit(connection,
-                   int(qBound(qint64(-1), _int(message.value(QStringLiteral("asiento")), -1),
-                              qint64(INT_MAX)))));
+    _plaza_result(connection,
+                  plazas.sit(connection,
+                             int(qBound(qint64(-1),
+                                        whole_number(message.value(QStringLiteral("asiento")), -1),
+                                        qint64(INT_MAX)))));
 }
 
 void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) {
@@ -127,12 +128,12 @@ void LobbyServer::_on_plaza_coin(int connection, const QJsonObject&) {
 }
 
 void LobbyServer::_on_plaza_virus(int connection, const QJsonObject& message) {
-    _plaza_result(
-        connection,
-        plazas.tap_virus(
-            connection,
-            int(qBound(qint64(-1), _int(message.value(QStringLiteral("id")), -1), qint64(INT_MAX))),
-            _clock, event_clock()));
+    _plaza_result(connection,
+                  plazas.tap_virus(
+                      connection,
+                      int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("id")), -1),
+                                 qint64(INT_MAX))),
+                      _clock, event_clock()));
 }
 
 void LobbyServer::_on_plaza_pair(int connection, const QJsonObject& message) {
@@ -154,13 +155,13 @@ void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& messa
 void LobbyServer::_on_plaza_list(int connection, const QJsonObject&) {
     const Peer& p = *_peer(connection);
     send(connection,
-         {{T, QStringLiteral("plazas")},
+         {{wire::TYPE, QStringLiteral("plazas")},
           {QStringLiteral("lista"), plazas.list(connection, _online_friends(_identity(p)))},
           {QStringLiteral("capacidad"), PlazaHub::SIZE}});
 }
 
 void LobbyServer::_plaza_chat(int connection, const QJsonObject& message) {
-    const qint64 phrase = _int(message.value(QStringLiteral("frase")), -1);
+    const qint64 phrase = whole_number(message.value(QStringLiteral("frase")), -1);
     if (phrase >= 1 && phrase <= QUICK_PHRASES) {
         _plaza_result(connection, plazas.chat(connection, QString(), int(phrase), _clock));
         return;
@@ -193,7 +194,7 @@ QStringList LobbyServer::_said_by(const Room* room, const QString& identity) con
 // ---- minigame scores ----
 
 QJsonObject LobbyServer::_minigame_tables() const {
-    return {{T, QStringLiteral("minijuego_records")},
+    return {{wire::TYPE, QStringLiteral("minijuego_records")},
             {QStringLiteral("tablas"), records->tables(event_clock())}};
 }
 
@@ -202,7 +203,7 @@ void LobbyServer::_on_minigame_points(int connection, const QJsonObject& message
     const QString game = _text(message, QStringLiteral("juego"));
     const int place =
         records->submit(_identity(p), p.base_name, game,
-                        _int(message.value(QStringLiteral("puntos")), 0), event_clock());
+                        whole_number(message.value(QStringLiteral("puntos")), 0), event_clock());
     if (place <= 0)
         return;
     QJsonObject reply = _minigame_tables();

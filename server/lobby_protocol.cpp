@@ -4,11 +4,8 @@
 
 #include <cmath>
 
+#include "net/wire.h"
 #include "server/stats_store.h"
-
-namespace {
-const QString T = QStringLiteral("t");
-}
 
 // ---------------------------------------------------------------------------------------------
 // Dispatch table. Each concern file registers the message types it handles in its own
@@ -56,17 +53,17 @@ void LobbyServer::on_message(int connection, const QJsonValue& message) {
         return;
     }
 
-    if (!message.isObject() || !message.toObject().value(T).isString()) {
+    if (!message.isObject() || !message.toObject().value(wire::TYPE).isString()) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;
     }
     const QJsonObject record = message.toObject();
-    const QString type = record.value(T).toString();
+    const QString type = record.value(wire::TYPE).toString();
     if (type == QStringLiteral("mapa_jugadores")) {
         _on_players_map(connection, record);
         return;
     }
-    if (!peer->greeted() && type != QStringLiteral("hola")) {
+    if (!peer->greeted() && type != wire::type::HELLO) {
         _error(connection, QStringLiteral("falta_hola"));
         return;
     }
@@ -79,7 +76,7 @@ void LobbyServer::on_message(int connection, const QJsonValue& message) {
 }
 
 void LobbyServer::_error(int connection, const QString& code) {
-    send(connection, {{T, QStringLiteral("error")}, {QStringLiteral("codigo"), code}});
+    send(connection, {{wire::TYPE, wire::type::ERROR}, {wire::key::CODE, code}});
 }
 
 void LobbyServer::_broadcast(const Room& room, const QJsonObject& message) {
@@ -109,6 +106,6 @@ QString LobbyServer::_text(const QJsonObject& message, const QString& key) {
 
 void LobbyServer::_on_career(int connection, const QJsonObject&) {
     const Peer* p = _peer(connection);
-    send(connection, {{T, QStringLiteral("carrera")},
+    send(connection, {{wire::TYPE, QStringLiteral("carrera")},
                       {QStringLiteral("carrera"), stats->career(_identity(*p))}});
 }

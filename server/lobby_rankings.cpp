@@ -6,13 +6,13 @@
 
 #include "core/cosmetics.h"
 #include "core/countries.h"
+#include "net/wire.h"
 #include "server/friends_store.h"
 #include "server/institution_store.h"
 #include "server/ranking.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 const QStringList SCOPES = {QStringLiteral("global"), QStringLiteral("nacional"),
                             QStringLiteral("instituciones")};
 } // namespace
@@ -29,8 +29,8 @@ void LobbyServer::_register_ranking_handlers(HandlerTable& table) {
 
 void LobbyServer::_send_profile(int connection) {
     if (const Peer* p = peer(connection))
-        send(connection,
-             {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(_identity(*p))}});
+        send(connection, {{wire::TYPE, QStringLiteral("perfil")},
+                          {QStringLiteral("perfil"), _profile(_identity(*p))}});
 }
 
 // ---- look ----
@@ -88,7 +88,7 @@ void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
 QJsonObject LobbyServer::_ranking_page(const QString& identity, const QString& scope,
                                        int limit) const {
     const QString country = stats->country(identity);
-    QJsonObject page{{T, QStringLiteral("ranking")},
+    QJsonObject page{{wire::TYPE, QStringLiteral("ranking")},
                      {QStringLiteral("alcance"), scope},
                      {QStringLiteral("pais"), country}};
     const bool players = scope != QStringLiteral("instituciones");
@@ -137,7 +137,7 @@ void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
         return;
     }
     p.last_ranking = _clock;
-    const qint64 asked = _int(message.value(QStringLiteral("limite")), RANKING_SIZE);
+    const qint64 asked = whole_number(message.value(QStringLiteral("limite")), RANKING_SIZE);
     const int limit = int(std::clamp<qint64>(asked, 1, RANKING_SIZE));
     send(connection, _ranking_page(_identity(p), scope, limit));
 }
@@ -219,7 +219,7 @@ void LobbyServer::_on_deletion(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("requiere_cuenta"));
         return;
     }
-    const bool asking = message.value(T).toString() == QStringLiteral("pedir_borrado");
+    const bool asking = message.value(wire::TYPE).toString() == QStringLiteral("pedir_borrado");
     const bool pending = stats->deletion_requested(p.uid) > 0.0;
     if (asking && !pending) {
         stats->request_deletion(p.uid, event_clock());

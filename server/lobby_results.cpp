@@ -9,12 +9,9 @@
 #include "core/cosmetics.h"
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
+#include "net/wire.h"
 #include "server/ranking.h"
 #include "server/stats_store.h"
-
-namespace {
-const QString T = QStringLiteral("t");
-} // namespace
 
 // ---- seats ----
 
@@ -57,7 +54,7 @@ void LobbyServer::_send_pending_result(int connection) {
     QJsonObject result = stats->take_pending_result(_identity(*p));
     if (result.isEmpty())
         return;
-    result.insert(T, QStringLiteral("resultado_pendiente"));
+    result.insert(wire::TYPE, QStringLiteral("resultado_pendiente"));
     send(connection, result);
 }
 
@@ -103,7 +100,7 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
     log_incident(reason,
                  {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
     const QString mode = room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
-    _broadcast(room, {{T, QStringLiteral("partida_anulada")},
+    _broadcast(room, {{wire::TYPE, QStringLiteral("partida_anulada")},
                       {QStringLiteral("modo"), mode},
                       {QStringLiteral("motivo"), reason}});
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
@@ -200,7 +197,7 @@ void LobbyServer::_trivia_results(Room& room) {
     auto tell_withdrawn = [&](const QString& token, int change) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
-            send(online, {{T, QStringLiteral("perfil")},
+            send(online, {{wire::TYPE, QStringLiteral("perfil")},
                           {QStringLiteral("perfil"), _profile(room.identities.value(token))},
                           {QStringLiteral("cambio_pr"), change}});
     };
@@ -303,7 +300,7 @@ void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
         const QString token = _token_of(room, member);
         if (token.isEmpty())
             continue;
-        QJsonObject message{{T, QStringLiteral("perfil")},
+        QJsonObject message{{wire::TYPE, QStringLiteral("perfil")},
                             {QStringLiteral("perfil"), _profile(room.identities.value(token))}};
         if (ranked)
             message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
@@ -378,7 +375,7 @@ void LobbyServer::_duel_results(Room& room) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
             send(online,
-                 {{T, QStringLiteral("perfil")},
+                 {{wire::TYPE, QStringLiteral("perfil")},
                   {QStringLiteral("perfil"), _profile(room.identities.value(token))},
                   {QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0)}});
     }

@@ -5,14 +5,12 @@
 #include "core/cosmetics.h"
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
+#include "net/protocol.h"
+#include "net/wire.h"
 #include "server/chat_filter.h"
 #include "server/friends_store.h"
 #include "server/minigame_records.h"
 #include "server/stats_store.h"
-
-namespace {
-const QString T = QStringLiteral("t");
-}
 
 bool LobbyServer::_resume_test(const QString& token, const QString& uid) const {
     if (token.isEmpty() || !_resumable.contains(token))
@@ -95,9 +93,9 @@ void LobbyServer::_resume(int connection, const QString& token) {
     // 2-3.
     _register_player_id(p);
     const QString identity = _identity(p);
-    send(connection, {{T, QStringLiteral("bienvenida")},
+    send(connection, {{wire::TYPE, wire::type::WELCOME},
                       {QStringLiteral("token"), token},
-                      {QStringLiteral("protocolo"), PROTOCOL},
+                      {wire::key::PROTOCOL, Protocol::VERSION},
                       {QStringLiteral("reconectado"), true},
                       {QStringLiteral("nombre"), p.base_name},
                       {QStringLiteral("id_jugador"), p.player_id},
@@ -167,7 +165,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     const bool must_choose = _needs_name.contains(identity);
     if (name == p.base_name && !must_choose) {
         send(connection,
-             {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+             {{wire::TYPE, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
         return;
     }
     if (stats->name_taken(name, identity)) {
@@ -185,8 +183,9 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     p.name = name;
     friends->register_player(identity, p.player_id, name);
     records->rename(identity, name, event_clock());
-    send(connection, {{T, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
     send(connection,
-         {{T, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
+         {{wire::TYPE, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+    send(connection,
+         {{wire::TYPE, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
     _notify_friends(identity);
 }

@@ -6,11 +6,12 @@
 
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
+#include "net/code_rules.h"
+#include "net/wire.h"
 #include "server/chat_filter.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 
 QPointF spawn_point(int index) {
     const int k = index % 4;
@@ -18,9 +19,9 @@ QPointF spawn_point(int index) {
 }
 
 bool is_room_code(const QString& code) {
-    if (code.size() != LobbyServer::CODE_LENGTH)
+    if (code.size() != CodeRules::ROOM_LENGTH)
         return false;
-    const QLatin1String alphabet(LobbyServer::CODE_CHARS);
+    const QLatin1String alphabet(CodeRules::CHARS);
     for (const QChar c : code)
         if (!alphabet.contains(c))
             return false;
@@ -81,7 +82,7 @@ int LobbyServer::_requested_size(const QJsonObject& message, QString& error) con
         }
         return PVP_SIZE;
     }
-    const qint64 seats = _int(message.value(QStringLiteral("jugadores")), 0);
+    const qint64 seats = whole_number(message.value(QStringLiteral("jugadores")), 0);
     if (qint64(int(seats)) != seats || !PUBLIC_SIZES.contains(int(seats))) {
         error = QStringLiteral("tamano_invalido");
         return 0;
@@ -93,8 +94,8 @@ std::shared_ptr<LobbyServer::Room> LobbyServer::_new_room(bool is_public) {
     QString code;
     do {
         code.clear();
-        for (int i = 0; i < CODE_LENGTH; ++i)
-            code += QLatin1Char(CODE_CHARS[rng.randi_range(0, 31)]);
+        for (int i = 0; i < CodeRules::ROOM_LENGTH; ++i)
+            code += QLatin1Char(CodeRules::CHARS[rng.randi_range(0, CodeRules::ALPHABET_SIZE - 1)]);
     } while (_rooms.count(code) != 0);
     auto room = std::make_shared<Room>();
     room->code = code;
@@ -181,7 +182,7 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
                                   {QStringLiteral("bot"), true}});
     }
     const Peer* me = peer(member);
-    QJsonObject snapshot{{T, QStringLiteral("sala")},
+    QJsonObject snapshot{{wire::TYPE, QStringLiteral("sala")},
                          {QStringLiteral("codigo"), room.code},
                          {QStringLiteral("publica"), room.is_public},
                          {QStringLiteral("anfitrion"), host_name},
@@ -302,7 +303,7 @@ void LobbyServer::_on_leave_room(int connection, const QJsonObject&) {
     }
     _remove_member(connection, true);
     if (_peer(connection) != nullptr)
-        send(connection, {{T, QStringLiteral("fuera_de_sala")},
+        send(connection, {{wire::TYPE, QStringLiteral("fuera_de_sala")},
                           {QStringLiteral("motivo"), QStringLiteral("saliste")}});
     if (const Peer* left = _peer(connection))
         _notify_friends(_identity(*left));
@@ -315,7 +316,8 @@ void LobbyServer::_dismiss_members(const Room& room, const QString& reason) {
             p->room.clear();
             p->name = p->base_name;
         }
-        send(member, {{T, QStringLiteral("fuera_de_sala")}, {QStringLiteral("motivo"), reason}});
+        send(member,
+             {{wire::TYPE, QStringLiteral("fuera_de_sala")}, {QStringLiteral("motivo"), reason}});
     }
 }
 
@@ -441,7 +443,7 @@ void LobbyServer::_on_kick(int connection, const QJsonObject& message) {
     }
     room.banned.insert(_identity(*_peer(target)));
     _remove_member(target, true);
-    send(target, {{T, QStringLiteral("fuera_de_sala")},
+    send(target, {{wire::TYPE, QStringLiteral("fuera_de_sala")},
                   {QStringLiteral("motivo"), QStringLiteral("expulsado")}});
 }
 
@@ -478,12 +480,12 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
     }
     room.invited.insert(id, _clock);
     if (!stats->has_blocked(_identity(*target), _identity(host)))
-        send(target_id, {{T, QStringLiteral("invitacion")},
+        send(target_id, {{wire::TYPE, QStringLiteral("invitacion")},
                          {QStringLiteral("codigo"), room.code},
                          {QStringLiteral("anfitrion"), host.name},
                          {QStringLiteral("tamano"), room.size}});
     send(connection,
-         {{T, QStringLiteral("invitacion_enviada")}, {QStringLiteral("id_jugador"), id}});
+         {{wire::TYPE, QStringLiteral("invitacion_enviada")}, {QStringLiteral("id_jugador"), id}});
 }
 
 void LobbyServer::_on_ready(int connection, const QJsonObject& message) {
@@ -514,7 +516,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(p.room);
-    const qint64 phrase = _int(message.value(QStringLiteral("frase")), -1);
+    const qint64 phrase = whole_number(message.value(QStringLiteral("frase")), -1);
     const bool quick = phrase >= 1 && phrase <= QUICK_PHRASES;
     QString text;
     if (!quick) {
@@ -536,7 +538,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     p.last_chat = _clock;
     if (quick) {
         _broadcast_from(room, connection,
-                        {{T, QStringLiteral("chat")},
+                        {{wire::TYPE, QStringLiteral("chat")},
                          {QStringLiteral("nombre"), p.name},
                          {QStringLiteral("frase"), phrase}});
         return;
@@ -550,7 +552,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     while (room.chat_log.size() > CHAT_KEPT)
         room.chat_log.removeFirst();
     _broadcast_from(room, connection,
-                    {{T, QStringLiteral("chat")},
+                    {{wire::TYPE, QStringLiteral("chat")},
                      {QStringLiteral("nombre"), p.name},
                      {QStringLiteral("texto"), text}});
 }
@@ -570,7 +572,7 @@ void LobbyServer::_on_move(int connection, const QJsonObject& message) {
     const QPointF at(round_half(qBound(0.0, x.toDouble(), ROOM_SIZE.width())),
                      round_half(qBound(0.0, y.toDouble(), ROOM_SIZE.height())));
     room->positions.insert(connection, at);
-    const QJsonObject moved{{T, QStringLiteral("mover")},
+    const QJsonObject moved{{wire::TYPE, QStringLiteral("mover")},
                             {QStringLiteral("nombre"), p.name},
                             {QStringLiteral("x"), at.x()},
                             {QStringLiteral("y"), at.y()}};
@@ -606,6 +608,6 @@ void LobbyServer::_on_stamp(int connection, const QJsonObject& message) {
     while (room.stamps.size() > STAMPS_KEPT)
         room.stamps.removeFirst();
     QJsonObject message_out = stamp;
-    message_out.insert(T, QStringLiteral("sello"));
+    message_out.insert(wire::TYPE, QStringLiteral("sello"));
     _broadcast(room, message_out);
 }

@@ -19,8 +19,8 @@
 
 #include "core/question_bank.h"
 #include "core/rng.h"
+#include "net/lobby_rules.h"
 #include "server/firebase_verifier.h"
-#include "server/lobby_rules.h"
 #include "server/plaza_hub.h"
 
 class StatsStore;

@@ -7,12 +7,13 @@
 #include "core/pvp_match.h"
 #include "core/text_util.h"
 #include "core/zenta_match.h"
+#include "net/report_rules.h"
+#include "net/wire.h"
 #include "server/friends_store.h"
 #include "server/reports_store.h"
 #include "server/stats_store.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 const QString K_ID = QStringLiteral("id_jugador");
 const QString K_NAME = QStringLiteral("nombre");
 
@@ -146,7 +147,7 @@ QJsonObject LobbyServer::_friends_list(const QString& identity) const {
         blocked.append(QJsonObject{{K_ID, friends->player_id_of(*it)},
                                    {K_NAME, friends->name_of(*it)},
                                    {QStringLiteral("estilo"), stats->name_style(*it)}});
-    return {{T, QStringLiteral("amigos")},
+    return {{wire::TYPE, QStringLiteral("amigos")},
             {QStringLiteral("amigos"), list},
             {QStringLiteral("solicitudes"), asked},
             {QStringLiteral("bloqueados"), blocked}};
@@ -185,8 +186,9 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("jugador_bloqueado"));
         return;
     }
-    const QJsonObject sent{
-        {T, QStringLiteral("solicitud_enviada")}, {K_ID, id}, {K_NAME, friends->name_of(other)}};
+    const QJsonObject sent{{wire::TYPE, QStringLiteral("solicitud_enviada")},
+                           {K_ID, id},
+                           {K_NAME, friends->name_of(other)}};
     // The blocked asker is answered as if the request went out; the other learns nothing.
     if (stats->has_blocked(other, me)) {
         send(connection, sent);
@@ -196,7 +198,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
     if (result == QStringLiteral("enviada")) {
         send(connection, sent);
         if (const Peer* q = _peer_of(other)) {
-            send(q->id, {{T, QStringLiteral("solicitud_amistad")},
+            send(q->id, {{wire::TYPE, QStringLiteral("solicitud_amistad")},
                          {K_ID, p.player_id},
                          {K_NAME, p.base_name}});
             _send_friends(other);
@@ -310,13 +312,13 @@ LobbyServer::ReportTarget LobbyServer::_target_of(int connection,
 void LobbyServer::_on_report(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
     const QString motive = _text(message, QStringLiteral("motivo"));
-    if (!ReportsStore::MOTIVES.contains(motive)) {
+    if (!ReportRules::MOTIVES.contains(motive)) {
         _error(connection, QStringLiteral("reporte_invalido"));
         return;
     }
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
-        send(connection, {{T, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
+        send(connection, {{wire::TYPE, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
         return;
     }
     const QString me = _identity(p);
@@ -331,7 +333,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         return;
     }
     QString detail = text::left_chars(_text(message, QStringLiteral("detalle")).trimmed(),
-                                      ReportsStore::DETAIL_MAX);
+                                      ReportRules::DETAIL_MAX);
     for (QChar& c : detail)
         if (c.unicode() < 32)
             c = QLatin1Char(' ');
@@ -358,14 +360,14 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         _send_friends(me);
         _send_friends(target.identity);
     }
-    send(connection, {{T, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
+    send(connection, {{wire::TYPE, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
 }
 
 void LobbyServer::_on_block(int connection, const QJsonObject& message) {
     const QString me = _identity(*_peer(connection));
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
-        send(connection, {{T, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
+        send(connection, {{wire::TYPE, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
         return;
     }
     if (!target.found || me.isEmpty() || target.identity == me) {
@@ -382,7 +384,7 @@ void LobbyServer::_on_block(int connection, const QJsonObject& message) {
     _send_friends(me);
     if (were_friends)
         _send_friends(target.identity);
-    send(connection, {{T, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
+    send(connection, {{wire::TYPE, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
 }
 
 void LobbyServer::_on_unblock(int connection, const QJsonObject& message) {

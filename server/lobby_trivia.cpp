@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "core/zenta_match.h"
+#include "net/wire.h"
 #include "server/bot_brain.h"
 
 namespace {
-const QString T = QStringLiteral("t");
 
 double tenths(double value) {
     return std::round(value * 10.0) / 10.0;
@@ -24,7 +24,7 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
     if (!game->setup_error().isEmpty()) {
         qWarning("LobbyServer: la partida de la sala %s no se pudo armar: %s",
                  qUtf8Printable(room->code), qUtf8Printable(game->setup_error()));
-        _broadcast(*room, {{T, QStringLiteral("error")},
+        _broadcast(*room, {{wire::TYPE, QStringLiteral("error")},
                            {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
         return;
     }
@@ -38,7 +38,8 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
         room->bots.insert(seat, std::make_shared<BotBrain>(seat, rng));
     }
     const int seats = int(names.size());
-    const qint64 minutes = _int(room->event_rules.value(QStringLiteral("duracion_minutos")), 0);
+    const qint64 minutes =
+        whole_number(room->event_rules.value(QStringLiteral("duracion_minutos")), 0);
     room->global_left =
         minutes > 0 ? double(minutes) * 60.0 : double(ZentaMatch::match_seconds(seats));
     for (const auto& [legendary, chance] : game->legendary_chances()) {
@@ -87,7 +88,7 @@ void LobbyServer::_on_trivia_event(const std::weak_ptr<Room>& weak, const QStrin
         whole.remove(QStringLiteral("pista"));
         whole.remove(QStringLiteral("imagen"));
     }
-    whole.insert(T, QStringLiteral("evento"));
+    whole.insert(wire::TYPE, QStringLiteral("evento"));
     whole.insert(QStringLiteral("tipo"), type);
     QJsonObject hidden = whole;
     if (type == QStringLiteral("turno")) {
@@ -141,7 +142,7 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
                         {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look}});
     }
     const int current = game.current();
-    return {{T, QStringLiteral("estado")},
+    return {{wire::TYPE, QStringLiteral("estado")},
             {QStringLiteral("sala"), room.code},
             {QStringLiteral("publica"), room.is_public},
             {QStringLiteral("evento"), room.event},
@@ -174,23 +175,23 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
     // Held for the call: the engine's events may end the match and clear the room's field.
     const std::shared_ptr<ZentaMatch> game = room->game;
     const int seat = room->seats.value(p.token, -1);
-    const QString type = message.value(T).toString();
+    const QString type = message.value(wire::TYPE).toString();
     QJsonObject result;
     if (type == QStringLiteral("ayuda"))
         result = game->use_help(seat);
     else if (type == QStringLiteral("responder"))
         // Clamped, not truncated: 2^32 + 2 must not become option 2.
         result = game->answer(
-            seat, int(qBound(qint64(-1), _int(message.value(QStringLiteral("opcion")), -1),
+            seat, int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("opcion")), -1),
                              qint64(INT_MAX))));
     else if (type == QStringLiteral("alto"))
         result = game->select_alto(seat);
     else if (type == QStringLiteral("roba"))
         result = game->select_roba(
             seat,
-            int(qBound(qint64(-1), _int(message.value(QStringLiteral("objetivo")), -1),
+            int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("objetivo")), -1),
                        qint64(INT_MAX))),
-            int(qBound(qint64(-1), _int(message.value(QStringLiteral("posicion")), -1),
+            int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("posicion")), -1),
                        qint64(INT_MAX))));
     else if (type == QStringLiteral("cancelar_accion"))
         result = game->cancel_action(seat);
@@ -202,7 +203,7 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
         return;
     }
     if (type == QStringLiteral("ayuda"))
-        send(connection, {{T, QStringLiteral("pista")},
+        send(connection, {{wire::TYPE, QStringLiteral("pista")},
                           {QStringLiteral("texto"), result.value(QStringLiteral("pista"))},
                           {QStringLiteral("imagen"), result.value(QStringLiteral("imagen"))}});
     _flush(room);
@@ -228,7 +229,7 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
         }
         room->away.remove(seat);
         _withdraw(*room, token, false);
-        _broadcast(*room, {{T, QStringLiteral("evento")},
+        _broadcast(*room, {{wire::TYPE, QStringLiteral("evento")},
                            {QStringLiteral("tipo"), QStringLiteral("retirado")},
                            {QStringLiteral("jugador"), seat},
                            {QStringLiteral("motivo"), QStringLiteral("desconexion")},

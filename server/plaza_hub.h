@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rng.h"
-#include "server/plaza_geometry.h"
+#include "net/plaza_geometry.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -16,11 +16,6 @@
 // "reportes"). The operators read the reports with their own tools.
 class ReportsStore {
 public:
-    static inline const QStringList MOTIVES = {
-        QStringLiteral("nombre_ofensivo"), QStringLiteral("mensajes_ofensivos"),
-        QStringLiteral("trampa"),          QStringLiteral("no_juega"),
-        QStringLiteral("suplantacion"),    QStringLiteral("otro")};
-    static constexpr int DETAIL_MAX = 200;
     static constexpr int MAX_PER_HOUR = 10;
     static constexpr int SAME_TARGET_SECONDS = 600;
     static inline const QString TABLE = QStringLiteral("reportes");

@@ -13,6 +13,7 @@
 #include "core/cosmetics.h"
 #include "core/question_bank.h"
 #include "net/firebase_config.h"
+#include "net/protocol.h"
 #include "server/feature_switch.h"
 #include "server/firebase_verifier.h"
 #include "server/friends_store.h"
@@ -261,7 +262,7 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     lobby->recover_interrupted();
     // 15. The banner.
     std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)\n",
-                _options.address.toUtf8().constData(), _ws->port(), LobbyServer::PROTOCOL);
+                _options.address.toUtf8().constData(), _ws->port(), Protocol::VERSION);
     std::fflush(stdout);
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/protocol.h"
 #include "server/database.h"
 
 class FirebaseVerifier;
@@ -40,7 +41,7 @@ public:
     static inline const QString REPORTS_FILE = QStringLiteral("reportes.json");
 
     struct Options {
-        int port = 9080;
+        int port = Protocol::DEFAULT_PORT;
         QString address = QStringLiteral("*");
         QString datos, amigos, instituciones, incidentes, salas, avisos, sanciones, entregas,
             minijuegos, reportes;

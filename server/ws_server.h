@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "net/protocol.h"
 #include "server/lobby_server.h"
 
 class QTcpServer;
@@ -31,7 +32,6 @@ class WsServer : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int DEFAULT_PORT = 9080;
     static constexpr int MAX_MESSAGE = 2048;
     static constexpr int MAX_CONNECTIONS = 1000;
     static constexpr double HANDSHAKE_TIMEOUT = 5.0;
@@ -48,9 +48,9 @@ public:
     // Creates the lobby (bank, our send, seed, verifier; its close is ours) and listens on the
     // port and bind address ("*" = every interface). Returns 0 on success, else the socket
     // error code; the lobby exists either way. With run_frames the frame timer starts.
-    int start(const QuestionBank& bank, int port = DEFAULT_PORT, const QString& address = "*",
-              qint64 random_seed = -1, LobbyServer::Verifier verifier = {},
-              bool run_frames = true);
+    int start(const QuestionBank& bank, int port = Protocol::DEFAULT_PORT,
+              const QString& address = "*", qint64 random_seed = -1,
+              LobbyServer::Verifier verifier = {}, bool run_frames = true);
     // Closes every connection and drops every pending handshake without telling the lobby, and
     // stops listening.
     void stop();

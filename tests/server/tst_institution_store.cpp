@@ -1,4 +1,5 @@
 // Institution store: adding, codes, lookups and the operators' file.
+#include "net/code_rules.h"
 #include "server/institution_store.h"
 
 #include "fixtures/stores/backends.h"
@@ -40,9 +41,9 @@ private slots:
         QCOMPARE(s.display_name(id), stored);
         QCOMPARE(s.country(id), country);
         const QString code = r.value("codigo").toString();
-        QCOMPARE(code.size(), InstitutionStore::CODE_LENGTH);
+        QCOMPARE(code.size(), CodeRules::INSTITUTION_LENGTH);
         for (QChar c : code)
-            QVERIFY(InstitutionStore::CODE_CHARS.contains(c));
+            QVERIFY(QString::fromLatin1(CodeRules::CHARS).contains(c));
         QCOMPARE(s.find_by_code("  " + code.toLower() + " "), id);
         QCOMPARE(s.find_by_code(""), QString());
         QCOMPARE(s.find_by_code("AAAAAAAA"), QString());

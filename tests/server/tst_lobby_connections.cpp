@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "net/code_rules.h"
 #include "server/friends_store.h"
 #include "server/moderation_store.h"
 #include "server/stats_store.h"
@@ -354,7 +355,7 @@ void TestLobbyConnections::player_ids() {
     QCOMPARE(LobbyServer::player_id_for("abc"), QString("ZV-42Y9RB"));
     QCOMPARE(LobbyServer::player_id_for("uid-1"), QString("ZV-LKN2G7"));
     QCOMPARE(LobbyServer::default_name("uid-1"), QString("Jugador LKN2G7"));
-    const QString chars = QString::fromLatin1(LobbyServer::CODE_CHARS);
+    const QString chars = QString::fromLatin1(CodeRules::CHARS);
     for (int i = 0; i < 200; ++i) {
         const QString id = LobbyServer::player_id_for(QString::number(i));
         QCOMPARE(id.size(), 9);

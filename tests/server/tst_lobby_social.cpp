@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "net/report_rules.h"
 #include "server/friends_store.h"
 #include "server/institution_store.h"
 #include "server/reports_store.h"
@@ -174,7 +175,7 @@ void TestLobbySocial::report_rules() {
     QCOMPARE(stored.value("reportado_id").toString(), b);
     QCOMPARE(stored.value("donde").toString(), QString("amigos"));
     const QString detail = stored.value("detalle").toString();
-    QCOMPARE(detail.size(), ReportsStore::DETAIL_MAX);
+    QCOMPARE(detail.size(), ReportRules::DETAIL_MAX);
     QVERIFY(detail.startsWith("hizo trampa x"));
 
     h.advance(60);

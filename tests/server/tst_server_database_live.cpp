@@ -13,7 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
+#include "net/protocol.h"
 #include "server/support/auth_emulator.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
@@ -488,7 +489,7 @@ void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
     QVERIFY2(server.out().contains("Base de datos: 0 cuentas"), qPrintable(server.out()));
     WsTestClient client;
     QVERIFY(client.connect_to_port(server.port()));
-    client.send({{"t", "hola"}, {"protocolo", LobbyRules::PROTOCOL}, {"id_token", user->id_token}});
+    client.send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", user->id_token}});
     QVERIFY(client.wait_error("cuenta_no_disponible", 10000));
     QVERIFY(client.of_type("bienvenida").isEmpty());
     client.close();

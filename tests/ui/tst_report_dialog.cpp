@@ -3,8 +3,8 @@
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/tr.h"
+#include "net/report_rules.h"
 #include "popup_stage.h"
-#include "server/reports_store.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/report_dialog.h"
 #include "ui/components/touch_button.h"
@@ -77,8 +77,8 @@ private slots:
         QVERIFY(!d->error_label()->isVisible());
         QVERIFY(!d->thanks()->isVisible());
         QVERIFY(d->find<Control>("Ventana")->size().width() >= ReportDialog::WINDOW_MIN_WIDTH);
-        QCOMPARE(d->detail()->max_length(), ReportsStore::DETAIL_MAX);
-        for (const QString& m : ReportsStore::MOTIVES) {
+        QCOMPARE(d->detail()->max_length(), ReportRules::DETAIL_MAX);
+        for (const QString& m : ReportRules::MOTIVES) {
             Button* b = d->motive_button(m);
             QVERIFY(b);
             QCOMPARE(b->name(), "Motivo_" + m);
@@ -187,10 +187,10 @@ private slots:
         PopupStage stage;
         ReportDialog* d = open(stage, {{"nombre", "Rayo"}});
         QLineEdit* edit = d->detail()->line_edit();
-        edit->setText(QString(ReportsStore::DETAIL_MAX, 'a'));
+        edit->setText(QString(ReportRules::DETAIL_MAX, 'a'));
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClicks(edit, "b");
-        QCOMPARE(edit->text().size(), ReportsStore::DETAIL_MAX);
+        QCOMPARE(edit->text().size(), ReportRules::DETAIL_MAX);
         QVERIFY(!edit->text().contains('b'));
     }
 

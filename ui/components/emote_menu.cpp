@@ -9,7 +9,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"

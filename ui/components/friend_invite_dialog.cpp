@@ -3,7 +3,7 @@
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/kit/lobby_ui.h"
 
 QList<int> FriendInviteDialog::sizes() {

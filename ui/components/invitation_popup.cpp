@@ -8,7 +8,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"

@@ -1,4 +1,5 @@
 #include "ui/components/netizen_name_dialog.h"
+#include "net/lobby_rules.h"
 #include "ui/components/modal_layers.h"
 
 #include "client/session.h"
@@ -12,7 +13,6 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"

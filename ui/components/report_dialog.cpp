@@ -16,7 +16,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
-#include "server/reports_store.h"
+#include "net/report_rules.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/tap.h"
@@ -204,7 +204,7 @@ void ReportDialog::_build_form(engine::VBoxContainer* form) {
     grid->add_constant_override("h_separation", 4);
     grid->add_constant_override("v_separation", 4);
     form->add_child(grid);
-    for (const QString& motive : ReportsStore::MOTIVES) {
+    for (const QString& motive : ReportRules::MOTIVES) {
         auto* b = new engine::Button(QString(), QStringLiteral("Motivo_") + motive);
         b->set_text_key(QStringLiteral("REPORT_REASON_") + motive.toUpper());
         b->set_toggle_mode(true);
@@ -221,7 +221,7 @@ void ReportDialog::_build_form(engine::VBoxContainer* form) {
 
     _detail = new engine::LineEdit(QStringLiteral("Detalle"));
     _detail->set_placeholder(engine::Tr::t(QStringLiteral("REPORT_DETAIL")));
-    _detail->set_max_length(ReportsStore::DETAIL_MAX);
+    _detail->set_max_length(ReportRules::DETAIL_MAX);
     _detail->set_custom_minimum_size(QSizeF(0, 28));
     _detail->add_font_size_override("font_size", 10);
     form->add_child(_detail);

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "core/zenta_match.h"
+#include "net/protocol.h"
 
 const QuestionBank& LobbyFixture::packaged_bank() {
     // The file the server packages, read from the source tree so the tests do not depend on
@@ -22,8 +23,7 @@ void LobbyFixture::greet(int connection, const QString& name) {
 void LobbyFixture::greet_verified(int connection, const QString& uid, const QString& name,
                                   const QJsonValue& resume_token) {
     h.connect(connection);
-    QJsonObject hello{
-        {"t", "hola"}, {"protocolo", LobbyServer::PROTOCOL}, {"id_token", "tok-" + uid}};
+    QJsonObject hello{{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", "tok-" + uid}};
     if (!resume_token.isUndefined())
         hello.insert("token", resume_token);
     h.send(connection, hello);

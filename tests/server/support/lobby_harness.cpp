@@ -1,5 +1,7 @@
 #include "server/support/lobby_harness.h"
 
+#include "net/protocol.h"
+
 LobbyHarness::LobbyHarness(bool verified, qint64 seed, const QuestionBank& bank) {
     LobbyServer::Verifier verifier;
     if (verified)
@@ -24,11 +26,11 @@ void LobbyHarness::advance(double seconds, double step) {
 }
 
 void LobbyHarness::hello_name(int connection, const QString& name) {
-    send(connection, {{"t", "hola"}, {"protocolo", LobbyServer::PROTOCOL}, {"nombre", name}});
+    send(connection, {{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"nombre", name}});
 }
 
 void LobbyHarness::hello_token(int connection, const QString& id_token) {
-    send(connection, {{"t", "hola"}, {"protocolo", LobbyServer::PROTOCOL}, {"id_token", id_token}});
+    send(connection, {{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", id_token}});
 }
 
 void LobbyHarness::answer_verify(bool ok, const QString& uid, const QString& name, bool real_name) {

@@ -1,11 +1,12 @@
 #include "server/support/ws_test_client.h"
 
+#include "net/lobby_rules.h"
+#include "net/protocol.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QTimer>
-
-#include "server/lobby_rules.h"
 
 WsTestClient::WsTestClient(QObject* parent) : QObject(parent) {
     connect(&_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
@@ -98,7 +99,7 @@ QList<QJsonObject> WsTestClient::of_type(const QString& type) const {
 
 std::optional<QJsonObject> WsTestClient::hello(const QString& id_token, int timeout_ms) {
     send({{QStringLiteral("t"), QStringLiteral("hola")},
-          {QStringLiteral("protocolo"), LobbyRules::PROTOCOL},
+          {QStringLiteral("protocolo"), Protocol::VERSION},
           {QStringLiteral("id_token"), id_token}});
     return wait_for(QStringLiteral("bienvenida"), timeout_ms);
 }

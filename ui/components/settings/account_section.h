@@ -1,8 +1,7 @@
 #pragma once
 
-#include "server/institution_store.h"
-
 #include "engine/box_container.h"
+#include "net/code_rules.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -25,7 +24,7 @@ class Session;
 class AccountSection : public engine::VBoxContainer {
     Q_OBJECT
 public:
-    static constexpr int INSTITUTION_CODE_LENGTH = InstitutionStore::CODE_LENGTH;
+    static constexpr int INSTITUTION_CODE_LENGTH = CodeRules::INSTITUTION_LENGTH;
 
     AccountSection(Session* session, ConfirmDialog* confirm, bool allow_logout,
                    const QString& name = QStringLiteral("Cuenta"));

@@ -1,4 +1,5 @@
-#include "server/lobby_rules.h"
+#include "net/code_rules.h"
+#include "net/lobby_rules.h"
 
 #include <QtTest>
 
@@ -92,12 +93,12 @@ void TestLobbyRules::whole_numbers_data() {
 void TestLobbyRules::whole_numbers() {
     QFETCH(QJsonValue, value);
     QFETCH(qint64, number);
-    QCOMPARE(LobbyRules::_int(value, -1), number);
+    QCOMPARE(LobbyRules::whole_number(value, -1), number);
 }
 
 void TestLobbyRules::constants() {
-    QCOMPARE(QString::fromLatin1(LobbyRules::CODE_CHARS).size(), 32);
-    for (QChar c : QString::fromLatin1(LobbyRules::CODE_CHARS))
+    QCOMPARE(QString::fromLatin1(CodeRules::CHARS).size(), 32);
+    for (QChar c : QString::fromLatin1(CodeRules::CHARS))
         QVERIFY(c != 'I' && c != 'O' && c != '0' && c != '1');
     QCOMPARE(LobbyRules::PUBLIC_SIZES, (QList<int>{3, 4}));
     QCOMPARE(LobbyRules::NAME_MAX, 12);

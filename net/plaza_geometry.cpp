@@ -1,4 +1,4 @@
-#include "server/plaza_geometry.h"
+#include "net/plaza_geometry.h"
 
 #include "core/rng.h"
 

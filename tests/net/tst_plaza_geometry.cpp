@@ -1,5 +1,5 @@
 #include "core/rng.h"
-#include "server/plaza_geometry.h"
+#include "net/plaza_geometry.h"
 
 #include <QTest>
 

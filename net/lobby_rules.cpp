@@ -1,4 +1,4 @@
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 
 #include "core/json_util.h"
 #include "core/pvp_match.h"
@@ -45,6 +45,6 @@ bool LobbyRules::is_valid_name(const QString& text) {
     return !spaced.isEmpty() && text::char_length(spaced) <= NAME_MAX && spaced == clean_name(text);
 }
 
-qint64 LobbyRules::_int(const QJsonValue& value, qint64 fallback) {
+qint64 LobbyRules::whole_number(const QJsonValue& value, qint64 fallback) {
     return json::exact_int(value).value_or(fallback);
 }

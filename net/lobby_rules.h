@@ -13,10 +13,8 @@
 
 // The lobby's constants and rules that the client shares: `LobbyServer` inherits them, and the
 // client's screens and sign-up form read them from here, so both programs accept the same names
-// and speak the same protocol number. Static constants and pure functions only.
+// and the same requests. Static constants and pure functions only.
 struct LobbyRules {
-    // Protocol number carried in "hola" and "bienvenida".
-    static constexpr int PROTOCOL = 12;
     // Seats of a duel (equal to PvpMatch::PLAYERS); also the key of the duel queue.
     static constexpr int PVP_SIZE = 2;
     // Seat counts of a trivia match.
@@ -29,9 +27,6 @@ struct LobbyRules {
     static constexpr int QUICK_PHRASES = 8;
     // Waiting-room stamp ids.
     static inline const QStringList STAMPS = {"corazon", "estrella", "gg", "netizen"};
-    // Alphabet of room codes and player ids: 32 signs, without I, O, 0 or 1.
-    static constexpr const char* CODE_CHARS = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    static constexpr int CODE_LENGTH = 5;
     // Least seconds between two emotes.
     static constexpr double EMOTE_COOLDOWN = 3.0;
     // Seconds a queue's first player waits before computer players fill the missing seats.
@@ -47,5 +42,5 @@ struct LobbyRules {
     static bool is_valid_name(const QString& text);
     // A whole number read from a request: integral numbers pass, anything else (text, a
     // fraction, a missing key, non-finite values) gives `fallback`.
-    static qint64 _int(const QJsonValue& value, qint64 fallback);
+    static qint64 whole_number(const QJsonValue& value, qint64 fallback);
 };
