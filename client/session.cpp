@@ -4,14 +4,13 @@
 
 #include "client/auth_client.h"
 #include "client/practice_match.h"
+#include "client/screen_paths.h"
 #include "core/cosmetics.h"
 #include "engine/config_file.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
 #include "net/lobby_rules.h"
-#include "ui/motion.h"
-#include "ui/screens.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,11 +21,11 @@
 #include <cmath>
 #include <utility>
 
-const QStringList Session::BUSY_SCREENS = {Screens::PLAZA, Screens::GAME, Screens::PVP};
-const QStringList Session::MATCH_SCREENS = {Screens::GAME, Screens::PVP};
+const QStringList Session::BUSY_SCREENS = {ScreenPaths::PLAZA, ScreenPaths::GAME, ScreenPaths::PVP};
+const QStringList Session::MATCH_SCREENS = {ScreenPaths::GAME, ScreenPaths::PVP};
 const QStringList Session::MATCH_MESSAGES = {"estado", "estado_pvp", "evento",         "evento_pvp",
                                              "pista",  "emote",      "partida_anulada"};
-const QStringList Session::FULL_FPS_SCREENS = {Screens::LOADING};
+const QStringList Session::FULL_FPS_SCREENS = {ScreenPaths::LOADING};
 
 namespace {
 
@@ -109,8 +108,8 @@ void Session::_enter_tree() {
     // 1. Keep working while the game is paused.
     set_process_mode(engine::ProcessMode::Always);
     // 2. Phones animate lighter.
-    if (_options.phone)
-        Motion::calm = true;
+    if (_options.phone && services.set_calm_motion)
+        services.set_calm_motion(true);
     // 3. Settings, then audio.
     QDir().mkpath(_options.data_dir);
     _load_settings();
@@ -326,7 +325,8 @@ void Session::apply_graphics() {
     }
     if (services.set_effects)
         services.set_effects(_state.settings.effects_intensity / 100.0);
-    Motion::reduced = _state.settings.reduce_motion;
+    if (services.set_reduced_motion)
+        services.set_reduced_motion(_state.settings.reduce_motion);
 }
 
 // ---- queries ----
@@ -388,11 +388,11 @@ int Session::my_seat() const {
 
 QString Session::game_screen() const {
     if (!_state.room.loading.isEmpty())
-        return Screens::LOADING;
+        return ScreenPaths::LOADING;
     if (in_pvp())
-        return Screens::PVP;
+        return ScreenPaths::PVP;
     if (in_game())
-        return Screens::GAME;
+        return ScreenPaths::GAME;
     return QString();
 }
 

@@ -39,6 +39,8 @@ struct SessionServices {
     std::function<void(double)> set_effects;     // glow intensity 0..1
     std::function<void(int)> set_multisampling;  // 0 or 2 samples
     std::function<void(bool)> set_low_processor; // default: the platform's mode
+    std::function<void(bool)> set_reduced_motion; // animations end at once
+    std::function<void(bool)> set_calm_motion;    // lighter animation (phones)
     // Sets a bus's gain and mute; false when the bus does not exist.
     std::function<bool(const QString& bus, double gain_db, bool mute)> set_bus;
     std::function<void(const QString&)> set_festive;        // art's festive event

@@ -7,6 +7,7 @@
 #include "ui/components/avatar.h"
 #include "ui/components/crisp_text.h"
 #include "ui/components/server_notices.h"
+#include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screen_registry.h"
 #include "ui/text_floor.h"
@@ -15,6 +16,8 @@
 SessionServices ClientProgram::services() {
     SessionServices s;
     s.set_effects = [](double v) { Palette::set_effects(v); };
+    s.set_reduced_motion = [](bool on) { Motion::reduced = on; };
+    s.set_calm_motion = [](bool on) { Motion::calm = on; };
     s.set_festive = [](const QString& event) { NetizenArt::festive = event; };
     s.color_for = [](const QString& name) { return Avatar::color_for(name); };
     s.make_notices = ServerNotices::factory();

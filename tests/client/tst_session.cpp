@@ -2,7 +2,6 @@
 #include "client/support/session_harness.h"
 #include "engine/config_file.h"
 #include "engine/tr.h"
-#include "ui/motion.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -102,9 +101,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, phone);
         QFETCH(QString, system);
-        SessionHarness h(with_settings(text, phone, system));
+        SessionHarness::Setup setup = with_settings(text, phone, system);
+        bool calm = false;
+        bool reduced = false;
+        setup.services.set_calm_motion = [&calm](bool on) { calm = on; };
+        setup.services.set_reduced_motion = [&reduced](bool on) { reduced = on; };
+        SessionHarness h(setup);
         Session* s = h.session;
         QTEST(s->settings().language, "language");
+        // Phones animate lighter; the stored switch reaches the animations at start.
+        QCOMPARE(calm, phone);
+        QTEST(reduced, "reduce");
         QFETCH(QList<int>, volumes);
         QCOMPARE((QList<int>{s->settings().master_volume, s->settings().music_volume,
                              s->settings().sfx_volume, s->settings().effects_intensity}),
@@ -212,6 +219,8 @@ private slots:
         SessionHarness::Setup setup;
         setup.services.set_effects = [&effects](double v) { effects = v; };
         setup.services.set_multisampling = [&samples](int v) { samples = v; };
+        bool reduced = false;
+        setup.services.set_reduced_motion = [&reduced](bool on) { reduced = on; };
         SessionHarness h(setup);
         Session* s = h.session;
         QSignalSpy changed(s, &Session::graphics_changed);
@@ -229,9 +238,9 @@ private slots:
         s->set_effects_intensity(45);
         QCOMPARE(effects, 0.45);
         s->set_reduce_motion(true);
-        QVERIFY(Motion::reduced);
+        QVERIFY(reduced);
         s->set_reduce_motion(false);
-        QVERIFY(!Motion::reduced);
+        QVERIFY(!reduced);
         QCOMPARE(changed.count(), 7);
     }
 

@@ -2,6 +2,7 @@
 #include "client/sound.h"
 #include "engine/resource_loader.h"
 #include "ui/client_program.h"
+#include "ui/motion.h"
 #include "ui/screen_registry.h"
 #include "ui/screens.h"
 #include "ui/text_floor.h"
@@ -77,6 +78,15 @@ private slots:
         QFile file(program.session()->settings_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("127.0.0.1:1"));
+    }
+
+    void the_reduce_motion_setting_reaches_the_animations() {
+        ClientProgram program(config());
+        Session* session = program.session();
+        session->set_reduce_motion(true);
+        QVERIFY(Motion::reduced);
+        session->set_reduce_motion(false);
+        QVERIFY(!Motion::reduced);
     }
 };
 
