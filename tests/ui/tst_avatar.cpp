@@ -1,6 +1,7 @@
 #include "core/cosmetics.h"
 #include "engine/animated_sprite.h"
 #include "engine/scene_tree.h"
+#include "support/snapshot.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
 #include "ui/motion.h"
@@ -13,18 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-void snapshot(const QString& name, const QImage& image, int k = 6) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty() || image.isNull())
-        return;
-    QDir().mkpath(dir);
-    QImage big(image.size() * k, QImage::Format_ARGB32);
-    QPainter p(&big);
-    p.drawImage(QRect(QPoint(), big.size()), image);
-    p.end();
-    big.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
 
 // An avatar alone in a tree, placed at the origin, at a size.
 struct Fixture {
@@ -112,7 +101,7 @@ private slots:
     void masked_to_the_square() {
         Fixture f(QSizeF(64, 48));
         const QImage img = f.grab();
-        snapshot(QStringLiteral("avatar_64x48"), img);
+        snapshot(QStringLiteral("avatar_64x48"), img, 6);
         // The doubled bust's shoulders reach past the square on both sides but are cut there;
         // the corner pixel stays empty.
         QCOMPARE(img.pixel(6, 46), qRgb(0, 0, 0));
@@ -142,7 +131,7 @@ private slots:
         f.avatar->set_ring_color(ring);
         f.avatar->set_active(active);
         const QImage img = f.grab();
-        snapshot(QStringLiteral("avatar_ring_%1_%2").arg(side).arg(active), img);
+        snapshot(QStringLiteral("avatar_ring_%1_%2").arg(side).arg(active), img, 6);
         const QRgb expected = (active ? Palette::YELLOW : ring).rgb();
         const int mid = side / 2;
         for (int t = 0; t < 3; ++t) {
@@ -163,7 +152,7 @@ private slots:
         QCOMPARE(f.avatar->portrait()->pos(), QPointF(4 + 2, 3 + 3));
         QCOMPARE(f.avatar->portrait()->scale_xy(), QPointF(1, 1));
         const QImage img = f.grab();
-        snapshot(QStringLiteral("avatar_enmarcado"), img);
+        snapshot(QStringLiteral("avatar_enmarcado"), img, 6);
         // The neon border in the accent at 0.8 over black, no ring.
         const QColor accent = Palette::netizen_color(QStringLiteral("rojo"));
         const QColor border = QColor::fromRgb(img.pixel(20, 3));

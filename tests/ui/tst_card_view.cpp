@@ -4,7 +4,8 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/components/card_points_line.h"
 #include "ui/components/card_view.h"
 #include "ui/components/icon_glyph.h"
@@ -495,9 +496,8 @@ private slots:
             QVERIFY2(!CardView::illustration(name).isNull(), qPrintable(name));
     }
 
-    void snapshot() {
+    void renders_card_sheet() {
         use_snapshot_dir();
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
         SceneTree tree;
         auto* root = new Control;
         root->set_size(QSizeF(560, 230));
@@ -548,10 +548,7 @@ private slots:
         cards[1]->shine(0.6);
         for (int i = 0; i < 20; ++i)
             tree.clock()->step(1.0 / 60); // aura rising, badge mid-pop, shine mid-sweep
-        const QImage shot = tree.grab(QSize(560, 230));
-        QDir().mkpath(dir);
-        shot.scaled(shot.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(dir + "/card_view.png");
+        QVERIFY(snapshot("card_view", tree, QSize(560, 230), 3));
     }
 };
 

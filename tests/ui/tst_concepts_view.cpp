@@ -1,4 +1,3 @@
-#include "catalogues.h"
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/grid_container.h"
@@ -8,6 +7,8 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "support/catalogues.h"
+#include "support/screen_stage.h"
 #include "ui/components/concepts_view.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
@@ -24,21 +25,13 @@ using namespace engine;
 namespace {
 const QSize VIEW(640, 360);
 
-struct Stage {
-    SceneTree tree;
-    Control* screen = new Control("Pantalla");
+struct Stage : ScreenStage {
     ConceptsView* view = new ConceptsView;
-    Stage() {
+    Stage() : ScreenStage(VIEW) {
         screen->add_child(view);
-        tree.add_child(screen);
-        screen->set_size(QSizeF(VIEW));
-        tree.setSceneRect(0, 0, VIEW.width(), VIEW.height());
-        settle();
+        enter(3);
     }
-    void settle(int frames = 3) {
-        for (int i = 0; i < frames; ++i)
-            tree.clock()->step(1.0 / 60);
-    }
+    void settle(int frames = 3) { step(frames); }
     void press_release(const QPointF& from, const QPointF& to) {
         tree.feed_mouse(Qt::LeftButton, true, from);
         tree.feed_mouse_motion(to, Qt::LeftButton);
@@ -50,14 +43,8 @@ struct Stage {
         press_release(at, at);
     }
     void snapshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
         settle(20);
-        QImage img = tree.grab(VIEW);
-        img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(dir + "/" + name + ".png");
+        QVERIFY(ScreenStage::snapshot(name));
     }
 };
 } // namespace

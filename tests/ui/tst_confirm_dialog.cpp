@@ -4,7 +4,10 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/color_match.h"
+#include "support/screen_stage.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
 #include "ui/kit/lobby_ui.h"
@@ -19,52 +22,22 @@
 using namespace engine;
 
 namespace {
-void snapshot(const QString& name, SceneTree& tree, const QSize& view, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage img = tree.grab(view);
-    img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
-}
-
 std::shared_ptr<StyleBoxFlat> flat(Control* c, const QString& name) {
     return std::dynamic_pointer_cast<StyleBoxFlat>(c->theme_stylebox(name));
 }
 
-bool near(const QColor& a, const QColor& b) {
-    return std::abs(a.redF() - b.redF()) < 0.01 && std::abs(a.greenF() - b.greenF()) < 0.01 &&
-           std::abs(a.blueF() - b.blueF()) < 0.01 && std::abs(a.alphaF() - b.alphaF()) < 0.01;
-}
-
 // A screen of 480 x 300 with a dialog over it, laid out.
-struct Stage {
-    SceneTree tree;
-    Control* screen = new Control("Pantalla");
-    explicit Stage(ConfirmDialog* dialog) {
+struct Stage : ScreenStage {
+    explicit Stage(ConfirmDialog* dialog) : ScreenStage({480, 300}) {
         auto* content = new Button("Detras", "Detras");
         content->set_rect(QRectF(4, 4, 60, 24));
         screen->add_child(content);
         screen->add_child(dialog);
-        tree.add_child(screen);
-        screen->set_size(QSizeF(480, 300));
-        tree.setSceneRect(0, 0, 480, 300);
-        settle();
+        enter(2);
     }
-    void settle() {
-        tree.clock()->step(1.0 / 60);
-        tree.clock()->step(1.0 / 60);
-    }
-    void click(Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        click_at(at);
-    }
-    void click_at(const QPointF& at) {
-        tree.feed_mouse(Qt::LeftButton, true, at);
-        tree.feed_mouse(Qt::LeftButton, false, at);
-        settle();
-    }
+    void settle() { step(2); }
+    void click(Control* c) { ScreenStage::click(c, 2); }
+    void click_at(const QPointF& at) { ScreenStage::click_at(at, 2); }
 };
 } // namespace
 
@@ -293,11 +266,10 @@ private slots:
                 QCOMPARE(b->theme_color("font_color").alpha(), 255);
             }
         }
-        if (!qEnvironmentVariable("ZV_SNAPSHOT_DIR").isEmpty())
-            snapshot("friend_invite", stage.tree, QSize(480, 300), 2);
+        QVERIFY(snapshot("friend_invite", stage.tree, QSize(480, 300), 2));
     }
 
-    void snapshot_of_a_warning() {
+    void renders_a_warning() {
         use_snapshot_dir();
         auto* d = new ConfirmDialog;
         Stage stage(d);

@@ -4,6 +4,8 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "support/screen_stage.h"
+#include "support/snapshot.h"
 #include "ui/components/connection_view.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/components/spinner.h"
@@ -18,43 +20,21 @@ using namespace engine;
 namespace {
 constexpr QSize VIEW{640, 480};
 
-void snapshot(const QString& name, SceneTree& tree) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    tree.grab(VIEW).save(dir + "/" + name + ".png");
-}
-
 // A sign-in form with the overlay over it.
-struct Stage {
+struct Stage : ScreenStage {
     QTemporaryDir dir;
-    SceneTree tree;
-    Control* screen = new Control("Login");
     Button* form = new Button("Entrar", "Entrar");
     ConnectionView* view = new ConnectionView;
 
-    Stage() {
+    Stage() : ScreenStage(VIEW, "Login") {
         NetRunner::save_path = dir.path() + "/minijuegos.cfg";
         form->set_rect(QRectF(270, 400, 100, 30));
         screen->add_child(form);
         screen->add_child(view);
-        screen->set_size(VIEW);
-        tree.add_child(screen);
-        tree.setSceneRect(0, 0, VIEW.width(), VIEW.height());
-        frames(2);
+        enter(2);
     }
-    ~Stage() { NetRunner::save_path.clear(); }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            tree.clock()->step(1.0 / 60);
-    }
-    void click(Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        tree.feed_mouse(Qt::LeftButton, true, at);
-        tree.feed_mouse(Qt::LeftButton, false, at);
-        frames();
-    }
+    ~Stage() override { NetRunner::save_path.clear(); }
+    void frames(int n = 1) { step(n); }
 };
 } // namespace
 
@@ -126,7 +106,7 @@ private slots:
                     v->runner->size().width() >= v->detail_label()->size().width());
         if (failed)
             QCOMPARE(v->scene()->focusItem(), static_cast<QGraphicsItem*>(v->retry_button()));
-        snapshot("connection_" + QString(QTest::currentDataTag()).replace(' ', '_'), s.tree);
+        snapshot("connection_" + QString(QTest::currentDataTag()).replace(' ', '_'), s.tree, VIEW);
     }
 
     void failed_face_plays_and_retries() {
@@ -146,7 +126,7 @@ private slots:
         s.tree.feed_key(Qt::Key_Return, false);
         QCOMPARE(retry.count(), 1);
         s.frames(30);
-        snapshot("connection_failed_running", s.tree);
+        snapshot("connection_failed_running", s.tree, VIEW);
 
         // A retry stands the run still; failing again goes on where it was.
         v->show_working(Tr::t("CONNECT_SERVER"));

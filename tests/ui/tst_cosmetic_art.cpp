@@ -1,3 +1,5 @@
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
 
 #include "core/cosmetics.h"
@@ -11,7 +13,6 @@
 #include "ui/arte/netizen_art.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -35,15 +36,6 @@ QImage solid(QSize size, QColor c) {
     QImage img(size, QImage::Format_RGBA8888);
     img.fill(c);
     return img;
-}
-
-void snapshot(const QImage& img, const QString& name, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
 }
 
 engine::Label* named_label(engine::SceneTree& tree, const QString& text = "Nombre") {
@@ -292,7 +284,7 @@ private slots:
         QVERIFY(looks.size() >= 15);
     }
 
-    void names_snapshot() {
+    void renders_names() {
         use_snapshot_dir();
         engine::SceneTree tree;
         CosmeticArt::set_name_time_source([] { return 0.4; });
@@ -312,7 +304,7 @@ private slots:
         QPainter p(&img);
         tree.render(&p, QRectF(0, 0, 320, 290), QRectF(0, 0, 320, 290));
         p.end();
-        snapshot(img, "names", 3);
+        snapshot("names", img, 3);
     }
 
     void mascot_frames_from_still() {
@@ -475,7 +467,7 @@ private slots:
         QVERIFY(!portrait->find_node(child == "Fondo" ? "Marco" : "Fondo"));
     }
 
-    void portrait_snapshot() {
+    void renders_portraits() {
         use_snapshot_dir();
         engine::SceneTree tree;
         const QStringList looks = {
@@ -494,7 +486,7 @@ private slots:
         tree.render(&p, QRectF(0, 0, img.width(), img.height()),
                     QRectF(0, 0, img.width(), img.height()));
         p.end();
-        snapshot(img, "portraits", 4);
+        snapshot("portraits", img, 4);
     }
 
     void name_thumbnail_styles_once_in_tree() {
@@ -524,7 +516,7 @@ private slots:
         QVERIFY(box->childItems().isEmpty());
     }
 
-    void art_snapshots() {
+    void renders_art() {
         use_snapshot_dir();
         const QStringList pets = Cosmetics::of_type("mascota");
         QImage board(8 * 20, ((pets.size() + 7) / 8) * 22, QImage::Format_ARGB32_Premultiplied);
@@ -535,7 +527,7 @@ private slots:
                         CosmeticArt::mascot_frames(Cosmetics::value(pets[i]))
                             .frame_texture("descansar", 0));
         p.end();
-        snapshot(board, "pets", 5);
+        snapshot("pets", board, 5);
     }
 };
 

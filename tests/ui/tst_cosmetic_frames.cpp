@@ -1,3 +1,5 @@
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
 
 #include "core/cosmetics.h"
@@ -5,12 +7,12 @@
 #include "engine/control.h"
 #include "engine/scene_tree.h"
 #include "ui/motion.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
 
 namespace {
+const QColor BACKDROP(20, 16, 40); // under the pictures written to be looked at
 
 constexpr int MARGIN = 16; // screen pixels around the box in a rendered picture
 
@@ -45,18 +47,6 @@ QColor at(const QImage& img, int x, int y) {
 bool same_rgb(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 &&
            qAbs(a.blue() - b.blue()) <= 2;
-}
-
-void snapshot(const QImage& img, const QString& name, int scale = 6) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage back(img.size(), QImage::Format_ARGB32_Premultiplied);
-    back.fill(QColor(20, 16, 40));
-    QPainter(&back).drawImage(0, 0, img);
-    back.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
 }
 
 struct ReducedMotion {
@@ -102,7 +92,7 @@ private slots:
         QCOMPARE(at(img, -6, -3).alpha(), 0);
         QCOMPARE(at(img, -6, 10).alpha(), 0);
         QCOMPARE(at(img, 32 + 2, 34 + 2), QColor(Qt::white));
-        snapshot(img, "frame_neon");
+        snapshot("frame_neon", img, 6, BACKDROP);
     }
 
     void flames_data() {
@@ -237,7 +227,7 @@ private slots:
                     if ((x < 0 || y < 0 || x >= 32 || y >= 34) && at(img, x, y).alpha() > 0)
                         ++outside;
             QVERIFY2(outside > 100, qPrintable(style));
-            snapshot(img, "frame_" + style);
+            snapshot("frame_" + style, img, 6, BACKDROP);
         }
     }
 
@@ -311,10 +301,10 @@ private slots:
         QCOMPARE(at(img, 0, 5).alpha(), 0);
         QCOMPARE(at(img, 1, 5).alpha(), 255);
         QCOMPARE(at(img, int(box->size().width()) - 1, 5).alpha(), 0);
-        snapshot(img, QString("background_luna_k%1").arg(k));
+        snapshot(QString("background_luna_k%1").arg(k), img, 6, BACKDROP);
     }
 
-    void background_snapshots() {
+    void renders_backgrounds() {
         use_snapshot_dir();
         const QStringList ids = Cosmetics::of_type("fondo");
         QImage board(4 * 34, ids.size() * 37, QImage::Format_ARGB32_Premultiplied);
@@ -327,7 +317,7 @@ private slots:
                             f.frame_texture(CosmeticArt::BACKGROUND_ANIMATION, i));
         }
         p.end();
-        snapshot(board, "backgrounds", 4);
+        snapshot("backgrounds", board, 4, BACKDROP);
     }
 };
 

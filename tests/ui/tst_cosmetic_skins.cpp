@@ -1,7 +1,8 @@
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
 
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -24,15 +25,6 @@ QImage blank(QSize cell, int cells = 2) {
     QImage img(cell.width() * cells, cell.height(), QImage::Format_RGBA8888);
     img.fill(Qt::transparent);
     return img;
-}
-
-void snapshot(const QImage& img, const QString& name) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty() || img.isNull())
-        return;
-    QDir().mkpath(dir);
-    img.scaled(img.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
 }
 
 } // namespace
@@ -264,7 +256,7 @@ private slots:
         }
     }
 
-    void snapshots() {
+    void renders_skins() {
         use_snapshot_dir();
         const QStringList skins = Palette::NETIZEN_SKINS().keys();
         QStringList sorted = skins;
@@ -292,7 +284,7 @@ private slots:
                 QPainter p(&board);
                 p.drawImage((i % 7) * cell.width(), (i / 7) * cell.height(), tile);
             }
-            snapshot(board, portrait ? "skins_portrait" : "skins_body");
+            snapshot(portrait ? "skins_portrait" : "skins_body", board, 4);
         }
     }
 };

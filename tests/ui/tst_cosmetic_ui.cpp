@@ -5,7 +5,8 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/marquee_label.h"
 #include "ui/components/zeroroda.h"
@@ -320,9 +321,8 @@ private slots:
         QVERIFY(shown->label->text_key().isEmpty());
     }
 
-    void snapshot_header() {
+    void renders_header() {
         use_snapshot_dir();
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
         QTemporaryDir dir;
         SessionOptions options;
         options.data_dir = dir.path();
@@ -340,9 +340,7 @@ private slots:
         tree.add_child(thumb);
         for (int i = 0; i < 10; ++i)
             tree.clock()->step(1.0 / 60);
-        const QImage shot = tree.grab(QSize(320, 90));
-        shot.scaled(shot.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(out + "/cosmetic_header.png");
+        QVERIFY(snapshot("cosmetic_header", tree, QSize(320, 90), 3));
     }
 };
 

@@ -4,11 +4,12 @@
 #include "engine/scene_tree.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
+#include "support/catalogues.h"
+#include "support/screen_stage.h"
 #include "ui/components/credits_roll.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/touch_scroll.h"
-#include "catalogues.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -22,34 +23,18 @@ namespace {
 const QSize VIEW(640, 360);
 constexpr double FRAME = 1.0 / 60;
 
-struct Stage {
-    SceneTree tree;
-    Control* screen = new Control("Pantalla");
+struct Stage : ScreenStage {
     CreditsRoll* roll = new CreditsRoll;
-    Stage() {
+    Stage() : ScreenStage(VIEW) {
         screen->add_child(roll);
-        tree.add_child(screen);
-        screen->set_size(QSizeF(VIEW));
-        tree.setSceneRect(0, 0, VIEW.width(), VIEW.height());
+        enter(0);
         run(3);
     }
-    void run(int frames, double dt = FRAME) {
-        for (int i = 0; i < frames; ++i)
-            tree.clock()->step(dt);
-    }
+    void run(int frames, double dt = FRAME) { step(frames, dt); }
     void run_for(double seconds) { run(int(std::lround(seconds / FRAME))); }
     double position() const { return roll->scroll()->scroll_v(); }
     double end() const {
         return std::max(0.0, roll->column()->size().height() - roll->scroll()->size().height());
-    }
-    void snapshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QImage img = tree.grab(VIEW);
-        img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(dir + "/" + name + ".png");
     }
 };
 

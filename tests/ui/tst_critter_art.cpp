@@ -1,3 +1,4 @@
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/arte/critter_art.h"
 
@@ -7,19 +8,7 @@
 
 namespace {
 
-// Scaled copies on a mid-tone backdrop, for looking at the art by eye.
-void snapshot(const QString& name, const QImage& image) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage out(image.size() * 8, QImage::Format_RGBA8888);
-    out.fill(QColor(0x8a, 0x84, 0xa8));
-    QPainter p(&out);
-    p.drawImage(QRect(QPoint(0, 0), out.size()), image);
-    p.end();
-    out.save(dir + "/critter_" + name + ".png");
-}
+const QColor BACKDROP(0x8a, 0x84, 0xa8); // under the pictures written to be looked at
 
 QRgb rgb(const QString& name) { return ArtPalette::c(name).rgba(); }
 
@@ -162,8 +151,9 @@ void TestCritterArt::blink_closes_only_the_eye_row() {
         if (below[x] == QLatin1Char('#'))
             QCOMPARE(closed.pixel(x, eye_row + 1), rgb("noche"));
     }
-    snapshot(mini ? "malware_mini" : "malware", open);
-    snapshot(mini ? "malware_mini_parpadeo" : "malware_parpadeo", closed);
+    snapshot(QStringLiteral("critter_") + (mini ? "malware_mini" : "malware"), open, 8, BACKDROP);
+    snapshot(QStringLiteral("critter_") + (mini ? "malware_mini_parpadeo" : "malware_parpadeo"),
+             closed, 8, BACKDROP);
 }
 
 void TestCritterArt::texture_keys_data() {
@@ -196,7 +186,7 @@ void TestCritterArt::textures_are_cached() {
     QCOMPARE(first.cacheKey(), second.cacheKey());
     // Painters make a new image on every call.
     QVERIFY(CritterArt::malware().cacheKey() != CritterArt::malware().cacheKey());
-    snapshot("tanque", CritterArt::tank());
+    snapshot("critter_tanque", CritterArt::tank(), 8, BACKDROP);
 }
 
 void TestCritterArt::bichito_pictures_data() {
@@ -219,7 +209,8 @@ void TestCritterArt::bichito_pictures() {
     // Each call is a fresh copy: changing one leaves the next untouched.
     image.setPixel(0, 0, rgb("rojo_3"));
     QCOMPARE(qAlpha(CritterArt::bichito(mini).pixel(0, 0)), 0);
-    snapshot(mini ? "bichito_mini" : "bichito", CritterArt::bichito(mini));
+    snapshot(QStringLiteral("critter_") + (mini ? "bichito_mini" : "bichito"),
+             CritterArt::bichito(mini), 8, BACKDROP);
 }
 
 void TestCritterArt::paint_without_three_tones_stays_clear() {

@@ -2,13 +2,15 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "support/color_match.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/components/deck_view.h"
 #include "ui/components/hint_panel.h"
 #include "ui/components/pixel_glyphs.h"
 #include "ui/components/turn_timer.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QDir>
 #include <QPainter>
@@ -23,29 +25,12 @@ void steps(SceneTree& tree, double seconds) {
         tree.clock()->step(1.0 / 60);
 }
 
-bool near(const QColor& a, const QColor& b, int tolerance = 3) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
 struct ReducedMotion {
     explicit ReducedMotion(bool on) : was(Motion::reduced) { Motion::reduced = on; }
     ~ReducedMotion() { Motion::reduced = was; }
     bool was;
 };
 
-QImage enlarge(const QImage& img, int k) {
-    return img.scaled(img.size() * k, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
-void save(const QImage& img, const QString& file) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    img.save(dir + "/" + file);
-}
 } // namespace
 
 class TstDeckWidgets : public QObject {
@@ -83,14 +68,14 @@ private slots:
         const QImage shot = tree.grab(QSize(260, 160));
         // Front card pixel as painted; the rearmost peeks out at the bottom right, at half.
         const QPoint probe(20, 8);
-        QVERIFY(near(shot.pixelColor(top.topLeft().toPoint() + probe), back.pixelColor(probe)));
+        QVERIFY(near(shot.pixelColor(top.topLeft().toPoint() + probe), back.pixelColor(probe), 3));
         const QPoint rear_probe(43, 30); // the rear back's right edge column, below nothing else
         const QColor rear = shot.pixelColor(top.topLeft().toPoint() + QPoint(4, 4) + rear_probe);
         const QColor src = back.pixelColor(rear_probe);
-        QVERIFY2(
-            near(rear, QColor::fromRgbF(src.redF() * 0.5, src.greenF() * 0.5, src.blueF() * 0.5)),
-            qPrintable(rear.name() + " " + src.name()));
-        save(enlarge(shot.copy(90, 30, 90, 110), 4), "deck_view.png");
+        QVERIFY2(near(rear,
+                      QColor::fromRgbF(src.redF() * 0.5, src.greenF() * 0.5, src.blueF() * 0.5), 3),
+                 qPrintable(rear.name() + " " + src.name()));
+        snapshot("deck_view", shot.copy(90, 30, 90, 110), 4);
     }
 
     void deck_count_data() {
@@ -183,7 +168,7 @@ private slots:
         QCOMPARE(panel->scale_xy(), QPointF(1, 1));
     }
 
-    void hint_panel_snapshot() {
+    void renders_hint_panel() {
         use_snapshot_dir();
         SceneTree tree;
         auto* root = new Control;
@@ -196,7 +181,7 @@ private slots:
         panel->show_hint("Desconfía de los adjuntos que no esperabas, aunque parezcan de un amigo.",
                          QStringLiteral(":/") + DeckView::BACK);
         steps(tree, 0.5);
-        save(enlarge(tree.grab(QSize(220, 200)), 3), "hint_panel.png");
+        snapshot("hint_panel", tree, QSize(220, 200), 3);
     }
 
     void timer_sync_data() {
@@ -316,7 +301,7 @@ private slots:
         QVERIFY(std::abs(covered - M_PI * 27 * 27) < 60);
     }
 
-    void timer_snapshot() {
+    void renders_turn_timer() {
         use_snapshot_dir();
         SceneTree tree;
         const double values[] = {30, 22.5, 15, 9.4, 3, 0};
@@ -330,7 +315,7 @@ private slots:
             tree.add_child(small);
             small->sync(values[i]);
         }
-        save(enlarge(tree.grab(QSize(364, 98)), 3), "turn_timer.png");
+        snapshot("turn_timer", tree, QSize(364, 98), 3);
     }
 };
 

@@ -6,10 +6,11 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/emote_menu.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QAbstractButton>
 #include <QJsonArray>
@@ -242,9 +243,8 @@ private slots:
         QCOMPARE(EmoteMenu::button_picture(img).size(), shown.isValid() ? shown : QSize(0, 0));
     }
 
-    void snapshot_of_the_menu() {
+    void renders_menu() {
         use_snapshot_dir();
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
         Stage s(owned_emotes(6));
         s.menu->setPos(10, 10);
         s.menu->toggle();
@@ -252,10 +252,7 @@ private slots:
         s.frame();
         const QSize view(s.menu->size().toSize() + QSize(20, 20));
         s.tree.setSceneRect(0, 0, view.width(), view.height());
-        QImage img = s.tree.grab(view);
-        QDir().mkpath(dir);
-        img.scaled(img.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(dir + "/emote_menu.png");
+        QVERIFY(snapshot("emote_menu", s.tree, view, 4));
     }
 };
 

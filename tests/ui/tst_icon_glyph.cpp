@@ -1,4 +1,6 @@
 #include "engine/scene_tree.h"
+#include "support/color_match.h"
+#include "support/snapshot.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/palette.h"
 
@@ -13,12 +15,6 @@ QColor multiplied(QRgb px, const QColor& tint) {
     const QColor c = QColor::fromRgba(px);
     return QColor::fromRgbF(c.redF() * tint.redF(), c.greenF() * tint.greenF(),
                             c.blueF() * tint.blueF());
-}
-
-bool near(const QColor& a, const QColor& b, int tolerance = 2) {
-    return std::abs(a.red() - b.red()) <= tolerance &&
-           std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 QImage render(const QString& icon, const QSizeF& size, const QColor& color) {
@@ -152,11 +148,7 @@ private slots:
             p.drawImage((i % 8) * 34 * 3, (i / 8) * 34 * 3, enlarge(fig, 3));
         }
         p.end();
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            sheet.save(dir + "/icon_figures.png");
-        }
+        QVERIFY(snapshot("icon_figures", sheet));
     }
 
     void pixel_icons_sheet() {
@@ -185,11 +177,7 @@ private slots:
             const QImage pic = IconGlyph::picture_for(name, 9);
             QVERIFY2(!pic.isNull() && pic.width() <= 9, qPrintable(name));
         }
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            enlarge(sheet, 3).save(dir + "/icon_pixels.png");
-        }
+        QVERIFY(snapshot("icon_pixels", sheet, 3));
     }
 
     void button_icons_are_enlarged_and_cached_data() {

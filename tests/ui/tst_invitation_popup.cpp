@@ -2,7 +2,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/tr.h"
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 #include "ui/components/invitation_popup.h"
 #include "ui/palette.h"
 

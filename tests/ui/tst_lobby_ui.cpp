@@ -8,7 +8,9 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/color_match.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
@@ -24,22 +26,8 @@
 using namespace engine;
 
 namespace {
-void snapshot(const QString& name, const QImage& image, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
-}
-
 std::shared_ptr<StyleBoxFlat> flat(Control* c, const QString& name) {
     return std::dynamic_pointer_cast<StyleBoxFlat>(c->theme_stylebox(name));
-}
-
-bool near(const QColor& a, const QColor& b) {
-    return std::abs(a.redF() - b.redF()) < 0.01 && std::abs(a.greenF() - b.greenF()) < 0.01 &&
-           std::abs(a.blueF() - b.blueF()) < 0.01 && std::abs(a.alphaF() - b.alphaF()) < 0.01;
 }
 
 const QString LONG_NAME = QStringLiteral("UnNombreDeJugadorMuyLargo");
@@ -416,7 +404,7 @@ private slots:
         }
     }
 
-    void snapshot_of_the_factory() {
+    void renders_factory() {
         use_snapshot_dir();
         SceneTree tree;
         const QSize view(420, 260);

@@ -3,11 +3,12 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/components/card_view.h"
 #include "ui/game/card_fx.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -80,15 +81,6 @@ struct Stage {
     }
     QRectF card_screen() const { return QRectF(SCREEN_AT + CARD_AT.topLeft(), CARD_AT.size()); }
 };
-
-void snapshot(const QString& name, engine::SceneTree& tree) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    QVERIFY(!dir.isEmpty());
-    const QImage shot = tree.grab(SCREEN);
-    QVERIFY(!shot.isNull());
-    QVERIFY(shot.scaled(SCREEN * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                .save(dir + "/" + name + ".png"));
-}
 
 } // namespace
 
@@ -175,9 +167,7 @@ private slots:
         QCOMPARE(s.on_layer("Fantasma").size(), glitch ? 3 : 1);
         auto* ghost = s.first<CardView>("Fantasma");
         QPointF last;
-        auto record = [&] {
-            last = ghost->mapToScene(ghost->rect().center());
-        };
+        auto record = [&] { last = ghost->mapToScene(ghost->rect().center()); };
         connect(ghost, &QGraphicsObject::xChanged, ghost, record);
         s.run(length - 0.05);
         QCOMPARE(s.on_layer("Fantasma").size(), 1);
@@ -457,40 +447,40 @@ private slots:
             Stage s;
             s.fx->reveal(s.card, DECK);
             s.run(0.2);
-            snapshot("fx_reveal_deal", s.tree);
+            QVERIFY(snapshot("fx_reveal_deal", s.tree, SCREEN, 3));
             s.run(0.26);
-            snapshot("fx_reveal_flip", s.tree);
+            QVERIFY(snapshot("fx_reveal_flip", s.tree, SCREEN, 3));
         }
         {
             Stage s;
             s.fx->win(s.card, question(), SEAT, 7);
             s.run(0.55);
-            snapshot("fx_win_flight", s.tree);
+            QVERIFY(snapshot("fx_win_flight", s.tree, SCREEN, 3));
             s.run(0.3);
-            snapshot("fx_win_points", s.tree);
+            QVERIFY(snapshot("fx_win_points", s.tree, SCREEN, 3));
         }
         {
             Stage s;
             s.fx->lose(s.card, question(), DECK, true);
             s.run(0.12);
-            snapshot("fx_lose_glitch", s.tree);
+            QVERIFY(snapshot("fx_lose_glitch", s.tree, SCREEN, 3));
         }
         {
             Stage s;
             s.fx->activate("roba", engine::Tr::t("GAME_YOU"), QRectF(30, 10, 40, 30),
                            QRectF(240, 10, 40, 30));
             s.run(0.5);
-            snapshot("fx_activate_banner", s.tree);
+            QVERIFY(snapshot("fx_activate_banner", s.tree, SCREEN, 3));
             s.run(1.0);
-            snapshot("fx_activate_steal", s.tree);
+            QVERIFY(snapshot("fx_activate_steal", s.tree, SCREEN, 3));
         }
         {
             Stage s;
             s.fx->legendary(s.card, question(), s.screen);
             s.run(0.5);
-            snapshot("fx_legendary_drop", s.tree);
+            QVERIFY(snapshot("fx_legendary_drop", s.tree, SCREEN, 3));
             s.run(0.8);
-            snapshot("fx_legendary_banner", s.tree);
+            QVERIFY(snapshot("fx_legendary_banner", s.tree, SCREEN, 3));
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/box_container.h"
 #include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/kit/cosmetic_ui.h"
 
@@ -21,15 +22,6 @@ const QColor GROUND(0x2a, 0x17, 0x52);
 QImage packaged(const QString& name) {
     return QImage(QStringLiteral(":/assets/arte/ui/menu/%1.png").arg(name))
         .convertToFormat(QImage::Format_ARGB32);
-}
-
-// With ZV_SNAPSHOT_DIR set, writes the image scaled up by `scale`.
-void snapshot(const QString& name, const QImage& image, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/animated_sprite.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/arte/muestra_netizens.h"
 #include "ui/arte/netizen_art.h"
@@ -131,17 +132,13 @@ private slots:
     }
 
     // The sample written to a PNG for looking at it (ZV_SNAPSHOT_DIR).
-    void snapshot() {
+    void whole_window_is_painted() {
         NetizenArt::festive.clear();
         Scene s({1280, 720});
         s.run(1.0, 0.1);
         const QImage shot = s.tree.grab(QSize(1280, 720));
         QCOMPARE(QColor(shot.pixel(0, 0)).alpha(), 255); // the whole window is painted
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            QVERIFY(shot.save(dir + QStringLiteral("/muestra_netizens.png")));
-        }
+        QVERIFY(snapshot("muestra_netizens", shot));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/components/runner/net_runner.h"
 
@@ -15,16 +16,6 @@ using Obstacle = NetRunner::Obstacle;
 
 namespace {
 constexpr double FRAME = 1.0 / 60.0;
-
-void snapshot(const QString& name, SceneTree& tree, const QSize& view, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage img = tree.grab(view);
-    img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
-}
 
 // A runner of `width` x 100·scale px in a tree of its own, its minigame file in a temp folder.
 struct Stage {

@@ -2,6 +2,7 @@
 #include "engine/control.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
@@ -17,20 +18,7 @@
 using engine::AnimatedSprite;
 
 namespace {
-
-// Writes a picture scaled up without smoothing when ZV_SNAPSHOT_DIR is set.
-void snapshot(const QString& name, const QImage& image, int k = 6) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty() || image.isNull())
-        return;
-    QDir().mkpath(dir);
-    QImage big(image.size() * k, QImage::Format_ARGB32);
-    big.fill(QColor(40, 36, 70));
-    QPainter p(&big);
-    p.drawImage(QRect(QPoint(), big.size()), image);
-    p.end();
-    big.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+const QColor BACKDROP(40, 36, 70); // under the pictures written to be looked at
 
 QImage strip(const engine::SpriteFrames& set, const QStringList& animations) {
     int w = 0, h = 0;
@@ -185,8 +173,10 @@ private slots:
         // An unknown colour draws the verde sheet, "netizen_base.png".
         QCOMPARE(NetizenArt::frames(QStringLiteral("dorado")).frame_texture("descansar", 0),
                  NetizenArt::load(NetizenArt::SHEET).copy(0, 0, 16, 24));
-        snapshot(QStringLiteral("cuerpo_azul"), strip(set, {"descansar", "caminar", "escribir",
-                                                            "reparar", "celebrar", "sorpresa"}));
+        snapshot(
+            QStringLiteral("cuerpo_azul"),
+            strip(set, {"descansar", "caminar", "escribir", "reparar", "celebrar", "sorpresa"}), 6,
+            BACKDROP);
     }
 
     void accessory_overlay_erases_and_covers() {
@@ -219,7 +209,8 @@ private slots:
         }
         QVERIFY(erased > 0);
         QVERIFY(covered > 0);
-        snapshot(QStringLiteral("cuerpo_rojo_gorra"), strip(set, {"descansar", "celebrar"}));
+        snapshot(QStringLiteral("cuerpo_rojo_gorra"), strip(set, {"descansar", "celebrar"}), 6,
+                 BACKDROP);
     }
 
     void compose_body_blends_translucent_pixels() {
@@ -264,7 +255,8 @@ private slots:
         QVERIFY(covered > 0 && bare > 0);
         snapshot(QStringLiteral("cuerpo_galaxia_corona"),
                  strip(NetizenArt::frames(QStringLiteral("galaxia:corona")),
-                       {"descansar", "caminar", "celebrar"}));
+                       {"descansar", "caminar", "celebrar"}),
+                 6, BACKDROP);
     }
 
     void portrait_row_moves_the_accessory_and_keeps_the_hands() {
@@ -351,7 +343,7 @@ private slots:
                 p.drawImage(i * 30, f * 32, set.frame_texture(anim, f));
         }
         p.end();
-        snapshot(QStringLiteral("retratos"), all);
+        snapshot(QStringLiteral("retratos"), all, 6, BACKDROP);
     }
 
     void variety_is_seeded_and_fair() {
@@ -433,7 +425,7 @@ private slots:
         QCOMPARE(mark.pixel(4, 5), ArtPalette::c(QStringLiteral("rojo_3")).rgba());
         QCOMPARE(mark.pixel(4, 4), qRgba(255, 255, 255, 255));
         QVERIFY(NetizenArt::emote_texture(QStringLiteral("saludar")).isNull());
-        snapshot(QStringLiteral("burbujas"), star, 8);
+        snapshot(QStringLiteral("burbujas"), star, 8, BACKDROP);
     }
 
     void react_plays_once_and_returns() {
@@ -547,7 +539,7 @@ private slots:
         tree.setSceneRect(QRectF(QPointF(-8, -8), QSizeF(size + QSize(16, 16))));
         snapshot(QStringLiteral("caja_") + QString::fromLatin1(QTest::currentDataTag())
                                                .replace(QLatin1Char(' '), QLatin1Char('_')),
-                 tree.grab(size + QSize(16, 16)), 3);
+                 tree.grab(size + QSize(16, 16)), 3, BACKDROP);
     }
 };
 

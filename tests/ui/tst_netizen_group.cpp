@@ -3,6 +3,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_group.h"
@@ -39,15 +40,6 @@ QColor darkened(const QColor& c, double f) {
 bool close(const QColor& a, const QColor& b) {
     return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
            std::abs(a.blue() - b.blue()) <= 1;
-}
-
-void snapshot(const QString& name, const QImage& image) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.scaled(image.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/group_" + name + ".png");
 }
 
 } // namespace
@@ -150,9 +142,9 @@ void TestNetizenGroup::layout_data() {
     QTest::addColumn<QList<bool>>("mirrored");
     QTest::addColumn<QPointF>("emblem_at");
     // Three in 200 px: spacing 36; feet 64 - 42 = 22; the sides 4 px higher.
-    QTest::newRow("three, 200 wide") << QSizeF(200, 64) << 3 << "triangulo"
-                                     << QList<QPointF>{{48, 18}, {84, 22}, {120, 18}}
-                                     << QList<bool>{false, false, true} << QPointF(93, 12);
+    QTest::newRow("three, 200 wide")
+        << QSizeF(200, 64) << 3 << "triangulo" << QList<QPointF>{{48, 18}, {84, 22}, {120, 18}}
+        << QList<bool>{false, false, true} << QPointF(93, 12);
     // Two: slots of +-0.8 at spacing 30, same height, VS at chest height.
     QTest::newRow("vs, 200 wide") << QSizeF(200, 64) << 2 << "vs"
                                   << QList<QPointF>{{60, 22}, {108, 22}} << QList<bool>{false, true}
@@ -162,9 +154,9 @@ void TestNetizenGroup::layout_data() {
                                     << QList<QPointF>{{0, 14}, {22, 18}, {46, 18}, {68, 14}}
                                     << QList<bool>{false, false, true, true} << QPointF(43, 8);
     // Three in a narrow card: spacing 90 / 3.5 = 25.7; odd heights snap too.
-    QTest::newRow("three, 90 by 55") << QSizeF(90, 55) << 3 << "candado"
-                                     << QList<QPointF>{{4, 10}, {30, 14}, {54, 10}}
-                                     << QList<bool>{false, false, true} << QPointF(39, 4);
+    QTest::newRow("three, 90 by 55")
+        << QSizeF(90, 55) << 3 << "candado" << QList<QPointF>{{4, 10}, {30, 14}, {54, 10}}
+        << QList<bool>{false, false, true} << QPointF(39, 4);
 }
 
 void TestNetizenGroup::layout() {
@@ -184,7 +176,7 @@ void TestNetizenGroup::layout() {
     QCOMPARE(group->find_node("Emblema")->pos(), emblem_at);
     QVERIFY(group->flags() & QGraphicsItem::ItemClipsChildrenToShape);
     QCOMPARE(group->mouse_filter(), engine::Control::MouseFilter::Ignore);
-    snapshot(QTest::currentDataTag(), tree.grab(size.toSize()));
+    snapshot(QStringLiteral("group_") + QTest::currentDataTag(), tree.grab(size.toSize()), 4);
 }
 
 void TestNetizenGroup::relayout_on_resize() {
@@ -227,7 +219,7 @@ void TestNetizenGroup::background() {
     // triangle sits at (41, 12), above the tallest building.
     make_group(tree, QSizeF(96, 64), 2, "triangulo");
     const QImage shot = tree.grab(QSize(96, 64));
-    snapshot("background_96x64", shot);
+    snapshot("group_background_96x64", shot, 4);
     // The top band is the accent darkened by 0.85; the ground the accent darkened by 0.3.
     QVERIFY(close(shot.pixelColor(94, 0), darkened(accent, 0.85)));
     QVERIFY(close(shot.pixelColor(94, 9), darkened(accent, 0.85)));
@@ -280,7 +272,7 @@ void TestNetizenGroup::accent_redraws() {
     QVERIFY(!close(after.pixelColor(95, 0), before));
     QVERIFY(close(after.pixelColor(95, 0), darkened(red, 0.85)));
     QVERIFY(close(after.pixelColor(95, 63), darkened(red, 0.3)));
-    snapshot("accent_red", after);
+    snapshot("group_accent_red", after, 4);
 }
 
 void TestNetizenGroup::reduced_motion_holds_still() {
@@ -296,7 +288,7 @@ void TestNetizenGroup::reduced_motion_holds_still() {
     NetizenGroup* live = make_group(moving, QSizeF(200, 64), 3, "triangulo");
     for (engine::AnimatedSprite* s : live->sprites())
         QVERIFY(s->is_playing());
-    snapshot("triangulo_200x64", moving.grab(QSize(200, 64)));
+    snapshot("group_triangulo_200x64", moving.grab(QSize(200, 64)), 4);
 }
 
 QTEST_MAIN(TestNetizenGroup)

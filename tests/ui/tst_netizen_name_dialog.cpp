@@ -5,6 +5,7 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box.h"
 #include "engine/tr.h"
+#include "support/screen_stage.h"
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/palette.h"
 
@@ -36,14 +37,13 @@ private:
 };
 
 // A screen of 480 x 300 with a connected session whose profile the test sets.
-struct Stage {
+struct Stage : ScreenStage {
     QTemporaryDir dir;
     QList<QJsonObject> sent;
-    SceneTree tree;
     Session* session = nullptr;
-    Control* screen = new Control("Pantalla");
 
-    explicit Stage(const QJsonObject& profile, const QString& name = "Netizen7") {
+    explicit Stage(const QJsonObject& profile, const QString& name = "Netizen7")
+        : ScreenStage({480, 300}) {
         Session::Options o;
         o.data_dir = dir.path();
         o.clock = [] { return 50.0; };
@@ -57,15 +57,9 @@ struct Stage {
         session->edit().account.profile = profile;
         session->edit().settings.player_name = name;
         session->edit().connection.online = true;
-        tree.add_child(screen);
-        screen->set_size(QSizeF(480, 300));
-        tree.setSceneRect(0, 0, 480, 300);
-        frame();
+        enter(2);
     }
-    void frame() {
-        tree.clock()->step(1.0 / 60);
-        tree.clock()->step(1.0 / 60);
-    }
+    void frame() { step(2); }
     QStringList names_sent() const {
         QStringList out;
         for (const QJsonObject& m : sent)
@@ -73,21 +67,7 @@ struct Stage {
                 out << m.value("nombre").toString();
         return out;
     }
-    void click(Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        tree.feed_mouse(Qt::LeftButton, true, at);
-        tree.feed_mouse(Qt::LeftButton, false, at);
-        frame();
-    }
-    void snapshot(const QString& name) {
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (out.isEmpty())
-            return;
-        QDir().mkpath(out);
-        QImage img = tree.grab(QSize(480, 300));
-        img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(out + "/" + name + ".png");
-    }
+    void click(Control* c) { ScreenStage::click(c, 2); }
 };
 
 QJsonObject paid_profile(qint64 bits) {

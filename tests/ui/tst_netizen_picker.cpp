@@ -8,6 +8,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
@@ -157,14 +158,8 @@ struct Stage {
         frame();
     }
     void snapshot(const QString& name) {
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (out.isEmpty())
-            return;
         frame();
-        QDir().mkpath(out);
-        QImage img = tree.grab(QSize(640, 360));
-        img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(out + "/" + name + ".png");
+        QVERIFY(::snapshot(name, tree, QSize(640, 360), 2));
     }
 };
 

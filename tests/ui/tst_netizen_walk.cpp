@@ -1,3 +1,4 @@
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
@@ -8,19 +9,7 @@
 #include <QtTest>
 
 namespace {
-
-void snapshot(const QString& name, const QImage& image, int k = 6) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty() || image.isNull())
-        return;
-    QDir().mkpath(dir);
-    QImage big(image.size() * k, QImage::Format_ARGB32);
-    big.fill(QColor(40, 36, 70));
-    QPainter p(&big);
-    p.drawImage(QRect(QPoint(), big.size()), image);
-    p.end();
-    big.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+const QColor BACKDROP(40, 36, 70); // under the pictures written to be looked at
 
 QImage front_of(const QString& look) {
     return NetizenArt::frames(look)
@@ -99,7 +88,7 @@ private slots:
                 p.drawImage(17 * (i + 1), row * 25, s.frame_texture("caminar_arriba", i));
         }
         p.end();
-        snapshot(QStringLiteral("caminar"), sheet);
+        snapshot(QStringLiteral("caminar"), sheet, 6, BACKDROP);
     }
 
     void steps_raise_the_figure_and_alternate_the_feet() {

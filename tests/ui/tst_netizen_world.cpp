@@ -4,6 +4,7 @@
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/tween.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
@@ -60,14 +61,6 @@ struct Stage {
         return n;
     }
 };
-
-void snapshot(const QImage& image, const QString& name) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 QColor pal(const char* name) {
     return ArtPalette::c(QString::fromLatin1(name));
@@ -638,7 +631,7 @@ private slots:
         const auto mix = [dim](int a, int b) { return a + (b - a) * dim; };
         QVERIFY(std::abs(window.red() - mix(lit.red(), night.red())) <= 2);
         QVERIFY(std::abs(window.blue() - mix(lit.blue(), night.blue())) <= 2);
-        snapshot(shot, QStringLiteral("ciudad_velo_%1").arg(int(dim * 100)));
+        QVERIFY(snapshot(QStringLiteral("ciudad_velo_%1").arg(int(dim * 100)), shot));
     }
 
     // Lit and unlit bulbs, caps and wire, as the phase swaps them.
@@ -756,7 +749,7 @@ private slots:
         const QImage shot = s.tree.grab(QSize(1280, 720));
         // The big pet's first frame stands on its feet: opaque just above them.
         QCOMPARE(s.world->staged_pet()->scale_xy(), QPointF(2, 2));
-        snapshot(shot, QStringLiteral("ciudad_figuras"));
+        QVERIFY(snapshot(QStringLiteral("ciudad_figuras"), shot));
     }
 
     void snapshots_at_720p_data() {
@@ -775,7 +768,7 @@ private slots:
         s.run(1.0, 0.1);
         const QImage shot = s.tree.grab(QSize(1280, 720));
         QCOMPARE(QColor(shot.pixel(0, 0)).alpha(), 255);
-        snapshot(shot, name);
+        QVERIFY(snapshot(name, shot));
     }
 };
 

@@ -4,7 +4,7 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/notice_card.h"
 #include "ui/palette.h"

@@ -1,8 +1,9 @@
 #include "engine/box_container.h"
 #include "engine/scene_tree.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/components/pixel_glyphs.h"
 #include "ui/components/pixel_text.h"
-#include "snapshot_dir.h"
 
 #include <QDir>
 #include <QPainter>
@@ -193,9 +194,8 @@ private slots:
         QCOMPARE(box->minimum_size(), want);
     }
 
-    void snapshot() {
+    void renders_glyph_sheet() {
         use_snapshot_dir();
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
         QImage img(200, 70, QImage::Format_ARGB32_Premultiplied);
         img.fill(QColor("#1a1033"));
         QPainter p(&img);
@@ -206,9 +206,7 @@ private slots:
                           QColor("#0d0a1f"));
         PixelGlyphs::draw(&p, "30", QPointF(4, 48), QColor("#e0503a"), 2, 1, Qt::black);
         p.end();
-        QDir().mkpath(dir);
-        img.scaled(img.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(dir + "/pixel_glyphs.png");
+        QVERIFY(snapshot("pixel_glyphs", img, 4));
     }
 };
 

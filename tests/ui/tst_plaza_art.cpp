@@ -1,4 +1,5 @@
 #include "core/rng.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "engine/animated_sprite.h" // avatar.h needs it complete
 #include "ui/components/avatar.h"
@@ -15,18 +16,7 @@ namespace {
 
 using Painter = std::function<QImage()>;
 
-void snapshot(const QString& name, const QImage& image, int scale = 4) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage out(image.size() * scale, QImage::Format_RGBA8888);
-    out.fill(QColor(0x8a, 0x84, 0xa8));
-    QPainter p(&out);
-    p.drawImage(QRect(QPoint(0, 0), out.size()), image);
-    p.end();
-    out.save(dir + "/plaza_" + name + ".png");
-}
+const QColor BACKDROP(0x8a, 0x84, 0xa8); // under the pictures written to be looked at
 
 QString name_at(const QImage& image, int x, int y) {
     const QRgb px = image.pixel(x, y);
@@ -164,7 +154,7 @@ void TestPlazaArt::props() {
     const QImage again = paint();
     QCOMPARE(again, image);
     QVERIFY(again.cacheKey() != image.cacheKey());
-    snapshot(QTest::currentDataTag(), image);
+    snapshot(QStringLiteral("plaza_") + QTest::currentDataTag(), image, 4, BACKDROP);
 }
 
 void TestPlazaArt::tone_fallbacks_data() {
@@ -544,7 +534,7 @@ void TestPlazaArt::carpet_rug() {
     QImage small = blank(10, 10);
     PlazaArt::carpet(small, QPoint(-5, -5), QPoint(20, 20), "magenta");
     QCOMPARE(small.size(), QSize(10, 10));
-    snapshot("carpet", a);
+    snapshot("plaza_carpet", a, 4, BACKDROP);
 }
 
 void TestPlazaArt::small_pictures() {

@@ -7,6 +7,7 @@
 #include "engine/center_container.h"
 #include "engine/label.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/components/runner/runner_overlay.h"
@@ -19,17 +20,6 @@ using namespace engine;
 
 namespace {
 constexpr QSize VIEW{800, 480};
-
-void snapshot(const QString& name, SceneTree& tree, const QRect& part = {}) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage img = tree.grab(VIEW);
-    if (!part.isNull())
-        img = img.copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    img.save(dir + "/" + name + ".png");
-}
 
 // Session in its harness, and a screen of 800 x 480 with a banner at its top.
 struct Stage {
@@ -109,7 +99,7 @@ private slots:
         QVERIFY(!b->home_button()->isVisible());
         QCOMPARE(b->retry_button()->focusPolicy(), Qt::NoFocus);
         QVERIFY(s.centred());
-        snapshot("reconnect_banner", s.h.tree, QRect(200, 0, 400, 70));
+        snapshot("reconnect_banner", s.h.tree, VIEW, 2, QRect(200, 0, 400, 70));
 
         // The give-up button comes at 30 s, with no signal, and the banner is centred again.
         s.h.advance(Session::RECONNECT_GIVE_UP_AFTER - 0.1 - s.h.session->reconnecting_for());
@@ -123,7 +113,7 @@ private slots:
         QCOMPARE(b->home_button()->text(), Tr::t("RECONNECT_HOME"));
         QVERIFY(b->size().width() > narrow);
         QVERIFY(s.centred());
-        snapshot("reconnect_banner_home", s.h.tree, QRect(150, 0, 500, 70));
+        snapshot("reconnect_banner_home", s.h.tree, VIEW, 2, QRect(150, 0, 500, 70));
         // It follows a resize of its screen.
         s.screen->set_size(QSizeF(600, 480));
         QVERIFY(std::abs(b->pos().x() - (600 - b->size().width()) / 2.0) < 0.51);
@@ -177,7 +167,7 @@ private slots:
         // A run goes on while the connection comes back; the banner hides, the console stays.
         console->runner->press();
         s.h.step();
-        snapshot("reconnect_console_offline", s.h.tree);
+        snapshot("reconnect_console_offline", s.h.tree, VIEW);
         s.h.connect_and_welcome();
         QVERIFY(!s.banner->isVisible());
         QCOMPARE(s.consoles().size(), 1);

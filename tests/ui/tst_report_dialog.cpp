@@ -4,7 +4,7 @@
 #include "engine/line_edit.h"
 #include "engine/tr.h"
 #include "net/report_rules.h"
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/report_dialog.h"
 #include "ui/components/touch_button.h"

@@ -4,7 +4,7 @@
 #include "engine/label.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/reward_popup.h"

@@ -1,4 +1,3 @@
-#include "catalogues.h"
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
 #include "engine/box_container.h"
@@ -7,6 +6,8 @@
 #include "engine/scene_tree.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
+#include "support/catalogues.h"
+#include "support/screen_stage.h"
 #include "ui/components/card_view.h"
 #include "ui/components/hint_panel.h"
 #include "ui/components/rules_manual.h"
@@ -37,40 +38,21 @@ template <class T> QList<T*> items_of(QGraphicsItem* item) {
     return out;
 }
 
-struct Stage {
-    SceneTree tree;
-    Control* screen = new Control("Pantalla");
+struct Stage : ScreenStage {
     RulesManual* manual = new RulesManual;
-    Stage() {
+    Stage() : ScreenStage(VIEW) {
         screen->add_child(manual);
-        tree.add_child(screen);
-        screen->set_size(QSizeF(VIEW));
-        tree.setSceneRect(0, 0, VIEW.width(), VIEW.height());
-        settle();
+        enter(3);
     }
-    void settle(int frames = 3) {
-        for (int i = 0; i < frames; ++i)
-            tree.clock()->step(1.0 / 60);
-    }
+    void settle(int frames = 3) { step(frames); }
     template <class T> T* part(const char* name) {
         return manual->find<T>(QString::fromLatin1(name));
     }
     QString label(const char* name) { return part<Label>(name)->text(); }
-    void click(Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        tree.feed_mouse(Qt::LeftButton, true, at);
-        tree.feed_mouse(Qt::LeftButton, false, at);
-        settle();
-    }
+    void click(Control* c) { ScreenStage::click(c, 3); }
     void snapshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
         settle(30);
-        QImage img = tree.grab(VIEW);
-        img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(dir + "/" + name + ".png");
+        QVERIFY(ScreenStage::snapshot(name));
     }
     // Every label under the illustration row, in tree order.
     QStringList illustration_texts() {

@@ -5,6 +5,8 @@
 #include "engine/panel_container.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
+#include "support/screen_stage.h"
+#include "support/snapshot.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/components/runner/runner_overlay.h"
 #include "ui/palette.h"
@@ -21,30 +23,18 @@ using namespace engine;
 namespace {
 constexpr QSize VIEW{800, 480};
 
-void snapshot(const QString& name, SceneTree& tree, int scale = 1) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QImage img = tree.grab(VIEW);
-    img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
-}
-
 QString read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // A screen of 800 x 480 with a console over it; the minigame file in a temp folder.
-struct Stage {
+struct Stage : ScreenStage {
     QTemporaryDir dir;
-    SceneTree tree;
-    Control* screen = new Control("Pantalla");
     RunnerOverlay* console;
 
     explicit Stage(bool help = false, const QString& file_text = {}, bool watching = false)
-        : console(new RunnerOverlay(watching)) {
+        : ScreenStage(VIEW), console(new RunnerOverlay(watching)) {
         NetRunner::save_path = MiniHelp::save_path = dir.path() + "/minijuegos.cfg";
         if (!file_text.isEmpty()) {
             QFile f(MiniHelp::save_path);
@@ -53,24 +43,12 @@ struct Stage {
         }
         if (help)
             console->add_help(); // before entering the tree, as the plaza does
-        screen->set_size(VIEW);
         screen->add_child(console);
-        tree.add_child(screen);
-        tree.setSceneRect(0, 0, VIEW.width(), VIEW.height());
-        frames(2);
+        enter(2);
     }
-    ~Stage() { NetRunner::save_path.clear(), MiniHelp::save_path.clear(); }
-    void frames(int n = 1) {
-        for (int i = 0; i < n; ++i)
-            tree.clock()->step(1.0 / 60);
-    }
+    ~Stage() override { NetRunner::save_path.clear(), MiniHelp::save_path.clear(); }
+    void frames(int n = 1) { step(n); }
     MiniHelp* card() const { return console->find<MiniHelp>("Ayuda"); }
-    void click(Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        tree.feed_mouse(Qt::LeftButton, true, at);
-        tree.feed_mouse(Qt::LeftButton, false, at);
-        frames();
-    }
 };
 
 QStringList names(const QGraphicsItem* parent) {
@@ -132,7 +110,7 @@ private slots:
         c->runner->press();
         QCOMPARE(c->runner->state, QString("corriendo"));
         s.frames(20);
-        snapshot("runner_console", s.tree);
+        snapshot("runner_console", s.tree, VIEW);
     }
 
     void help_card_once_data() {
@@ -176,7 +154,7 @@ private slots:
         const double clock = c->runner->run_clock();
         s.frames(10);
         QCOMPARE(c->runner->run_clock(), clock);
-        snapshot("mini_help_" + QString(QTest::currentDataTag()).replace(' ', '_'), s.tree);
+        snapshot("mini_help_" + QString(QTest::currentDataTag()).replace(' ', '_'), s.tree, VIEW);
     }
 
     void closing_keys_start_no_run_data() {

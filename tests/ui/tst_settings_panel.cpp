@@ -10,6 +10,7 @@
 #include "engine/slider.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "ui/components/concepts_view.h"
 #include "ui/components/confirm_dialog.h"
@@ -104,14 +105,8 @@ struct Stage {
         return out;
     }
     void snapshot(const QString& name) {
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (out.isEmpty())
-            return;
         frame(20);
-        QDir().mkpath(out);
-        const QImage img = tree.grab(QSize(640, 360));
-        img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(out + "/settings_" + name + ".png");
+        QVERIFY(::snapshot("settings_" + name, tree, QSize(640, 360), 2));
     }
 };
 } // namespace

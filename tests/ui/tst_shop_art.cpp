@@ -1,7 +1,8 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/scene_tree.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
 #include "ui/components/tap.h"
@@ -13,21 +14,10 @@
 #include <QtTest>
 
 namespace {
+const QColor BACKDROP(0x0d, 0x0a, 0x1f); // under the pictures written to be looked at
 
 QRgb rgb(const char* name) {
     return ArtPalette::c(name).rgba();
-}
-
-void snapshot(const QString& name, const QImage& sheet, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QImage out(sheet.size() * scale, QImage::Format_RGBA8888);
-    out.fill(QColor(0x0d, 0x0a, 0x1f));
-    QPainter p(&out);
-    p.drawImage(QRect(QPoint(), out.size()), sheet);
-    p.end();
-    out.save(dir + "/" + name + ".png");
 }
 
 // A form: a plain node standing in for a figure or a portrait.
@@ -354,7 +344,7 @@ private slots:
         QCOMPARE(shot.pixel(10, 13), QColor(ArtPalette::c("cian_1")).rgb());
     }
 
-    void snapshot_showcases() {
+    void renders_showcases() {
         use_snapshot_dir();
         const QColor magenta = ArtPalette::c("magenta_2");
         const QList<QImage> rays = ShopArt::rays(QSize(96, 96), magenta);
@@ -386,9 +376,9 @@ private slots:
         tree.clock()->step(0.02);
         p.drawImage(300, 110, tree.grab(QSize(64, 48)));
         p.end();
-        snapshot("shop_art", sheet, 3);
-        snapshot("shop_pile3", heap, 10);
-        snapshot("shop_pedestal", ShopArt::pedestal(64, magenta), 10);
+        snapshot("shop_art", sheet, 3, BACKDROP);
+        snapshot("shop_pile3", heap, 10, BACKDROP);
+        snapshot("shop_pedestal", ShopArt::pedestal(64, magenta), 10, BACKDROP);
     }
 };
 

@@ -5,6 +5,8 @@
 #include "engine/platform_services.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/components/clipboard_buttons.h"
 #include "ui/components/count_badge.h"
 #include "ui/components/crisp_text.h"
@@ -15,7 +17,6 @@
 #include "ui/components/touch_button.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -48,15 +49,6 @@ QImage paint_control(Control* c) {
     QPainter p(&img);
     c->paint(&p, nullptr, nullptr);
     return img;
-}
-
-void snapshot(const QString& name, const QImage& image, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
 }
 
 void step(SceneTree& tree, double seconds) {
@@ -469,7 +461,7 @@ private slots:
         delete row;
     }
 
-    void snapshot_of_the_controls() {
+    void renders_controls() {
         use_snapshot_dir();
         SceneTree tree;
         tree.setSceneRect(0, 0, 240, 90);

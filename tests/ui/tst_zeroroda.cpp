@@ -1,15 +1,17 @@
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
 #include "ui/components/zeroroda.h"
 #include "ui/motion.h"
-#include "snapshot_dir.h"
 
 #include <QPainter>
 #include <QtTest>
 
 namespace {
+const QColor BACKDROP(0x2a, 0x22, 0x46); // under the pictures written to be looked at
 
 QRgb rgb(const char* name) {
     return ArtPalette::c(name).rgba();
@@ -29,19 +31,6 @@ QPair<int, int> opaque_span(const QImage& img, int y) {
             last = x;
         }
     return {first, last};
-}
-
-// With ZV_SNAPSHOT_DIR set, writes the sheet scaled up by `scale` on a dark ground.
-void snapshot(const QString& name, const QImage& sheet, int scale) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QImage out(sheet.size() * scale, QImage::Format_RGBA8888);
-    out.fill(QColor(0x2a, 0x22, 0x46));
-    QPainter p(&out);
-    p.drawImage(QRect(QPoint(), out.size()), sheet);
-    p.end();
-    out.save(dir + "/" + name + ".png");
 }
 
 } // namespace
@@ -350,7 +339,7 @@ private slots:
         QCOMPARE(shot.pixel(4 + 3 * 5 + 1, 4 + 3 * 6 + 1), rgb("blanco_4")); // the back's eye
     }
 
-    void snapshot_sheet() {
+    void renders_sheet() {
         use_snapshot_dir();
         // Row 1: the sixteen turning frames; row 2: the nine glints; row 3: sparkles, and a
         // coin of scale 3 mid-glint drawn by the control.
@@ -371,7 +360,7 @@ private slots:
             tree.clock()->step(0.046);
         p.drawImage(80, 34, tree.grab(QSize(42, 42)));
         p.end();
-        snapshot("zeroroda_sheet", sheet, 6);
+        snapshot("zeroroda_sheet", sheet, 6, BACKDROP);
     }
 };
 

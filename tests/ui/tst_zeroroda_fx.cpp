@@ -1,6 +1,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/components/zeroroda.h"
 #include "ui/components/zeroroda_fx.h"
@@ -47,15 +48,6 @@ struct Stage {
             const_cast<engine::SceneTree&>(tree).layer(ZerorodaFx::LAYER)->find_node("ZerorodaFx"));
     }
 };
-
-void snapshot(const QString& name, engine::SceneTree& tree) {
-    const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    const QImage shot = tree.grab(SCREEN);
-    shot.scaled(SCREEN * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-        .save(dir + "/" + name + ".png");
-}
 
 } // namespace
 
@@ -340,9 +332,9 @@ private slots:
             Stage s(1200);
             ZerorodaFx::play(s.badge, 1200, 1380);
             run_to(s, 0.3);
-            snapshot("fx_gain_leap", s.tree);
+            QVERIFY(snapshot("fx_gain_leap", s.tree, SCREEN, 3));
             run_to(s, 0.45);
-            snapshot("fx_gain_home", s.tree);
+            QVERIFY(snapshot("fx_gain_home", s.tree, SCREEN, 3));
         }
         {
             Stage s(5000);
@@ -351,21 +343,21 @@ private slots:
             s.screen->add_child(card);
             ZerorodaFx::play(s.badge, 5000, 3800, card);
             run_to(s, 0.4);
-            snapshot("fx_spend", s.tree);
+            QVERIFY(snapshot("fx_spend", s.tree, SCREEN, 3));
         }
         {
             Stage s(100);
             ZerorodaFx::play(s.badge, 100, 2600);
             run_to(s, 0.25);
-            snapshot("fx_jackpot_fall", s.tree);
+            QVERIFY(snapshot("fx_jackpot_fall", s.tree, SCREEN, 3));
             run_to(s, 0.8);
-            snapshot("fx_jackpot_shine", s.tree);
+            QVERIFY(snapshot("fx_jackpot_shine", s.tree, SCREEN, 3));
             run_to(s, 0.45);
-            snapshot("fx_jackpot_shine_late", s.tree);
+            QVERIFY(snapshot("fx_jackpot_shine_late", s.tree, SCREEN, 3));
             run_to(s, 0.25);
-            snapshot("fx_jackpot_burst", s.tree);
+            QVERIFY(snapshot("fx_jackpot_burst", s.tree, SCREEN, 3));
             run_to(s, 0.5);
-            snapshot("fx_jackpot_rain", s.tree);
+            QVERIFY(snapshot("fx_jackpot_rain", s.tree, SCREEN, 3));
         }
     }
 };

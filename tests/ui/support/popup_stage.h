@@ -7,6 +7,7 @@
 #include "engine/panel.h"
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
+#include "support/snapshot.h"
 #include "ui/palette.h"
 
 #include <QDir>
@@ -103,13 +104,7 @@ struct PopupStage {
         frames(2);
     }
     // Writes the view, enlarged, when ZV_SNAPSHOT_DIR is set.
-    void snapshot(const QString& name, int scale = 2) {
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (out.isEmpty())
-            return;
-        QDir().mkpath(out);
-        const QImage img = tree.grab(QSize(480, 300));
-        img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            .save(out + "/" + name + ".png");
+    bool snapshot(const QString& name, int scale = 2) {
+        return ::snapshot(name, tree, QSize(480, 300), scale);
     }
 };
