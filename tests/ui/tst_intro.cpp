@@ -4,7 +4,8 @@
 #include "engine/label.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/client_program.h"
 #include "ui/intro/intro.h"
 #include "ui/intro/intro_logo.h"
@@ -51,9 +52,7 @@ struct Stage {
     }
 
     void snapshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        QDir().mkpath(dir);
-        h.tree.grab(VIEW).save(dir + "/intro_" + name + ".png");
+        QVERIFY(::snapshot("intro_" + name, h.tree, VIEW));
     }
 };
 

@@ -3,7 +3,8 @@
 #include "engine/label.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/client_program.h"
 #include "ui/components/notices/maintenance_banner.h"
 #include "ui/components/notices/notice_screen.h"
@@ -54,9 +55,7 @@ struct Stage {
     }
 
     void snapshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        QDir().mkpath(dir);
-        h.tree.grab(VIEW).save(dir + "/notices_" + name + ".png");
+        QVERIFY(::snapshot("notices_" + name, h.tree, VIEW));
     }
 };
 
