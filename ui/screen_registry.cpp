@@ -1,6 +1,7 @@
 #include "ui/screen_registry.h"
 
 #include "engine/resource_loader.h"
+#include "ui/game/game_table.h"
 #include "ui/intro/intro.h"
 #include "ui/placeholder_screen.h"
 #include "ui/screens.h"
@@ -18,6 +19,7 @@ void ScreenRegistry::register_all() {
     // One line per screen: its path, the factory of its root and the pictures worth decoding
     // ahead.
     ResourceLoader::register_scene(START, [] { return new Intro(); }, {Intro::LOGO});
+    ResourceLoader::register_scene(Screens::GAME, [] { return new GameTable(); });
 
     for (const QString& path : paths()) {
         if (!ResourceLoader::has_scene(path))

@@ -7,7 +7,7 @@
 #include "engine/style_box_texture.h"
 #include "ui/components/card_view.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QImage>
@@ -40,7 +40,7 @@ void ActionCard::_build() {
     auto* column = new engine::VBoxContainer();
     column->set_separation(0);
     column->set_mouse_filter(MouseFilter::Ignore);
-    _icon = new IconGlyph(kind, LobbyUi::lightened(colour, 0.3), QStringLiteral("Icono"));
+    _icon = new IconGlyph(kind, Palette::lightened(colour, 0.3), QStringLiteral("Icono"));
     _icon->set_v_size_flags(EXPAND_FILL);
     _icon->set_mouse_filter(MouseFilter::Ignore);
     column->add_child(_icon);
@@ -99,24 +99,24 @@ void ActionCard::_restyle() {
     frame->set_content_margins(4);
     for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
         add_stylebox_override(QString::fromLatin1(state), frame);
-    const QColor tint = _selected ? LobbyUi::lightened(colour, 0.3)
-                                  : (on ? LobbyUi::darkened(colour, 0.15)
-                                        : LobbyUi::darkened(colour, 0.65));
+    const QColor tint = _selected ? Palette::lightened(colour, 0.3)
+                                  : (on ? Palette::darkened(colour, 0.15)
+                                        : Palette::darkened(colour, 0.65));
     set_self_tint(engine::Tint::from_color(tint));
     if (!_icon)
         return;
     _icon->setOpacity(on ? 1.0 : 0.4);
-    _caption->set_font_color(on ? LobbyUi::lightened(colour, 0.7)
-                                : LobbyUi::darkened(Palette::TEXT_DIM, 0.3));
+    _caption->set_font_color(on ? Palette::lightened(colour, 0.7)
+                                : Palette::darkened(Palette::TEXT_DIM, 0.3));
     auto chip = engine::StyleBoxFlat::make(Palette::BG_DEEP);
     chip->set_border_width_all(1);
-    chip->border_color = on ? LobbyUi::lightened(colour, 0.35) : LobbyUi::darkened(colour, 0.4);
+    chip->border_color = on ? Palette::lightened(colour, 0.35) : Palette::darkened(colour, 0.4);
     chip->set_corner_radius_all(2);
     chip->anti_aliased = false;
     chip->content_margins = QMarginsF(2, 0, 2, 0);
     _badge->add_stylebox_override(QStringLiteral("normal"), chip);
-    _badge->set_font_color(on ? LobbyUi::lightened(colour, 0.7)
-                              : LobbyUi::darkened(Palette::TEXT_DIM, 0.2));
+    _badge->set_font_color(on ? Palette::lightened(colour, 0.7)
+                              : Palette::darkened(Palette::TEXT_DIM, 0.2));
 }
 
 void ActionCard::_place_badge() {

@@ -6,7 +6,7 @@
 #include "engine/label.h"
 #include "engine/tween.h"
 #include "ui/components/pixel_glyphs.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -56,7 +56,7 @@ void ActiveView::_enter_tree() {
 }
 
 void ActiveView::_build(engine::GridContainer* grid) {
-    const QColor border = LobbyUi::darkened(Palette::OPTION_COLOR, 0.2);
+    const QColor border = Palette::darkened(Palette::OPTION_COLOR, 0.2);
     const QColor fill = QColor::fromRgbF(0.05f, 0.05f, 0.15f, 0.92f);
     for (int i = 0; i < LETTERS.size(); ++i) {
         auto* b = new engine::Button(QString(), QStringLiteral("Opcion") + LETTERS[i]);
@@ -102,9 +102,9 @@ void ActiveView::show_options(const QStringList& texts, bool can_answer,
         engine::Tint tint;
         if (marked) {
             if (i == right)
-                tint = engine::Tint::from_color(LobbyUi::lightened(Palette::GREEN, 0.35));
+                tint = engine::Tint::from_color(Palette::lightened(Palette::GREEN, 0.35));
             else if (i == chosen)
-                tint = engine::Tint::from_color(LobbyUi::lightened(Palette::RED, 0.25));
+                tint = engine::Tint::from_color(Palette::lightened(Palette::RED, 0.25));
             else
                 tint = engine::Tint(1, 1, 1, DIM_OTHERS);
         } else if (!can_answer) {

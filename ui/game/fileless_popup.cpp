@@ -7,7 +7,7 @@
 #include "engine/tween.h"
 #include "ui/components/card_view.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -52,7 +52,7 @@ FilelessPopup::FilelessPopup(const QString& name) : engine::PanelContainer(name)
         icon->set_mouse_filter(MouseFilter::Ignore);
         line->add_child(icon);
         engine::Label* text =
-            LobbyUi::label(QString::fromLatin1(r.key), 10, LobbyUi::lightened(Palette::YELLOW, 0.4));
+            LobbyUi::label(QString::fromLatin1(r.key), 10, Palette::lightened(Palette::YELLOW, 0.4));
         line->add_child(text);
         _rules.append(text);
         column->add_child(line);

@@ -25,7 +25,7 @@
 #include "ui/game/trivia_rules.h"
 #include "ui/game/turn_result_popup.h"
 #include "ui/game/waiting_view.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
@@ -96,7 +96,7 @@ Control* GameTable::pixel_text(const QString& text, int fallback_size, const QCo
     }
     engine::Label* l = LobbyUi::label(QString(), fallback_size, color);
     // A name or a translated text: shown as given, never looked up again.
-    l->set_text(text);
+    LobbyUi::set_plain_text(l, text);
     l->set_h_align(engine::Label::HAlign::Center);
     l->set_theme_type_variation(QStringLiteral("Titulo"));
     if (outline > 0)
@@ -179,10 +179,10 @@ void GameTable::_enter_tree() {
         connect(_session, &Session::match_annulled, this, &GameTable::_on_annulled);
         if (_session->in_practice())
             _add_coach();
-        if (!_session->state.isEmpty()) {
-            _finished = _session->state.value("fase").toString() == QLatin1String("terminada") &&
-                        !_session->final_result.isEmpty();
-            _render(_session->state);
+        if (!_session->match().state.isEmpty()) {
+            _finished = _session->match().state.value("fase").toString() == QLatin1String("terminada") &&
+                        !_session->match().final_result.isEmpty();
+            _render(_session->match().state);
             if (!_finished)
                 call_deferred([this] { _pulse_vector(); });
         }
@@ -237,7 +237,7 @@ void GameTable::_render(const QJsonObject& snapshot) {
     _active_avatar->set_ring_color(Palette::YELLOW);
     _active_avatar->set_active(true);
     _active_avatar->set_netizen(on_turn.value("color").toString());
-    _active_name->set_text(display_name(current));
+    LobbyUi::set_plain_text(_active_name, display_name(current));
 
     const QJsonObject question = snapshot.value("pregunta").toObject();
     if (question.isEmpty())
@@ -354,7 +354,7 @@ void GameTable::_draw_own_vector() {
     const QString vector = mine.value("vector").toString();
     const QColor c = Palette::vector_color(vector);
     _vector_icon->set_icon(Palette::vector_icon(vector));
-    _vector_icon->set_color(LobbyUi::lightened(c, 0.3));
+    _vector_icon->set_color(Palette::lightened(c, 0.3));
     _vector_name->set_text_key(Palette::vector_key(vector));
     _vector_name->set_uppercase(true);
     _vector_panel->add_stylebox_override(

@@ -21,7 +21,7 @@
 #include "ui/game/active_view.h"
 #include "ui/game/player_seat.h"
 #include "ui/game/trivia_rules.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -75,14 +75,14 @@ void GameTable::_draw_bottom_bar() {
     if (ready != _confirm_ready || !_confirm_styled) {
         _confirm_styled = true;
         _confirm_ready = ready;
-        const QColor c = ready ? Palette::GREEN : LobbyUi::darkened(Palette::TEXT_DIM, 0.4);
-        QColor fill = LobbyUi::darkened(c, 0.75);
+        const QColor c = ready ? Palette::GREEN : Palette::darkened(Palette::TEXT_DIM, 0.4);
+        QColor fill = Palette::darkened(c, 0.75);
         fill.setAlphaF(0.95f);
         for (const char* state : {"normal", "hover", "pressed", "disabled"})
             _confirm->add_stylebox_override(QString::fromLatin1(state),
                                             Palette::neon_box(c, fill, 2, ready ? 6 : 0));
-        _confirm->add_color_override(QStringLiteral("font_color"), LobbyUi::lightened(c, 0.3));
-        _confirm->add_color_override(QStringLiteral("font_hover_color"), LobbyUi::lightened(c, 0.3));
+        _confirm->add_color_override(QStringLiteral("font_color"), Palette::lightened(c, 0.3));
+        _confirm->add_color_override(QStringLiteral("font_hover_color"), Palette::lightened(c, 0.3));
         _confirm->add_color_override(QStringLiteral("font_disabled_color"), c);
     }
 }

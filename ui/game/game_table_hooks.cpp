@@ -20,7 +20,7 @@
 #include "ui/game/practice_coach.h"
 #include "ui/game/top_bar.h"
 #include "ui/game/trivia_rules.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
@@ -178,7 +178,7 @@ void GameTable::_leave() {
 }
 
 void GameTable::_on_continue() {
-    const bool room = _session && !_session->room.isEmpty();
+    const bool room = _session && _session->room().in_room();
     _change_screen(QString::fromLatin1(room ? Screens::PRIVATE_ROOMS : Screens::MAIN_LOBBY));
 }
 

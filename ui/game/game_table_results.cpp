@@ -24,7 +24,7 @@
 #include "ui/game/place_badge.h"
 #include "ui/game/result_burst.h"
 #include "ui/game/trivia_rules.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -41,14 +41,14 @@ constexpr int CROWN_ROOM = 5;
 
 QList<int> GameTable::_winners() const {
     QList<int> out;
-    const QJsonObject result = _session ? _session->final_result : QJsonObject();
+    const QJsonObject result = _session ? _session->match().final_result : QJsonObject();
     for (const QJsonValue& v : result.value("ganadores").toArray())
         out.append(v.toInt(-1));
     return out;
 }
 
 void GameTable::_show_results() {
-    const QJsonObject result = _session ? _session->final_result : QJsonObject();
+    const QJsonObject result = _session ? _session->match().final_result : QJsonObject();
     if (_results->isVisible() || result.isEmpty())
         return;
     if (_settings)
@@ -166,7 +166,7 @@ Control* GameTable::_result_row(int place, const QJsonObject& score, bool winner
     texts->set_h_size_flags(EXPAND_FILL);
     engine::Label* name = LobbyUi::label(QString(), 12, Palette::TEXT);
     name->set_theme_type_variation(QStringLiteral("Titulo"));
-    name->set_text(plain_name(seat));
+    LobbyUi::set_plain_text(name, plain_name(seat));
     name->set_ellipsis(true);
     name->set_custom_minimum_size(QSizeF(90, 0));
     CosmeticArt::decorate_name(name, NetizenArt::style(look).value(QStringLiteral("nombre")));
@@ -301,16 +301,16 @@ void GameTable::_layout_podium() {
 }
 
 void GameTable::_refresh_pr() {
-    const bool show = _session && _session->has_pr_change && !_session->final_result.isEmpty() &&
+    const bool show = _session && _session->account().has_pr_change && !_session->match().final_result.isEmpty() &&
                       _results->isVisible();
     _pr_line->setVisible(show);
     if (!show)
         return;
-    const int change = _session->pr_change;
+    const int change = _session->account().pr_change;
     const QString signed_change = change >= 0 ? QStringLiteral("+%1").arg(change)
                                               : QString(MINUS) + QString::number(-change);
     _pr_line->set_text_key(QStringLiteral("RESULTS_PR"),
-                           {{"cambio", signed_change}, {"pr", _session->profile.value("pr").toInt(0)}});
+                           {{"cambio", signed_change}, {"pr", _session->account().profile.value("pr").toInt(0)}});
 }
 
 void GameTable::_build_emotes() {
@@ -364,7 +364,7 @@ void GameTable::_on_emote(int seat, const QString& id, const QString& player_nam
     Q_UNUSED(player_name);
     if (!_results->isVisible())
         return;
-    if (_session && _session->mute_emotes && seat != my_seat())
+    if (_session && _session->settings().mute_emotes && seat != my_seat())
         return;
     const QRectF anchor = _emote_anchor(seat);
     const QImage picture = CosmeticArt::emote_texture(Cosmetics::value(id));

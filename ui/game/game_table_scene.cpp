@@ -24,7 +24,7 @@
 #include "ui/game/top_bar.h"
 #include "ui/game/turn_result_popup.h"
 #include "ui/game/waiting_view.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 using engine::Control;
@@ -270,7 +270,7 @@ void GameTable::_build_windows() {
     _collection_title->set_v_size_flags(SHRINK_CENTER);
     title_row->add_child(_collection_title);
     col->add_child(title_row);
-    _collection_summary = LobbyUi::label(QString(), 8, LobbyUi::lightened(Palette::YELLOW, 0.3));
+    _collection_summary = LobbyUi::label(QString(), 8, Palette::lightened(Palette::YELLOW, 0.3));
     _collection_summary->set_name(QStringLiteral("ResumenColeccion"));
     _collection_summary->set_h_align(engine::Label::HAlign::Center);
     col->add_child(_collection_summary);

@@ -10,7 +10,7 @@
 #include "ui/game/player_seat.h"
 #include "ui/game/trivia_rules.h"
 #include "ui/motion.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "engine/center_container.h"
 #include "engine/tr.h"
@@ -238,7 +238,7 @@ void GameTable::_flash_seat(int seat, const QColor& color) {
     PlayerSeat* w = _seats.value(seat);
     if (!w)
         return;
-    const QColor c = LobbyUi::lightened(color, 0.4);
+    const QColor c = Palette::lightened(color, 0.4);
     engine::Tween* t = w->create_tween();
     t->tween_property(w, "self_tint", QVector4D(c.redF(), c.greenF(), c.blueF(), 1.f), 0.12);
     t->tween_property(w, "self_tint", QVector4D(1.f, 1.f, 1.f, 1.f), 0.35);

@@ -8,7 +8,7 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 namespace {
@@ -22,16 +22,16 @@ Control* make_pill(const QString& kind, engine::Label** count) {
     const QColor colour = Palette::ACTIONS().value(kind, Palette::YELLOW);
     auto* pill = new engine::PanelContainer(QStringLiteral("Accion_") + kind);
     pill->add_stylebox_override(QStringLiteral("panel"),
-                                Palette::neon_box(colour, LobbyUi::darkened(colour, 0.75), 1, 0));
+                                Palette::neon_box(colour, Palette::darkened(colour, 0.75), 1, 0));
     let_through(pill);
     auto* row = new engine::HBoxContainer();
     row->set_separation(1);
     let_through(row);
-    auto* icon = new IconGlyph(kind, LobbyUi::lightened(colour, 0.3));
+    auto* icon = new IconGlyph(kind, Palette::lightened(colour, 0.3));
     icon->set_custom_minimum_size(QSizeF(12, 12));
     let_through(icon);
     row->add_child(icon);
-    *count = LobbyUi::label(QStringLiteral("0"), 8, LobbyUi::lightened(colour, 0.5));
+    *count = LobbyUi::label(QStringLiteral("0"), 8, Palette::lightened(colour, 0.5));
     row->add_child(*count);
     pill->add_child(row);
     return pill;
@@ -115,7 +115,7 @@ void PlayerSeat::show_player(const QJsonObject& player, int points, bool is_acti
     _crown->setVisible(is_leader);
     _skip->setVisible(skipped);
 
-    _name->set_text(player.value("nombre").toString());
+    LobbyUi::set_plain_text(_name, player.value("nombre").toString());
     CosmeticArt::decorate_name(_name, NetizenArt::style(look).value(QStringLiteral("nombre")));
     _points->set_text_key(QStringLiteral("GAME_POINTS"), {{"n", points}});
     for (const QString& kind : KINDS) {

@@ -9,7 +9,7 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QJsonObject>
@@ -143,13 +143,13 @@ void PracticeCoach::_enter_tree() {
     if (mode == QLatin1String("pvp")) {
         connect(_session, &Session::pvp_state_changed, this, &PracticeCoach::take_snapshot,
                 Qt::UniqueConnection);
-        if (!_session->pvp_state.isEmpty())
-            take_snapshot(_session->pvp_state);
+        if (!_session->match().pvp_state.isEmpty())
+            take_snapshot(_session->match().pvp_state);
     } else {
         connect(_session, &Session::state_changed, this, &PracticeCoach::take_snapshot,
                 Qt::UniqueConnection);
-        if (!_session->state.isEmpty())
-            take_snapshot(_session->state);
+        if (!_session->match().state.isEmpty())
+            take_snapshot(_session->match().state);
     }
 }
 

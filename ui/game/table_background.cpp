@@ -1,6 +1,6 @@
 #include "ui/game/table_background.h"
 
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QPainter>
@@ -22,7 +22,7 @@ void TableBackground::_draw(QPainter* p) {
         return tint.apply(c);
     };
     if (show_room) {
-        const QColor floor = LobbyUi::darkened(Palette::BACKGROUND, 0.35);
+        const QColor floor = Palette::darkened(Palette::BACKGROUND, 0.35);
         for (int i = 0; i < 12; ++i) {
             const double f = i / 12.0;
             const QColor band = QColor::fromRgbF(float(DEEP.redF() + (floor.redF() - DEEP.redF()) * f),

@@ -6,7 +6,7 @@
 #include "engine/style_box_flat.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/game/global_timer.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 TopBar::TopBar(const QString& name) : engine::PanelContainer(name) {

@@ -6,7 +6,7 @@
 #include "engine/tween.h"
 #include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

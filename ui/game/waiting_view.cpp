@@ -5,7 +5,7 @@
 #include "engine/label.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/spinner.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 WaitingView::WaitingView(const QString& name) : engine::PanelContainer(name) {
