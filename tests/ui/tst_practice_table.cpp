@@ -1,0 +1,193 @@
+// An offline practice match on the trivia table with its coach: no server at all, the coach's
+// guide shown and paused over the table, then the match played through taps on the options to
+// its results; and the coach's own rules against a stand-in table.
+#include "client/support/session_harness.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "ui/game/active_view.h"
+#include "ui/game/game_table.h"
+#include "ui/game/practice_coach.h"
+#include "ui/motion.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+void click(engine::SceneTree& tree, engine::Control* c) {
+    const QPointF at = c->mapToScene(c->local_rect().center());
+    tree.feed_mouse(Qt::LeftButton, true, at);
+    tree.feed_mouse(Qt::LeftButton, false, at);
+}
+
+// A table the coach reads by its properties only.
+class StandInTable : public engine::Control {
+    Q_OBJECT
+    Q_PROPERTY(bool _finished MEMBER finished)
+    Q_PROPERTY(double _hold MEMBER hold)
+public:
+    StandInTable() : engine::Control(QStringLiteral("Mesa")) {
+        for (const char* name : {"Tiempo", "TuVector", "Asientos", "Centro", "Ayuda", "Alto",
+                                 "Roba", "Confirmar"}) {
+            auto* part = new engine::Control(QString::fromLatin1(name));
+            part->set_rect(QRectF(20, 20, 60, 30));
+            add_child(part);
+        }
+    }
+    bool finished = false;
+    double hold = 0.0;
+};
+
+QJsonObject view(int me, int turn, const QString& phase = QStringLiteral("pregunta")) {
+    return QJsonObject{{"fase", phase}, {"turno", turn}, {"tu_asiento", me}};
+}
+} // namespace
+
+class TestPracticeTable : public QObject {
+    Q_OBJECT
+
+    struct CoachStage {
+        SessionHarness h;
+        StandInTable* table = new StandInTable();
+        PracticeCoach* coach = nullptr;
+        CoachStage() {
+            h.tree.setSceneRect(0, 0, 640, 360);
+            h.tree.screen_root()->add_child(table);
+            table->set_size(QSizeF(640, 360));
+            coach = new PracticeCoach(QStringLiteral("educativo"), table, h.session);
+            table->add_child(coach);
+            coach->set_size(QSizeF(640, 360));
+            h.step();
+        }
+    };
+
+private slots:
+    void init() { Motion::reduced = true; }
+
+    void first_own_question_shows_both_groups_as_one_sequence() {
+        CoachStage s;
+        s.coach->take_snapshot(view(0, 0));
+        s.h.advance(1.5);
+        QVERIFY(!s.coach->showing());
+        s.h.advance(0.2);
+        QVERIFY(s.coach->showing());
+        QVERIFY(s.h.tree.is_paused());
+        QCOMPARE(s.coach->total_steps(), 9);
+        QCOMPARE(s.coach->counter()->text(), QString("1/9"));
+        for (int i = 0; i < 8; ++i)
+            s.coach->next();
+        QCOMPARE(s.coach->counter()->text(), QString("9/9"));
+        QCOMPARE(s.coach->next_button()->label()->text_key(), QString("COACH_PLAY"));
+        s.coach->next();
+        QVERIFY(!s.coach->showing());
+        QVERIFY(!s.h.tree.is_paused());
+    }
+
+    void after_group_waits_for_the_players_turn() {
+        CoachStage s;
+        for (int i = 0; i < 3; ++i)
+            s.coach->take_snapshot(view(0, 1));
+        QCOMPARE(s.coach->waiting(), QStringList{"inicio"});
+        s.coach->take_snapshot(view(0, 0));
+        s.coach->take_snapshot(view(0, 2));
+        QCOMPARE(s.coach->waiting(), (QStringList{"inicio", "mi_turno", "despues"}));
+    }
+
+    void busy_or_finished_table_holds_the_guide_back() {
+        CoachStage s;
+        s.table->hold = 5.0;
+        s.coach->take_snapshot(view(0, 1));
+        s.h.advance(2.0);
+        QVERIFY(!s.coach->showing());
+        s.table->hold = 0.0;
+        s.h.step();
+        QVERIFY(s.coach->showing());
+        s.coach->skip();
+        s.coach->take_snapshot(view(0, 0));
+        s.h.advance(3.0);
+        QVERIFY(!s.coach->showing());
+        QVERIFY(s.coach->waiting().isEmpty());
+
+        CoachStage f;
+        f.coach->take_snapshot(view(0, 1));
+        f.table->finished = true;
+        f.h.advance(2.0);
+        QVERIFY(!f.coach->showing());
+        QVERIFY(f.coach->waiting().isEmpty());
+    }
+
+    void spotlight_follows_the_target_and_leaves_a_hole() {
+        CoachStage s;
+        s.coach->take_snapshot(view(0, 1));
+        s.h.advance(1.7);
+        QVERIFY(s.coach->showing());
+        QVERIFY(!s.coach->target()); // welcome: no part
+        QVERIFY(!s.coach->frame()->isVisible());
+        s.coach->next();
+        QCOMPARE(s.coach->target()->name(), QString("Tiempo"));
+        s.h.step();
+        QVERIFY(s.coach->frame()->isVisible());
+        QCOMPARE(s.coach->frame()->pos(), QPointF(17, 17));
+        // The bubble sits below the target, the veils around the hole.
+        QVERIFY(s.coach->bubble()->pos().y() >= 50 + PracticeCoach::MARGIN);
+        QCOMPARE(s.coach->veils()[0]->size().height(), 17.0);
+    }
+
+    void leaving_with_a_bubble_up_resumes_the_game() {
+        CoachStage s;
+        s.coach->take_snapshot(view(0, 1));
+        s.h.advance(1.7);
+        QVERIFY(s.h.tree.is_paused());
+        s.table->release();
+        s.h.tree.flush();
+        QVERIFY(!s.h.tree.is_paused());
+    }
+
+    void offline_practice_is_coached_and_played_to_its_results() {
+        SessionHarness h;
+        Session* s = h.session;
+        s->edit().settings.player_name = QStringLiteral("Ana");
+        QVERIFY(s->start_practice(QStringLiteral("educativo")));
+        h.tree.setSceneRect(0, 0, 1280, 720);
+        auto* table = new GameTable(s);
+        h.tree.screen_root()->add_child(table);
+        table->set_size(QSizeF(1280, 720));
+        h.step();
+        QVERIFY(table->coach());
+        PracticeCoach* coach = table->coach();
+        int guided = 0, taps = 0;
+        QString answered_key;
+        for (double t = 0; t < 600 && !table->results_panel()->isVisible(); t += 0.1) {
+            h.step(0.1);
+            if (coach->showing()) {
+                ++guided;
+                QVERIFY(h.tree.is_paused());
+                click(h.tree, coach->next_button());
+                continue;
+            }
+            const QJsonObject st = table->state();
+            const QString key = QStringLiteral("%1|%2").arg(st.value("ronda").toInt()).arg(
+                st.value("pregunta").toObject().value("malware").toString());
+            if (table->active_view()->isVisible() && !table->answered() && key != answered_key &&
+                table->hold() <= 0) {
+                h.step(0.1); // let the options settle after their fade
+                click(h.tree, table->active_view()->buttons().at(taps % 4));
+                if (table->answered()) {
+                    answered_key = key;
+                    ++taps;
+                }
+            }
+        }
+        QVERIFY2(table->results_panel()->isVisible(), qPrintable(QString::number(taps)));
+        QVERIFY(table->finished());
+        QVERIFY(guided >= 9);
+        QVERIFY(taps > 0);
+        QVERIFY(!s->match().final_result.isEmpty());
+        QVERIFY(table->result_list()->find<engine::Control>("Puesto1"));
+        QVERIFY(!h.tree.is_paused());
+        QVERIFY(h.sent().isEmpty()); // nothing went to a network
+    }
+};
+
+QTEST_MAIN(TestPracticeTable)
+#include "tst_practice_table.moc"
