@@ -96,7 +96,7 @@ void SessionHarness::_build(const Setup& setup) {
     options.clock = [this] { return _now; };
     _live = setup.live;
     if (!setup.live)
-        options.socket_factory = network.factory();
+        options.socket_factory = setup.socket_factory ? setup.socket_factory : network.factory();
     options.phone = setup.phone;
     options.ios = setup.ios;
     options.system_language = setup.system_language;

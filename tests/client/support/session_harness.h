@@ -80,6 +80,9 @@ public:
         // FIREBASE_AUTH_EMULATOR_HOST is set); the clock then follows real time in run_live().
         bool live = false;
         SessionServices services;
+        // Sockets to another peer than the scripted network (an in-process lobby); sent()
+        // and inject() then see nothing.
+        NetClient::SocketFactory socket_factory;
     };
 
     static constexpr double FRAME = 1.0 / 60.0;
