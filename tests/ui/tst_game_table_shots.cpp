@@ -3,7 +3,8 @@
 // show the phase's parts on screen.
 #include "engine/label.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "table_stage.h"
 #include "ui/components/hint_panel.h"
 #include "ui/game/active_view.h"
@@ -13,21 +14,11 @@
 #include "ui/game/player_seat.h"
 #include "ui/motion.h"
 
-#include <QDir>
-#include <QPainter>
 #include <QtTest>
 
 using namespace match_records;
 
 namespace {
-QImage shot(TableStage& s, const QSizeF& size) {
-    QImage img(size.toSize(), QImage::Format_ARGB32);
-    img.fill(Qt::black);
-    QPainter p(&img);
-    s.h.tree.render(&p, QRectF(QPointF(), size), QRectF(QPointF(), size));
-    return img;
-}
-
 QJsonObject with_cards(QJsonObject view) {
     QJsonArray players = view.value("jugadores").toArray();
     for (int i = 1; i < players.size(); ++i) {
@@ -65,12 +56,10 @@ private slots:
         Motion::reduced = false;
         TableStage s(size);
         s.h.session->set_language(lang);
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         auto save = [&](const QString& phase) {
             s.h.advance(0.3);
-            const QImage img = shot(s, size);
-            QVERIFY(img.save(QDir(dir).filePath(QStringLiteral("mesa_%1_%2.png").arg(phase, tag))));
+            QVERIFY(snapshot(QStringLiteral("mesa_%1_%2").arg(phase, tag), s.h.tree, size.toSize()));
         };
 
         s.handle(with_cards(snapshot(0, 0)));
