@@ -53,7 +53,7 @@ void PracticeMatch::_dress(const QJsonObject& look) {
     const LobbyServer::Peer* peer = _lobby->peer(PEER);
     if (peer == nullptr || !_lobby->stats)
         return;
-    const QString identity = _lobby->_identity(*peer);
+    const QString identity = peer->identity();
     const QString netizen = look.value("netizen").toString();
     if (!netizen.isEmpty())
         _lobby->stats->set_netizen(identity, netizen);

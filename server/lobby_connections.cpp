@@ -54,7 +54,7 @@ void LobbyServer::on_disconnect(int connection) {
         _remove_member(connection, peer.room, peer.token, false);
     if (peer.greeted()) {
         _keep_failed_joins(peer);
-        _notify_friends(_identity(peer));
+        _notify_friends(peer.identity());
     }
 }
 
@@ -210,7 +210,7 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
     // 8. A new session.
     peer.token = fresh_token();
     _register_player_id(peer);
-    const QString identity = _identity(peer);
+    const QString identity = peer.identity();
     stats->set_name(identity, name);
     friends->register_player(identity, peer.player_id, name);
     _restore_failed_joins(peer);
@@ -239,7 +239,7 @@ void LobbyServer::_send_warning(int connection) {
     const Peer* peer = _peer(connection);
     if (peer == nullptr)
         return;
-    const QString identity = _identity(*peer);
+    const QString identity = peer->identity();
     const QJsonObject warning =
         moderation->pending_warning(identity, stats->warning_seen(identity));
     if (warning.isEmpty())
@@ -280,9 +280,10 @@ void LobbyServer::_on_crash_report(int connection, const QJsonObject& message) {
     if (peer->crash_reported)
         return;
     peer->crash_reported = true;
-    log_incident(QStringLiteral("cierre_app"),
-                 {{QStringLiteral("cuenta"), _identity(*peer)},
-                  {QStringLiteral("sala"), text::left_chars(_text(message, QStringLiteral("sala")), 16)}});
+    log_incident(
+        QStringLiteral("cierre_app"),
+        {{QStringLiteral("cuenta"), peer->identity()},
+         {QStringLiteral("sala"), text::left_chars(_text(message, QStringLiteral("sala")), 16)}});
 }
 
 void LobbyServer::_on_state_request(int connection, const QJsonObject&) {
@@ -306,10 +307,6 @@ void LobbyServer::_on_players_map(int connection, const QJsonObject&) {
 }
 
 // ---- identities and player ids ----
-
-QString LobbyServer::_identity(const Peer& peer) const {
-    return peer.uid.isEmpty() ? peer.player_id : peer.uid;
-}
 
 QString LobbyServer::player_id_for(const QString& text) {
     const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);

@@ -82,7 +82,7 @@ void LobbyServer::_on_open_gift(int connection, const QJsonObject&) {
         _error(connection, QStringLiteral("fuera_de_plaza"));
         return;
     }
-    const QStringList given = _event_gifts(_identity(*_peer(connection)));
+    const QStringList given = _event_gifts(_peer(connection)->identity());
     if (given.isEmpty()) {
         _error(connection, QStringLiteral("sin_regalo"));
         return;
@@ -92,7 +92,7 @@ void LobbyServer::_on_open_gift(int connection, const QJsonObject&) {
 
 // ---- ranked changes, league titles, pass ----
 
-void LobbyServer::_apply_ranked(const QString& identity, int change) {
+void LobbyServer::apply_ranked(const QString& identity, int change) {
     if (identity.isEmpty())
         return;
     stats->apply_ranked(identity, change);
@@ -162,7 +162,7 @@ QJsonObject LobbyServer::_shop_listing(const QString& identity) const {
 }
 
 void LobbyServer::_on_shop(int connection, const QJsonObject&) {
-    send(connection, _shop_listing(_identity(*_peer(connection))));
+    send(connection, _shop_listing(_peer(connection)->identity()));
 }
 
 void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
@@ -170,7 +170,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("mantenimiento_tienda"));
         return;
     }
-    const QString identity = _identity(*_peer(connection));
+    const QString identity = _peer(connection)->identity();
     const QString id = _text(message, QStringLiteral("id"));
     if (!Cosmetics::shop(event_clock()).contains(id)) {
         _error(connection, QStringLiteral("no_en_tienda"));
@@ -223,7 +223,7 @@ void LobbyServer::_on_buy_pass(int connection, const QJsonObject&) {
         _error(connection, QStringLiteral("mantenimiento_tienda"));
         return;
     }
-    const QString identity = _identity(*_peer(connection));
+    const QString identity = _peer(connection)->identity();
     const int season = Cosmetics::season_at(event_clock());
     if (season <= 0) {
         _error(connection, QStringLiteral("sin_temporada"));

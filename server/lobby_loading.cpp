@@ -51,7 +51,7 @@ void LobbyServer::_seat_members(Room& room, const QStringList& seat_names) {
         const QString look = room.colors.value(member);
         room.seat_colors.insert(seat, look.isEmpty() ? NETIZEN_COLORS.first() : look);
         room.uids.insert(p->token, p->uid);
-        room.identities.insert(p->token, _identity(*p));
+        room.identities.insert(p->token, p->identity());
         _resumable.insert(p->token, room.code);
         _resumable_order.removeAll(p->token);
         _resumable_order.append(p->token);

@@ -59,7 +59,7 @@ void LobbyServer::_on_search(int connection, const QJsonObject& message) {
     p.event = event;
     p.queue = size;
     p.queued_at = _clock;
-    p.pr = int(stats->pr(_identity(p)));
+    p.pr = int(stats->pr(p.identity()));
     p.waiting_sent = 0;
     _queues[size].append(connection);
     _matching_pass(size);

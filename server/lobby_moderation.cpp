@@ -16,7 +16,7 @@ void LobbyServer::_register_moderation_handlers(HandlerTable& table) {
 
 void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
     Peer& p = *_peer(connection);
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     Room* room = p.room.isEmpty() ? nullptr : _room(p.room);
     const bool in_plaza = room == nullptr && plazas.has(connection);
     const QString connection_key = QString::number(connection);
@@ -77,7 +77,7 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
     }
     for (int receiver : receivers) {
         const Peer* q = peer(receiver);
-        if (q == nullptr || stats->has_blocked(_identity(*q), identity))
+        if (q == nullptr || stats->has_blocked(q->identity(), identity))
             continue;
         send(receiver, emote);
     }
@@ -154,7 +154,7 @@ void LobbyServer::apply_sanctions() {
             _send_warning(connection);
             continue;
         }
-        const QString identity = _identity(*p);
+        const QString identity = p->identity();
         if (p->queue != 0)
             _leave_queue(connection);
         if (Peer* q = _peer(connection); q != nullptr && !q->room.isEmpty())

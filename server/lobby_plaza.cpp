@@ -40,7 +40,7 @@ void LobbyServer::_register_plaza_handlers(HandlerTable& table) {
 void LobbyServer::_wire_plaza() {
     plazas.set_ignores([this](int connection, const QString& identity) {
         const Peer* p = peer(connection);
-        return p != nullptr && !identity.isEmpty() && stats->has_blocked(_identity(*p), identity);
+        return p != nullptr && !identity.isEmpty() && stats->has_blocked(p->identity(), identity);
     });
     plazas.set_reward([this](int, const QString& identity, int points) {
         const int season = Cosmetics::season_at(event_clock());
@@ -75,7 +75,7 @@ void LobbyServer::_on_plaza_enter(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("ocupado"));
         return;
     }
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     QString look = stats->netizen(identity);
     if (!valid_netizen(look))
         look = _free_color({});
@@ -156,7 +156,7 @@ void LobbyServer::_on_plaza_list(int connection, const QJsonObject&) {
     const Peer& p = *_peer(connection);
     send(connection,
          {{wire::TYPE, QStringLiteral("plazas")},
-          {QStringLiteral("lista"), plazas.list(connection, _online_friends(_identity(p)))},
+          {QStringLiteral("lista"), plazas.list(connection, _online_friends(p.identity()))},
           {QStringLiteral("capacidad"), PlazaHub::SIZE}});
 }
 
@@ -202,7 +202,7 @@ void LobbyServer::_on_minigame_points(int connection, const QJsonObject& message
     const Peer& p = *_peer(connection);
     const QString game = _text(message, QStringLiteral("juego"));
     const int place =
-        records->submit(_identity(p), p.base_name, game,
+        records->submit(p.identity(), p.base_name, game,
                         whole_number(message.value(QStringLiteral("puntos")), 0), event_clock());
     if (place <= 0)
         return;

@@ -48,7 +48,7 @@ void LobbyServer::on_message(int connection, const QJsonValue& message) {
     if (peer->window_count > MESSAGES_PER_SECOND) {
         _error(connection, QStringLiteral("demasiados_mensajes"));
         log_incident(QStringLiteral("demasiados_mensajes"),
-                     {{QStringLiteral("cuenta"), peer->greeted() ? _identity(*peer) : QString()}});
+                     {{QStringLiteral("cuenta"), peer->greeted() ? peer->identity() : QString()}});
         _drop(connection);
         return;
     }
@@ -107,5 +107,5 @@ QString LobbyServer::_text(const QJsonObject& message, const QString& key) {
 void LobbyServer::_on_career(int connection, const QJsonObject&) {
     const Peer* p = _peer(connection);
     send(connection, {{wire::TYPE, QStringLiteral("carrera")},
-                      {QStringLiteral("carrera"), stats->career(_identity(*p))}});
+                      {QStringLiteral("carrera"), stats->career(p->identity())}});
 }

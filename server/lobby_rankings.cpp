@@ -30,14 +30,14 @@ void LobbyServer::_register_ranking_handlers(HandlerTable& table) {
 void LobbyServer::_send_profile(int connection) {
     if (const Peer* p = peer(connection))
         send(connection, {{wire::TYPE, QStringLiteral("perfil")},
-                          {QStringLiteral("perfil"), _profile(_identity(*p))}});
+                          {QStringLiteral("perfil"), _profile(p->identity())}});
 }
 
 // ---- look ----
 
 void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     const QString look = _text(message, QStringLiteral("color"));
     if (!valid_netizen(look)) {
         _error(connection, QStringLiteral("netizen_invalido"));
@@ -139,7 +139,7 @@ void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
     p.last_ranking = _clock;
     const qint64 asked = whole_number(message.value(QStringLiteral("limite")), RANKING_SIZE);
     const int limit = int(std::clamp<qint64>(asked, 1, RANKING_SIZE));
-    send(connection, _ranking_page(_identity(p), scope, limit));
+    send(connection, _ranking_page(p.identity(), scope, limit));
 }
 
 // ---- country and institutions ----
@@ -150,13 +150,13 @@ void LobbyServer::_on_country(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("pais_invalido"));
         return;
     }
-    stats->set_country(_identity(*_peer(connection)), code);
+    stats->set_country(_peer(connection)->identity(), code);
     _send_profile(connection);
 }
 
 void LobbyServer::_on_join_institution(int connection, const QJsonObject& message) {
     Peer& p = *_peer(connection);
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     if (p.failed_institutions >= MAX_FAILED_JOINS) {
         _error(connection, QStringLiteral("demasiados_intentos"));
         return;
@@ -181,7 +181,7 @@ void LobbyServer::_on_join_institution(int connection, const QJsonObject& messag
 }
 
 void LobbyServer::_on_leave_institution(int connection, const QJsonObject&) {
-    stats->set_institution(_identity(*_peer(connection)), QString());
+    stats->set_institution(_peer(connection)->identity(), QString());
     _send_profile(connection);
 }
 

@@ -51,7 +51,7 @@ void LobbyServer::_send_pending_result(int connection) {
     const Peer* p = _peer(connection);
     if (p == nullptr)
         return;
-    QJsonObject result = stats->take_pending_result(_identity(*p));
+    QJsonObject result = stats->take_pending_result(p->identity());
     if (result.isEmpty())
         return;
     result.insert(wire::TYPE, QStringLiteral("resultado_pendiente"));
@@ -92,7 +92,7 @@ void LobbyServer::_open_match(Room& room) {
     // Friends see the players in a match.
     for (int member : room.members)
         if (const Peer* p = peer(member))
-            _notify_friends(_identity(*p));
+            _notify_friends(p->identity());
 }
 
 void LobbyServer::_annul_match(Room& room, const QString& reason) {
@@ -159,7 +159,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     // 4. Friends see the members back from the match.
     for (int member : room->members)
         if (const Peer* p = peer(member))
-            _notify_friends(_identity(*p));
+            _notify_friends(p->identity());
     // 5-6.
     if (room->is_public || room->members.isEmpty()) {
         _dismiss_members(*room, QStringLiteral("partida_terminada"));
@@ -193,7 +193,7 @@ void LobbyServer::_trivia_results(Room& room) {
     const int n = int(game.players().size());
     const bool ranked = room.is_public && room.event.isEmpty();
     const bool with_bots = !room.bots.isEmpty();
-    auto identity_of = [this](const Peer& p) { return _identity(p); };
+    auto identity_of = [this](const Peer& p) { return p.identity(); };
     auto tell_withdrawn = [&](const QString& token, int change) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
@@ -212,7 +212,7 @@ void LobbyServer::_trivia_results(Room& room) {
             int change = Ranking::abandon_change(n, with_bots);
             if (_counts_voluntary(room, token))
                 change += Ranking::edu_abandon_extra(with_bots);
-            _apply_ranked(room.identities.value(token), change);
+            apply_ranked(room.identities.value(token), change);
             tell_withdrawn(token, change);
         }
         return;
@@ -255,7 +255,7 @@ void LobbyServer::_trivia_results(Room& room) {
         const int change = changes.value(seat, 0);
         const int place = place_of(seat);
         if (ranked)
-            _apply_ranked(identity, change);
+            apply_ranked(identity, change);
         if (!room.abandoned.contains(token)) {
             const ZentaMatch::Player& p = game.players().at(seat);
             QJsonArray answers;
@@ -346,7 +346,7 @@ void LobbyServer::_duel_results(Room& room) {
         const QString identity = room.identities.value(token);
         const int change = changes.value(seat, 0);
         if (ranked)
-            _apply_ranked(identity, change);
+            apply_ranked(identity, change);
         if (!room.abandoned.contains(token)) {
             QJsonObject detail{{QStringLiteral("fecha"), now},
                                {QStringLiteral("modo"), QStringLiteral("1vs1")},
@@ -370,7 +370,7 @@ void LobbyServer::_duel_results(Room& room) {
     // 5.
     _send_played_profiles(room, ranked, changes);
     // 6.
-    auto identity_of = [this](const Peer& p) { return _identity(p); };
+    auto identity_of = [this](const Peer& p) { return p.identity(); };
     for (const QString& token : std::as_const(room.abandoned)) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))

@@ -92,7 +92,7 @@ void LobbyServer::_resume(int connection, const QString& token) {
     room->colors.insert(connection, look.isEmpty() ? NETIZEN_COLORS.first() : look);
     // 2-3.
     _register_player_id(p);
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     send(connection, {{wire::TYPE, wire::type::WELCOME},
                       {QStringLiteral("token"), token},
                       {wire::key::PROTOCOL, Protocol::VERSION},
@@ -161,7 +161,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("nombre_no_permitido"));
         return;
     }
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     const bool must_choose = _needs_name.contains(identity);
     if (name == p.base_name && !must_choose) {
         send(connection,

@@ -133,7 +133,7 @@ void LobbyServer::_add_member(Room& room, int connection) {
     for (int member : room.members)
         if (member != connection)
             taken.append(room.colors.value(member));
-    const QString identity = _identity(p);
+    const QString identity = p.identity();
     room.colors.insert(connection,
                        _free_color(taken, stats->netizen(identity)) + _style_suffix(identity));
     room.ready.insert(connection, false);
@@ -164,7 +164,7 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
                         {QStringLiteral("listo"), ready},
                         {QStringLiteral("anfitrion"), is_host},
                         {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
-                        {QStringLiteral("mascota"), _pet_of(_identity(*p))},
+                        {QStringLiteral("mascota"), _pet_of(p->identity())},
                         {QStringLiteral("x"), at.x()},
                         {QStringLiteral("y"), at.y()}});
     }
@@ -208,13 +208,13 @@ void LobbyServer::_broadcast_room(const Room& room) {
 
 void LobbyServer::_broadcast_from(const Room& room, int sender, const QJsonObject& message) {
     const Peer* from = peer(sender);
-    const QString sender_identity = from != nullptr ? _identity(*from) : QString();
+    const QString sender_identity = from != nullptr ? from->identity() : QString();
     const QList<int> members = room.members;
     for (int member : members) {
         const Peer* p = peer(member);
         if (p == nullptr)
             continue;
-        if (!sender_identity.isEmpty() && stats->has_blocked(_identity(*p), sender_identity))
+        if (!sender_identity.isEmpty() && stats->has_blocked(p->identity(), sender_identity))
             continue;
         send(member, message);
     }
@@ -279,7 +279,7 @@ void LobbyServer::_on_join_room(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("sala_no_existe"));
         return;
     }
-    if (room->banned.contains(_identity(p))) {
+    if (room->banned.contains(p.identity())) {
         _error(connection, QStringLiteral("expulsado"));
         return;
     }
@@ -306,7 +306,7 @@ void LobbyServer::_on_leave_room(int connection, const QJsonObject&) {
         send(connection, {{wire::TYPE, QStringLiteral("fuera_de_sala")},
                           {QStringLiteral("motivo"), QStringLiteral("saliste")}});
     if (const Peer* left = _peer(connection))
-        _notify_friends(_identity(*left));
+        _notify_friends(left->identity());
 }
 
 void LobbyServer::_dismiss_members(const Room& room, const QString& reason) {
@@ -441,7 +441,7 @@ void LobbyServer::_on_kick(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("jugador_no_encontrado"));
         return;
     }
-    room.banned.insert(_identity(*_peer(target)));
+    room.banned.insert(_peer(target)->identity());
     _remove_member(target, true);
     send(target, {{wire::TYPE, QStringLiteral("fuera_de_sala")},
                   {QStringLiteral("motivo"), QStringLiteral("expulsado")}});
@@ -466,7 +466,7 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("jugador_no_encontrado"));
         return;
     }
-    if (room.banned.contains(_identity(*target))) {
+    if (room.banned.contains(target->identity())) {
         _error(connection, QStringLiteral("expulsado"));
         return;
     }
@@ -479,7 +479,7 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
         return;
     }
     room.invited.insert(id, _clock);
-    if (!stats->has_blocked(_identity(*target), _identity(host)))
+    if (!stats->has_blocked(target->identity(), host.identity()))
         send(target_id, {{wire::TYPE, QStringLiteral("invitacion")},
                          {QStringLiteral("codigo"), room.code},
                          {QStringLiteral("anfitrion"), host.name},
@@ -548,7 +548,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
         return;
     }
     room.chat_log.append(
-        QJsonObject{{QStringLiteral("cuenta"), _identity(p)}, {QStringLiteral("texto"), text}});
+        QJsonObject{{QStringLiteral("cuenta"), p.identity()}, {QStringLiteral("texto"), text}});
     while (room.chat_log.size() > CHAT_KEPT)
         room.chat_log.removeFirst();
     _broadcast_from(room, connection,

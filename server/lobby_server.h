@@ -140,6 +140,8 @@ public:
         QString event;
 
         bool greeted() const { return !token.isEmpty(); }
+        // The account key: the sign-in uid, or the player id where there is none (practice).
+        QString identity() const { return uid.isEmpty() ? player_id : uid; }
     };
 
     // One room, private or public, waiting or playing. The match engines and computer players
@@ -214,16 +216,11 @@ public:
     // ---- identities and player ids ----
     static QString player_id_for(const QString& text);
     static QString default_name(const QString& uid);
-    QString _identity(const Peer& peer) const;
 
     // ---- incidents ----
     // Appends an entry (the details, then "tipo" and "fecha") to memory and to incidents_path.
     void log_incident(const QString& kind, const QJsonObject& details = {});
     static QString utc_now_text();
-
-    // ---- maintenance ----
-    // "mantenimiento" with the whole seconds left until maintenance_at (never below 0).
-    QJsonObject _maintenance_notice() const;
 
     // ---- fields set by the owner ----
     Send send;
@@ -255,6 +252,43 @@ public:
     using HandlerTable = QHash<QString, Handler>;
     // Every client message type and its handler, built once.
     static const HandlerTable& handlers();
+
+    // ---- looks and resume (lobby_looks.cpp, lobby_resume.cpp) ----
+    // Base colours of netizens; the first is the look wherever one is missing.
+    static inline const QStringList NETIZEN_COLORS = {"verde",  "azul", "rojo", "amarillo",
+                                                      "morado", "cian", "rosa", "naranja"};
+    // A colour part ("colour" or "colour:accessory") of existing catalogue items.
+    static bool valid_netizen(const QString& text);
+    // The colour of a look: before the first "|", then before the first ":".
+    static QString base_color(const QString& look);
+    // Seats whose resume token can still be resumed, and the room code of each.
+    const QHash<QString, QString>& resumable() const { return _resumable; }
+
+    // ---- plaza frames, maintenance, grants, sanctions, economy (lobby_plaza.cpp,
+    // lobby_maintenance.cpp, lobby_moderation.cpp, lobby_economy.cpp) ----
+    // One message already serialised (compact UTF-8 JSON) for several connections, in order.
+    using SendFrame = std::function<void(const QList<int>& connections, const QByteArray& frame)>;
+    // Set by the listener so that the plaza's broadcasts are serialised once and the same bytes
+    // go to each socket; unset (tests, practice), each receiver gets the message through `send`.
+    SendFrame send_frame;
+    // A failed-join count kept for an account is forgotten this long after it last grew.
+    static constexpr double FAILED_JOINS_KEPT = 3600.0;
+    // Start-up and reload loop (server_main.cpp). Maintenance time in Unix seconds, 0 lifts it.
+    void set_maintenance(double at);
+    // Annuls the matches a previous run left "en_curso"; their players find the result later.
+    void recover_interrupted();
+    // Applies every pending grant once (see lobby_moderation.cpp for crash and rewrite safety).
+    void apply_grants();
+    // Ends the session of every online account under a block; sends pending warnings.
+    void apply_sanctions();
+    // Economy: called after a ranked match's PR change (pass points, pass rewards, titles).
+    void apply_ranked(const QString& identity, int change);
+
+private:
+    Peer* _peer(int connection);
+    Room* _room(const QString& code);
+
+    // ---- protocol (lobby_protocol.cpp) ----
     void _error(int connection, const QString& code);
     void _broadcast(const Room& room, const QJsonObject& message);
     // The text of a field, whatever its JSON kind ("" when missing).
@@ -268,16 +302,11 @@ public:
     // ---- profile (lobby_profile.cpp) ----
     QJsonObject _profile(const QString& identity) const;
 
-    // ---- play: looks, rooms, queues, loading, matches, results, resume (lobby_looks.cpp,
-    // lobby_rooms.cpp, lobby_matchmaking.cpp, lobby_loading.cpp, lobby_trivia.cpp,
-    // lobby_duel.cpp, lobby_results.cpp, lobby_resume.cpp) ----
-    // Base colours of netizens; the first is the look wherever one is missing.
-    static inline const QStringList NETIZEN_COLORS = {"verde",  "azul", "rojo", "amarillo",
-                                                      "morado", "cian", "rosa", "naranja"};
-    // A colour part ("colour" or "colour:accessory") of existing catalogue items.
-    static bool valid_netizen(const QString& text);
-    // The colour of a look: before the first "|", then before the first ":".
-    static QString base_color(const QString& look);
+    // ---- maintenance (lobby_maintenance.cpp) ----
+    // "mantenimiento" with the whole seconds left until maintenance_at (never below 0).
+    QJsonObject _maintenance_notice() const;
+
+    // ---- play: shared by the play files ----
     // "|slot=value" for each owned item equipped in the style slots, in slot order.
     QString _style_suffix(const QString& identity) const;
     // A colour part whose colour none of the taken looks wears, preferring `preferred`.
@@ -302,27 +331,8 @@ public:
     void _send_room_state(int connection);
     // Resume at the greeting: by the hello's token, then by the account. True when resumed.
     bool _try_resume(int connection, const QJsonValue& candidate_token);
-    // Seats whose resume token can still be resumed, and the room code of each.
-    const QHash<QString, QString>& resumable() const { return _resumable; }
 
-    // ---- social: friends, rankings, economy, moderation, plaza glue, maintenance
-    // (lobby_social.cpp, lobby_rankings.cpp, lobby_economy.cpp, lobby_moderation.cpp,
-    // lobby_plaza.cpp, lobby_maintenance.cpp) ----
-    // One message already serialised (compact UTF-8 JSON) for several connections, in order.
-    using SendFrame = std::function<void(const QList<int>& connections, const QByteArray& frame)>;
-    // Set by the listener so that the plaza's broadcasts are serialised once and the same bytes
-    // go to each socket; unset (tests, practice), each receiver gets the message through `send`.
-    SendFrame send_frame;
-    // A failed-join count kept for an account is forgotten this long after it last grew.
-    static constexpr double FAILED_JOINS_KEPT = 3600.0;
-    // Start-up and reload loop (server_main.cpp). Maintenance time in Unix seconds, 0 lifts it.
-    void set_maintenance(double at);
-    // Annuls the matches a previous run left "en_curso"; their players find the result later.
-    void recover_interrupted();
-    // Applies every pending grant once (see lobby_moderation.cpp for crash and rewrite safety).
-    void apply_grants();
-    // Ends the session of every online account under a block; sends pending warnings.
-    void apply_sanctions();
+    // ---- social, economy, plaza glue: shared by their files ----
     // Friends.
     static QString _player_id_from(const QString& typed);
     const Peer* _peer_of(const QString& identity) const;
@@ -330,13 +340,11 @@ public:
     QList<int> _online_friends(const QString& identity) const;
     void _send_friends(const QString& identity);
     void _notify_friends(const QString& identity);
-    // Economy: called after a ranked match's PR change (pass points, pass rewards, titles).
-    void _apply_ranked(const QString& identity, int change);
     QStringList _current_events() const;
     QStringList _league_titles(const QString& identity);
     void _send_league_titles(const QString& identity, const QStringList& titles);
     void _sync_pass(const QString& identity, bool notify = true);
-    // The greeting's step 8: league titles given (to announce after "bienvenida") and the pass
+    // The greeting's rewards: league titles given (to announce after "bienvenida") and the pass
     // synchronised without notice.
     QStringList _greeting_rewards(const QString& identity);
     // Failed joins by code (rooms, institutions) kept by account, so that reconnecting does not
@@ -349,10 +357,6 @@ public:
     QStringList _said_by(const Room* room, const QString& identity) const;
     void _send_profile(int connection);
     void _check_events();
-
-private:
-    Peer* _peer(int connection);
-    Room* _room(const QString& code);
 
     // Each concern file registers its handlers here (see handlers()).
     static void _register_connection_handlers(HandlerTable& table);

@@ -175,7 +175,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
     }
     // A refused request starts the cooldown too.
     p.last_friend = _clock;
-    const QString me = _identity(p);
+    const QString me = p.identity();
     const QString id = _player_id_from(_text(message, K_ID));
     const QString other = friends->identity_of(id);
     if (other.isEmpty() || other == me) {
@@ -214,7 +214,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) {
-    const QString me = _identity(*_peer(connection));
+    const QString me = _peer(connection)->identity();
     const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
     const QJsonValue accept = message.value(QStringLiteral("aceptar"));
     const QString result = other.isEmpty()
@@ -229,7 +229,7 @@ void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) 
 }
 
 void LobbyServer::_on_remove_friend(int connection, const QJsonObject& message) {
-    const QString me = _identity(*_peer(connection));
+    const QString me = _peer(connection)->identity();
     const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
     if (other.isEmpty() || !friends->are_friends(me, other)) {
         _error(connection, QStringLiteral("no_son_amigos"));
@@ -279,12 +279,12 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
         for (int member : room->members)
             if (const Peer* other = peer(member);
                 other != nullptr && member != connection && other->name == name)
-                return found(_identity(*other), QStringLiteral("sala"));
+                return found(other->identity(), QStringLiteral("sala"));
     // 3. Another person of the plaza.
     const int there = plazas.find(connection, name);
     if (there >= 0)
         if (const Peer* other = peer(there))
-            return found(_identity(*other), QStringLiteral("plaza"));
+            return found(other->identity(), QStringLiteral("plaza"));
     // 4. The other players of the last match.
     if (p->recent.contains(name))
         return found(p->recent.value(name), QStringLiteral("partida"));
@@ -321,7 +321,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         send(connection, {{wire::TYPE, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
         return;
     }
-    const QString me = _identity(p);
+    const QString me = p.identity();
     if (!target.found || target.identity == me) {
         _error(connection, QStringLiteral("reporte_sin_jugador"));
         return;
@@ -364,7 +364,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_block(int connection, const QJsonObject& message) {
-    const QString me = _identity(*_peer(connection));
+    const QString me = _peer(connection)->identity();
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
         send(connection, {{wire::TYPE, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
@@ -388,7 +388,7 @@ void LobbyServer::_on_block(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_unblock(int connection, const QJsonObject& message) {
-    const QString me = _identity(*_peer(connection));
+    const QString me = _peer(connection)->identity();
     const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
     if (other.isEmpty()) {
         _error(connection, QStringLiteral("id_desconocido"));

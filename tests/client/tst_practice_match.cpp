@@ -146,7 +146,7 @@ private slots:
                                          {"equipado", QJsonObject{{"marco", "marco:arcade"}}}}}});
         QVERIFY(h.session->start_practice("pvp"));
         LobbyServer* lobby = h.session->practice()->lobby();
-        const QString identity = lobby->_identity(*lobby->peer(PracticeMatch::PEER));
+        const QString identity = lobby->peer(PracticeMatch::PEER)->identity();
         QCOMPARE(lobby->stats->netizen(identity), QString("azul:antena"));
         QVERIFY(lobby->stats->owns(identity, "marco:arcade"));
         QCOMPARE(lobby->stats->equipped(identity).value("marco").toString(),

@@ -158,20 +158,20 @@ void TestLobbyEconomy::ranked_wins_add_pass_points_and_titles_once() {
     h.unix_now = Cosmetics::season_start(1) + 100;
     greet(h, 1, "uid-a");
     h.clear_sent();
-    h->_apply_ranked("uid-a", 25);
+    h->apply_ranked("uid-a", 25);
     QCOMPARE(h->stats->pass_progress("uid-a", 1).value("pts").toInteger(), 25);
-    h->_apply_ranked("uid-a", -10);
+    h->apply_ranked("uid-a", -10);
     QCOMPARE(h->stats->pass_progress("uid-a", 1).value("pts").toInteger(), 25);
     const QStringList bronze = {"nombre:liga_bronce", "color:bronce"};
     QCOMPARE(h.of_type(1, "titulo_liga").size(), 1);
     QCOMPARE(h.last(1, "titulo_liga").value("items").toArray(), QJsonArray::fromStringList(bronze));
 
-    h->_apply_ranked("uid-a", 750);
+    h->apply_ranked("uid-a", 750);
     QCOMPARE(h.last(1, "titulo_liga").value("items").toArray(),
              QJsonArray::fromStringList(
                  {"nombre:liga_plata", "color:plata", "nombre:liga_oro", "color:oro"}));
     // The PR falls: nothing is taken and nothing given again.
-    h->_apply_ranked("uid-a", -700);
+    h->apply_ranked("uid-a", -700);
     QCOMPARE(h.of_type(1, "titulo_liga").size(), 2);
     QVERIFY(h->stats->owns("uid-a", "color:oro"));
 }

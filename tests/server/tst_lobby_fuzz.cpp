@@ -153,7 +153,7 @@ QString broken_invariant(LobbyFixture& f, const QList<int>& connections) {
                 .arg(c)
                 .arg(p->room)
                 .arg(lobby.plazas.plaza_of(c));
-        if (p->greeted() && lobby.stats && lobby.stats->bits(lobby._identity(*p)) < 0)
+        if (p->greeted() && lobby.stats && lobby.stats->bits(p->identity()) < 0)
             return QStringLiteral("%1 has negative bits").arg(c);
         if (p->room.isEmpty())
             continue;
