@@ -1,0 +1,401 @@
+// Whole trivia matches on the table against the real lobby in this process, with players
+// signed in on the Auth emulator: a public match of three against two computer players, and a
+// private room of four with two tables and two more players, every message one table heard
+// checked against the other's secrets. Everything is done by taps on the table.
+#include "engine/box_container.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "lobby_bridge.h"
+#include "server/support/auth_emulator.h"
+#include "client/support/session_harness.h"
+#include "ui/components/emote_menu.h"
+#include "ui/components/hint_panel.h"
+#include "ui/game/action_card.h"
+#include "ui/game/active_view.h"
+#include "ui/game/game_table.h"
+#include "ui/game/player_seat.h"
+#include "ui/motion.h"
+#include "ui/screens.h"
+
+#include <QSignalSpy>
+
+#include <QJsonArray>
+#include <QtTest>
+
+namespace {
+constexpr double FRAME = 0.05;
+
+void click(engine::SceneTree& tree, engine::Control* c) {
+    const QPointF at = c->mapToScene(c->local_rect().center());
+    tree.feed_mouse(Qt::LeftButton, true, at);
+    tree.feed_mouse(Qt::LeftButton, false, at);
+}
+
+bool usable(const engine::Button* b) {
+    return b && b->is_visible_in_tree() && !b->is_disabled();
+}
+
+// One player at a table, acting only through taps: on its own turns in order it asks for help
+// and answers, plays a stop, lets the clock run out, steals when it can (then keeps trying on
+// later turns) and otherwise answers; a legendary question is answered like any other.
+struct TablePlayer {
+    SessionHarness* h = nullptr;
+    GameTable* table = nullptr;
+    QString turn; // turn key of the own turn being played
+    int own_turns = 0;
+    QString step; // what the player is doing on this turn
+    bool helped = false, stopped = false, timed_out = false, stole = false, saw_hint = false;
+    bool saw_turn_tag = false;
+    int legendaries = 0, answers = 0, taps = 0;
+    double idle = 0.0;
+
+    void attach(SessionHarness& harness) {
+        h = &harness;
+        QObject::connect(h->session, &Session::hint_received, h->session,
+                         [this](const QString& text, const QString&) { saw_hint |= !text.isEmpty(); });
+    }
+    void open_table(QSizeF size = QSizeF(1280, 720)) {
+        h->tree.setSceneRect(QRectF(QPointF(), size));
+        table = new GameTable(h->session);
+        h->tree.screen_root()->add_child(table);
+        table->set_size(size);
+    }
+    bool own_question() const {
+        const QJsonObject s = table->state();
+        return s.value("fase").toString() == "pregunta" &&
+               s.value("turno").toInt(-2) == s.value("tu_asiento").toInt(-3) &&
+               table->active_view()->isVisible() && table->hold() <= 0;
+    }
+    void answer() {
+        const auto& buttons = table->active_view()->buttons();
+        click(h->tree, buttons.at(taps++ % buttons.size()));
+        if (table->answered()) {
+            ++answers;
+            step = "done";
+        }
+    }
+    // One frame of the player's attention.
+    void act() {
+        if (!table || table->finished() || !own_question()) {
+            return;
+        }
+        const QJsonObject s = table->state();
+        const QString key = QStringLiteral("%1|%2|%3").arg(s.value("ronda").toInt())
+                                .arg(s.value("turno").toInt())
+                                .arg(s.value("pregunta").toObject().value("malware").toString());
+        if (key != turn) {
+            turn = key;
+            ++own_turns;
+            saw_turn_tag |= table->showing_my_turn();
+            idle = 0;
+            if (!s.value("pregunta").toObject().value("legendaria").toString().isEmpty()) {
+                ++legendaries;
+                step = "answer";
+            } else if (!helped)
+                step = "help";
+            else if (!stopped && s.value("puede_alto").toBool())
+                step = "stop";
+            else if (!timed_out)
+                step = "wait";
+            else if (!stole && s.value("puede_roba").toBool())
+                step = "steal";
+            else
+                step = "answer";
+        }
+        idle += FRAME;
+        if (idle < 0.6 || table->answered())
+            return; // the options fade in; then one tap at a time
+        ActionCard* help = table->action_card("ayuda");
+        ActionCard* stop = table->action_card("alto");
+        ActionCard* steal = table->action_card("roba");
+        const bool chosen = !s.value("accion").toObject().isEmpty();
+        if (step == "help") {
+            if (usable(help)) {
+                click(h->tree, help);
+                helped = true;
+            }
+            step = "answer_after_hint";
+            idle = 0;
+        } else if (step == "answer_after_hint") {
+            if (saw_hint || idle > 2.0)
+                answer();
+        } else if (step == "stop") {
+            if (chosen && usable(table->confirm_button())) {
+                click(h->tree, table->confirm_button());
+                stopped = table->answered();
+                step = "done";
+            } else if (!chosen && usable(stop) && idle > 0.8) {
+                click(h->tree, stop);
+                idle = 0.6;
+            }
+        } else if (step == "wait") {
+            timed_out = true; // the turn clock runs out on this one
+        } else if (step == "steal") {
+            if (chosen && usable(table->confirm_button())) {
+                click(h->tree, table->confirm_button());
+                stole = table->answered();
+                step = "done";
+            } else if (!chosen && !table->picking_rival() && usable(steal)) {
+                click(h->tree, steal);
+            } else if (table->picking_rival() && !table->steal_window()->isVisible()) {
+                for (int seat : table->seat_indices())
+                    if (seat != table->my_seat() &&
+                        !table->player(seat).value("cartas").toArray().isEmpty()) {
+                        click(h->tree, table->seat_widget(seat));
+                        break;
+                    }
+            } else if (table->steal_window()->isVisible()) {
+                auto* back = table->steal_backs()->find<engine::Control>("Dorso0");
+                if (back)
+                    click(h->tree, back);
+            } else if (!chosen && !usable(steal)) {
+                step = "answer";
+            }
+        } else if (step == "answer") {
+            answer();
+        }
+    }
+};
+
+// The first emote of the menu the player may send.
+engine::Button* first_emote(QGraphicsItem* root) {
+    for (QGraphicsItem* item : root->childItems()) {
+        auto* b = dynamic_cast<engine::Button*>(item);
+        if (b && b->name().startsWith("Emote_") && usable(b))
+            return b;
+        if (engine::Button* inner = first_emote(item))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Scripted players that answer through Session with no table (the other seats of a room).
+void answer_always(Session* s) {
+    QObject::connect(s, &Session::state_changed, s, [s](const QJsonObject& v) {
+        if (v.value("fase").toString() == "pregunta" &&
+            v.value("turno").toInt() == v.value("tu_asiento").toInt() &&
+            v.value("pregunta").toObject().contains("opciones"))
+            s->send("responder", {{"opcion", 1}});
+    });
+}
+
+// Ready in the waiting room and loaded at once, as the waiting room and loading screen do.
+void ready_and_load(Session* s) {
+    auto readied = std::make_shared<QSet<QString>>();
+    QObject::connect(s, &Session::room_changed, s, [s, readied](const QJsonObject& r) {
+        const QString code = r.value("codigo").toString();
+        if (!code.isEmpty() && !readied->contains(code)) {
+            readied->insert(code);
+            s->send("listo", {{"listo", true}});
+        }
+    });
+    QObject::connect(s, &Session::loading_changed, s, [s](const QJsonObject& info) {
+        for (const QJsonValue& p : info.value("jugadores").toArray())
+            if (p.toObject().value("yo").toBool() && !p.toObject().value("listo").toBool())
+                s->send("cargado");
+    });
+}
+} // namespace
+
+class TestGameTableLive : public QObject {
+    Q_OBJECT
+
+    struct Client {
+        std::unique_ptr<SessionHarness> h;
+        TablePlayer player;
+        QList<QJsonObject> heard;
+        int connection = -1;
+    };
+
+    LobbyBridge* bridge = nullptr;
+    QList<Client*> clients;
+
+    Client* join(const QString& name) {
+        const auto user = auth_emulator::sign_up(name.toLower(), name);
+        if (!user)
+            return nullptr;
+        auto* c = new Client;
+        SessionHarness::Setup setup;
+        setup.id_token = user->id_token;
+        setup.socket_factory = bridge->factory(&c->connection);
+        c->h = std::make_unique<SessionHarness>(setup);
+        c->h->session->edit().settings.player_name = name;
+        connect(c->h->session->net(), &NetClient::message_received, this,
+                [c](const QJsonObject& m) { c->heard.append(m); });
+        c->player.attach(*c->h);
+        ready_and_load(c->h->session);
+        c->h->session->go_online();
+        clients.append(c);
+        return c;
+    }
+    // Frames for every client and the lobby together, with the HTTP of sign-in let through.
+    bool run(const std::function<bool()>& done, double limit) {
+        for (double t = 0; t < limit; t += FRAME) {
+            if (done())
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            for (Client* c : std::as_const(clients)) {
+                c->h->step(FRAME);
+                c->player.act();
+            }
+            bridge->tick(FRAME);
+        }
+        return done();
+    }
+    bool signed_in(Client* c) {
+        return QTest::qWaitFor(
+            [&] {
+                run([] { return false; }, FRAME);
+                return c->h->session->connection().online;
+            },
+            20000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!auth_emulator::host().isEmpty(),
+                 "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
+        Motion::reduced = false;
+    }
+    void init() { bridge = new LobbyBridge(); }
+    void cleanup() {
+        for (Client* c : std::as_const(clients))
+            delete c;
+        clients.clear();
+        delete bridge;
+    }
+
+    void public_match_of_three_from_the_table_to_its_results() {
+        Client* me = join("Mesa");
+        QVERIFY(me);
+        QVERIFY(signed_in(me));
+        Session* s = me->h->session;
+        s->search_public(3);
+        // Computer players fill the other seats after the public wait.
+        QVERIFY2(run([&] { return s->in_game(); }, 90), qPrintable(QString::number(me->heard.size())));
+        me->player.open_table();
+        const int seat = s->my_seat();
+        const QString room = s->match().state.value("sala").toString();
+        QVERIFY(seat >= 0);
+
+        // Some turns in, the network drops; the table keeps the match and shows the banner,
+        // and the client comes back to the same seat.
+        QVERIFY(run([&] { return me->player.own_turns >= 2 && me->player.table->hold() <= 0; }, 200));
+        QVERIFY(!s->match().state.isEmpty());
+        bridge->drop(me->connection);
+        QVERIFY(run([&] { return s->is_reconnecting(); }, 2));
+        QVERIFY(me->player.table->reconnect_holder()->isVisible());
+        QVERIFY(run([&] { return s->connection().online && !s->is_reconnecting(); }, 30));
+        QVERIFY(run([&] { return !me->player.table->reconnect_holder()->isVisible(); }, 5));
+        QCOMPARE(s->match().state.value("sala").toString(), room);
+        QCOMPARE(s->my_seat(), seat);
+
+        QVERIFY2(run([&] { return me->player.table->results_panel()->isVisible(); }, 500),
+                 qPrintable(me->player.table->state().value("fase").toString()));
+        TablePlayer& p = me->player;
+        QVERIFY(p.saw_turn_tag);
+        QVERIFY(p.helped && p.saw_hint);
+        QVERIFY(p.stopped);
+        QVERIFY(p.timed_out);
+        QVERIFY(p.answers > 0);
+        // The turn clock ran out on the waited turn: the server said so to the table.
+        bool timeout_event = false, stop_event = false;
+        for (const QJsonObject& m : me->heard) {
+            timeout_event |= m.value("tipo") == "tiempo_agotado" && m.value("jugador").toInt() == seat;
+            stop_event |= m.value("tipo") == "alto" && m.value("jugador").toInt() == seat;
+        }
+        QVERIFY(timeout_event);
+        QVERIFY(stop_event);
+        qInfo("own turns %d, answers %d, stole %d, legendaries %d, messages %d", p.own_turns,
+              p.answers, int(p.stole), p.legendaries, int(me->heard.size()));
+        if (!p.stole)
+            qInfo("no rival held a card on a later own turn: the steal was not played");
+
+        // After the match an emote goes out and comes back over the podium.
+        click(me->h->tree, p.table->emote_button());
+        run([] { return false; }, 0.3);
+        engine::Button* first = first_emote(p.table->emote_menu());
+        QVERIFY(first);
+        click(me->h->tree, first);
+        QVERIFY(run([&] { return p.table->emote_bubbles().contains(seat); }, 3));
+    }
+
+    void private_room_of_four_keeps_each_seat_secrets() {
+        Client* a = join("Anfitriona");
+        Client* b = join("Bruno");
+        Client* c = join("Carla");
+        Client* d = join("Dario");
+        QVERIFY(a && b && c && d);
+        for (Client* x : {a, b, c, d})
+            QVERIFY(signed_in(x));
+        a->h->session->create_room(4);
+        QVERIFY(run([&] { return a->h->session->room().in_room(); }, 5));
+        const QString code = a->h->session->room().info.value("codigo").toString();
+        QVERIFY(!code.isEmpty());
+        for (Client* x : {b, c, d})
+            x->h->session->send("unirse_sala", {{"codigo", code}});
+        QVERIFY(run([&] {
+            return a->h->session->room().info.value("jugadores").toArray().size() == 4 &&
+                   a->h->session->room().info.value("puede_iniciar").toBool();
+        }, 10));
+        a->h->session->send("iniciar");
+        const auto said = [](Client* x) {
+            QStringList out;
+            for (const QJsonObject& m : x->heard)
+                out.append(m.value("t").toString() + ":" + m.value("codigo").toString() +
+                           m.value("tipo").toString());
+            return out.join(' ');
+        };
+        QVERIFY2(run([&] { return a->h->session->in_game() && b->h->session->in_game(); }, 30),
+                 qPrintable(said(a)));
+        a->player.open_table();
+        b->player.open_table(QSizeF(800, 370)); // one of them on a phone
+        answer_always(c->h->session);
+        answer_always(d->h->session);
+        QVERIFY(run([&] {
+            return a->player.table->results_panel()->isVisible() &&
+                   b->player.table->results_panel()->isVisible();
+        }, 500));
+        QVERIFY(!a->h->session->match().state.value("publica").toBool());
+        QCOMPARE(a->player.table->shown_places(), b->player.table->shown_places());
+
+        for (Client* x : {a, b}) {
+            Client* other = x == a ? b : a;
+            const int mine = x->h->session->my_seat();
+            QStringList other_hints;
+            for (const QJsonObject& m : other->heard)
+                if (m.value("t") == "pista")
+                    other_hints.append(m.value("texto").toString());
+            QVERIFY(x->player.own_turns > 0);
+            int hints = 0;
+            for (const QJsonObject& m : x->heard) {
+                const QString type = m.value("t").toString();
+                const QString kind = m.value("tipo").toString();
+                if (type == "estado" && m.value("pregunta").toObject().contains("opciones"))
+                    QCOMPARE(m.value("turno").toInt(), mine);
+                if (type == "evento" && kind == "respuesta" && m.value("jugador").toInt() != mine) {
+                    QVERIFY(!m.contains("opcion"));
+                    QVERIFY(!m.contains("indice_correcto"));
+                }
+                if (type == "evento" && kind == "turno" && m.value("jugador").toInt() != mine)
+                    QVERIFY(!m.value("pregunta").toObject().contains("opciones"));
+                if (type == "evento" && kind == "ayuda")
+                    QVERIFY(!m.contains("pista") && !m.contains("imagen"));
+                if (type == "pista") {
+                    ++hints;
+                    QVERIFY(!other_hints.contains(m.value("texto").toString()) ||
+                            m.value("texto").toString().isEmpty());
+                }
+            }
+            QVERIFY(hints <= int(x->player.helped));
+        }
+        // The private room stays together after its match.
+        QSignalSpy changes(a->player.table, &GameTable::screen_requested);
+        click(a->h->tree, a->player.table->find<engine::Button>("Continuar"));
+        QCOMPARE(changes.value(0).value(0).toString(), QString(Screens::PRIVATE_ROOMS));
+    }
+};
+
+QTEST_MAIN(TestGameTableLive)
+#include "tst_game_table_live.moc"
