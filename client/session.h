@@ -192,6 +192,10 @@ public:
     void create_room(int players);
     void invite_to_new_room(int players, const QString& player_id);
     void leave_game();
+    // Leaves the room: "salir_sala" goes out and the room is forgotten at once, so that screens
+    // routing on a room do not take the player back into it; records of that room that arrive
+    // before the server's "fuera_de_sala" are dropped. Nothing happens without a room.
+    void leave_room();
     void pvp_action(const QJsonObject& action);
     void send_chat_phrase(int phrase);
     void send_chat_text(const QString& text);
@@ -261,6 +265,7 @@ public:
     // Local state the routing keeps (read by tests and overlays).
     QString pending_invitation() const { return _pending_invite; }
     QString abandoned_room() const { return _abandoned_room; }
+    QString leaving_room() const { return _leaving_room; }
     bool plaza_wish() const { return _plaza_wish; }
     QString ranking_scope() const { return _ranking_scope; }
 
@@ -385,6 +390,7 @@ private:
 
     QString _crash_report;
     QString _abandoned_room;
+    QString _leaving_room; // asked to leave, not yet confirmed by the server
     QString _pending_invite;
     bool _plaza_wish = false;
     QString _ranking_scope = QStringLiteral("global");

@@ -12,6 +12,9 @@
 // ---- sending and practice ----
 
 void Session::send(const QString& type, const QJsonObject& data) {
+    // Asking for a room again (even the one just left) takes its records again.
+    if (type == QLatin1String("unirse_sala") || type == QLatin1String("crear_sala"))
+        _leaving_room.clear();
     if (_practice && _practice->handles(type)) {
         _practice->send(type, data);
         return;
@@ -116,6 +119,14 @@ void Session::create_room(int players) {
 void Session::invite_to_new_room(int players, const QString& id) {
     _pending_invite = id;
     send(QStringLiteral("crear_sala"), _size_request(players));
+}
+
+void Session::leave_room() {
+    if (!_state.room.in_room())
+        return;
+    _leaving_room = _state.room.code();
+    _state.room.info = {};
+    send(QStringLiteral("salir_sala"));
 }
 
 void Session::leave_game() {

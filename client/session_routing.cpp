@@ -108,8 +108,10 @@ void Session::_on_welcome(const QJsonObject& m) {
         _state.connection.maintenance_deadline = -1.0;
         emit maintenance_changed();
     }
-    // 2. The connection is established.
+    // 2. The connection is established; the server took us out of any waiting room when the old
+    // one dropped, so a leave still unanswered has nothing left to wait for.
     _retries = 0;
+    _leaving_room.clear();
     _loss_time = -1.0;
     // 3. Who the server says we are.
     if (m.contains("nombre"))
@@ -202,12 +204,17 @@ public:
     static void delete_flag(Session& s) { s._delete_match_flag(); }
     static void set_events(Session& s, const QJsonArray& list) { s._set_events(list); }
     static QString& pending_invite(Session& s) { return s._pending_invite; }
+    static QString& leaving_room(Session& s) { return s._leaving_room; }
     static bool& plaza_wish(Session& s) { return s._plaza_wish; }
 };
 
 namespace {
 
 void on_room(Session& s, const QJsonObject& m) {
+    QString& leaving = SessionAccess::leaving_room(s);
+    if (!leaving.isEmpty() && text(m, "codigo") == leaving)
+        return; // sent before the server read our "salir_sala"
+    leaving.clear();
     if (text(m, "codigo") != text(s.edit().room.info, "codigo"))
         s.edit().room.chat_log = {};
     s.edit().room.info = m;
@@ -269,6 +276,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) {
              s.edit().room.info = {};
              s.edit().room.loading = {};
+             SessionAccess::leaving_room(s).clear();
              const QString reason = text(m, "motivo");
              if (reason == QLatin1String("saliste")) {
                  if (s.in_game())

@@ -319,6 +319,47 @@ private slots:
         QCOMPARE(emotes.count(), 1);
     }
 
+    void a_room_left_does_not_come_back_data() {
+        QTest::addColumn<QString>("settles");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<bool>("comes_back");
+        QTest::newRow("late record before the answer") << "" << "AAAAA" << false;
+        QTest::newRow("after the server's answer") << "fuera_de_sala" << "AAAAA" << true;
+        QTest::newRow("another room") << "" << "BBBBB" << true;
+        QTest::newRow("joined again by code") << "unirse_sala" << "AAAAA" << true;
+        QTest::newRow("after a new welcome") << "bienvenida" << "AAAAA" << true;
+    }
+    void a_room_left_does_not_come_back() {
+        QFETCH(QString, settles);
+        QFETCH(QString, again);
+        QFETCH(bool, comes_back);
+        SessionHarness h;
+        h.session->go_online();
+        h.connect_and_welcome();
+        h.handle({{"t", "sala"}, {"codigo", "AAAAA"}, {"jugadores", QJsonArray{}}});
+        h.session->leave_room();
+        h.step();
+        QCOMPARE(h.sent_of("salir_sala").size(), 1);
+        QVERIFY(!h.session->room().in_room());
+        QCOMPARE(h.session->leaving_room(), QString("AAAAA"));
+        if (settles == "fuera_de_sala")
+            h.handle({{"t", "fuera_de_sala"}, {"motivo", "saliste"}});
+        else if (settles == "unirse_sala")
+            h.session->send("unirse_sala", {{"codigo", "AAAAA"}});
+        else if (settles == "bienvenida")
+            h.handle(SessionHarness::welcome());
+        QSignalSpy rooms(h.session, &Session::room_changed);
+        h.handle({{"t", "sala"}, {"codigo", again}, {"jugadores", QJsonArray{}}});
+        QCOMPARE(rooms.count(), comes_back ? 1 : 0);
+        QCOMPARE(h.session->room().in_room(), comes_back);
+        // Without a room there is nothing to leave.
+        h.session->edit().room.info = {};
+        h.clear_sent();
+        h.session->leave_room();
+        h.step();
+        QVERIFY(h.sent_of("salir_sala").isEmpty());
+    }
+
     void errors_and_the_search_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("queued");
