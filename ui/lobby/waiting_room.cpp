@@ -1,0 +1,249 @@
+#include "ui/lobby/waiting_room.h"
+
+#include "client/session.h"
+#include "core/cosmetics.h"
+#include "core/pvp_match.h"
+#include "core/zenta_match.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "engine/tr.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/components/emote_menu.h"
+#include "ui/components/locker/netizen_picker.h"
+#include "ui/components/rules_manual.h"
+#include "ui/components/settings/settings_panel.h"
+#include "ui/lobby/wait_joystick.h"
+#include "ui/lobby/walk_room.h"
+#include "ui/palette.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+using engine::Tr;
+
+WaitingRoom::WaitingRoom(Session* session, qint64 seed, const QString& name)
+    : engine::Control(name), _session_override(session), _seed(seed) {
+    // Presses outside the header, the buttons, the joystick and the popups reach the floor.
+    set_mouse_filter(MouseFilter::Pass);
+}
+
+Session* WaitingRoom::_session() const {
+    if (_session_override)
+        return _session_override;
+    return tree() ? qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session"))) : nullptr;
+}
+
+void WaitingRoom::_send(const QString& type, const QJsonObject& data) {
+    if (Session* s = _session())
+        s->send(type, data);
+}
+
+QString WaitingRoom::duration_text(int players) {
+    const int s = ZentaMatch::match_seconds(players);
+    if (s % 60 == 0)
+        return Tr::t(QStringLiteral("WAIT_DURATION_VALUE"), {{"n", s / 60}});
+    return Tr::t(QStringLiteral("WAIT_DURATION_MIN_SEC"), {{"m", s / 60}, {"s", s % 60}});
+}
+
+QString WaitingRoom::_my_name() const { return _room.value("tu_nombre").toString(); }
+bool WaitingRoom::_hosts() const { return _room.value("eres_anfitrion").toBool(); }
+bool WaitingRoom::_is_public() const { return _room.value("publica").toBool(); }
+
+QJsonObject WaitingRoom::_entry(const QString& player_name) const {
+    for (const QJsonValue& v : _room.value("jugadores").toArray())
+        if (v.toObject().value("nombre").toString() == player_name)
+            return v.toObject();
+    return {};
+}
+
+// ---- the room record ----
+
+void WaitingRoom::show_room(const QJsonObject& room) {
+    if (!_wired) {
+        _early = room;
+        return;
+    }
+    const bool entered = room.value("codigo").toString() != _room.value("codigo").toString() ||
+                         _room.isEmpty();
+    _room = room;
+    const bool pub = _is_public();
+    const QJsonArray players = room.value("jugadores").toArray();
+    const int seats = room.value("tamano").toInt();
+    const bool pvp = room.value("modo").toString() == QLatin1String("pvp");
+
+    _title->set_text_key(pub ? QStringLiteral("WAIT_PUBLIC_TITLE") : QStringLiteral("WAIT_TITLE"));
+    // The code is shown as the server gave it, never as a text key.
+    _code->set_text(Tr::t(QStringLiteral("WAIT_CODE"), {{"codigo", room.value("codigo").toString()}}));
+    _code_row->setVisible(!pub);
+    _countdown->setVisible(pub);
+    if (pub)
+        _wait_left = std::max(0.0, room.value("cuenta").toDouble(0.0));
+
+    _info["jugadores"]->set_text(QStringLiteral("%1 / %2").arg(players.size()).arg(seats));
+    _info["duracion"]->set_text(
+        pvp ? Tr::t(QStringLiteral("WAIT_ROUNDS_VALUE"), {{"n", PvpMatch::MAX_ROUNDS}})
+            : duration_text(seats));
+    _info["modo"]->set_text(Tr::t(pvp ? QStringLiteral("PVP_MODE") : QStringLiteral("WAIT_MODE_STANDARD")));
+    _settings->manual_section = pvp ? RulesManual::PVP_FIRST : 0;
+
+    _walk->set_players(players, _my_name(), room.value("anfitrion").toString());
+    _walk->pad_hint = !_hosts();
+    if (entered) {
+        _walk->set_stamps(room.value("sellos").toArray());
+        _ready = false;
+        close_popup();
+        show_notice(QStringLiteral("WAIT_HINT_WALK"));
+    }
+    _ready = _entry(_my_name()).value("listo").toBool() == true;
+
+    const bool can_invite = !pub && _hosts() && players.size() < seats;
+    _invite_button->setVisible(can_invite);
+    _chat_typing->setVisible(!pub);
+    _set_action_area();
+    if (_popup == _invite_panel && !can_invite)
+        close_popup();
+}
+
+void WaitingRoom::_set_action_area() {
+    const bool pub = _is_public();
+    const bool host_start = _hosts() && !pub;
+    _start->setVisible(host_start);
+    _status->setVisible(!host_start);
+    _minimum->setVisible(false);
+    if (host_start) {
+        _start->set_disabled(!_room.value("puede_iniciar").toBool());
+        const int minimum = _room.value("minimo").toInt();
+        if (_room.value("jugadores").toArray().size() < minimum) {
+            _minimum->set_text_key(QStringLiteral("WAIT_MINIMUM"), {{"n", minimum}});
+            _minimum->setVisible(true);
+        }
+        return;
+    }
+    if (pub)
+        _status->set_text_key(_ready ? QStringLiteral("WAIT_READY_PUBLIC")
+                                     : QStringLiteral("WAIT_HINT_PAD_PUBLIC"));
+    else
+        _status->set_text_key(_ready ? QStringLiteral("WAIT_READY_WAITING_HOST")
+                                     : QStringLiteral("WAIT_HINT_PAD"));
+    _status->set_font_color(_ready ? Palette::GREEN : Palette::YELLOW);
+}
+
+void WaitingRoom::show_notice(const QString& text) {
+    if (!_built)
+        return;
+    if (text.isEmpty()) {
+        _notice->set_text(QString());
+        _notice->setVisible(false);
+        _notice_left = 0.0;
+        return;
+    }
+    if (Tr::instance().has(text))
+        _notice->set_text_key(text);
+    else
+        _notice->set_text(text);
+    _notice->setVisible(true);
+    _notice_left = NOTICE_SECONDS;
+}
+
+// ---- each frame ----
+
+void WaitingRoom::_process(double delta) {
+    const bool visible = is_visible_in_tree();
+    if (visible != _shown)
+        _on_visibility(visible);
+    if (!visible || _room.isEmpty())
+        return;
+    if (_notice_left > 0.0) {
+        _notice_left -= delta;
+        if (_notice_left <= 0.0)
+            _notice->setVisible(false);
+    }
+    if (_is_public()) {
+        _wait_left = std::max(_wait_left - delta, 0.0);
+        _countdown->set_text(
+            Tr::t(QStringLiteral("WAIT_STARTS_IN"), {{"s", int(std::ceil(_wait_left - 1e-9))}}));
+        _countdown->set_font_color(_wait_left <= HURRY ? Palette::RED : Palette::YELLOW);
+    }
+    const auto [ready, total] = _walk->ready_count();
+    _info["listos"]->set_text(Tr::t(QStringLiteral("WAIT_READY_COUNT"), {{"n", ready}, {"t", total}}));
+}
+
+void WaitingRoom::_on_visibility(bool visible) {
+    _shown = visible;
+    _walk->set_active(visible);
+    if (!visible) {
+        close_popup();
+        _stick->release_drag();
+        _walk->set_stick_dir({});
+    }
+}
+
+// ---- what the walk room reports ----
+
+void WaitingRoom::_on_pad_changed(bool on_pad) {
+    if (_hosts() || on_pad == _ready)
+        return;
+    _ready = on_pad;
+    _send(QStringLiteral("listo"), {{"listo", on_pad}});
+}
+
+void WaitingRoom::_on_near_changed(const QString& thing) {
+    static const QHash<QString, QString> keys = {
+        {"pizarra", "WAIT_USE_BOARD"},  {"ventana", "WAIT_USE_WINDOW"}, {"terminal", "WAIT_USE_TERMINAL"},
+        {"puerta", "WAIT_USE_DOOR"},    {"sillon", "WAIT_USE_SOFA"},    {"vestidor", "WAIT_USE_BOOTH"}};
+    _use->setVisible(!thing.isEmpty());
+    if (!thing.isEmpty())
+        _use->set_text_key(keys.value(thing));
+    if (thing.isEmpty() && _popup &&
+        (_popup->name() == QLatin1String("Pizarra") || _popup->name() == QLatin1String("Terminal")))
+        close_popup();
+}
+
+void WaitingRoom::_on_use() {
+    const QString near = _walk->near();
+    if (near == QLatin1String("pizarra"))
+        open_board();
+    else if (near == QLatin1String("ventana"))
+        open_window();
+    else if (near == QLatin1String("terminal"))
+        open_terminal();
+    else if (near == QLatin1String("vestidor"))
+        NetizenPicker::open_on(this);
+    else if (near == QLatin1String("puerta"))
+        _ask_leave();
+    else if (near == QLatin1String("sillon"))
+        open_runner();
+}
+
+void WaitingRoom::_ask_leave() {
+    _confirm_leave->ask(QStringLiteral("WAIT_DOOR_TITLE"),
+                        _is_public() ? QStringLiteral("WAIT_DOOR_MSG_PUBLIC")
+                                     : QStringLiteral("WAIT_DOOR_MSG"),
+                        QStringLiteral("WAIT_LEAVE"));
+}
+
+void WaitingRoom::_ask_kick(const QString& player_name) {
+    _kicking = player_name;
+    _confirm_kick->ask(Tr::t(QStringLiteral("ROOM_KICK_TITLE"), {{"nombre", player_name}}),
+                       QStringLiteral("ROOM_KICK_MSG"), QStringLiteral("ROOM_KICK"));
+}
+
+// ---- what Session reports ----
+
+void WaitingRoom::_on_emote(int seat, const QString& id, const QString& player_name) {
+    Q_UNUSED(seat);
+    Session* s = _session();
+    if (s && s->mute_emotes && player_name != _my_name())
+        return;
+    _walk->emote(player_name, Cosmetics::value(id));
+}
+
+void WaitingRoom::_on_chat(const QJsonObject& entry) {
+    const QString said = entry.contains("texto")
+                             ? entry.value("texto").toString()
+                             : Tr::t(QStringLiteral("CHAT_%1").arg(entry.value("frase").toInt()));
+    _walk->say(entry.value("nombre").toString(), said);
+    show_chat();
+}
