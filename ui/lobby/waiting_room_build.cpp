@@ -107,15 +107,15 @@ void WaitingRoom::_build() {
     _built = true;
     set_full_rect();
     _walk = new WalkRoom(_seed);
-    _walk->set_full_rect();
     add_child(_walk);
+    _walk->set_full_rect();
     _register(_walk);
 
     auto* margin = new SafeArea(QStringLiteral("Margen"));
     margin->set_margins(6, 4, 6, 6);
-    margin->set_full_rect();
     margin->set_mouse_filter(MouseFilter::Ignore);
     add_child(margin);
+    margin->set_full_rect();
     auto* column = new VBoxContainer(QStringLiteral("Columna"));
     column->set_separation(4);
     column->set_mouse_filter(MouseFilter::Ignore);
@@ -126,6 +126,7 @@ void WaitingRoom::_build() {
     _notice->set_outline(5, ArtPalette::c(QStringLiteral("noche")));
     _notice->set_autowrap(true);
     _notice->setVisible(false);
+    _register(_notice);
     column->add_child(_notice);
     column->add_child(spacer(true));
     column->add_child(_build_bottom());
@@ -167,6 +168,7 @@ engine::Control* WaitingRoom::_build_header() {
     row->add_child(left);
     _title = LobbyUi::label(QStringLiteral("WAIT_TITLE"), 14, Palette::YELLOW);
     _title->set_name(QStringLiteral("Titulo"));
+    _register(_title);
     left->add_child(_title);
     auto* line = new HBoxContainer(QStringLiteral("Linea"));
     line->set_separation(10);

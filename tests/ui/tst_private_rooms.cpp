@@ -1,0 +1,215 @@
+// The rooms screen over a Session whose sends are recorded: joining by a typed code, the create
+// buttons, its two faces, invitations, leaving a room and where the screen goes.
+#include "engine/box_container.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/line_edit.h"
+#include "engine/tr.h"
+#include "popup_stage.h"
+#include "ui/components/invitation_popup.h"
+#include "ui/lobby/waiting_room.h"
+#include "ui/private_rooms/private_rooms.h"
+#include "ui/screens.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+struct Screen : PopupStage {
+    PrivateRooms* rooms = nullptr;
+    explicit Screen(const std::function<void(Session*)>& before = {}) {
+        if (before)
+            before(session);
+        rooms = new PrivateRooms(nullptr, 3);
+        screen->add_child(rooms);
+        rooms->set_full_rect();
+        frames(2);
+    }
+    void room(bool pub, const QString& code = "AAAAA") {
+        const QJsonObject r{{"codigo", code},
+                            {"publica", pub},
+                            {"jugadores", QJsonArray{QJsonObject{{"nombre", "Yo"}, {"x", 100}, {"y", 120}}}},
+                            {"tamano", 3},
+                            {"tu_nombre", "Yo"}};
+        session->room = r;
+        emit session->room_changed(r);
+        frame();
+    }
+};
+
+} // namespace
+
+class TestPrivateRooms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(engine::Tr::instance().set_language("es")); }
+
+    void joining_by_code_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("valid, lower case with blanks") << " abcde " << "ABCDE";
+        QTest::newRow("four characters") << "ABCD" << "";
+        QTest::newRow("six characters") << "ABCDEF" << "";
+        QTest::newRow("letter O") << "ABCDO" << "";
+        QTest::newRow("letter I") << "ABCDI" << "";
+        QTest::newRow("digit 0") << "ABCD0" << "";
+        QTest::newRow("digit 1") << "ABCD1" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void joining_by_code() {
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        Screen s;
+        s.rooms->code_field()->set_text(typed);
+        s.click(s.rooms->find<engine::Button>("BotonUnirse"));
+        const QList<QJsonObject> joins = s.sent("unirse_sala");
+        if (sent.isEmpty()) {
+            QVERIFY(joins.isEmpty());
+            QCOMPARE(s.rooms->notice()->text_key(), QString("ERR_SALA_NO_EXISTE"));
+            return;
+        }
+        QCOMPARE(joins.size(), 1);
+        QCOMPARE(joins.first().value("codigo").toString(), sent);
+        QVERIFY(s.rooms->notice()->text().isEmpty());
+    }
+
+    void create_buttons_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("duel") << 2 << "PVP_MODE" << "modo";
+        QTest::newRow("three") << 3 << "LOBBY_PLAYERS_N" << "jugadores";
+        QTest::newRow("four") << 4 << "LOBBY_PLAYERS_N" << "jugadores";
+    }
+    void create_buttons() {
+        QFETCH(int, size);
+        QFETCH(QString, text);
+        QFETCH(QString, request);
+        Screen s;
+        auto* button = s.rooms->find<engine::Button>(QString("Privada%1").arg(size));
+        QVERIFY(button);
+        QCOMPARE(button->find<engine::Label>("Texto")->text_key(), text);
+        QCOMPARE(button->find<engine::Control>("Capuchas")->childItems().size(), size);
+        s.click(button);
+        QCOMPARE(s.sent("crear_sala").size(), 1);
+        QVERIFY(s.sent("crear_sala").first().contains(request));
+    }
+
+    void a_room_shows_the_waiting_room() {
+        Screen s;
+        QVERIFY(s.rooms->home()->isVisible());
+        QVERIFY(!s.rooms->waiting_room()->isVisible());
+        s.room(false);
+        QVERIFY(!s.rooms->home()->isVisible());
+        QVERIFY(s.rooms->waiting_room()->isVisible());
+        QCOMPARE(s.rooms->waiting_room()->room().value("codigo").toString(), QString("AAAAA"));
+        // Errors go to the waiting room's notice line while it shows.
+        emit s.session->error_received("sala_llena");
+        QCOMPARE(s.rooms->waiting_room()->part<engine::Label>("Aviso")->text_key(), QString("ERR_SALA_LLENA"));
+    }
+
+    void leaving_data() {
+        QTest::addColumn<bool>("pub");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("public, by the door") << true << "saliste" << Screens::MAIN_LOBBY << "";
+        QTest::newRow("public, maintenance") << true << "mantenimiento" << Screens::MAIN_LOBBY << "";
+        QTest::newRow("public, match over") << true << "partida_terminada" << "" << "";
+        QTest::newRow("private, kicked") << false << "expulsado" << "" << "LEFT_KICKED";
+        QTest::newRow("private, left") << false << "saliste" << "" << "";
+    }
+    void leaving() {
+        QFETCH(bool, pub);
+        QFETCH(QString, reason);
+        QFETCH(QString, to);
+        QFETCH(QString, notice);
+        Screen s;
+        s.room(pub);
+        s.session->room = {};
+        emit s.session->left_room(reason);
+        s.frame();
+        QCOMPARE(s.rooms->leaving_to(), to);
+        if (to.isEmpty()) {
+            QVERIFY(s.rooms->home()->isVisible());
+            QCOMPARE(s.rooms->notice()->text_key(), notice);
+        }
+    }
+
+    void back_leaves_the_room_and_goes_to_the_lobby() {
+        Screen s;
+        s.room(false);
+        s.rooms->back();
+        s.frame();
+        QCOMPARE(s.sent("salir_sala").size(), 1);
+        QVERIFY(s.session->room.isEmpty());
+        QCOMPARE(s.rooms->leaving_to(), QString(Screens::MAIN_LOBBY));
+        // Leaving once: a later state does not start a second departure.
+        emit s.session->pvp_state_changed({{"fase", "choosing"}});
+        QCOMPARE(s.rooms->leaving_to(), QString(Screens::MAIN_LOBBY));
+    }
+
+    void back_without_a_room_sends_nothing() {
+        Screen s;
+        s.rooms->back();
+        QVERIFY(s.sent("salir_sala").isEmpty());
+        QCOMPARE(s.rooms->leaving_to(), QString(Screens::MAIN_LOBBY));
+    }
+
+    void invitations_only_while_free_data() {
+        QTest::addColumn<bool>("in_room");
+        QTest::addColumn<int>("searching");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("free") << false << 0 << true;
+        QTest::newRow("in a room") << true << 0 << false;
+        QTest::newRow("searching") << false << 3 << false;
+    }
+    void invitations_only_while_free() {
+        QFETCH(bool, in_room);
+        QFETCH(int, searching);
+        QFETCH(bool, shown);
+        Screen s;
+        if (in_room)
+            s.room(false);
+        s.session->search_size = searching;
+        emit s.session->invitation_received({{"codigo", "CCCCC"}, {"anfitrion", "Ana"}, {"tamano", 3}});
+        s.frame();
+        auto* popup = s.rooms->find<InvitationPopup>("Invitacion");
+        QVERIFY(popup);
+        QCOMPARE(popup->code() == "CCCCC", shown);
+    }
+
+    void going_where_the_match_is_data() {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("loading") << "cargando" << "" << Screens::LOADING;
+        QTest::newRow("trivia question") << "estado" << "pregunta" << Screens::GAME;
+        QTest::newRow("trivia after an answer") << "estado" << "post_respuesta" << Screens::GAME;
+        QTest::newRow("trivia over") << "estado" << "terminada" << "";
+        QTest::newRow("duel choosing") << "estado_pvp" << "choosing" << Screens::PVP;
+    }
+    void going_where_the_match_is() {
+        QFETCH(QString, signal);
+        QFETCH(QString, phase);
+        QFETCH(QString, to);
+        Screen s;
+        if (signal == "cargando")
+            emit s.session->loading_changed({{"sala", "AAAAA"}});
+        else if (signal == "estado")
+            emit s.session->state_changed({{"fase", phase}});
+        else
+            emit s.session->pvp_state_changed({{"fase", phase}});
+        QCOMPARE(s.rooms->leaving_to(), to);
+    }
+
+    void entering_while_loading_goes_there() {
+        Screen s([](Session* session) { session->loading = {{"sala", "AAAAA"}, {"modo", "pvp"}}; });
+        QCOMPARE(s.rooms->leaving_to(), QString(Screens::LOADING));
+    }
+};
+
+QTEST_MAIN(TestPrivateRooms)
+#include "tst_private_rooms.moc"
