@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/chat_rules.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -14,7 +16,7 @@
 class ChatFilter {
 public:
     // Longest chat line in characters; the client's chat inputs use it too.
-    static constexpr int MAX_LENGTH = 80;
+    static constexpr int MAX_LENGTH = ChatRules::MAX_LENGTH;
     static constexpr const char* VOCABULARY_PATH = ":/data/chat/palabras_prohibidas.json";
 
     // Control and invisible characters become spaces, whitespace runs one space, both ends

@@ -4,6 +4,7 @@
 #include "ui/game/game_table.h"
 #include "ui/intro/intro.h"
 #include "ui/placeholder_screen.h"
+#include "ui/private_rooms/private_rooms.h"
 #include "ui/screens.h"
 
 using engine::ResourceLoader;
@@ -20,6 +21,7 @@ void ScreenRegistry::register_all() {
     // ahead.
     ResourceLoader::register_scene(START, [] { return new Intro(); }, {Intro::LOGO});
     ResourceLoader::register_scene(Screens::GAME, [] { return new GameTable(); });
+    ResourceLoader::register_scene(Screens::PRIVATE_ROOMS, [] { return new PrivateRooms(); });
 
     for (const QString& path : paths()) {
         if (!ResourceLoader::has_scene(path))

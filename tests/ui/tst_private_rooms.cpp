@@ -32,7 +32,7 @@ struct Screen : PopupStage {
                             {"jugadores", QJsonArray{QJsonObject{{"nombre", "Yo"}, {"x", 100}, {"y", 120}}}},
                             {"tamano", 3},
                             {"tu_nombre", "Yo"}};
-        session->room = r;
+        session->edit().room.info = r;
         emit session->room_changed(r);
         frame();
     }
@@ -128,7 +128,7 @@ private slots:
         QFETCH(QString, notice);
         Screen s;
         s.room(pub);
-        s.session->room = {};
+        s.session->edit().room.info = {};
         emit s.session->left_room(reason);
         s.frame();
         QCOMPARE(s.rooms->leaving_to(), to);
@@ -144,7 +144,7 @@ private slots:
         s.rooms->back();
         s.frame();
         QCOMPARE(s.sent("salir_sala").size(), 1);
-        QVERIFY(s.session->room.isEmpty());
+        QVERIFY(!s.session->room().in_room());
         QCOMPARE(s.rooms->leaving_to(), QString(Screens::MAIN_LOBBY));
         // Leaving once: a later state does not start a second departure.
         emit s.session->pvp_state_changed({{"fase", "choosing"}});
@@ -173,7 +173,7 @@ private slots:
         Screen s;
         if (in_room)
             s.room(false);
-        s.session->search_size = searching;
+        s.session->edit().room.search_size = searching;
         emit s.session->invitation_received({{"codigo", "CCCCC"}, {"anfitrion", "Ana"}, {"tamano", 3}});
         s.frame();
         auto* popup = s.rooms->find<InvitationPopup>("Invitacion");
@@ -206,7 +206,7 @@ private slots:
     }
 
     void entering_while_loading_goes_there() {
-        Screen s([](Session* session) { session->loading = {{"sala", "AAAAA"}, {"modo", "pvp"}}; });
+        Screen s([](Session* session) { session->edit().room.loading = {{"sala", "AAAAA"}, {"modo", "pvp"}}; });
         QCOMPARE(s.rooms->leaving_to(), QString(Screens::LOADING));
     }
 };

@@ -13,6 +13,7 @@
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room.h"
 #include "ui/private_rooms/private_rooms.h"
+#include "ui/screen_registry.h"
 #include "ui/screens.h"
 
 #include <QJsonArray>
@@ -36,7 +37,7 @@ protected:
         if (!s)
             return;
         const auto route = [this, s] {
-            if (!s->room.isEmpty() && !is_releasing())
+            if (s->room().in_room() && !is_releasing())
                 call_deferred([s] { s->screen_host()->change_to(Screens::PRIVATE_ROOMS); });
         };
         connect(s, &Session::room_changed, this, route);
@@ -46,7 +47,7 @@ protected:
 
 struct Client {
     explicit Client(const QString& name, int connection) : connection(connection) {
-        h.session->player_name = name;
+        h.session->edit().settings.player_name = name;
         h.session->set_screen_host(&host);
     }
     SessionHarness h;
@@ -80,7 +81,7 @@ class TestRoomJourneys : public QObject {
         auto c = std::make_shared<Client>(name, int(clients.size()) + 1);
         clients.append(c);
         c->session()->go_online();
-        run_until([&] { return c->session()->online; });
+        run_until([&] { return c->session()->connection().online; });
         return c;
     }
 
@@ -126,13 +127,13 @@ class TestRoomJourneys : public QObject {
         host.click(host.rooms()->find<engine::Button>(QStringLiteral("Privada%1").arg(size)));
         if (!run_until([&] { return host.waiting() && host.waiting()->isVisible(); }))
             return {};
-        const QString code = host.session()->room.value("codigo").toString();
+        const QString code = host.session()->room().info.value("codigo").toString();
         // Typed in lower case with blanks around it.
         guest.rooms()->code_field()->set_text(QStringLiteral("  ") + code.toLower() + " ");
         guest.click(guest.rooms()->find<engine::Button>(QStringLiteral("BotonUnirse")));
         if (!run_until([&] {
                 return guest.waiting() && guest.waiting()->isVisible() &&
-                       host.session()->room.value("jugadores").toArray().size() == 2;
+                       host.session()->room().info.value("jugadores").toArray().size() == 2;
             }))
             return {};
         return code;
@@ -149,7 +150,7 @@ private slots:
         engine::ResourceLoader::register_scene(Screens::LOADING, [] {
             return new engine::Control(QStringLiteral("Cargando"));
         });
-        PrivateRooms::register_scene();
+        ScreenRegistry::register_all();
     }
 
     void init() {
@@ -210,13 +211,13 @@ private slots:
         run(0.1);
         QVERIFY(w->kick_dialog()->isVisible());
         ana->click(w->kick_dialog()->find<engine::Button>("Confirmar"));
-        QVERIFY(run_until([&] { return beto->session()->room.isEmpty(); }));
+        QVERIFY(run_until([&] { return !beto->session()->room().in_room(); }));
         run(0.2);
         QCOMPARE(ana->h.last_sent("expulsar").value("nombre").toString(), QString("Beto"));
         QCOMPARE(beto->screen(), QString(Screens::PRIVATE_ROOMS));
         QVERIFY(beto->rooms()->home()->isVisible());
         QCOMPARE(beto->rooms()->notice()->text_key(), QString("LEFT_KICKED"));
-        QCOMPARE(ana->session()->room.value("jugadores").toArray().size(), 1);
+        QCOMPARE(ana->session()->room().info.value("jugadores").toArray().size(), 1);
     }
 
     void a_member_leaves_with_back_and_stays_in_the_lobby() {
@@ -232,8 +233,8 @@ private slots:
         run(2.0);
         QCOMPARE(beto->h.sent_of("salir_sala").size(), 1);
         QCOMPARE(beto->screen(), QString(Screens::MAIN_LOBBY));
-        QVERIFY(beto->session()->room.isEmpty());
-        QCOMPARE(ana->session()->room.value("jugadores").toArray().size(), 1);
+        QVERIFY(!beto->session()->room().in_room());
+        QCOMPARE(ana->session()->room().info.value("jugadores").toArray().size(), 1);
     }
 };
 

@@ -208,7 +208,7 @@ private slots:
     void emotes_of_others_can_be_muted() {
         Room r;
         r.show(r.record("AAAAA", {figure("Yo", {100, 120}), figure("B", {150, 120})}, "Yo", "Yo"));
-        r.session->mute_emotes = true;
+        r.session->edit().settings.mute_emotes = true;
         emit r.session->emote_received(0, "emote:gg", "B");
         QVERIFY(!r.w->walk_room()->bubble("B"));
         emit r.session->emote_received(0, "emote:gg", "Yo");
@@ -319,7 +319,7 @@ private slots:
         Room r;
         r.show(r.record("AAAAA", {figure("Yo", {100, 120}), figure("GAME_HELP", {150, 120})}, "Yo", "Yo"));
         const QJsonObject typed{{"nombre", "GAME_HELP"}, {"texto", "NAV_BACK"}};
-        r.session->chat_log.append(typed);
+        r.session->edit().room.chat_log.append(typed);
         emit r.session->chat_received(typed);
         r.frame();
         const QList<QGraphicsItem*> lines = r.w->part<engine::Control>("Mensajes")->childItems();
@@ -363,7 +363,7 @@ private slots:
             friends.append(QJsonObject{{"nombre", QString("Amigo%1").arg(i)},
                                        {"id_jugador", QString("ZV-AAAAA%1").arg(i + 2)},
                                        {"estado", "en_linea"}});
-        r.session->friends = QJsonObject{{"amigos", friends}};
+        r.session->edit().social.friends = QJsonObject{{"amigos", friends}};
         r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));
         r.w->open_invite();
         r.frame();
@@ -391,7 +391,7 @@ private slots:
 
     void the_terminal_shows_the_profile() {
         Room r;
-        r.session->profile = {{"partidas", 12}, {"victorias", 3}};
+        r.session->edit().account.profile = {{"partidas", 12}, {"victorias", 3}};
         r.show(r.record("AAAAA", {figure("Yo", {240, 95})}, "Yo", "Yo"));
         QVERIFY(r.shown("Usar"));
         r.click(r.button("Usar"));
@@ -399,8 +399,8 @@ private slots:
         QCOMPARE(r.w->popup()->name(), QString("Terminal"));
         QCOMPARE(r.w->popup()->find<Label>("Valor_WAIT_STAT_ACCURACY")->text(), QString("—"));
         QCOMPARE(r.w->popup()->find<Label>("Valor_WAIT_STAT_MATCHES")->text(), QString("12"));
-        r.session->profile.insert("precision", 71.6);
-        emit r.session->profile_changed(r.session->profile);
+        r.session->edit().account.profile.insert("precision", 71.6);
+        emit r.session->profile_changed(r.session->account().profile);
         r.frame();
         QCOMPARE(r.w->popup()->find<Label>("Valor_WAIT_STAT_ACCURACY")->text(), QString("71 %"));
     }

@@ -1,13 +1,14 @@
 #include "ui/lobby/typed_ids.h"
 
-#include "server/lobby_rules.h"
+#include "net/code_rules.h"
+#include "net/lobby_rules.h"
 
 #include <algorithm>
 
 namespace {
 
 bool in_alphabet(QChar c) {
-    return QLatin1String(LobbyRules::CODE_CHARS).contains(c);
+    return QLatin1String(CodeRules::CHARS).contains(c);
 }
 
 } // namespace
@@ -15,7 +16,7 @@ bool in_alphabet(QChar c) {
 QString TypedIds::clean(const QString& typed) { return typed.trimmed().toUpper(); }
 
 bool TypedIds::is_room_code(const QString& cleaned) {
-    return cleaned.size() == LobbyRules::CODE_LENGTH &&
+    return cleaned.size() == CodeRules::ROOM_LENGTH &&
            std::all_of(cleaned.begin(), cleaned.end(), in_alphabet);
 }
 

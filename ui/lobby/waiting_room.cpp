@@ -235,7 +235,7 @@ void WaitingRoom::_ask_kick(const QString& player_name) {
 void WaitingRoom::_on_emote(int seat, const QString& id, const QString& player_name) {
     Q_UNUSED(seat);
     Session* s = _session();
-    if (s && s->mute_emotes && player_name != _my_name())
+    if (s && s->settings().mute_emotes && player_name != _my_name())
         return;
     _walk->emote(player_name, Cosmetics::value(id));
 }

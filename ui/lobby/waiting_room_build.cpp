@@ -18,7 +18,7 @@
 #include "ui/components/settings/settings_panel.h"
 #include "ui/lobby/wait_joystick.h"
 #include "ui/lobby/walk_room.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 using engine::Button;

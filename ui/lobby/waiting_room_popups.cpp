@@ -14,8 +14,8 @@
 #include "engine/scroll_container.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "server/chat_filter.h"
-#include "server/lobby_rules.h"
+#include "net/chat_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/icon_glyph.h"
@@ -31,7 +31,7 @@
 #include "ui/lobby/wait_joystick.h"
 #include "ui/lobby/walk_room.h"
 #include "ui/lobby/walk_room_art.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QJsonArray>
@@ -43,12 +43,6 @@ using engine::Tr;
 using engine::VBoxContainer;
 
 namespace {
-
-Label* plain(const QString& text, int size, const QColor& color) {
-    Label* l = LobbyUi::label(QString(), size, color);
-    l->set_text(text); // player text: never looked up as a text key
-    return l;
-}
 
 QString look_of(const QJsonObject& figure) {
     const QString look = figure.value("color").toString();
@@ -154,7 +148,7 @@ void WaitingRoom::_build_chat() {
     _chat_typing = typing;
     _chat_field = new engine::LineEdit(QStringLiteral("TextoChat"));
     _chat_field->set_placeholder(Tr::t(QStringLiteral("CHAT_PLACEHOLDER")));
-    _chat_field->set_max_length(ChatFilter::MAX_LENGTH);
+    _chat_field->set_max_length(ChatRules::MAX_LENGTH);
     _chat_field->set_h_size_flags(EXPAND_FILL);
     _chat_field->set_custom_minimum_size(QSizeF(0, 30));
     _register(_chat_field);
@@ -182,13 +176,13 @@ void WaitingRoom::show_chat() {
         if (auto* node = engine::NodeBase::of(child))
             node->release();
     Session* s = _session();
-    const QJsonArray log = s ? s->chat_log : QJsonArray();
+    const QJsonArray log = s ? s->room().chat_log : QJsonArray();
     for (int i = std::max(0, int(log.size()) - CHAT_LINES); i < log.size(); ++i) {
         const QJsonObject entry = log.at(i).toObject();
         const QString said =
             entry.contains("texto") ? entry.value("texto").toString()
                                     : Tr::t(QStringLiteral("CHAT_%1").arg(entry.value("frase").toInt()));
-        Label* line = plain(QStringLiteral("%1:  %2").arg(entry.value("nombre").toString(), said), 10,
+        Label* line = LobbyUi::plain_label(QStringLiteral("%1:  %2").arg(entry.value("nombre").toString(), said), 10,
                             Palette::TEXT);
         line->set_autowrap(true);
         line->set_h_size_flags(EXPAND_FILL);
@@ -290,7 +284,7 @@ void WaitingRoom::show_invite_friends() {
         avatar->set_player_name(f.value("nombre").toString());
         avatar->set_netizen(f.value("netizen").toString());
         row->add_child(avatar);
-        Label* name = plain(f.value("nombre").toString(), 10, Palette::TEXT);
+        Label* name = LobbyUi::plain_label(f.value("nombre").toString(), 10, Palette::TEXT);
         CosmeticArt::player_name(name, f.value("estilo").toString());
         name->set_h_size_flags(EXPAND_FILL);
         row->add_child(name);
@@ -376,7 +370,7 @@ engine::Control* WaitingRoom::_build_terminal() {
     column->add_child(LobbyUi::label(QStringLiteral("WAIT_PROFILE"), 12, Palette::NEON_CYAN,
                                      Label::HAlign::Center));
     Session* s = _session();
-    const QJsonObject profile = s ? s->profile : QJsonObject();
+    const QJsonObject profile = s ? s->account().profile : QJsonObject();
     auto* grid = new engine::GridContainer(3, QStringLiteral("FilasEstadisticas"));
     grid->add_constant_override("h_separation", 6);
     grid->add_constant_override("v_separation", 4);
@@ -395,7 +389,7 @@ engine::Control* WaitingRoom::_build_terminal() {
     for (const auto& r : rows) {
         grid->add_child(LobbyUi::glyph(r.icon, r.color, 14));
         grid->add_child(LobbyUi::label(r.key, 10, Palette::TEXT_DIM));
-        Label* value = plain(r.value, 11, Palette::TEXT);
+        Label* value = LobbyUi::plain_label(r.value, 11, Palette::TEXT);
         value->set_name(QStringLiteral("Valor_%1").arg(r.key));
         grid->add_child(value);
     }
@@ -499,7 +493,7 @@ engine::Control* WaitingRoom::_build_card(const QJsonObject& figure) {
     engine::Control* portrait = NetizenArt::portrait_box(look, 1);
     portrait->set_h_size_flags(SHRINK_CENTER);
     column->add_child(portrait);
-    Label* label = plain(name, 12, Palette::TEXT);
+    Label* label = LobbyUi::plain_label(name, 12, Palette::TEXT);
     label->set_name(QStringLiteral("Nombre"));
     label->set_h_align(Label::HAlign::Center);
     CosmeticArt::decorate_name(label, NetizenArt::style(look).value(QStringLiteral("nombre")));
@@ -508,7 +502,7 @@ engine::Control* WaitingRoom::_build_card(const QJsonObject& figure) {
     row->set_separation(6);
     row->set_alignment(engine::BoxContainer::Align::Center);
     Button* report = _button(QStringLiteral("Reportar"), QStringLiteral("REPORT_BUTTON"),
-                             LobbyUi::lightened(Palette::RED, 0.2));
+                             Palette::lightened(Palette::RED, 0.2));
     connect(report, &Button::pressed, this, [this, name, look] {
         close_popup();
         ReportDialog::open_on(this, QJsonObject{{"nombre", name}, {"color", look}});

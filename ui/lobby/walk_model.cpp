@@ -1,6 +1,6 @@
 #include "ui/lobby/walk_model.h"
 
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/lobby/walk_geometry.h"
 
 #include <QJsonObject>

@@ -17,7 +17,7 @@
 #include "ui/components/icon_glyph.h"
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room_art.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QFile>
@@ -35,8 +35,8 @@ namespace {
 QPoint whole(QPointF p) { return {int(std::floor(p.x())), int(std::floor(p.y()))}; }
 
 Label* outlined(const QString& text, int size, const QColor& color) {
-    Label* l = LobbyUi::label(QString(), size, color, Label::HAlign::Center);
-    l->set_text(text); // never a text key: names and marks are shown as they are
+    // Names and marks are shown as they are, never as text keys.
+    Label* l = LobbyUi::plain_label(text, size, color, Label::HAlign::Center);
     l->set_outline(4, WalkRoomArt::c(QStringLiteral("noche")));
     l->set_theme_type_variation(QString());
     return l;
@@ -407,9 +407,8 @@ void WalkRoom::say(const QString& player_name, const QString& text) {
     box->anti_aliased = false;
     panel->add_stylebox_override("panel", box);
     panel->set_mouse_filter(MouseFilter::Ignore);
-    Label* line = LobbyUi::label(QString(), 8, WalkRoomArt::c(QStringLiteral("noche")),
-                                 Label::HAlign::Center);
-    line->set_text(text);
+    Label* line = LobbyUi::plain_label(text, 8, WalkRoomArt::c(QStringLiteral("noche")),
+                                       Label::HAlign::Center);
     line->set_theme_type_variation(QString());
     // Wrap only what does not fit on one line of the bubble's width.
     const double inner = BUBBLE_WIDTH - 10 - 4;

@@ -7,10 +7,10 @@
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/panel_container.h"
-#include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
+#include "net/code_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/avatar.h"
 #include "ui/components/clipboard_buttons.h"
@@ -20,7 +20,7 @@
 #include "ui/components/safe_area.h"
 #include "ui/lobby/typed_ids.h"
 #include "ui/lobby/waiting_room.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
 
@@ -58,7 +58,7 @@ HBoxContainer* titled(const QString& icon, const QString& key, const QString& la
     auto* row = new HBoxContainer(QStringLiteral("Fila") + label_name);
     row->set_separation(6);
     row->set_alignment(engine::BoxContainer::Align::Center);
-    row->add_child(LobbyUi::glyph(icon, LobbyUi::lightened(PrivateRooms::COLOR, 0.35), 14));
+    row->add_child(LobbyUi::glyph(icon, Palette::lightened(PrivateRooms::COLOR, 0.35), 14));
     Label* title = LobbyUi::label(key, 14, Palette::TEXT);
     title->set_name(label_name);
     row->add_child(title);
@@ -70,11 +70,6 @@ HBoxContainer* titled(const QString& icon, const QString& key, const QString& la
 PrivateRooms::PrivateRooms(Session* session, qint64 seed)
     : engine::Control(QStringLiteral("PrivateRooms")), _session_override(session), _seed(seed) {
     set_full_rect();
-}
-
-void PrivateRooms::register_scene() {
-    engine::ResourceLoader::register_scene(QString::fromLatin1(Screens::PRIVATE_ROOMS),
-                                           [] { return new PrivateRooms; });
 }
 
 Session* PrivateRooms::_session() const {
@@ -146,7 +141,7 @@ void PrivateRooms::_build() {
     _my_id->set_name(QStringLiteral("MiID"));
     id_row->add_child(_my_id);
     id_row->add_child(ClipboardButtons::copy_button(
-        [this] { return _session() ? _session()->player_id : QString(); }, QStringLiteral("CopiarMiID")));
+        [this] { return _session() ? _session()->account().player_id : QString(); }, QStringLiteral("CopiarMiID")));
     _my_id_row = id_row;
     top->add_child(id_row);
     column->add_child(top);
@@ -244,7 +239,7 @@ engine::Control* PrivateRooms::_build_join() {
     row->set_separation(4);
     _code = new engine::LineEdit(QStringLiteral("Codigo"));
     _code->set_placeholder(Tr::t(QStringLiteral("ROOMS_CODE_PLACEHOLDER")));
-    _code->set_max_length(LobbyRules::CODE_LENGTH + 2); // room for blanks typed around it
+    _code->set_max_length(CodeRules::ROOM_LENGTH + 2); // room for blanks typed around it
     _code->set_uppercase(true);
     _code->set_h_size_flags(EXPAND_FILL);
     _code->set_custom_minimum_size(QSizeF(120, 32));
@@ -272,7 +267,7 @@ void PrivateRooms::_connect_session() {
     connect(s, &Session::welcomed, this, [this] { _refresh(); });
     connect(s, &Session::left_room, this, &PrivateRooms::_on_left_room);
     connect(s, &Session::invitation_received, this, [this, s](const QJsonObject& invite) {
-        if (s->room.isEmpty() && s->search_size == 0)
+        if (!s->room().in_room() && s->room().search_size == 0)
             _invitation->show_invite(invite);
     });
     connect(s, &Session::invitation_sent, this, [this](const QString& id) {
@@ -307,17 +302,17 @@ void PrivateRooms::_refresh() {
     if (!s)
         return;
     _reconnecting->setVisible(s->is_reconnecting());
-    const bool in_room = !s->room.isEmpty();
+    const bool in_room = !!s->room().in_room();
     if (in_room)
-        _was_public = s->room.value("publica").toBool();
-    _my_id->set_text(Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", s->player_id}}));
-    _my_id_row->setVisible(!s->player_id.isEmpty());
+        _was_public = s->room().info.value("publica").toBool();
+    _my_id->set_text(Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", s->account().player_id}}));
+    _my_id_row->setVisible(!s->account().player_id.isEmpty());
     _home->setVisible(!in_room);
     _notice->setVisible(!in_room);
     _backdrop->setVisible(!in_room);
     _waiting->setVisible(in_room);
     if (in_room)
-        _waiting->show_room(s->room);
+        _waiting->show_room(s->room().info);
 }
 
 void PrivateRooms::_notify(const QString& text) {

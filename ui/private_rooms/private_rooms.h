@@ -33,9 +33,6 @@ public:
     // `session` nullptr uses the tree's "Session" node; the seed goes to the walk room.
     explicit PrivateRooms(Session* session = nullptr, qint64 seed = -1);
 
-    // Registers the scene under Screens::PRIVATE_ROOMS.
-    static void register_scene();
-
     WaitingRoom* waiting_room() const { return _waiting; }
     engine::Control* home() const { return _home; }
     engine::LineEdit* code_field() const { return _code; }
