@@ -5,7 +5,7 @@
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/tr.h"
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 #include "ui/components/invitation_popup.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/private_rooms/private_rooms.h"

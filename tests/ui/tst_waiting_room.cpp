@@ -6,7 +6,7 @@
 #include "engine/line_edit.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/emote_menu.h"
 #include "ui/lobby/wait_joystick.h"
