@@ -6,6 +6,7 @@
 #include "client/practice_match.h"
 #include "client/screen_paths.h"
 #include "core/cosmetics.h"
+#include "core/json_util.h"
 #include "engine/config_file.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
@@ -36,22 +37,6 @@ double seconds_since_start() {
         return t;
     }();
     return double(timer.elapsed()) / 1000.0;
-}
-
-// A stored value as text: texts as they are, numbers and booleans written out, others "".
-QString as_text(const QJsonValue& value, const QString& fallback = {}) {
-    if (value.isUndefined() || value.isNull())
-        return fallback;
-    if (value.isString())
-        return value.toString();
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (value.isDouble()) {
-        const double d = value.toDouble();
-        return d == std::floor(d) && std::abs(d) < 1e15 ? QString::number(qint64(d))
-                                                        : QString::number(d);
-    }
-    return QString();
 }
 
 // A whole number between 0 and 100: `clamp` pulls others into range, otherwise they fall back.
@@ -196,9 +181,9 @@ void Session::_load_settings() {
         _state.settings.effects_intensity = MOBILE_EFFECTS;
     engine::ConfigFile file;
     if (file.load(settings_path()) == engine::ConfigFile::Result::Ok) {
-        _state.settings.player_name = as_text(file.value("jugador", "nombre"));
+        _state.settings.player_name = json::text_of(file.value("jugador", "nombre"));
         const QString stored_language =
-            as_text(file.value("jugador", "idioma"), _state.settings.language);
+            json::text_of(file.value("jugador", "idioma"), _state.settings.language);
         if (LANGUAGES.contains(stored_language))
             _state.settings.language = stored_language;
         const QJsonValue url = file.value("red", "servidor");
@@ -209,7 +194,7 @@ void Session::_load_settings() {
         _state.settings.sfx_volume = volume_of(file.value("audio", "efectos"), 100, false);
         const QJsonValue stored_mute = file.value("audio", "silencio");
         _state.settings.muted = stored_mute.isBool() && stored_mute.toBool();
-        _state.settings.graphics_quality = as_text(file.value("graficos", "calidad"));
+        _state.settings.graphics_quality = json::text_of(file.value("graficos", "calidad"));
         if (!QUALITIES.contains(_state.settings.graphics_quality))
             _state.settings.graphics_quality = QStringLiteral("media");
         _state.settings.effects_intensity =
@@ -222,15 +207,15 @@ void Session::_load_settings() {
         _state.settings.mute_emotes = file.value("juego", "silenciar_emotes") == QJsonValue(true);
         _state.settings.favorite_emotes.clear();
         for (const QJsonValue& v : file.value("juego", "emotes_favoritos").toArray()) {
-            const QString id = as_text(v);
+            const QString id = json::text_of(v);
             if (Cosmetics::kind(id) == QLatin1String("emote") && id.contains(':'))
                 _state.settings.favorite_emotes.append(id);
         }
-        _state.settings.last_netizen = as_text(file.value("jugador", "netizen"));
+        _state.settings.last_netizen = json::text_of(file.value("jugador", "netizen"));
         const QJsonValue seen = file.value("juego", "tutoriales");
         if (seen.isArray())
             for (const QJsonValue& v : seen.toArray())
-                _state.settings.tutorials_seen.insert(as_text(v));
+                _state.settings.tutorials_seen.insert(json::text_of(v));
     } else {
         const QString system = _options.system_language.toLower();
         _state.settings.language = LANGUAGES.contains(system) ? system : QStringLiteral("en");
@@ -281,7 +266,7 @@ void Session::_read_match_flag() {
         return;
     engine::ConfigFile file;
     if (file.load(path) == engine::ConfigFile::Result::Ok)
-        _crash_report = as_text(file.value("partida", "sala"), QStringLiteral("?"));
+        _crash_report = json::text_of(file.value("partida", "sala"), QStringLiteral("?"));
     QFile::remove(path);
 }
 

@@ -13,16 +13,7 @@
 namespace {
 
 QString text(const QJsonObject& m, const QString& key, const QString& fallback = {}) {
-    const QJsonValue v = m.value(key);
-    if (v.isUndefined() || v.isNull())
-        return fallback;
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 15);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return fallback;
+    return json::text_of(m.value(key), fallback);
 }
 
 int whole(const QJsonObject& m, const QString& key, int fallback = 0) {

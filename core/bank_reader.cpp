@@ -15,26 +15,10 @@ QString points_list(const QList<int>& points) {
 }
 
 QString text_of(const QJsonObject& object, const QString& key) {
-    return BankReader::as_text(object.value(key)).trimmed();
+    return json::text_of(object.value(key)).trimmed();
 }
 
 } // namespace
-
-QString BankReader::as_text(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double: {
-        if (auto whole = json::exact_int(value))
-            return QString::number(*whole);
-        return QString::number(value.toDouble(), 'g', 17);
-    }
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return QString();
-    }
-}
 
 QuestionBank BankReader::read(const QJsonValue& data) {
     _bank = QuestionBank();
@@ -149,7 +133,7 @@ std::optional<BankEntry> BankReader::_read_entry(const QJsonValue& value, const 
         entry.puntos_iniciales = ZentaMatch::golden_points(entry.malware);
         break;
     case Kind::Card5:
-        entry.vector = as_text(object.value(QStringLiteral("vector")));
+        entry.vector = json::text_of(object.value(QStringLiteral("vector")));
         if (!QuestionBank::PRINCIPAL_VECTORS.contains(entry.vector))
             _error(QStringLiteral("%1: «%2» no es un vector principal (%3).")
                        .arg(label, entry.vector,
@@ -158,7 +142,7 @@ std::optional<BankEntry> BankReader::_read_entry(const QJsonValue& value, const 
             _read_vectores(object.value(QStringLiteral("vectores")), entry.vector, label);
         break;
     case Kind::Card4:
-        entry.vector = as_text(object.value(QStringLiteral("vector")));
+        entry.vector = json::text_of(object.value(QStringLiteral("vector")));
         entry.vectores = QStringList{entry.vector};
         if (!QuestionBank::VECTORS.contains(entry.vector))
             _error(QStringLiteral("%1: vector desconocido «%2».").arg(label, entry.vector));
@@ -246,7 +230,7 @@ QStringList BankReader::_read_vectores(const QJsonValue& value, const QString& v
             QStringLiteral("%1: «vectores» debe ser una lista con al menos un vector.").arg(label));
     } else {
         for (const QJsonValue& item : value.toArray()) {
-            const QString name = as_text(item);
+            const QString name = json::text_of(item);
             if (!QuestionBank::ALL_VECTORS.contains(name) || result.contains(name)) {
                 _error(QStringLiteral("%1: «vectores» tiene un vector desconocido o repetido «%2».")
                            .arg(label, name));

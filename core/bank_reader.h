@@ -13,10 +13,6 @@ class BankReader {
 public:
     QuestionBank read(const QJsonValue& data);
 
-    // A JSON value as text: strings as they are, whole numbers without a fraction, booleans
-    // as words; "" for null, absent or containers.
-    static QString as_text(const QJsonValue& value);
-
 private:
     enum class Kind { Legendary, Card5, Card4 };
 

@@ -1,6 +1,7 @@
 #include "core/bank_text.h"
 
 #include "core/bank_reader.h"
+#include "core/json_util.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,8 +39,8 @@ QJsonValue read_json(const QString& path) {
 void collect(const QJsonValue& value, QStringList& order, QHash<QString, QString>& texts) {
     if (value.isObject()) {
         const QJsonObject object = value.toObject();
-        const QString id = BankReader::as_text(object.value(QStringLiteral("id"))).trimmed();
-        const QString texto = BankReader::as_text(object.value(QStringLiteral("texto"))).trimmed();
+        const QString id = json::text_of(object.value(QStringLiteral("id"))).trimmed();
+        const QString texto = json::text_of(object.value(QStringLiteral("texto"))).trimmed();
         if (!id.isEmpty() && !texto.isEmpty()) {
             if (!texts.contains(id))
                 order.append(id);

@@ -53,14 +53,17 @@ QJsonObject parse_object(const QByteArray& text, bool* ok) {
     return good ? doc.object() : QJsonObject{};
 }
 
-QString text_of(const QJsonValue& value) {
+QString text_of(const QJsonValue& value, const QString& fallback) {
     if (value.isString())
         return value.toString();
-    if (value.isDouble())
+    if (value.isDouble()) {
+        if (const std::optional<qint64> whole = exact_int(value))
+            return QString::number(*whole);
         return QString::number(value.toDouble(), 'g', 17);
+    }
     if (value.isBool())
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return QString();
+    return fallback;
 }
 
 QByteArray compact(const QJsonObject& record) {

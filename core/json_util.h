@@ -20,9 +20,11 @@ qint64 int_of(const QJsonObject& record, const QString& key, qint64 fallback = 0
 double to_number(const QJsonValue& value, double fallback = 0.0);
 bool is_finite_number(const QJsonValue& value);
 
-// A scalar as text: strings as they are, numbers with up to 17 significant digits, booleans as
-// "true"/"false"; "" for anything else.
-QString text_of(const QJsonValue& value);
+// A scalar as text, the one rule for every JSON field read as text: strings as they are, whole
+// numbers in the 64-bit range as integers, other numbers with 17 significant digits (enough to
+// read the same double back), booleans as "true"/"false"; `fallback` for anything else
+// (missing, null, arrays, objects).
+QString text_of(const QJsonValue& value, const QString& fallback = {});
 
 QJsonObject parse_object(const QByteArray& text, bool* ok = nullptr);
 QByteArray compact(const QJsonObject& record);

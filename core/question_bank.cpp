@@ -1,6 +1,7 @@
 #include "core/question_bank.h"
 
 #include "core/bank_reader.h"
+#include "core/json_util.h"
 #include "core/text_util.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ QList<CardSpec> QuestionBank::card_specs() const {
 QList<BankDistractor> QuestionBank::safe_distractors(const BankEntry& entry) {
     QSet<QString> excluded;
     for (const QJsonValue& item : entry.distractores_excluidos)
-        excluded.insert(BankReader::as_text(item.toObject().value(QStringLiteral("id"))).trimmed());
+        excluded.insert(json::text_of(item.toObject().value(QStringLiteral("id"))).trimmed());
     QSet<QString> correct;
     for (const BankDefinition& d : entry.correctas)
         correct.insert(normalize(d.texto));

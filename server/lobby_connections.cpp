@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include "core/cosmetics.h"
+#include "core/json_util.h"
 #include "core/text_util.h"
 #include "net/code_rules.h"
 #include "net/protocol.h"
@@ -280,10 +281,10 @@ void LobbyServer::_on_crash_report(int connection, const QJsonObject& message) {
     if (peer->crash_reported)
         return;
     peer->crash_reported = true;
-    log_incident(
-        QStringLiteral("cierre_app"),
-        {{QStringLiteral("cuenta"), peer->identity()},
-         {QStringLiteral("sala"), text::left_chars(_text(message, QStringLiteral("sala")), 16)}});
+    log_incident(QStringLiteral("cierre_app"),
+                 {{QStringLiteral("cuenta"), peer->identity()},
+                  {QStringLiteral("sala"),
+                   text::left_chars(json::text_of(message.value(QStringLiteral("sala"))), 16)}});
 }
 
 void LobbyServer::_on_state_request(int connection, const QJsonObject&) {

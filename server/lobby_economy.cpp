@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/cosmetics.h"
+#include "core/json_util.h"
 #include "net/wire.h"
 #include "server/ranking.h"
 #include "server/stats_store.h"
@@ -171,7 +172,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
         return;
     }
     const QString identity = _peer(connection)->identity();
-    const QString id = _text(message, QStringLiteral("id"));
+    const QString id = json::text_of(message.value(QStringLiteral("id")));
     if (!Cosmetics::shop(event_clock()).contains(id)) {
         _error(connection, QStringLiteral("no_en_tienda"));
         return;

@@ -34,7 +34,7 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
             return;
         }
     }
-    const QString id = _text(message, QStringLiteral("id"));
+    const QString id = json::text_of(message.value(QStringLiteral("id")));
     if (Cosmetics::kind(id) != QStringLiteral("emote") || !Cosmetics::exists(id) ||
         !stats->owns(identity, id)) {
         _error(connection, QStringLiteral("cosmetico_invalido"));

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/cosmetics.h"
+#include "core/json_util.h"
 #include "net/wire.h"
 #include "server/chat_filter.h"
 #include "server/minigame_records.h"
@@ -200,7 +201,7 @@ QJsonObject LobbyServer::_minigame_tables() const {
 
 void LobbyServer::_on_minigame_points(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
-    const QString game = _text(message, QStringLiteral("juego"));
+    const QString game = json::text_of(message.value(QStringLiteral("juego")));
     const int place =
         records->submit(p.identity(), p.base_name, game,
                         whole_number(message.value(QStringLiteral("puntos")), 0), event_clock());

@@ -86,24 +86,6 @@ void LobbyServer::_broadcast(const Room& room, const QJsonObject& message) {
         send(member, message);
 }
 
-QString LobbyServer::_text(const QJsonObject& message, const QString& key) {
-    const QJsonValue value = message.value(key);
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
-        return QString::number(d, 'g', 17);
-    }
-    default:
-        return {};
-    }
-}
-
 void LobbyServer::_on_career(int connection, const QJsonObject&) {
     const Peer* p = _peer(connection);
     send(connection, {{wire::TYPE, QStringLiteral("carrera")},

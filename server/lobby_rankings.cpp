@@ -6,6 +6,7 @@
 
 #include "core/cosmetics.h"
 #include "core/countries.h"
+#include "core/json_util.h"
 #include "net/wire.h"
 #include "server/friends_store.h"
 #include "server/institution_store.h"
@@ -38,7 +39,7 @@ void LobbyServer::_send_profile(int connection) {
 void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
     const QString identity = p.identity();
-    const QString look = _text(message, QStringLiteral("color"));
+    const QString look = json::text_of(message.value(QStringLiteral("color")));
     if (!valid_netizen(look)) {
         _error(connection, QStringLiteral("netizen_invalido"));
         return;
@@ -55,7 +56,7 @@ void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
     for (const QString& slot : Cosmetics::SLOTS) {
         if (!message.contains(slot))
             continue;
-        const QString id = _text(message, slot);
+        const QString id = json::text_of(message.value(slot));
         if (!id.isEmpty() &&
             (Cosmetics::kind(id) != slot || !Cosmetics::exists(id) || !stats->owns(identity, id))) {
             _error(connection, QStringLiteral("cosmetico_invalido"));
@@ -129,7 +130,7 @@ void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("ranking_muy_rapido"));
         return;
     }
-    QString scope = _text(message, QStringLiteral("alcance"));
+    QString scope = json::text_of(message.value(QStringLiteral("alcance")));
     if (!message.contains(QStringLiteral("alcance")))
         scope = SCOPES.first();
     if (!SCOPES.contains(scope)) {
@@ -145,7 +146,7 @@ void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
 // ---- country and institutions ----
 
 void LobbyServer::_on_country(int connection, const QJsonObject& message) {
-    const QString code = _text(message, QStringLiteral("codigo"));
+    const QString code = json::text_of(message.value(QStringLiteral("codigo")));
     if (!code.isEmpty() && !Countries::is_valid(code)) {
         _error(connection, QStringLiteral("pais_invalido"));
         return;
@@ -161,8 +162,8 @@ void LobbyServer::_on_join_institution(int connection, const QJsonObject& messag
         _error(connection, QStringLiteral("demasiados_intentos"));
         return;
     }
-    const QString id =
-        institutions->find_by_code(_text(message, QStringLiteral("codigo")).trimmed().toUpper());
+    const QString id = institutions->find_by_code(
+        json::text_of(message.value(QStringLiteral("codigo"))).trimmed().toUpper());
     if (id.isEmpty()) {
         p.failed_institutions += 1;
         _keep_failed_joins(p);

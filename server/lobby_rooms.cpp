@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/json_util.h"
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
 #include "net/code_rules.h"
@@ -272,7 +273,7 @@ void LobbyServer::_on_join_room(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("demasiados_intentos"));
         return;
     }
-    const QString code = _text(message, QStringLiteral("codigo")).trimmed().toUpper();
+    const QString code = json::text_of(message.value(QStringLiteral("codigo"))).trimmed().toUpper();
     Room* room = is_room_code(code) ? _room(code) : nullptr;
     if (room == nullptr || room->is_public) {
         p.failed_joins += 1;
@@ -431,7 +432,7 @@ void LobbyServer::_on_kick(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(p.room);
-    const QString name = _text(message, QStringLiteral("nombre"));
+    const QString name = json::text_of(message.value(QStringLiteral("nombre")));
     int target = 0;
     for (int member : room.members)
         if (member != connection)
@@ -455,7 +456,8 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(host.room);
-    const QString id = normalised_player_id(_text(message, QStringLiteral("id_jugador")));
+    const QString id =
+        normalised_player_id(json::text_of(message.value(QStringLiteral("id_jugador"))));
     if (room.members.size() >= room.size) {
         _error(connection, QStringLiteral("sala_llena"));
         return;
@@ -589,7 +591,7 @@ void LobbyServer::_on_stamp(int connection, const QJsonObject& message) {
         _error(connection, error);
         return;
     }
-    const QString id = _text(message, QStringLiteral("id"));
+    const QString id = json::text_of(message.value(QStringLiteral("id")));
     if (!STAMPS.contains(id)) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;

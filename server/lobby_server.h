@@ -291,8 +291,6 @@ private:
     // ---- protocol (lobby_protocol.cpp) ----
     void _error(int connection, const QString& code);
     void _broadcast(const Room& room, const QJsonObject& message);
-    // The text of a field, whatever its JSON kind ("" when missing).
-    static QString _text(const QJsonObject& message, const QString& key);
 
     // ---- connections (lobby_connections.cpp) ----
     // Closes the connection through `close` when set, then runs on_disconnect for it.

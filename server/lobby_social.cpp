@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/json_util.h"
 #include "core/pvp_match.h"
 #include "core/text_util.h"
 #include "core/zenta_match.h"
@@ -176,7 +177,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
     // A refused request starts the cooldown too.
     p.last_friend = _clock;
     const QString me = p.identity();
-    const QString id = _player_id_from(_text(message, K_ID));
+    const QString id = _player_id_from(json::text_of(message.value(K_ID)));
     const QString other = friends->identity_of(id);
     if (other.isEmpty() || other == me) {
         _error(connection, QStringLiteral("id_desconocido"));
@@ -215,7 +216,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
 
 void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
-    const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
+    const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
     const QJsonValue accept = message.value(QStringLiteral("aceptar"));
     const QString result = other.isEmpty()
                                ? QStringLiteral("sin_solicitud")
@@ -230,7 +231,7 @@ void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) 
 
 void LobbyServer::_on_remove_friend(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
-    const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
+    const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
     if (other.isEmpty() || !friends->are_friends(me, other)) {
         _error(connection, QStringLiteral("no_son_amigos"));
         return;
@@ -293,9 +294,9 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
 
 LobbyServer::ReportTarget LobbyServer::_target_of(int connection,
                                                   const QJsonObject& message) const {
-    const QString typed = _text(message, K_ID).trimmed();
+    const QString typed = json::text_of(message.value(K_ID)).trimmed();
     if (typed.isEmpty())
-        return _report_target(connection, _text(message, K_NAME));
+        return _report_target(connection, json::text_of(message.value(K_NAME)));
     ReportTarget target;
     const QString identity = friends->identity_of(_player_id_from(typed));
     if (identity.isEmpty())
@@ -311,7 +312,7 @@ LobbyServer::ReportTarget LobbyServer::_target_of(int connection,
 
 void LobbyServer::_on_report(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
-    const QString motive = _text(message, QStringLiteral("motivo"));
+    const QString motive = json::text_of(message.value(QStringLiteral("motivo")));
     if (!ReportRules::MOTIVES.contains(motive)) {
         _error(connection, QStringLiteral("reporte_invalido"));
         return;
@@ -332,8 +333,8 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         _error(connection, limit);
         return;
     }
-    QString detail = text::left_chars(_text(message, QStringLiteral("detalle")).trimmed(),
-                                      ReportRules::DETAIL_MAX);
+    QString detail = text::left_chars(
+        json::text_of(message.value(QStringLiteral("detalle"))).trimmed(), ReportRules::DETAIL_MAX);
     for (QChar& c : detail)
         if (c.unicode() < 32)
             c = QLatin1Char(' ');
@@ -389,7 +390,7 @@ void LobbyServer::_on_block(int connection, const QJsonObject& message) {
 
 void LobbyServer::_on_unblock(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
-    const QString other = friends->identity_of(_player_id_from(_text(message, K_ID)));
+    const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
     if (other.isEmpty()) {
         _error(connection, QStringLiteral("id_desconocido"));
         return;

@@ -1,6 +1,7 @@
 #include "core/json_util.h"
 #include "core/text_util.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 #include <cmath>
@@ -30,6 +31,28 @@ private slots:
         if (ok)
             QCOMPARE(*got, expected);
     }
+    void text_of_data() {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("string kept as is") << QJsonValue(" Ana ") << QString(" Ana ");
+        QTest::newRow("whole number") << QJsonValue(42) << QString("42");
+        QTest::newRow("negative whole") << QJsonValue(-7.0) << QString("-7");
+        QTest::newRow("whole past 1e15") << QJsonValue(1e17) << QString("100000000000000000");
+        QTest::newRow("fraction, 17 digits") << QJsonValue(0.1) << QString("0.10000000000000001");
+        QTest::newRow("short fraction") << QJsonValue(2.5) << QString("2.5");
+        QTest::newRow("beyond 64 bits") << QJsonValue(1e300) << QString("1.0000000000000001e+300");
+        QTest::newRow("true") << QJsonValue(true) << QString("true");
+        QTest::newRow("false") << QJsonValue(false) << QString("false");
+        QTest::newRow("null falls back") << QJsonValue() << QString("?");
+        QTest::newRow("missing falls back") << QJsonValue(QJsonValue::Undefined) << QString("?");
+        QTest::newRow("array falls back") << QJsonValue(QJsonArray{1}) << QString("?");
+        QTest::newRow("object falls back") << QJsonValue(QJsonObject{{"a", 1}}) << QString("?");
+    }
+    void text_of() {
+        QFETCH(QJsonValue, value);
+        QTEST(json::text_of(value, QStringLiteral("?")), "text");
+    }
+
     void to_int_clamps_and_falls_back() {
         QCOMPARE(json::to_int(QJsonValue(1e300)), std::numeric_limits<qint64>::max());
         QCOMPARE(json::to_int(QJsonValue(-1e300)), std::numeric_limits<qint64>::min());
