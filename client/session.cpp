@@ -90,18 +90,18 @@ void Session::_enter_tree() {
     // Entering again (a move in the tree) must not build a second set of children.
     if (_net)
         return;
-    // 1. Keep working while the game is paused.
+    // Keep working while the game is paused.
     set_process_mode(engine::ProcessMode::Always);
-    // 2. Phones animate lighter.
+    // Phones animate lighter.
     if (_options.phone && services.set_calm_motion)
         services.set_calm_motion(true);
-    // 3. Settings, then audio.
+    // Settings, then audio.
     QDir().mkpath(_options.data_dir);
     _load_settings();
     apply_audio();
-    // 4. Remember the last look for the intro screen.
+    // Remember the last look for the intro screen.
     connect(this, &Session::profile_changed, this, &Session::_remember_look);
-    // 5. Graphics and the frame-pacing loop.
+    // Graphics and the frame-pacing loop.
     apply_graphics();
     _pacing_at = now() + PACING_STEP;
     if (_options.phone && tree())
@@ -112,7 +112,7 @@ void Session::_enter_tree() {
                 wake(IDLE_AFTER);
             return false;
         });
-    // 6. The account and network clients.
+    // The account and network clients.
     _auth = new AuthClient(this);
     _auth->setObjectName(QStringLiteral("Cuenta"));
     // Every client file lives in the one data folder.
@@ -125,18 +125,18 @@ void Session::_enter_tree() {
     connect(_net, &NetClient::connected, this, &Session::_on_connected);
     connect(_net, &NetClient::disconnected, this, &Session::_on_disconnected);
     connect(_net, &NetClient::message_received, this, &Session::handle_message);
-    // 7. The retry timer is _retry_at, stopped until a failure starts it.
+    // The retry timer is _retry_at, stopped until a failure starts it.
     _retry_at = -1.0;
-    // 8. A match flag left by a run that died in a match.
+    // A match flag left by a run that died in a match.
     _read_match_flag();
-    // 9. The heartbeat.
+    // The heartbeat.
     _heartbeat_at = now() + HEARTBEAT_EVERY;
     // The system's application-paused and -resumed notices.
     connect(engine::PlatformServices::instance(), &engine::PlatformServices::application_paused,
             this, [this] { set_background(true); });
     connect(engine::PlatformServices::instance(), &engine::PlatformServices::application_resumed,
             this, [this] { set_background(false); });
-    // 10. The notices layer. Session draws nothing of its own: at the top of the scene it takes
+    // The notices layer. Session draws nothing of its own: at the top of the scene it takes
     // the layer's level, so its notices stack above the screens and the lower layers.
     if (!parentItem())
         setZValue(NOTICES_LEVEL);
@@ -153,21 +153,21 @@ void Session::_enter_tree() {
 void Session::_process(double delta) {
     Q_UNUSED(delta);
     const double t = now();
-    // 1. The retry timer: a new attempt (its socket polls from this frame on).
+    // The retry timer: a new attempt (its socket polls from this frame on).
     if (_retry_at >= 0 && t >= _retry_at) {
         _retry_at = -1.0;
         if (_wanted)
             _start_attempt();
     }
-    // 2. The heartbeat, after any attempt so a fresh socket is not judged by the old silence.
+    // The heartbeat, after any attempt so a fresh socket is not judged by the old silence.
     if (_heartbeat_at >= 0 && t >= _heartbeat_at)
         _on_heartbeat();
-    // 3. A delayed ranking request.
+    // A delayed ranking request.
     if (_ranking_pending && t >= _ranking_due) {
         _ranking_pending = false;
         request_ranking(_ranking_scope);
     }
-    // 4. Frame pacing.
+    // Frame pacing.
     if (_pacing_at >= 0 && t >= _pacing_at) {
         _pacing_at = t + PACING_STEP;
         _pace_frames();

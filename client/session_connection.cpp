@@ -106,12 +106,12 @@ void Session::_on_connected() {
 }
 
 void Session::_on_disconnected() {
-    // 1. The room and the queue belong to the connection.
+    // The room and the queue belong to the connection.
     const bool was_online = _state.connection.online;
     _state.connection.online = false;
     _state.room.info = {};
     _state.room.queue = {};
-    // 2. An established connection was lost.
+    // An established connection was lost.
     if (was_online) {
         _loss_time = now();
         emit connection_changed(false);
@@ -129,7 +129,7 @@ void Session::_on_disconnected() {
         _state.room.search_size = 0;
         emit connection_changed(false);
     }
-    // 6. A kept search lost its queue.
+    // A kept search lost its queue.
     if (_state.room.search_size != 0)
         emit search_changed();
 }

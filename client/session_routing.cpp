@@ -41,10 +41,10 @@ struct SessionRouting {
 };
 
 void Session::handle_message(const QJsonObject& message) {
-    // 1. Any message counts as heard, the heartbeat's echo included.
+    // Any message counts as heard, the heartbeat's echo included.
     _last_heard = now();
     const QString type = message.value(wire::TYPE).toString();
-    // 2. Match messages keep the frame rate up on the match tables.
+    // Match messages keep the frame rate up on the match tables.
     if (MATCH_MESSAGES.contains(type) && MATCH_SCREENS.contains(current_screen()))
         wake(MATCH_AWAKE);
     const auto& handlers = SessionRouting::table();
@@ -93,47 +93,47 @@ void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits
 }
 
 void Session::_on_welcome(const QJsonObject& m) {
-    // 1. Online; a maintenance countdown of the old connection ends.
+    // Online; a maintenance countdown of the old connection ends.
     _state.connection.online = true;
     if (_state.connection.maintenance_deadline >= 0) {
         _state.connection.maintenance_deadline = -1.0;
         emit maintenance_changed();
     }
-    // 2. The connection is established; the server took us out of any waiting room when the old
+    // The connection is established; the server took us out of any waiting room when the old
     // one dropped, so a leave still unanswered has nothing left to wait for.
     _retries = 0;
     _leaving_room.clear();
     _loss_time = -1.0;
-    // 3. Who the server says we are.
+    // Who the server says we are.
     if (m.contains("nombre"))
         _state.settings.player_name = text(m, "nombre");
     if (m.contains("id_jugador"))
         _state.account.player_id = text(m, "id_jugador");
     if (m.contains("perfil"))
         _state.account.profile = m.value("perfil").toObject();
-    // 4. The calendar events.
+    // The calendar events.
     _set_events(m.value("eventos").toArray());
-    // 5.
+    // The profile and the connection are announced.
     emit profile_changed(_state.account.profile);
     emit connection_changed(true);
-    // 6. A new session has no match to return to.
+    // A new session has no match to return to.
     const bool reconnected = m.value("reconectado").toBool();
     if (!reconnected) {
         _state.match.state = {};
         _state.match.pvp_state = {};
         _state.room.loading = {};
     }
-    // 7.
+    // The welcome itself.
     emit welcomed(reconnected);
-    // 8. The crash report of the last run, once.
+    // The crash report of the last run, once.
     if (!_crash_report.isEmpty()) {
         send(QStringLiteral("reporte_cierre"), {{"sala", _crash_report}});
         _crash_report.clear();
     }
-    // 9. A search survives the reconnection; sent again once the welcome is fully handled.
+    // A search survives the reconnection; sent again once the welcome is fully handled.
     if (_state.room.search_size != 0)
         call_deferred([this] { _resume_search(); });
-    // 10. The plaza is entered again when wanted.
+    // The plaza is entered again when wanted.
     _state.plaza.info = {};
     if (_plaza_wish)
         send(QStringLiteral("plaza_entrar"));
@@ -166,16 +166,16 @@ void Session::_on_error(const QJsonObject& m) {
         emit suspension_changed();
         return;
     }
-    // 4. A search the server refused before queueing it.
+    // A search the server refused before queueing it.
     static const QStringList search_refusals = {"ocupado", "tamano_invalido", "pvp_no_disponible",
                                                 "evento_no_disponible", "mantenimiento"};
     if (_state.room.search_size != 0 && _state.room.queue.isEmpty() &&
         search_refusals.contains(code))
         _end_search();
-    // 5. The room to invite into will not come.
+    // The room to invite into will not come.
     if (code == QLatin1String("ocupado") || code == QLatin1String("tamano_invalido"))
         _pending_invite.clear();
-    // 6. Rate limits are not worth a message.
+    // Rate limits are not worth a message.
     static const QStringList quiet = {"ranking_muy_rapido", "emote_muy_rapido",
                                       "moneda_muy_rapida"};
     if (!quiet.contains(code))

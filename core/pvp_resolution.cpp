@@ -20,11 +20,11 @@ void PvpMatch::_resolve() {
     std::array<bool, PLAYERS> shielded{false, false};
     std::array<int, PLAYERS> damage{0, 0};
 
-    // 1. Reveal.
+    // Reveal.
     emit event(QStringLiteral("revelacion"),
                QJsonObject{{"ronda", r}, {"acciones", QJsonArray{moves[0], moves[1]}}});
 
-    // 2. Moves: attacks wait for the damage step; wildcards and specials are spent now.
+    // Moves: attacks wait for the damage step; wildcards and specials are spent now.
     for (int s = 0; s < PLAYERS; ++s) {
         const QString tipo = tipo_of(moves[s]);
         Player& me = _players[s];
@@ -45,7 +45,7 @@ void PvpMatch::_resolve() {
         }
     }
 
-    // 3. Fileless cancels the rival's attack of this round and disables the next one.
+    // Fileless cancels the rival's attack of this round and disables the next one.
     for (int s = 0; s < PLAYERS; ++s) {
         if (special_of(moves[s]) != "Fileless")
             continue;
@@ -57,10 +57,10 @@ void PvpMatch::_resolve() {
                    QJsonObject{{"jugador", s}, {"objetivo", o}, {"ataque_anulado", cancelled}});
     }
 
-    // 4. Card swaps.
+    // Card swaps.
     _apply_swaps(pending);
 
-    // 5. Loader replaces the named cards still in hand while the deck lasts.
+    // Loader replaces the named cards still in hand while the deck lasts.
     for (int s = 0; s < PLAYERS; ++s) {
         if (special_of(moves[s]) != "Loader")
             continue;
@@ -83,7 +83,7 @@ void PvpMatch::_resolve() {
                                                          {"anuladas", voided}});
     }
 
-    // 6. AV Killer, before the antivirus so that it cancels one played this very round.
+    // AV Killer, before the antivirus so that it cancels one played this very round.
     for (int s = 0; s < PLAYERS; ++s) {
         if (special_of(moves[s]) != "AV Killer")
             continue;
@@ -91,7 +91,7 @@ void PvpMatch::_resolve() {
         emit event(QStringLiteral("av_killer"), QJsonObject{{"jugador", s}});
     }
 
-    // 7. Antivirus; the cooldown runs whether or not it shielded.
+    // Antivirus; the cooldown runs whether or not it shielded.
     for (int s = 0; s < PLAYERS; ++s) {
         if (tipo_of(moves[s]) != "av")
             continue;
@@ -102,7 +102,7 @@ void PvpMatch::_resolve() {
             emit event(QStringLiteral("av_anulado"), QJsonObject{{"jugador", s}});
     }
 
-    // 8. Damage.
+    // Damage.
     for (int s = 0; s < PLAYERS; ++s) {
         if (!pending[s].active)
             continue;
@@ -118,7 +118,7 @@ void PvpMatch::_resolve() {
                                                          {"con_av", shielded[o]}});
     }
 
-    // 9. Redraw: a card that hit is discarded and replaced; a cancelled one stays in hand.
+    // Redraw: a card that hit is discarded and replaced; a cancelled one stays in hand.
     for (int s = 0; s < PLAYERS; ++s) {
         if (!pending[s].active)
             continue;
@@ -129,11 +129,11 @@ void PvpMatch::_resolve() {
         _draw_for(s);
     }
 
-    // 10. Resistance.
+    // Resistance.
     for (int s = 0; s < PLAYERS; ++s)
         _players[s].resistance = std::max(0, _players[s].resistance - damage[s]);
 
-    // 11. Seats without a move.
+    // Seats without a move.
     for (int s = 0; s < PLAYERS; ++s) {
         if (!moves[s].isEmpty())
             continue;
@@ -141,7 +141,7 @@ void PvpMatch::_resolve() {
         emit event(QStringLiteral("tiempo_agotado"), QJsonObject{{"jugador", s}});
     }
 
-    // 12. Clipper shows the rival's hand during the next two rounds.
+    // Clipper shows the rival's hand during the next two rounds.
     for (int s = 0; s < PLAYERS; ++s) {
         if (special_of(moves[s]) != "Clipper")
             continue;
@@ -150,7 +150,7 @@ void PvpMatch::_resolve() {
                    QJsonObject{{"jugador", s}, {"rondas", CLIPPER_ROUNDS}});
     }
 
-    // 13. Jackware blocks one random card of the rival's hand during the next two rounds.
+    // Jackware blocks one random card of the rival's hand during the next two rounds.
     for (int s = 0; s < PLAYERS; ++s) {
         if (special_of(moves[s]) != "Jackware")
             continue;
@@ -165,11 +165,11 @@ void PvpMatch::_resolve() {
                    QJsonObject{{"jugador", s}, {"objetivo", 1 - s}, {"carta", rival.blocked}});
     }
 
-    // 14. Absence.
+    // Absence.
     for (Player& p : _players)
         p.absent_rounds = p.connected ? 0 : p.absent_rounds + 1;
 
-    // 15. The end check; the next round otherwise.
+    // The end check; the next round otherwise.
     _check_end();
 }
 

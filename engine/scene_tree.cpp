@@ -113,17 +113,17 @@ void SceneTree::_register_tween(Tween* tween) {
 
 // The frame order. Input has already been delivered by Qt's event loop before the frame.
 void SceneTree::step(double delta) {
-    // 1. Calls asked for "one frame later" run first, so they see a fresh frame.
+    // Calls asked for "one frame later" run first, so they see a fresh frame.
     QList<Call> next;
     next.swap(_next_frame);
     _run_calls(next);
     emit frame_started(delta);
-    // 2. Per-frame processing of nodes, in the order they switched it on.
+    // Per-frame processing of nodes, in the order they switched it on.
     _run_process(delta);
-    // 3. Timers, then tweens: a timer that starts a tween sees it move in the same frame.
+    // Timers, then tweens: a timer that starts a tween sees it move in the same frame.
     _run_timers(delta);
     _run_tweens(delta);
-    // 4. End-of-frame work: deferred calls (layout sorts among them), then releases.
+    // End-of-frame work: deferred calls (layout sorts among them), then releases.
     flush();
 }
 

@@ -435,21 +435,21 @@ bool ChatFilter::_bad(const char16_t* word, int length) {
 }
 
 bool ChatFilter::blocked(const QString& text) {
-    // 1-2. Contact patterns on the line as typed.
+    // Contact patterns on the line as typed.
     if (_contact(text))
         return true;
-    // 3-4.
+    // The line normalised against the vocabulary.
     _ensure_vocabulary();
     Buffer norm;
     normalize(text, norm);
-    // 5.
+    // Social network handles.
     if (social_network(norm))
         return true;
     const Vocabulary& v = vocabulary();
     if (v.entries == 0)
         return false;
 
-    // 6. Words: runs of a-z and ñ.
+    // Words: runs of a-z and ñ.
     struct Span {
         int start;
         int length;
@@ -470,7 +470,7 @@ bool ChatFilter::blocked(const QString& text) {
         i = end;
     }
 
-    // 7. Chunks between spaces with symbols inside, read as their letters alone.
+    // Chunks between spaces with symbols inside, read as their letters alone.
     QVarLengthArray<char16_t, 256> letters;
     for (int i = 0; i < n;) {
         if (norm[i] == u' ') {
@@ -490,7 +490,7 @@ bool ChatFilter::blocked(const QString& text) {
         i = end;
     }
 
-    // 8. Phrases over the squeezed words, matched from every word start.
+    // Phrases over the squeezed words, matched from every word start.
     QVarLengthArray<char16_t, 256> joined;
     joined.append(u' ');
     for (const Span& w : words) {
@@ -511,7 +511,7 @@ bool ChatFilter::blocked(const QString& text) {
         }
     }
 
-    // 9. A word spelled letter by letter with spaces.
+    // A word spelled letter by letter with spaces.
     QVarLengthArray<char16_t, 128> spelled;
     for (const Span& w : words) {
         if (w.length == 1) {

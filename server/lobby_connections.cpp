@@ -155,7 +155,7 @@ bool LobbyServer::_refuse_blocked(int connection) {
 // ---- greeting ----
 
 void LobbyServer::_greet(int connection, QString name, const QJsonValue& candidate_token) {
-    // 1. A suspended account stays ungreeted; the hello limit closes it.
+    // A suspended account stays ungreeted; the hello limit closes it.
     if (_refuse_blocked(connection))
         return;
     const QString uid = _peer(connection)->uid;
@@ -167,7 +167,7 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
         return;
     }
 
-    // 2. A newer connection of an account ends the older ones.
+    // A newer connection of an account ends the older ones.
     if (!uid.isEmpty()) {
         QList<int> older;
         for (const auto& [id, other] : _peers)
@@ -179,7 +179,7 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
         }
     }
 
-    // 3. The stored name chosen by the player wins; an unusable one must be chosen again.
+    // The stored name chosen by the player wins; an unusable one must be chosen again.
     if (!uid.isEmpty()) {
         const QString custom = stats->custom_name(uid);
         if (!custom.isEmpty()) {
@@ -195,20 +195,20 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
         }
     }
 
-    // 4. No usable name at all (only without a verifier).
+    // No usable name at all (only without a verifier).
     if (name.isEmpty()) {
         _failed_hello(connection, QStringLiteral("nombre_invalido"));
         return;
     }
     Peer& peer = *_peer(connection);
-    // 5.
+    // The name the peer goes by.
     peer.base_name = name;
     peer.name = name;
-    // 6-7. Resuming a running seat by token, else by account (lobby_resume.cpp).
+    // Resuming a running seat by token, else by account (lobby_resume.cpp).
     if (_try_resume(connection, candidate_token))
         return;
 
-    // 8. A new session.
+    // A new session.
     peer.token = fresh_token();
     _register_player_id(peer);
     const QString identity = peer.identity();
@@ -217,7 +217,7 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
     _restore_failed_joins(peer);
     const QStringList titles = _greeting_rewards(identity);
 
-    // 9. The greeting and what follows it.
+    // The greeting and what follows it.
     send(connection, {{wire::TYPE, wire::type::WELCOME},
                       {QStringLiteral("token"), peer.token},
                       {wire::key::PROTOCOL, Protocol::VERSION},

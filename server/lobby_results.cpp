@@ -120,7 +120,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     const std::shared_ptr<PvpMatch> duel = room->pvp;
     if (game == nullptr && duel == nullptr)
         return;
-    // 1. Post-match emote windows.
+    // Post-match emote windows.
     QJsonObject players;
     for (int member : room->members) {
         const int seat = _seat_of(*room, member);
@@ -133,7 +133,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     }
     _finished.insert(room->code, QJsonObject{{QStringLiteral("hasta"), _clock + END_EMOTE_SECONDS},
                                              {QStringLiteral("jugadores"), players}});
-    // 2. Results, once per match id; a match whose bank failed is annulled instead.
+    // Results, once per match id; a match whose bank failed is annulled instead.
     if (game != nullptr && game->finish_reason().startsWith(QStringLiteral("error"))) {
         _annul_match(*room, QStringLiteral("falla_servidor"));
     } else if (stats->begin_result(room->match_id)) {
@@ -143,7 +143,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
             _duel_results(*room);
         stats->end_result(room->match_id);
     }
-    // 3.
+    // The match's seats can no longer be resumed.
     for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it) {
         _resumable.remove(it.key());
         _resumable_order.removeAll(it.key());
@@ -156,11 +156,11 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     room->abandoned.clear();
     room->bots.clear();
     room->loading = false;
-    // 4. Friends see the members back from the match.
+    // Friends see the members back from the match.
     for (int member : room->members)
         if (const Peer* p = peer(member))
             _notify_friends(p->identity());
-    // 5-6.
+    // A public room, or one nobody came back to, closes; a private one waits again.
     if (room->is_public || room->members.isEmpty()) {
         _dismiss_members(*room, QStringLiteral("partida_terminada"));
         if (_room_ptr(room->code) == room)
@@ -202,7 +202,7 @@ void LobbyServer::_trivia_results(Room& room) {
                           {QStringLiteral("cambio_pr"), change}});
     };
 
-    // 1. Everyone withdrew before the end: only the abandonment costs.
+    // Everyone withdrew before the end: only the abandonment costs.
     if (game.phase() != ZentaMatch::Phase::FINISHED) {
         if (!ranked)
             return;
@@ -218,7 +218,7 @@ void LobbyServer::_trivia_results(Room& room) {
         return;
     }
 
-    // 2. Scores and changes.
+    // Scores and changes.
     const QList<ZentaMatch::ScoreRow> scores = game.scores();
     const QList<int> winners = game.winners();
     QMap<int, int> changes;
@@ -235,7 +235,7 @@ void LobbyServer::_trivia_results(Room& room) {
             if (room.seats.contains(token) && _counts_voluntary(room, token))
                 changes[room.seats.value(token)] += Ranking::edu_abandon_extra(with_bots);
     }
-    // 3. Places: equal totals share the better place.
+    // Places: equal totals share the better place.
     QHash<int, int> total_of;
     for (const ZentaMatch::ScoreRow& row : scores)
         total_of.insert(row.jugador, row.total);
@@ -246,7 +246,7 @@ void LobbyServer::_trivia_results(Room& room) {
                 ++place;
         return place;
     };
-    // 4-5. Each seated human.
+    // Each seated human.
     const qint64 now = qint64(event_clock());
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it) {
         const QString& token = it.key();
@@ -286,9 +286,9 @@ void LobbyServer::_trivia_results(Room& room) {
             stats->set_pending_result(identity, pending);
         }
     }
-    // 6. Profiles of the members who played.
+    // Profiles of the members who played.
     _send_played_profiles(room, ranked, changes);
-    // 7. Withdrawn players online elsewhere.
+    // Withdrawn players online elsewhere.
     for (const QString& token : std::as_const(room.abandoned))
         if (room.seats.contains(token))
             tell_withdrawn(token, changes.value(room.seats.value(token), 0));
@@ -318,7 +318,7 @@ void LobbyServer::_duel_results(Room& room) {
     QHash<int, QString> token_of_seat;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         token_of_seat.insert(it.value(), it.key());
-    // 1-2.
+    // Rating changes, with the abandonment costs.
     QMap<int, int> changes;
     if (ranked) {
         changes = Ranking::pvp_changes(winner, with_bot);
@@ -338,7 +338,7 @@ void LobbyServer::_duel_results(Room& room) {
             return QStringLiteral("empate");
         return seat == winner ? QStringLiteral("victoria") : QStringLiteral("derrota");
     };
-    // 3-4.
+    // Each seat's record and pending result.
     const qint64 now = qint64(event_clock());
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it) {
         const QString& token = it.key();
@@ -367,9 +367,9 @@ void LobbyServer::_duel_results(Room& room) {
             stats->set_pending_result(identity, pending);
         }
     }
-    // 5.
+    // Profiles of the members who played.
     _send_played_profiles(room, ranked, changes);
-    // 6.
+    // Withdrawn players online elsewhere.
     auto identity_of = [this](const Peer& p) { return p.identity(); };
     for (const QString& token : std::as_const(room.abandoned)) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);

@@ -80,7 +80,7 @@ void LobbyServer::_resume(int connection, const QString& token) {
     const std::shared_ptr<Room> room = _room_ptr(_resumable.value(token));
     Peer& p = *_peer(connection);
     const int seat = room->seats.value(token);
-    // 1. The seat's token, room, name and look.
+    // The seat's token, room, name and look.
     p.token = token;
     p.room = room->code;
     if (room->game != nullptr)
@@ -90,7 +90,7 @@ void LobbyServer::_resume(int connection, const QString& token) {
     room->members.append(connection);
     const QString look = room->seat_colors.value(seat);
     room->colors.insert(connection, look.isEmpty() ? NETIZEN_COLORS.first() : look);
-    // 2-3.
+    // The player id and the account.
     _register_player_id(p);
     const QString identity = p.identity();
     send(connection, {{wire::TYPE, wire::type::WELCOME},
@@ -102,18 +102,18 @@ void LobbyServer::_resume(int connection, const QString& token) {
                       {QStringLiteral("perfil"), _profile(identity)},
                       {QStringLiteral("eventos"),
                        QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
-    // 4.
+    // A maintenance already announced.
     if (maintenance_at > 0.0)
         send(connection, _maintenance_notice());
-    // 5. The seat is connected again.
+    // The seat is connected again.
     room->away.remove(seat);
     if (const std::shared_ptr<ZentaMatch> game = room->game)
         game->set_connected(seat, true);
     else if (const std::shared_ptr<PvpMatch> duel = room->pvp)
         duel->set_connected(seat, true);
-    // 6.
+    // The match state as it stands.
     _flush(room);
-    // 7.
+    // The account's failed joins, and its friends told it is back.
     if (Peer* q = _peer(connection))
         _restore_failed_joins(*q);
     _send_friends(identity);

@@ -334,7 +334,7 @@ void LobbyServer::_remove_member(int connection, bool voluntary) {
 
 void LobbyServer::_remove_member(int connection, const QString& code, const QString& token,
                                  bool voluntary) {
-    // 1. The connection (when still open) leaves the room whatever happens below.
+    // The connection (when still open) leaves the room whatever happens below.
     if (Peer* p = _peer(connection)) {
         p->room.clear();
         p->name = p->base_name;
@@ -342,16 +342,16 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
     const std::shared_ptr<Room> room = _room_ptr(code);
     if (room == nullptr)
         return;
-    // 2.
+    // The member leaves the room's lists.
     room->members.removeAll(connection);
     room->colors.remove(connection);
-    // 3. Loading.
+    // Loading.
     if (room->loading) {
         _loading_departure(room, token, voluntary);
         return;
     }
     const int seat = room->seats.value(token, -1);
-    // 4. A running duel.
+    // A running duel.
     if (room->pvp != nullptr && room->pvp->phase() != PvpMatch::Phase::FINISHED) {
         const std::shared_ptr<PvpMatch> duel = room->pvp;
         if (seat >= 0) {
@@ -365,7 +365,7 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
         _flush(room);
         return;
     }
-    // 5. A running trivia match.
+    // A running trivia match.
     if (room->game != nullptr && room->game->phase() != ZentaMatch::Phase::FINISHED) {
         const std::shared_ptr<ZentaMatch> game = room->game;
         if (seat >= 0) {
@@ -383,7 +383,7 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
         }
         return;
     }
-    // 6. A waiting room.
+    // A waiting room.
     room->ready.remove(connection);
     room->positions.remove(connection);
     if (room->members.isEmpty()) {

@@ -58,15 +58,15 @@ LobbyServer::~LobbyServer() = default;
 // then the calendar, the plaza, the queues and finally the rooms, whose matches may end and be
 // released at the end of their own step.
 void LobbyServer::tick(double delta) {
-    // 1. The lobby clock.
+    // The lobby clock.
     _clock += delta;
-    // 2. Heartbeat and hello limits.
+    // Heartbeat and hello limits.
     _check_heartbeats();
-    // 3. Calendar events.
+    // Calendar events.
     _check_events();
-    // 4. The plaza hub, on the lobby clock and the Unix time.
+    // The plaza hub, on the lobby clock and the Unix time.
     plazas.tick(_clock, event_clock());
-    // 5. Queue matching passes, once per QUEUE_CHECK_EVERY however long the tick.
+    // Queue matching passes, once per QUEUE_CHECK_EVERY however long the tick.
     _queue_check += delta;
     if (_queue_check >= QUEUE_CHECK_EVERY) {
         _queue_check = 0.0;
@@ -75,16 +75,16 @@ void LobbyServer::tick(double delta) {
             _broadcast_queue(size);
         }
     }
-    // 6. Computer fill of queues whose first player has waited BOT_FILL_WAIT.
+    // Computer fill of queues whose first player has waited BOT_FILL_WAIT.
     _bot_fill();
-    // 7. Post-match emote windows that have closed.
+    // Post-match emote windows that have closed.
     for (auto it = _finished.begin(); it != _finished.end();) {
         if (it.value().value(QStringLiteral("hasta")).toDouble() < _clock)
             it = _finished.erase(it);
         else
             ++it;
     }
-    // 8. Rooms, each exactly one of: public wait, loading phase, duel clock or trivia clocks
+    // Rooms, each exactly one of: public wait, loading phase, duel clock or trivia clocks
     // with the computer players' moves (over a snapshot; ended rooms go at their own step).
     _tick_rooms(delta);
 }

@@ -257,7 +257,7 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
         target.where = where;
         return target;
     };
-    // 1. A seat of the running match.
+    // A seat of the running match.
     if (room != nullptr && room->has_match()) {
         int seat = -1;
         if (room->game != nullptr) {
@@ -275,18 +275,18 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
             return found(QString(), QStringLiteral("partida"));
         }
     }
-    // 2. Another member of the room.
+    // Another member of the room.
     if (room != nullptr)
         for (int member : room->members)
             if (const Peer* other = peer(member);
                 other != nullptr && member != connection && other->name == name)
                 return found(other->identity(), QStringLiteral("sala"));
-    // 3. Another person of the plaza.
+    // Another person of the plaza.
     const int there = plazas.find(connection, name);
     if (there >= 0)
         if (const Peer* other = peer(there))
             return found(other->identity(), QStringLiteral("plaza"));
-    // 4. The other players of the last match.
+    // The other players of the last match.
     if (p->recent.contains(name))
         return found(p->recent.value(name), QStringLiteral("partida"));
     return target;

@@ -214,7 +214,7 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
     if (game->phase() == ZentaMatch::Phase::NOT_STARTED ||
         game->phase() == ZentaMatch::Phase::FINISHED)
         return;
-    // 1. Seats away too long are withdrawn.
+    // Seats away too long are withdrawn.
     const QList<QString> tokens = room->seats.keys();
     for (const QString& token : tokens) {
         const int seat = room->seats.value(token);
@@ -242,7 +242,7 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
             return;
         }
     }
-    // 2-3. The match and turn clocks.
+    // The match and turn clocks.
     bool acted = false;
     room->global_left -= delta;
     if (room->global_left <= 0.0 && !game->is_time_up()) {
@@ -254,13 +254,13 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
         game->turn_timeout();
         acted = true;
     }
-    // 4.
+    // What the engine did is sent at once.
     if (acted) {
         _flush(room);
         if (room->game != game)
             return; // the match ended
     }
-    // 5.
+    // Computer players move.
     _bot_move(room, delta);
 }
 

@@ -156,13 +156,13 @@ void ServerMain::_fail(const QString& message) {
 }
 
 void ServerMain::_start() {
-    // 1. Options.
+    // Options.
     _options = parse_options(_arguments, data_dir());
     if (!_options.error.isEmpty()) {
         _fail(_options.error);
         return;
     }
-    // 2. The question bank.
+    // The question bank.
     const QuestionBank bank = QuestionBank::load_from_file();
     if (!bank.is_valid()) {
         QString text = QStringLiteral("El banco de preguntas no es válido; el servidor no arranca:");
@@ -171,14 +171,14 @@ void ServerMain::_start() {
         _fail(text);
         return;
     }
-    // 3. The sign-in key.
+    // The sign-in key.
     const QString key = FirebaseConfig::api_key();
     if (key.isEmpty()) {
         _fail(QStringLiteral("Falta la clave de Firebase en config/firebase.json; el servidor no "
                              "arranca (guía: docs/firebase.md)."));
         return;
     }
-    // 4. Storage.
+    // Storage.
     const QString url = NeonDatabase::database_url();
     if (url.isEmpty()) {
         _open_files(_options);
@@ -222,9 +222,9 @@ void ServerMain::_on_tables(std::optional<QHash<QString, Database::Table>> table
 }
 
 void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
-    // 5. The sign-in verifier.
+    // The sign-in verifier.
     _verifier = new FirebaseVerifier(key, this);
-    // 6. The listener and its lobby.
+    // The listener and its lobby.
     _ws = new WsServer(this);
     FirebaseVerifier* verifier = _verifier;
     const int error = _ws->start(
@@ -238,7 +238,7 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
                   .arg(error));
         return;
     }
-    // 7. The lobby's stores and incidents log.
+    // The lobby's stores and incidents log.
     LobbyServer* lobby = _ws->lobby();
     lobby->stats = _stats;
     lobby->friends = _friends;
@@ -249,18 +249,18 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     lobby->grants = _grants;
     lobby->records = _records;
     lobby->incidents_path = _options.incidentes;
-    // 8. Loading limit and public wait.
+    // Loading limit and public wait.
     lobby->loading_seconds = LobbyServer::LOADING_MAX;
     lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
-    // 9-11. Season start, feature switch, and a maintenance time left from before the restart.
+    // Season start, feature switch, and a maintenance time left from before the restart.
     _apply_notices(true);
-    // 12. The reload loop.
+    // The reload loop.
     _reload.start();
-    // 13. Pending grants.
+    // Pending grants.
     lobby->apply_grants();
-    // 14. Matches an earlier run left open are annulled; their players hear at the next welcome.
+    // Matches an earlier run left open are annulled; their players hear at the next welcome.
     lobby->recover_interrupted();
-    // 15. The banner.
+    // The banner.
     std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)\n",
                 _options.address.toUtf8().constData(), _ws->port(), Protocol::VERSION);
     std::fflush(stdout);

@@ -1,4 +1,4 @@
-#include "tst_plaza_hub_fixture.h"
+#include "server/support/plaza_hub_fixture.h"
 
 #include <QJsonArray>
 #include <QTest>

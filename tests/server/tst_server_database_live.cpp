@@ -18,7 +18,7 @@
 #include "server/support/auth_emulator.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
-#include "tst_server_database_fixture.h"
+#include "server/support/server_database_fixture.h"
 
 namespace {
 

@@ -90,7 +90,7 @@ void NetizenWorld::_enter_tree() {
 }
 
 void NetizenWorld::_setup() {
-    // 1. The night behind, the view with its layers, the veil over everything.
+    // The night behind, the view with its layers, the veil over everything.
     set_mouse_filter(MouseFilter::Ignore);
     auto* back = new FillRect(QStringLiteral("Fondo"), ArtPalette::c(QStringLiteral("noche")));
     add_child(back);
@@ -115,22 +115,22 @@ void NetizenWorld::_setup() {
     add_child(_veil);
     _veil->set_full_rect();
 
-    // 2. Phones: one slow clock for every animation.
+    // Phones: one slow clock for every animation.
     if (Motion::calm) {
         add_child(new Repeater(QStringLiteral("RelojTranquilo"), 1.0 / CALM_WORLD_FPS,
                                [this] { _calm_tick(); }));
     }
 
-    // 3. The scenery, then the festive layer over it.
+    // The scenery, then the festive layer over it.
     _build();
     _festive = new Node(QStringLiteral("Evento"));
     sub->add_child(_festive);
     _refresh_festive();
 
-    // 4. A change of event shows within one check.
+    // A change of event shows within one check.
     add_child(new Repeater(QStringLiteral("MirarEvento"), EVENT_CHECK, [this] { _check_event(); }));
 
-    // 5. Particles, layout and the hiding rule.
+    // Particles, layout and the hiding rule.
     add_child(
         new Repeater(QStringLiteral("Particulas"), 1.0 / 12.0, [this] { _watch_particles(); }));
     connect(_view, &OffscreenView::view_resized, this, &NetizenWorld::_layout);

@@ -67,7 +67,7 @@ void NetizenWorld::_wings(Sprite* source) {
 }
 
 void NetizenWorld::_build() {
-    // 1. The sky, with its moon; the view's clear colour carries on the sky's lowest row where
+    // The sky, with its moon; the view's clear colour carries on the sky's lowest row where
     // a tall viewport leaves a band between sky and city.
     Sprite* sky = _sprite(QStringLiteral("escenarios/ciudad_cielo.png"), QPointF(0, 0), _sky);
     _wings(sky);
@@ -75,25 +75,25 @@ void NetizenWorld::_build() {
         view()->set_clear_color(QColor::fromRgba(tex.pixel(0, tex.height() - 1)));
     _sprite(QStringLiteral("props/luna.png"), QPointF(336, 12), _sky);
 
-    // 2. Twinkling stars and the vehicle.
+    // Twinkling stars and the vehicle.
     if (!Motion::reduced) {
         _build_stars();
         if (!Motion::calm)
             _build_vehicle();
     }
 
-    // 3. The far row and the blinking light on its tower.
+    // The far row and the blinking light on its tower.
     _wings(_sprite(QStringLiteral("escenarios/ciudad_lejana.png"), QPointF(0, 0), _city));
     Sprite* light = _sprite(QStringLiteral("props/luz_torre.png"), QPointF(125, 59), _city);
     if (!Motion::reduced)
         _every(
             0.8, [light] { light->setVisible(!light->isVisible()); }, light);
 
-    // 4. The middle row and its flickering windows.
+    // The middle row and its flickering windows.
     _wings(_sprite(QStringLiteral("escenarios/ciudad_media.png"), QPointF(0, 0), _city));
     _build_windows();
 
-    // 5. The floor strip and its duct.
+    // The floor strip and its duct.
     if (show_floor()) {
         const double top = STAGE.height() - FLOOR_HEIGHT;
         _wings(_sprite(QStringLiteral("escenarios/plataforma.png"), QPointF(0, top), _city));

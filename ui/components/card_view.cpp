@@ -72,7 +72,7 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     _frame_box = art_box(QStringLiteral("carta_marco.png"), 8, QMarginsF(SIDE, 5, SIDE, 5));
     add_stylebox_override("panel", _frame_box);
 
-    // 1. The glow behind the card, reaching 5 px past the inner area.
+    // The glow behind the card, reaching 5 px past the inner area.
     _aura = new Panel("Aura");
     _aura->set_mouse_filter(MouseFilter::Ignore);
     _aura->setFlag(QGraphicsItem::ItemStacksBehindParent, true);
@@ -84,7 +84,7 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     _aura->setOpacity(0.0);
     add_child(_aura);
 
-    // 2. The face.
+    // The face.
     auto* column = new VBoxContainer("Columna");
     column->set_separation(1);
     column->set_mouse_filter(MouseFilter::Ignore);
@@ -158,7 +158,7 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     column->add_child(line);
     add_child(column);
 
-    // 3. The shine layer, clipping its band.
+    // The shine layer, clipping its band.
     _shine_layer = new Control("Brillo");
     _shine_layer->set_mouse_filter(MouseFilter::Ignore);
     _shine_layer->set_clip_contents(true);
@@ -171,7 +171,7 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     _shine_layer->add_child(_shine_band);
     add_child(_shine_layer);
 
-    // 4. The stamp layer with the x2 badge overhanging the top right corner.
+    // The stamp layer with the x2 badge overhanging the top right corner.
     _stamp = new Control("Sello");
     _stamp->set_mouse_filter(MouseFilter::Ignore);
     _stamp->hide();
