@@ -67,14 +67,24 @@ QHash<QString, QString> BankText::build_map(const QString& bank_path, const QStr
     const QJsonValue english = read_json(english_path);
     if (!english.isObject())
         return map;
+    const QJsonValue bank = read_json(bank_path);
+    if (bank.isNull())
+        return map;
     const QJsonObject english_texts = english.toObject();
     QStringList order;
     QHash<QString, QString> spanish;
-    collect(read_json(bank_path), order, spanish);
+    collect(bank, order, spanish);
     for (const QString& id : order) {
         const QString translated = english_texts.value(id).toString().trimmed();
         if (!translated.isEmpty())
             map.insert(spanish.value(id), translated);
+    }
+    // Card names have no id: the English file keeps them apart, Spanish name to English name.
+    const QJsonObject names = english_texts.value(QStringLiteral("nombres")).toObject();
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        const QString translated = it.value().toString().trimmed();
+        if (!it.key().trimmed().isEmpty() && !translated.isEmpty())
+            map.insert(it.key().trimmed(), translated);
     }
     return map;
 }

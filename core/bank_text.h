@@ -4,7 +4,7 @@
 #include <QString>
 
 // English forms of the question bank's Spanish texts. The English file maps bank ids to
-// English texts; the first English lookup of the process walks the bank file and the English
+// English texts, and under "nombres" the cards' Spanish names to their English names; the first English lookup of the process walks the bank file and the English
 // file once and keeps a Spanish-to-English map for the life of the process. Never fails:
 // missing or broken files leave every text in Spanish.
 class BankText {

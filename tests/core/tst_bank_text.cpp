@@ -32,6 +32,8 @@ private slots:
             // Two ids with the same Spanish text: the English of the last one.
             {"Compartido", "Shared B"},
             {"Con blancos", "With blanks"},
+            // Card names, which have no id, come from "nombres".
+            {"Gusano de prueba", "Test worm"},
         };
         QCOMPARE(map, expected);
     }
@@ -97,9 +99,9 @@ private slots:
             for (const BankHint& h : e.pistas)
                 check(h.id, h.texto);
         }
-        // No English text for an id the bank does not have.
+        // No English text for an id the bank does not have ("nombres" holds the card names).
         for (const QString& key : english.keys())
-            QVERIFY2(ids.contains(key), qPrintable(key));
+            QVERIFY2(key == QLatin1String("nombres") || ids.contains(key), qPrintable(key));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/components/card_view.h"
 
+#include "core/bank_text.h"
+
 #include "core/card_record.h"
 #include "core/json_util.h"
 #include "core/zenta_match.h"
@@ -188,7 +190,7 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
 CardView::~CardView() = default;
 
 QString CardView::display_name(const QString& malware) {
-    const QString up = malware.toUpper();
+    const QString up = BankText::localize(malware).toUpper();
     return TITLE_BREAKS().value(up, up);
 }
 
