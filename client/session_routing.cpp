@@ -84,7 +84,7 @@ void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits
             names.append(engine::Tr::t(Cosmetics::name_key(id)));
     }
     if (bits_ > 0)
-        names.append(QStringLiteral("+%1 Zerorodas").arg(bits_));
+        names.append(engine::Tr::t(QStringLiteral("NOTICE_BITS"), {{"n", QString::number(bits_)}}));
     if (names.isEmpty())
         return;
     _state.notices.texts.append(engine::Tr::t(key, {{"lista", names.join(", ")}}));

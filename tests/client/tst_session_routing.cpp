@@ -414,12 +414,17 @@ private slots:
         const auto line = [](const char* key, const QString& list) {
             return engine::Tr::t(key, {{"lista", list}});
         };
-        QCOMPARE(h.session->notices().texts.last(), line("NOTICE_GRANT", "+50 Zerorodas"));
+        const auto bits = [](int n) {
+            return engine::Tr::t("NOTICE_BITS", {{"n", QString::number(n)}});
+        };
+        QCOMPARE(h.session->notices().texts.last(), line("NOTICE_GRANT", bits(50)));
+        // The currency is named as the catalogue names it, never as a word written in code.
+        QVERIFY(h.session->notices().texts.last().contains("+50 bits"));
         QVERIFY(h.session->notices().items.last().isEmpty());
         h.handle(
             {{"t", "premios"}, {"items", QJsonArray{"marco:oro", "pose:baile"}}, {"bits", 20}});
         QCOMPARE(h.session->notices().texts.last(),
-                 line("NOTICE_REWARDS", "ORO, BAILE, +20 Zerorodas"));
+                 line("NOTICE_REWARDS", "ORO, BAILE, " + bits(20)));
         QCOMPARE(h.session->notices().items.last(), (QStringList{"marco:oro", "pose:baile"}));
         h.handle({{"t", "entrega"}, {"tipo", "titulo"}, {"valor", "x"}});
         QCOMPARE(h.session->notices().texts.size(), 2);
