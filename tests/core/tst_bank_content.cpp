@@ -94,16 +94,27 @@ private slots:
     }
 
     // A right option that names its own card answers the question by itself.
+    void right_options_do_not_name_their_card_data() { languages_data(); }
     void right_options_do_not_name_their_card() {
+        QFETCH(QString, lang);
+        const QJsonObject english = english_texts();
+        const QJsonObject names = english.value("nombres").toObject();
         for (const BankEntry& e : all_entries(QuestionBank::load_from_file())) {
-            QStringList words{e.malware.toLower()};
-            const QStringList parts = e.malware.toLower().split(' ');
-            // "Virus de macro": the word that tells it apart from the other viruses.
+            const QString name =
+                (lang == QLatin1String("es") ? e.malware : names.value(e.malware).toString())
+                    .toLower();
+            QStringList words{name};
+            const QStringList parts = name.split(' ');
+            // "Virus de macro", "Macro virus": the word that tells it apart from other viruses.
             if (parts.size() > 2 && parts.at(1) == QLatin1String("de"))
                 words << parts.mid(2).join(' ');
-            for (const BankDefinition& d : e.correctas)
+            if (parts.size() == 2 && parts.at(1) == QLatin1String("virus"))
+                words << parts.at(0);
+            for (const BankDefinition& d : e.correctas) {
+                const QString text = text_of(english, lang, d.id, d.texto).toLower();
                 for (const QString& w : words)
-                    QVERIFY2(!d.texto.toLower().contains(w), qPrintable(d.id + ": " + w));
+                    QVERIFY2(!text.contains(w), qPrintable(d.id + ": " + w));
+            }
         }
     }
 
