@@ -1,13 +1,15 @@
 // Players on their way to a match through the rooms screen, against the real lobby running in
-// the test: each client is a Session in a scene tree of its own, whose socket is wired to one
-// connection of the lobby; time is stepped by hand, the lobby's clock with the clients'.
+// the test with players signed in on the Auth emulator: each client is a Session in a scene
+// tree of its own whose socket is one connection of the lobby; time is stepped by hand, the
+// lobby's clock with the clients', and only sign-in's HTTP runs on its own.
 #include "client/support/session_harness.h"
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
-#include "server/support/lobby_fixture.h"
+#include "lobby_bridge.h"
+#include "server/support/auth_emulator.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/lobby/walk_geometry.h"
@@ -45,22 +47,63 @@ protected:
     }
 };
 
+// A bridge socket that also keeps what the client said.
+class RecordingSocket : public NetClient::Socket {
+public:
+    RecordingSocket(std::unique_ptr<NetClient::Socket> inner, QList<QJsonObject>* said)
+        : _inner(std::move(inner)), _said(said) {}
+    bool open(const QUrl& url) override { return _inner->open(url); }
+    void close() override { _inner->close(); }
+    State state() const override { return _inner->state(); }
+    void send_text(const QByteArray& utf8) override {
+        _said->append(QJsonDocument::fromJson(utf8).object());
+        _inner->send_text(utf8);
+    }
+    QList<QByteArray> take_frames() override { return _inner->take_frames(); }
+
+private:
+    std::unique_ptr<NetClient::Socket> _inner;
+    QList<QJsonObject>* _said;
+};
+
+SessionHarness::Setup signed_up(LobbyBridge& bridge, const QString& id_token, int* connection,
+                                QList<QJsonObject>* said) {
+    SessionHarness::Setup setup;
+    setup.id_token = id_token;
+    setup.socket_factory = [inner = bridge.factory(connection), said] {
+        return std::make_unique<RecordingSocket>(inner(), said);
+    };
+    return setup;
+}
+
 struct Client {
-    explicit Client(const QString& name, int connection) : connection(connection) {
+    Client(LobbyBridge& bridge, const QString& id_token, const QString& name)
+        : h(signed_up(bridge, id_token, &connection, &said)) {
         h.session->edit().settings.player_name = name;
         h.session->set_screen_host(&host);
     }
+    int connection = -1;     // before the harness, whose sockets write it
+    QList<QJsonObject> said; // everything the client sent, oldest first
     SessionHarness h;
     engine::ScreenHost host{&h.tree};
-    int connection;
-    int forwarded = 0; // client messages already given to the lobby
-    int delivered = 0; // lobby messages already queued on the socket
-    bool connected = false;
 
     Session* session() const { return h.session; }
     PrivateRooms* rooms() const { return dynamic_cast<PrivateRooms*>(host.current()); }
     WaitingRoom* waiting() const { return rooms() ? rooms()->waiting_room() : nullptr; }
     QString screen() const { return host.current_path(); }
+    QList<QJsonObject> sent_of(const QString& type) const {
+        QList<QJsonObject> out;
+        for (const QJsonObject& m : said)
+            if (m.value("t").toString() == type)
+                out.append(m);
+        return out;
+    }
+    QJsonObject last_sent(const QString& type) const {
+        const QList<QJsonObject> all = sent_of(type);
+        return all.isEmpty() ? QJsonObject() : all.last();
+    }
+    // The name the server gave this player in its room.
+    QString name() const { return h.session->room().info.value("tu_nombre").toString(); }
     void click(engine::Control* c) {
         QVERIFY(c);
         const QPointF at = c->mapToScene(c->local_rect().center());
@@ -74,37 +117,27 @@ struct Client {
 class TestRoomJourneys : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<LobbyHarness> lobby;
+    std::unique_ptr<LobbyBridge> bridge;
     QList<std::shared_ptr<Client>> clients;
 
+    // A player signed up on the emulator, online and welcomed by the lobby.
     std::shared_ptr<Client> join_game(const QString& name) {
-        auto c = std::make_shared<Client>(name, int(clients.size()) + 1);
+        const auto user = auth_emulator::sign_up(name.toLower(), name);
+        if (!user)
+            return nullptr;
+        auto c = std::make_shared<Client>(*bridge, user->id_token, name);
         clients.append(c);
         c->session()->go_online();
-        run_until([&] { return c->session()->connection().online; });
-        return c;
+        return signed_in(*c) ? c : nullptr;
     }
 
-    // One frame of 1/60 s everywhere: the wires both ways, the lobby's tick, each client's frame.
+    // One frame of 1/60 s everywhere: sign-in's HTTP, each client's frame, the lobby's tick.
     void frame() {
         constexpr double dt = SessionHarness::FRAME;
-        for (const auto& c : clients) {
-            if (!c->connected && c->h.network.current()) {
-                c->h.open();
-                lobby->connect(c->connection);
-                c->connected = true;
-            }
-            const QList<QJsonObject> said = c->h.sent();
-            for (; c->forwarded < said.size(); ++c->forwarded)
-                lobby->send(c->connection, said.at(c->forwarded));
-        }
-        lobby->advance(dt, dt);
-        for (const auto& c : clients) {
-            const QList<QJsonObject> heard = lobby->sent(c->connection);
-            for (; c->delivered < heard.size(); ++c->delivered)
-                c->h.inject(heard.at(c->delivered));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        for (const auto& c : clients)
             c->h.step(dt);
-        }
+        bridge->tick(dt);
     }
     void run(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
@@ -117,6 +150,15 @@ class TestRoomJourneys : public QObject {
             frame();
         }
         return done();
+    }
+    // Sign-in waits on the emulator's answers in real time.
+    bool signed_in(Client& c) {
+        return QTest::qWaitFor(
+            [&] {
+                frame();
+                return c.session()->connection().online;
+            },
+            20000);
     }
 
     // The host makes a private room of `size` from the rooms screen; the guest joins by code.
@@ -140,12 +182,16 @@ class TestRoomJourneys : public QObject {
     }
 
     static QPointF feet(Client& watcher, const QString& name) {
+        if (!watcher.waiting())
+            return {-1, -1};
         const WalkFigure* f = watcher.waiting()->walk_room()->model().figure(name);
         return f ? f->feet : QPointF(-1, -1);
     }
 
 private slots:
     void initTestCase() {
+        QVERIFY2(!auth_emulator::host().isEmpty(),
+                 "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
         engine::ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new RoutingLobby; });
         engine::ResourceLoader::register_scene(Screens::LOADING, [] {
             return new engine::Control(QStringLiteral("Cargando"));
@@ -154,32 +200,33 @@ private slots:
     }
 
     void init() {
-        lobby = std::make_unique<LobbyHarness>(false, 5, LobbyFixture::packaged_bank());
+        bridge = std::make_unique<LobbyBridge>();
         // As the server program sets them.
-        lobby->lobby().loading_seconds = LobbyServer::LOADING_MAX;
-        lobby->lobby().public_wait_seconds = LobbyServer::PUBLIC_WAIT;
+        bridge->lobby->loading_seconds = LobbyServer::LOADING_MAX;
+        bridge->lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
         clients.clear();
     }
     void cleanup() {
         clients.clear();
-        lobby.reset();
+        bridge.reset();
     }
 
     void a_private_duel_from_creation_to_loading() {
         auto ana = join_game("Ana");
         auto beto = join_game("Beto");
+        QVERIFY(ana && beto);
         const QString code = private_room(*ana, *beto, 2);
-        QVERIFY2(!code.isEmpty(), qPrintable(lobby->errors(1).join(' ')));
-        QCOMPARE(beto->h.last_sent("unirse_sala").value("codigo").toString(), code);
+        QVERIFY(!code.isEmpty());
+        QCOMPARE(beto->last_sent("unirse_sala").value("codigo").toString(), code);
 
         // Beto walks right with the keyboard; Ana sees him move.
-        const QPointF before = feet(*ana, "Beto");
+        const QPointF before = feet(*ana, beto->name());
         beto->h.tree.feed_key(Qt::Key_D, true);
         run(0.5);
         beto->h.tree.feed_key(Qt::Key_D, false);
         run(0.5);
-        QVERIFY2(feet(*ana, "Beto").x() > before.x() + 20,
-                 qPrintable(QString("%1 -> %2").arg(before.x()).arg(feet(*ana, "Beto").x())));
+        QVERIFY2(feet(*ana, beto->name()).x() > before.x() + 20,
+                 qPrintable(QString("%1 -> %2").arg(before.x()).arg(feet(*ana, beto->name()).x())));
 
         // The host cannot start before the guest is ready.
         auto* start = ana->waiting()->part<engine::Button>("Accion");
@@ -190,22 +237,25 @@ private slots:
         beto->h.tree.feed_mouse(Qt::LeftButton, true, room->stage()->mapToScene(WalkGeometry::PAD * 2));
         beto->h.tree.feed_mouse(Qt::LeftButton, false, room->stage()->mapToScene(WalkGeometry::PAD * 2));
         QVERIFY(run_until([&] { return !start->is_disabled(); }));
-        QCOMPARE(beto->h.sent_of("listo").size(), 1);
-        QVERIFY(beto->h.last_sent("listo").value("listo").toBool());
+        QCOMPARE(beto->sent_of("listo").size(), 1);
+        QVERIFY(beto->last_sent("listo").value("listo").toBool());
 
         ana->click(start);
         QVERIFY2(run_until([&] {
             return ana->screen() == Screens::LOADING && beto->screen() == Screens::LOADING;
         }), qPrintable(ana->screen()));
-        QCOMPARE(ana->h.sent_of("iniciar").size(), 1);
+        QCOMPARE(ana->sent_of("iniciar").size(), 1);
     }
 
     void the_host_kicks_a_member() {
         auto ana = join_game("Ana");
         auto beto = join_game("Beto");
+        QVERIFY(ana && beto);
         QVERIFY(!private_room(*ana, *beto, 3).isEmpty());
         WaitingRoom* w = ana->waiting();
-        w->open_card("Beto");
+        const QString kicked = beto->name();
+        QVERIFY(!kicked.isEmpty());
+        w->open_card(kicked);
         run(0.1);
         ana->click(w->popup()->find<engine::Button>("Expulsar"));
         run(0.1);
@@ -213,7 +263,7 @@ private slots:
         ana->click(w->kick_dialog()->find<engine::Button>("Confirmar"));
         QVERIFY(run_until([&] { return !beto->session()->room().in_room(); }));
         run(0.2);
-        QCOMPARE(ana->h.last_sent("expulsar").value("nombre").toString(), QString("Beto"));
+        QCOMPARE(ana->last_sent("expulsar").value("nombre").toString(), kicked);
         QCOMPARE(beto->screen(), QString(Screens::PRIVATE_ROOMS));
         QVERIFY(beto->rooms()->home()->isVisible());
         QCOMPARE(beto->rooms()->notice()->text_key(), QString("LEFT_KICKED"));
@@ -223,6 +273,7 @@ private slots:
     void a_member_leaves_with_back_and_stays_in_the_lobby() {
         auto ana = join_game("Ana");
         auto beto = join_game("Beto");
+        QVERIFY(ana && beto);
         QVERIFY(!private_room(*ana, *beto, 3).isEmpty());
         // Ana keeps the room busy so that records keep coming while Beto leaves.
         ana->session()->send("listo", {{"listo", true}});
@@ -231,7 +282,7 @@ private slots:
         beto->h.tree.feed_key(Qt::Key_Escape, false);
         ana->session()->send("sello", {{"id", "gg"}});
         run(2.0);
-        QCOMPARE(beto->h.sent_of("salir_sala").size(), 1);
+        QCOMPARE(beto->sent_of("salir_sala").size(), 1);
         QCOMPARE(beto->screen(), QString(Screens::MAIN_LOBBY));
         QVERIFY(!beto->session()->room().in_room());
         QCOMPARE(ana->session()->room().info.value("jugadores").toArray().size(), 1);
@@ -239,4 +290,4 @@ private slots:
 };
 
 QTEST_MAIN(TestRoomJourneys)
-#include "tst_room_journeys.moc"
+#include "tst_room_journeys_live.moc"
