@@ -283,9 +283,9 @@ engine::Control* WaitingRoom::_build_bottom() {
         _send(QStringLiteral("iniciar"));
     });
     actions->add_child(_start);
-    _status = LobbyUi::label(QString(), 10, Palette::YELLOW, Label::HAlign::Center);
+    _status = LobbyUi::label(QString(), 11, Palette::YELLOW, Label::HAlign::Center);
     _status->set_name(QStringLiteral("Estado"));
-    _status->set_custom_minimum_size(QSizeF(120, 30));
+    _status->set_custom_minimum_size(QSizeF(170, 30));
     _status->set_autowrap(true);
     _status->set_outline(4, ArtPalette::c(QStringLiteral("noche")));
     _register(_status);

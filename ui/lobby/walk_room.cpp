@@ -131,11 +131,21 @@ void WalkRoom::_on_resized() {
         _center_stage();
 }
 
+double WalkRoom::zoom_for(const QSizeF& size) {
+    // Half steps keep every art pixel the same size on screen.
+    const double fit = std::min(size.width() / G::STAGE_SIZE.width(),
+                                size.height() / G::STAGE_SIZE.height());
+    return std::max(1.0, std::floor(fit * 2) / 2);
+}
+
 void WalkRoom::_center_stage() {
-    const QPointF at(std::floor((size().width() - G::STAGE_SIZE.width()) / 2),
-                     std::floor((size().height() - G::STAGE_SIZE.height()) / 2));
+    const double zoom = zoom_for(size());
+    const QPointF at(std::floor((size().width() - G::STAGE_SIZE.width() * zoom) / 2),
+                     std::floor((size().height() - G::STAGE_SIZE.height() * zoom) / 2));
+    _stage->set_scale_xy({zoom, zoom});
     _stage->setPos(at);
-    _picture->setPos(at - QPointF(G::MARGIN) * G::PIXEL_SCALE);
+    _picture->set_scale_xy({G::PIXEL_SCALE * zoom, G::PIXEL_SCALE * zoom});
+    _picture->setPos(at - QPointF(G::MARGIN) * G::PIXEL_SCALE * zoom);
 }
 
 // ---- members ----

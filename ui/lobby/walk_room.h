@@ -78,6 +78,9 @@ public:
     engine::Sprite* pad_glow() const { return _glow; }
     PlazaWalkers* passers_by() const { return _walkers; }
     bool has_christmas() const { return _pine != nullptr; }
+    // How much the stage is enlarged in a control of `size`: by half steps, as much as the
+    // whole stage fits (at least 1), so a large screen is not mostly black around the room.
+    static double zoom_for(const QSizeF& size);
     // The stage point (stage pixels) of an art point.
     QPointF stage_point(const QPointF& art) const { return art * 2.0; }
 
