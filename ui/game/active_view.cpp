@@ -47,12 +47,23 @@ void ActiveView::_enter_tree() {
     engine::VBoxContainer::_enter_tree();
     if (!_buttons.isEmpty())
         return;
-    QGraphicsObject* found = nullptr;
+    // Added to a live tree, the parent is not set yet while the tree is entered: look again
+    // at the end of the frame.
+    if (!_find_grid())
+        call_deferred([this] { _find_grid(); });
+}
+
+bool ActiveView::_find_grid() {
+    if (!_buttons.isEmpty())
+        return true;
+    QGraphicsObject* found = find_node(QStringLiteral("Opciones"));
     for (QGraphicsItem* up = parentItem(); up && !found; up = up->parentItem())
         if (auto* node = engine::NodeBase::of(up))
             found = node->find_node(QStringLiteral("Opciones"));
-    if (auto* grid = dynamic_cast<engine::GridContainer*>(found))
+    auto* grid = dynamic_cast<engine::GridContainer*>(found);
+    if (grid)
         _build(grid);
+    return grid != nullptr;
 }
 
 void ActiveView::_build(engine::GridContainer* grid) {

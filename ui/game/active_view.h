@@ -44,6 +44,7 @@ protected:
     void _enter_tree() override;
 
 private:
+    bool _find_grid();
     void _build(engine::GridContainer* grid);
     QList<engine::Button*> _buttons;
 };
