@@ -9,6 +9,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 constexpr double TAU = 6.283185307179586;
@@ -118,9 +119,38 @@ void ResultBurst::_cell(QPainter* p, const QPointF& at, const QColor& c, bool ta
     p->fillRect(QRectF(x, y, w, h), c);
 }
 
-void ResultBurst::_draw(QPainter* p) {
+void ResultBurst::_draw(QPainter* screen) {
     if (!_played)
         return;
+    // Everything is drawn on the 3 px grid into a buffer of one pixel per cell, then laid on the
+    // screen enlarged without smoothing: a ninth of the pixels to fill every frame.
+    const QSize cells(int(std::ceil(size().width() / PIXEL)), int(std::ceil(size().height() / PIXEL)));
+    if (cells.isEmpty())
+        return;
+    if (_buffer.size() != cells)
+        _buffer = QImage(cells, QImage::Format_ARGB32_Premultiplied);
+    _buffer.fill(Qt::transparent);
+    QPainter painter(&_buffer);
+    painter.scale(1.0 / PIXEL, 1.0 / PIXEL);
+    _paint(&painter);
+    painter.end();
+    // Enlarged by hand: a scaled image draw costs the raster engine several times more.
+    const int k = int(PIXEL);
+    const QSize full = cells * k;
+    if (_enlarged.size() != full)
+        _enlarged = QImage(full, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < cells.height(); ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(_buffer.constScanLine(y));
+        auto* to = reinterpret_cast<quint32*>(_enlarged.scanLine(y * k));
+        for (int x = 0; x < cells.width(); ++x)
+            std::fill_n(to + x * k, k, from[x]);
+        for (int r = 1; r < k; ++r)
+            std::memcpy(_enlarged.scanLine(y * k + r), to, size_t(full.width()) * 4);
+    }
+    screen->drawImage(QPointF(0, 0), _enlarged);
+}
+
+void ResultBurst::_paint(QPainter* p) {
     const engine::Tint tint = effective_tint();
     const double w = size().width(), h = size().height(), t = _time;
     const QPointF centre(w / 2, h / 2);

@@ -3,6 +3,7 @@
 #include "engine/control.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -57,8 +58,11 @@ private:
         double x, y, phase, speed;
         QColor color;
     };
+    void _paint(QPainter* p);
     void _cell(QPainter* p, const QPointF& at, const QColor& c, bool tall, bool flip) const;
 
+    QImage _buffer;   // one pixel per grid cell
+    QImage _enlarged; // the buffer at screen size
     QColor _color;
     double _strength = 0.0;
     QList<Bit> _bits;

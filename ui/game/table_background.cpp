@@ -12,11 +12,32 @@ TableBackground::TableBackground(const QString& name) : engine::Control(name) {
     set_mouse_filter(MouseFilter::Ignore);
 }
 
-void TableBackground::_draw(QPainter* p) {
-    const double w = size().width(), h = size().height();
-    if (w <= 0 || h <= 0)
+void TableBackground::_draw(QPainter* screen) {
+    const QSize px = size().toSize();
+    if (px.isEmpty())
         return;
+    // Drawn once per size, tint, effects level and settings: the table stays still while
+    // everything above it moves.
     const engine::Tint tint = effective_tint();
+    const QString key = QStringLiteral("%1x%2|%3,%4,%5,%6|%7|%8%9|%10,%11")
+                            .arg(px.width()).arg(px.height())
+                            .arg(tint.r).arg(tint.g).arg(tint.b).arg(tint.a)
+                            .arg(Palette::effects())
+                            .arg(show_room).arg(show_table)
+                            .arg(table_top).arg(table_bottom);
+    if (key != _cached_for) {
+        _cached_for = key;
+        _cache = QImage(px, QImage::Format_ARGB32_Premultiplied);
+        _cache.fill(Qt::transparent);
+        QPainter painter(&_cache);
+        painter.setRenderHints(screen->renderHints());
+        _paint(&painter, tint);
+    }
+    screen->drawImage(QPointF(0, 0), _cache);
+}
+
+void TableBackground::_paint(QPainter* p, const engine::Tint& tint) {
+    const double w = size().width(), h = size().height();
     auto with = [&tint](QColor c, double alpha) {
         c.setAlphaF(float(alpha));
         return tint.apply(c);

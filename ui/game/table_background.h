@@ -3,6 +3,8 @@
 #include "engine/control.h"
 
 #include <QColor>
+#include <QImage>
+#include <QString>
 
 // A drawn room with an octagonal table, for a scene to place behind the trivia table.
 class TableBackground : public engine::Control {
@@ -21,4 +23,9 @@ public:
 protected:
     void _on_resized() override { update(); }
     void _draw(QPainter* painter) override;
+
+private:
+    void _paint(QPainter* painter, const engine::Tint& tint);
+    QImage _cache;
+    QString _cached_for;
 };
