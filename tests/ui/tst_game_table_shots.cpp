@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<QSizeF>("size");
         for (const QString lang : {"es", "en"}) {
             QTest::newRow(qPrintable(lang + "_desktop")) << lang << QSizeF(1280, 720);
-            QTest::newRow(qPrintable(lang + "_phone")) << lang << QSizeF(800, 370);
+            QTest::newRow(qPrintable(lang + "_phone")) << lang << QSizeF(640, 360);
         }
     }
     void phases() {

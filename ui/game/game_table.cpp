@@ -341,10 +341,13 @@ void GameTable::_apply_layout() {
         _clock_holder->add_child(_prompt);
         _clock_holder->move_child_first(_prompt);
         _prompt->set_line_spacing(0);
+        // Beside the card the prompt needs room to read as a line or two.
+        _clock_holder->set_custom_minimum_size(QSizeF(150, 0));
         _card->set_custom_minimum_size(COMPACT_CARD);
     } else {
         _clock_column->add_child(_prompt);
         _prompt->set_line_spacing(3);
+        _clock_holder->set_custom_minimum_size(QSizeF(0, 0));
         _card->set_custom_minimum_size(FULL_CARD);
     }
 }

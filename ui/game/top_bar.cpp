@@ -4,6 +4,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/style_box_flat.h"
+#include "engine/tr.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/game/global_timer.h"
 #include "ui/kit/lobby_ui.h"
@@ -33,7 +34,7 @@ TopBar::TopBar(const QString& name) : engine::PanelContainer(name) {
 
     _leave = new engine::Button(QString(), QStringLiteral("Salir"));
     _leave->set_text_key(QStringLiteral("GAME_LEAVE"));
-    _leave->setToolTip(QStringLiteral("GAME_LEAVE_TITLE"));
+    _leave->setToolTip(engine::Tr::t(QStringLiteral("GAME_LEAVE_TITLE")));
     _leave->set_custom_minimum_size(QSizeF(64, 30));
     _leave->set_font_size(11);
     LobbyUi::neon_button(_leave, Palette::YELLOW, false);
