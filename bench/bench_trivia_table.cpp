@@ -1,0 +1,130 @@
+// Frames of the trivia table at 1280x720 rendered offscreen, in its two busiest moments: the
+// show that opens the player's own turn (splash, tag and seat pulses, the card dealt from the
+// deck), new turns following each other, and the results with the confetti backdrop.
+#include "client/session.h"
+#include "engine/control.h"
+#include "engine/scene_tree.h"
+#include "ui/game/game_table.h"
+#include "ui/motion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+const QSize SIZE(1280, 720);
+
+QJsonObject snapshot(int turn, int round, const QString& phase = QStringLiteral("pregunta")) {
+    static const QStringList names{"Ana", "Beto", "Caro"};
+    static const QStringList vectors{"Web", "Correo", "USB"};
+    QJsonArray players;
+    for (int i = 0; i < 3; ++i)
+        players.append(QJsonObject{{"nombre", names[i]}, {"vector", vectors[i]}, {"ayuda", 2},
+                                   {"alto", 2}, {"roba", 1},
+                                   {"cartas", QJsonArray{QJsonObject{{"malware", "Gusano"},
+                                                                     {"vector", "USB"},
+                                                                     {"valor", 2}}}},
+                                   {"legendarias", QJsonArray()}, {"conectado", true},
+                                   {"color", "azul"}});
+    QJsonObject question{{"malware", round % 2 ? "Troyano" : "Ransomware"}, {"vector", "Web"},
+                         {"valor", 3}, {"legendaria", ""}};
+    if (turn == 0)
+        question.insert("opciones", QJsonArray{"Roba datos", "Cifra archivos", "Muestra anuncios",
+                                               "Se replica solo"});
+    if (phase == QLatin1String("terminada"))
+        question = {};
+    return QJsonObject{{"t", "estado"},    {"sala", "BENCH"},     {"publica", true},
+                       {"fase", phase},    {"ronda", round},      {"ronda_final", false},
+                       {"turno", turn},    {"tiempo_turno", 30.0}, {"tiempo_general", 200.0},
+                       {"mazo", 20},       {"pregunta", question}, {"ayuda_usada", false},
+                       {"accion", QJsonObject()}, {"puede_alto", true}, {"puede_roba", true},
+                       {"jugadores", players}, {"tu_asiento", 0}, {"mesa_mascota", false}};
+}
+
+void report(const char* what, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    const size_t n = ms.size();
+    std::printf("bench_trivia_table: %s 1280x720, %zu frames: mean %.3f ms, median %.3f ms, "
+                "p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
+                what, n, sum / n, ms[n / 2], ms[n * 95 / 100], ms.back());
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    double now = 0.0;
+    SessionOptions options;
+    options.data_dir = dir.path();
+    options.clock = [&now] { return now; };
+    engine::SceneTree tree;
+    auto* session = new Session(options);
+    tree.addItem(session);
+    tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
+    auto* table = new GameTable(session);
+    tree.screen_root()->add_child(table);
+    table->set_size(QSizeF(SIZE));
+    Motion::reduced = false;
+    for (const QString& hidden : qEnvironmentVariable("BENCH_HIDE").split(',', Qt::SkipEmptyParts))
+        if (auto* node = table->find<engine::Control>(hidden))
+            node->hide();
+
+    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
+    const QRectF rect{QPointF(), QSizeF(SIZE)};
+    auto draw = [&] {
+        now += FRAME;
+        tree.clock()->step(FRAME);
+        QPainter p(&frame);
+        tree.render(&p, rect, rect);
+    };
+    auto measure = [&](int frames, const std::function<void(int)>& before) {
+        std::vector<double> ms;
+        for (int i = 0; i < frames; ++i) {
+            before(i);
+            QElapsedTimer t;
+            t.start();
+            draw();
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        return ms;
+    };
+
+    session->handle_message(snapshot(1, 1));
+    for (int i = 0; i < 30; ++i)
+        draw(); // warm caches
+    // A new own turn every 1.5 s: each opens with the splash, the pulses and the dealt card.
+    int round = 1;
+    report("turn show", measure(360, [&](int i) {
+               if (i % 90 == 0)
+                   session->handle_message(snapshot(0, ++round));
+           }));
+
+    QJsonArray scores;
+    for (int i = 0; i < 3; ++i)
+        scores.append(QJsonObject{{"jugador", i}, {"nombre", "x"}, {"malware", 10 - i},
+                                  {"ayuda", 1}, {"legendarias", 0}, {"alto", 0}, {"alto_de", ""},
+                                  {"total", 11 - i}, {"aciertos", 3}});
+    session->handle_message(QJsonObject{{"t", "evento"}, {"tipo", "fin"}, {"motivo", "tiempo"},
+                                        {"puntajes", scores}, {"ganadores", QJsonArray{0}}});
+    session->handle_message(snapshot(1, round, "terminada"));
+    for (int i = 0; i < 60; ++i)
+        draw(); // the panel and rows fade in
+    for (const QString& hidden : qEnvironmentVariable("BENCH_HIDE").split(',', Qt::SkipEmptyParts))
+        if (auto* node = table->find<engine::Control>(hidden))
+            node->hide();
+    report("results confetti", measure(300, [](int) {}));
+    return 0;
+}
