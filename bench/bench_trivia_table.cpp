@@ -2,7 +2,6 @@
 // show that opens the player's own turn (splash, tag and seat pulses, the card dealt from the
 // deck), new turns following each other, and the results with the confetti backdrop.
 #include "client/session.h"
-#include "engine/control.h"
 #include "engine/scene_tree.h"
 #include "ui/game/game_table.h"
 #include "ui/motion.h"
@@ -78,9 +77,6 @@ int main(int argc, char** argv) {
     tree.screen_root()->add_child(table);
     table->set_size(QSizeF(SIZE));
     Motion::reduced = false;
-    for (const QString& hidden : qEnvironmentVariable("BENCH_HIDE").split(',', Qt::SkipEmptyParts))
-        if (auto* node = table->find<engine::Control>(hidden))
-            node->hide();
 
     QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
     const QRectF rect{QPointF(), QSizeF(SIZE)};
@@ -122,9 +118,6 @@ int main(int argc, char** argv) {
     session->handle_message(snapshot(1, round, "terminada"));
     for (int i = 0; i < 60; ++i)
         draw(); // the panel and rows fade in
-    for (const QString& hidden : qEnvironmentVariable("BENCH_HIDE").split(',', Qt::SkipEmptyParts))
-        if (auto* node = table->find<engine::Control>(hidden))
-            node->hide();
     report("results confetti", measure(300, [](int) {}));
     return 0;
 }
