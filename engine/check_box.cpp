@@ -31,6 +31,19 @@ void CheckBox::set_pressed_no_signal(bool on) {
     button()->setChecked(on);
 }
 
+QString CheckBox::_style_sheet() const {
+    if (qobject_cast<SwitchWidget*>(button()))
+        return WidgetHost::_style_sheet();
+    // The box itself stays visible unticked on the dark theme; ticked it fills in.
+    const QColor c = effective_tint().apply(theme_color("font_color"));
+    return QStringLiteral("QCheckBox { %1 }").arg(WidgetHost::_style_sheet()) +
+           QStringLiteral(" QCheckBox::indicator { width: 10px; height: 10px; border: 1px solid %1;"
+                          " background: transparent; }"
+                          " QCheckBox::indicator:checked { background: %1; }"
+                          " QCheckBox::indicator:disabled { border-color: %2; }")
+               .arg(c.name(), QColor(c.red(), c.green(), c.blue(), 110).name(QColor::HexArgb));
+}
+
 bool CheckBox::is_pressed() const {
     return button()->isChecked();
 }

@@ -22,6 +22,7 @@ signals:
 
 protected:
     QString _theme_type() const override { return QStringLiteral("CheckBox"); }
+    QString _style_sheet() const override;
 };
 
 } // namespace engine

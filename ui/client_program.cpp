@@ -13,6 +13,8 @@
 #include "ui/text_floor.h"
 #include "ui/touch_scroll.h"
 
+#include <QDebug>
+
 SessionServices ClientProgram::services() {
     SessionServices s;
     s.set_effects = [](double v) { Palette::set_effects(v); };
@@ -41,6 +43,9 @@ ClientProgram::ClientProgram(Config config) : _config(std::move(config)) {
     _tree.flush();
 
     ScreenRegistry::register_all();
+    // One line per screen change, for the operator and for tests that drive the real program.
+    connect(_screens, &engine::ScreenHost::screen_changed, this,
+            [](const QString& path) { qInfo().noquote() << "pantalla" << path; });
 }
 
 ClientProgram::~ClientProgram() {

@@ -3,6 +3,7 @@
 #include "engine/resource_loader.h"
 #include "ui/game/game_table.h"
 #include "ui/intro/intro.h"
+#include "ui/login/login_screen.h"
 #include "ui/placeholder_screen.h"
 #include "ui/private_rooms/private_rooms.h"
 #include "ui/screens.h"
@@ -22,6 +23,7 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(START, [] { return new Intro(); }, {Intro::LOGO});
     ResourceLoader::register_scene(Screens::GAME, [] { return new GameTable(); });
     ResourceLoader::register_scene(Screens::PRIVATE_ROOMS, [] { return new PrivateRooms(); });
+    ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
 
     for (const QString& path : paths()) {
         if (!ResourceLoader::has_scene(path))

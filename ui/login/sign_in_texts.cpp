@@ -1,0 +1,27 @@
+#include "ui/login/sign_in_texts.h"
+
+#include "engine/tr.h"
+
+namespace {
+
+bool held(const QString& key) {
+    return engine::Tr::t(key) != key;
+}
+
+} // namespace
+
+QString SignInTexts::error(const QString& code, const QString& provider) {
+    const QString apple = QStringLiteral("AUTH_APPLE_") + code;
+    if (provider == QLatin1String("apple") && held(apple))
+        return engine::Tr::t(apple);
+    const QString own = QStringLiteral("AUTH_") + code;
+    if (held(own))
+        return engine::Tr::t(own);
+    return engine::Tr::t(QStringLiteral("AUTH_UNKNOWN"));
+}
+
+QString SignInTexts::server_error(const QString& code) {
+    // A code this client has no text for still reads as a sentence, never as a key.
+    const QString key = QStringLiteral("ERR_") + code.toUpper();
+    return engine::Tr::t(held(key) ? key : QStringLiteral("ERR_DESCONOCIDO"));
+}
