@@ -144,6 +144,8 @@ private slots:
         s.h.advance(0.2);
         s.h.open(); // the socket opens; the server never answers the hello
         s.h.step();
+        ScriptedSocket* intros = s.h.network.current();
+        QVERIFY(intros);
         s.tap();
         s.h.step();
         QCOMPARE(s.intro()->subtitle()->text(), engine::Tr::t("AUTH_RESTORING"));
@@ -152,12 +154,9 @@ private slots:
         QCOMPARE(s.at(), QString(ScreenRegistry::START));
         s.h.advance(0.5);
         QCOMPARE(s.at(), QString(Screens::LOGIN));
+        // The intro's connection was stopped; the sign-in screen starts its own.
+        QCOMPARE(intros->state(), NetClient::Socket::State::Closed);
         QVERIFY(!s.h.session->connection().online);
-        QVERIFY(!s.h.session->is_reconnecting());
-        // A welcome now changes nothing.
-        const int attempts = s.h.network.attempts();
-        s.h.advance(5.0);
-        QCOMPARE(s.h.network.attempts(), attempts);
     }
 };
 

@@ -8,7 +8,8 @@
 #include "engine/rich_label.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
-#include "snapshot_dir.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
 #include "ui/client_program.h"
 #include "ui/components/connection_view.h"
 #include "ui/login/login_form.h"
@@ -62,9 +63,7 @@ struct Stage {
     }
 
     void snapshot(const QString& name) {
-        const QString dir = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        QDir().mkpath(dir);
-        h.tree.grab(host.viewport_size().toSize()).save(dir + "/login_" + name + ".png");
+        QVERIFY(::snapshot("login_" + name, h.tree, host.viewport_size().toSize()));
     }
 };
 

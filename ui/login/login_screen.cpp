@@ -18,7 +18,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/connection_view.h"
 #include "ui/components/icon_glyph.h"
