@@ -1,4 +1,6 @@
 #include "ui/components/netizen_name_dialog.h"
+
+#include "ui/components/field_decor.h"
 #include "net/lobby_rules.h"
 #include "ui/components/modal_layers.h"
 
@@ -190,18 +192,7 @@ engine::Label* NetizenNameDialog::add_counter(engine::LineEdit* field) {
     counter->set_anchors(1, 0, 1, 1);
     counter->set_offsets(-COUNTER_ROOM, 0, -COUNTER_INSET, 0);
 
-    // The field's own boxes, copied, with room on the right for the counter.
-    for (const char* state : {"normal", "focus"}) {
-        engine::StyleRef box = field->theme_stylebox(QString::fromLatin1(state));
-        auto flat = std::dynamic_pointer_cast<engine::StyleBoxFlat>(box);
-        std::shared_ptr<engine::StyleBox> copy =
-            flat  ? std::shared_ptr<engine::StyleBox>(std::make_shared<engine::StyleBoxFlat>(*flat))
-            : box ? std::make_shared<engine::StyleBox>(*box)
-                  : std::make_shared<engine::StyleBox>();
-        copy->content_margins.setRight(
-            std::max<double>(copy->content_margins.right(), COUNTER_ROOM));
-        field->add_stylebox_override(QString::fromLatin1(state), copy);
-    }
+    FieldDecor::reserve(field, 0, COUNTER_ROOM);
 
     QPointer<Label> guard(counter);
     auto show = [guard](const QString& text) {

@@ -23,7 +23,7 @@
 #include "ui/components/connection_view.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/netizen_name_dialog.h"
-#include "ui/login/field_decor.h"
+#include "ui/components/field_decor.h"
 #include "ui/login/login_form.h"
 #include "ui/login/sign_in_texts.h"
 #include "ui/login/web_site.h"

@@ -1,4 +1,4 @@
-#include "ui/login/field_decor.h"
+#include "ui/components/field_decor.h"
 
 #include "engine/button.h"
 #include "engine/line_edit.h"

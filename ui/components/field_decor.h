@@ -7,8 +7,8 @@ class Button;
 class LineEdit;
 } // namespace engine
 
-// The sign-in form's decorations inside its text fields: an icon at the left of a field, and
-// the show-password toggle at the right of the password field.
+// Decorations inside text fields: an icon at the left, the show-password toggle at the right,
+// and the room either takes from the text.
 class FieldDecor {
 public:
     static constexpr int ICON_LEFT = 8;
