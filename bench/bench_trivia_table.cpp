@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -48,15 +49,30 @@ QJsonObject snapshot(int turn, int round, const QString& phase = QStringLiteral(
                        {"jugadores", players}, {"tu_asiento", 0}, {"mesa_mascota", false}};
 }
 
-void report(const char* what, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    const size_t n = ms.size();
-    std::printf("bench_trivia_table: %s 1280x720, %zu frames: mean %.3f ms, median %.3f ms, "
-                "p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
-                what, n, sum / n, ms[n / 2], ms[n * 95 / 100], ms.back());
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Frames {
+    std::vector<double> wall, cpu;
+};
+
+void report(const char* what, Frames f) {
+    const auto line = [what](const char* clock, std::vector<double>& ms) {
+        std::sort(ms.begin(), ms.end());
+        double sum = 0;
+        for (double v : ms)
+            sum += v;
+        const size_t n = ms.size();
+        std::printf("bench_trivia_table: %s 1280x720, %zu frames, %s: mean %.3f ms, median "
+                    "%.3f ms, p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
+                    what, n, clock, sum / n, ms[n / 2], ms[n * 95 / 100], ms.back());
+    };
+    line("wall clock", f.wall);
+    // The frame thread's own CPU time leaves out what other programs on a busy machine take.
+    line("thread CPU", f.cpu);
 }
 } // namespace
 
@@ -87,15 +103,17 @@ int main(int argc, char** argv) {
         tree.render(&p, rect, rect);
     };
     auto measure = [&](int frames, const std::function<void(int)>& before) {
-        std::vector<double> ms;
+        Frames f;
         for (int i = 0; i < frames; ++i) {
             before(i);
             QElapsedTimer t;
+            const double cpu = thread_ms();
             t.start();
             draw();
-            ms.push_back(t.nsecsElapsed() / 1e6);
+            f.wall.push_back(t.nsecsElapsed() / 1e6);
+            f.cpu.push_back(thread_ms() - cpu);
         }
-        return ms;
+        return f;
     };
 
     session->handle_message(snapshot(1, 1));
