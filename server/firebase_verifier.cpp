@@ -20,7 +20,21 @@ QUrl FirebaseVerifier::default_base_url() {
     return QUrl(FirebaseConfig::service_base(QStringLiteral("identitytoolkit.googleapis.com")));
 }
 
+QString FirebaseVerifier::token_project(const QString& id_token) {
+    const QStringList parts = id_token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return {};
+    const QByteArray payload = QByteArray::fromBase64(
+        parts.at(1).toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QJsonValue aud = QJsonDocument::fromJson(payload).object().value(QStringLiteral("aud"));
+    return aud.isString() ? aud.toString() : QString();
+}
+
 void FirebaseVerifier::verify(const QString& id_token, Done done) {
+    if (!_project.isEmpty() && token_project(id_token) != _project) {
+        done({});
+        return;
+    }
     // The key travels percent-encoded so that no character of it can change the request.
     const QUrl url(_base.toString() + QStringLiteral("v1/accounts:lookup?key=") +
                    QString::fromLatin1(QUrl::toPercentEncoding(_api_key)));

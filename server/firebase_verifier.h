@@ -45,6 +45,11 @@ public:
     // else the real service's.
     static QUrl default_base_url();
     void set_base_url(const QUrl& base) { _base = base; }
+    // With a project set, a token issued for any other project (its "aud" claim) is refused
+    // before the service is asked; "" accepts what the key's project accepts.
+    void set_project(const QString& project) { _project = project; }
+    // The "aud" claim of an ID token's payload, "" when it cannot be read.
+    static QString token_project(const QString& id_token);
     int in_flight() const { return _in_flight; }
 
     // Reads a lookup reply body (HTTP 200 already checked).
@@ -52,6 +57,7 @@ public:
 
 private:
     QString _api_key;
+    QString _project;
     QUrl _base;
     QNetworkAccessManager* _net = nullptr;
     int _in_flight = 0;

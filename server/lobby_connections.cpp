@@ -33,9 +33,10 @@ void LobbyServer::_register_connection_handlers(HandlerTable& table) {
     table.insert(QStringLiteral("pedir_estado"), &LobbyServer::_on_state_request);
 }
 
-void LobbyServer::on_connect(int connection) {
+void LobbyServer::on_connect(int connection, const QString& address) {
     Peer peer;
     peer.id = connection;
+    peer.address = address;
     peer.last_seen = peer.connected_at = real_clock();
     _peers.insert_or_assign(connection, std::move(peer));
 }
@@ -257,6 +258,8 @@ void LobbyServer::_check_heartbeats() {
     QList<int> expired;
     for (const auto& [id, peer] : _peers) {
         if (peer.beats && now - peer.last_seen > HEARTBEAT_TIMEOUT)
+            expired.append(id);
+        else if (peer.greeted() && now - peer.last_seen > SILENCE_TIMEOUT)
             expired.append(id);
         else if (!peer.greeted() &&
                  now - peer.connected_at > (peer.verifying ? VERIFY_TIMEOUT : HELLO_TIMEOUT))

@@ -7,6 +7,16 @@
 #include "net/wire.h"
 #include "server/stats_store.h"
 
+namespace {
+const QString TOO_MANY = QStringLiteral("demasiados_mensajes");
+
+QJsonObject repeated_drops(const QString& address, int count) {
+    return {{QStringLiteral("cuenta"), QString()},
+            {QStringLiteral("direccion"), address},
+            {QStringLiteral("repetidos"), count}};
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Dispatch table. Each concern file registers the message types it handles in its own
 // _register_*_handlers function; add a new concern's function to this list.
@@ -46,9 +56,8 @@ void LobbyServer::on_message(int connection, const QJsonValue& message) {
     }
     peer->window_count += 1;
     if (peer->window_count > MESSAGES_PER_SECOND) {
-        _error(connection, QStringLiteral("demasiados_mensajes"));
-        log_incident(QStringLiteral("demasiados_mensajes"),
-                     {{QStringLiteral("cuenta"), peer->greeted() ? peer->identity() : QString()}});
+        _error(connection, TOO_MANY);
+        _note_rate_drop(*peer);
         _drop(connection);
         return;
     }
@@ -73,6 +82,45 @@ void LobbyServer::on_message(int connection, const QJsonValue& message) {
         return;
     }
     (this->*it.value())(connection, record);
+}
+
+void LobbyServer::_note_rate_drop(const Peer& peer) {
+    QJsonObject details{{QStringLiteral("cuenta"), peer.greeted() ? peer.identity() : QString()}};
+    if (peer.address.isEmpty()) {
+        log_incident(TOO_MANY, details);
+        return;
+    }
+    const double now = real_clock();
+    const auto it = _rate_drops.find(peer.address);
+    if (it != _rate_drops.end()) {
+        if (now - it->since < REPEAT_WINDOW) {
+            it->repeated += 1;
+            return;
+        }
+        if (it->repeated > 0)
+            log_incident(TOO_MANY, repeated_drops(it.key(), it->repeated));
+    }
+    details.insert(QStringLiteral("direccion"), peer.address);
+    log_incident(TOO_MANY, details);
+    _rate_drops.insert(peer.address, {now, 0});
+}
+
+void LobbyServer::_report_rate_drops(bool all) {
+    if (_rate_drops.isEmpty())
+        return;
+    const double now = real_clock();
+    if (!all && now - _rate_drops_checked < 1.0)
+        return;
+    _rate_drops_checked = now;
+    for (auto it = _rate_drops.begin(); it != _rate_drops.end();) {
+        if (!all && now - it->since < REPEAT_WINDOW) {
+            ++it;
+            continue;
+        }
+        if (it->repeated > 0)
+            log_incident(TOO_MANY, repeated_drops(it.key(), it->repeated));
+        it = _rate_drops.erase(it);
+    }
 }
 
 void LobbyServer::_error(int connection, const QString& code) {

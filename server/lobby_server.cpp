@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "server/friends_store.h"
+#include "server/incident_file.h"
 #include "server/grants_store.h"
 #include "server/institution_store.h"
 #include "server/minigame_records.h"
@@ -51,7 +52,11 @@ LobbyServer::LobbyServer(const QuestionBank& bank_, Send send_, qint64 random_se
     _wire_plaza(); // lobby_plaza.cpp: blocks, raid rewards, broadcast frames
 }
 
-LobbyServer::~LobbyServer() = default;
+LobbyServer::~LobbyServer() {
+    // Drops still being counted are written rather than lost.
+    if (real_clock)
+        _report_rate_drops(true);
+}
 
 // One frame of lobby work. The order is fixed: the lobby clock first, so every step below sees
 // this frame's time; connection limits before anything that could send to a dead connection;
@@ -60,8 +65,9 @@ LobbyServer::~LobbyServer() = default;
 void LobbyServer::tick(double delta) {
     // The lobby clock.
     _clock += delta;
-    // Heartbeat and hello limits.
+    // Heartbeat, silence and hello limits, and the rate-limit drops counted per address.
     _check_heartbeats();
+    _report_rate_drops(false);
     // Calendar events.
     _check_events();
     // The plaza hub, on the lobby clock and the Unix time.
@@ -133,24 +139,8 @@ void LobbyServer::log_incident(const QString& kind, const QJsonObject& details) 
         incidents.removeFirst();
     if (incidents_path.isEmpty())
         return;
-    QFile file(incidents_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const QString date = entry.value(QStringLiteral("fecha")).toString();
+    if (!IncidentFile::append(incidents_path, IncidentFile::line(kind, details, date),
+                              incidents_max_bytes, date))
         qWarning("LobbyServer: no se pudo escribir %s", qUtf8Printable(incidents_path));
-        return;
-    }
-    // The details first, then "tipo" and "fecha", as the operators' tools read the lines.
-    QByteArray line = "{";
-    auto append = [&line](const QString& key, const QJsonValue& value) {
-        QByteArray pair = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Compact);
-        if (line.size() > 1)
-            line += ',';
-        line += pair.mid(1, pair.size() - 2);
-    };
-    for (auto it = details.begin(); it != details.end(); ++it)
-        if (it.key() != QStringLiteral("tipo") && it.key() != QStringLiteral("fecha"))
-            append(it.key(), it.value());
-    append(QStringLiteral("tipo"), kind);
-    append(QStringLiteral("fecha"), entry.value(QStringLiteral("fecha")));
-    line += "}\n";
-    file.write(line);
 }

@@ -61,6 +61,13 @@ public:
     static constexpr double ACTION_ONLY_PAUSE = 2.0;
     static constexpr double HEARTBEAT_TIMEOUT = 15.0;
     static constexpr double HELLO_TIMEOUT = 10.0;
+    // A greeted connection that sends nothing at all (its client beats every 5 s) for this long
+    // is dropped like one that never said hello, so silent accounts cannot hold every slot.
+    static constexpr double SILENCE_TIMEOUT = 60.0;
+    // Rate-limit drops from one address within this long after the one written are counted
+    // and written as one line when it ends.
+    static constexpr double REPEAT_WINDOW = 60.0;
+    static constexpr qint64 INCIDENTS_MAX_BYTES = 10 * 1024 * 1024;
     static constexpr double VERIFY_TIMEOUT = 30.0;
     static constexpr int MAX_FAILED_HELLOS = 3;
     static constexpr int MESSAGES_PER_SECOND = 30;
@@ -138,6 +145,8 @@ public:
         bool asked_map = false;
         QHash<QString, QString> recent;
         QString event;
+        // Where the connection comes from, as the transport names it ("" when it does not).
+        QString address;
 
         bool greeted() const { return !token.isEmpty(); }
         // The account key: the sign-in uid, or the player id where there is none (practice).
@@ -200,7 +209,7 @@ public:
     LobbyServer& operator=(const LobbyServer&) = delete;
 
     // ---- entry points for the transport ----
-    void on_connect(int connection);
+    void on_connect(int connection, const QString& address = QString());
     void on_message(int connection, const QJsonValue& message);
     void on_disconnect(int connection);
     void tick(double delta);
@@ -228,6 +237,8 @@ public:
     Clock real_clock;
     Clock event_clock;
     QString incidents_path;
+    // The incidents file's size limit (see IncidentFile); 0: none.
+    qint64 incidents_max_bytes = INCIDENTS_MAX_BYTES;
     double loading_seconds = 0.0;
     double public_wait_seconds = 0.0;
     QList<QJsonObject> incidents;
@@ -296,6 +307,11 @@ private:
     // Closes the connection through `close` when set, then runs on_disconnect for it.
     void _drop(int connection);
     void _check_heartbeats();
+    // The incident of a rate-limit drop: written for the first drop from an address, counted
+    // for the next ones within REPEAT_WINDOW (lobby_protocol.cpp).
+    void _note_rate_drop(const Peer& peer);
+    // Writes the count of each window that has ended (every window when `all`).
+    void _report_rate_drops(bool all);
 
     // ---- profile (lobby_profile.cpp) ----
     QJsonObject _profile(const QString& identity) const;
@@ -563,6 +579,12 @@ private:
     QStringList _events;
     double _events_checked = -1.0;
     QHash<QString, QJsonObject> _finished;
+    struct RateDrops {
+        double since = 0.0;
+        int repeated = 0;
+    };
+    QHash<QString, RateDrops> _rate_drops;
+    double _rate_drops_checked = -1000.0;
     // Deferred callbacks hold a weak copy and do nothing once the lobby is gone.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

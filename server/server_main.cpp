@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
@@ -45,6 +46,18 @@ void print_err(const QString& text) {
     std::fflush(stderr);
 }
 
+// The Auth emulator takes unsigned tokens for any account: fine for tests, never for players.
+QString emulator_host() {
+    return qEnvironmentVariable("FIREBASE_AUTH_EMULATOR_HOST").trimmed();
+}
+
+QString emulator_warning(const QString& host) {
+    return QStringLiteral("ATENCIÓN: el inicio de sesión usa el emulador de Firebase Auth (%1), "
+                          "que acepta cualquier cuenta sin comprobarla. Solo para pruebas: no "
+                          "abra este servidor a jugadores reales.")
+        .arg(host);
+}
+
 } // namespace
 
 ServerMain::Options ServerMain::parse_options(const QStringList& arguments, const QString& dir) {
@@ -66,33 +79,39 @@ ServerMain::Options ServerMain::parse_options(const QStringList& arguments, cons
     if (separator >= 0)
         own = own.mid(separator + 1);
 
+    o.firebase_key = qEnvironmentVariable("ZENTAVO_FIREBASE_API_KEY").trimmed();
+    o.firebase_project = qEnvironmentVariable("ZENTAVO_FIREBASE_PROJECT").trimmed();
+
     QString port_text;
     bool port_given = false;
-    const std::pair<const char*, QString*> paths[] = {
+    const std::pair<const char*, QString*> texts[] = {
         {"--datos=", &o.datos},         {"--amigos=", &o.amigos},
         {"--instituciones=", &o.instituciones}, {"--incidentes=", &o.incidentes},
         {"--salas=", &o.salas},         {"--avisos=", &o.avisos},
         {"--sanciones=", &o.sanciones}, {"--entregas=", &o.entregas},
-        {"--minijuegos=", &o.minijuegos}};
+        {"--minijuegos=", &o.minijuegos}, {"--direccion=", &o.address},
+        {"--clave-firebase=", &o.firebase_key}, {"--proyecto-firebase=", &o.firebase_project},
+        {"--puerto=", &port_text}};
+    QHash<QString, QString> limit_texts;
+    const std::pair<const char*, int*> limits[] = {{"--max-conexiones=", &o.max_connections},
+                                                   {"--max-por-direccion=", &o.max_per_address},
+                                                   {"--incidentes-max-kb=", &o.incidents_max_kb}};
     for (const QString& arg : std::as_const(own)) {
         // The value is everything after the first "=", so paths may hold "=" themselves.
         const QString value = arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
-        if (arg.startsWith(QStringLiteral("--puerto="))) {
-            port_text = value;
-            port_given = true;
-            continue;
-        }
-        if (arg.startsWith(QStringLiteral("--direccion="))) {
-            o.address = value;
-            continue;
-        }
-        for (const auto& [prefix, target] : paths) {
+        port_given = port_given || arg.startsWith(QStringLiteral("--puerto="));
+        for (const auto& [prefix, target] : texts) {
             if (arg.startsWith(QLatin1StringView(prefix))) {
                 *target = value;
                 break;
             }
         }
+        for (const auto& [prefix, target] : limits)
+            if (arg.startsWith(QLatin1StringView(prefix)))
+                limit_texts.insert(QString::fromLatin1(prefix), value);
     }
+    o.firebase_key = o.firebase_key.trimmed();
+    o.firebase_project = o.firebase_project.trimmed();
     if (port_given) {
         bool ok = false;
         const int port = port_text.trimmed().toInt(&ok);
@@ -102,6 +121,19 @@ ServerMain::Options ServerMain::parse_options(const QStringList& arguments, cons
                           .arg(port_text);
         else
             o.port = port;
+    }
+    for (const auto& [prefix, target] : limits) {
+        const QString name = QString::fromLatin1(prefix);
+        if (!limit_texts.contains(name) || !o.error.isEmpty())
+            continue;
+        bool ok = false;
+        const int value = limit_texts.value(name).trimmed().toInt(&ok);
+        if (ok && value >= 1)
+            *target = value;
+        else
+            o.error = QStringLiteral("%1 «%2» no es un número entero mayor que 0; el servidor no "
+                                     "arranca.")
+                          .arg(name.chopped(1), limit_texts.value(name));
     }
     return o;
 }
@@ -171,13 +203,17 @@ void ServerMain::_start() {
         _fail(text);
         return;
     }
-    // The sign-in key.
-    const QString key = FirebaseConfig::api_key();
+    // The sign-in key: the option or the environment, else the packaged file.
+    const QString key =
+        _options.firebase_key.isEmpty() ? FirebaseConfig::api_key() : _options.firebase_key;
     if (key.isEmpty()) {
         _fail(QStringLiteral("Falta la clave de Firebase en config/firebase.json; el servidor no "
                              "arranca (guía: docs/firebase.md)."));
         return;
     }
+    const QString emulator = emulator_host();
+    if (!emulator.isEmpty())
+        print_err(emulator_warning(emulator));
     // Storage.
     const QString url = NeonDatabase::database_url();
     if (url.isEmpty()) {
@@ -224,8 +260,11 @@ void ServerMain::_on_tables(std::optional<QHash<QString, Database::Table>> table
 void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     // The sign-in verifier.
     _verifier = new FirebaseVerifier(key, this);
+    _verifier->set_project(_options.firebase_project);
     // The listener and its lobby.
     _ws = new WsServer(this);
+    _ws->set_max_connections(_options.max_connections);
+    _ws->set_max_per_address(_options.max_per_address);
     FirebaseVerifier* verifier = _verifier;
     const int error = _ws->start(
         bank, _options.port, _options.address, -1,
@@ -249,6 +288,7 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     lobby->grants = _grants;
     lobby->records = _records;
     lobby->incidents_path = _options.incidentes;
+    lobby->incidents_max_bytes = qint64(_options.incidents_max_kb) * 1024;
     // Loading limit and public wait.
     lobby->loading_seconds = LobbyServer::LOADING_MAX;
     lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
@@ -261,8 +301,13 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     // Matches an earlier run left open are annulled; their players hear at the next welcome.
     lobby->recover_interrupted();
     // The banner.
-    std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)\n",
-                _options.address.toUtf8().constData(), _ws->port(), Protocol::VERSION);
+    const QString emulator = emulator_host();
+    std::printf("Servidor Zentavo escuchando en ws://%s:%d (protocolo %d)%s\n",
+                _options.address.toUtf8().constData(), _ws->port(), Protocol::VERSION,
+                emulator.isEmpty() ? "" : " -- INICIO DE SESIÓN DE PRUEBA (emulador)");
+    std::fflush(stdout);
+    if (!emulator.isEmpty())
+        std::printf("%s\n", emulator_warning(emulator).toUtf8().constData());
     std::fflush(stdout);
 }
 

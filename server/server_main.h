@@ -45,6 +45,13 @@ public:
         QString address = QStringLiteral("*");
         QString datos, amigos, instituciones, incidentes, salas, avisos, sanciones, entregas,
             minijuegos, reportes;
+        int max_connections = 1000;
+        // Connections from one address that are not players yet (see WsServer).
+        int max_per_address = 50;
+        // Past this size the incidents log is moved aside and a new one begun.
+        int incidents_max_kb = 10240;
+        // Sign-in settings that win over the packaged config/firebase.json; "" when not given.
+        QString firebase_key, firebase_project;
         // Empty when the options are usable; else the fatal message.
         QString error;
     };
@@ -52,7 +59,9 @@ public:
     // Reads the program's own arguments (those after "--" when present, else all but the
     // program name). Each option is matched by prefix; its value is everything after the first
     // "="; a later occurrence wins; unknown arguments are ignored. Default files lie in
-    // `data_dir`. A port that is not a whole number from 0 to 65535 is an error.
+    // `data_dir`. A port that is not a whole number from 0 to 65535 is an error, and so is a
+    // limit that is not a whole number of at least 1. The sign-in key and project come from
+    // their option, else from ZENTAVO_FIREBASE_API_KEY / ZENTAVO_FIREBASE_PROJECT.
     static Options parse_options(const QStringList& arguments, const QString& data_dir);
     // The per-user data directory (created when missing).
     static QString data_dir();

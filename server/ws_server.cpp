@@ -6,47 +6,10 @@
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
-#include <QtEndian>
 
 #include "core/question_bank.h"
+#include "server/ws_guarded_socket.h"
 
-namespace {
-
-// Qt closes an oversized frame or message itself (code 1009) with its own English reason. The
-// players' clients expect ours, so the socket rewrites any 1009 close frame on its way out.
-class GuardedSocket : public QTcpSocket {
-public:
-    using QTcpSocket::QTcpSocket;
-
-protected:
-    qint64 writeData(const char* data, qint64 size) override {
-        if (is_too_big_close(data, size)) {
-            const QByteArray reason = WsServer::TOO_BIG_REASON.toUtf8();
-            QByteArray frame;
-            frame.append(char(0x88));
-            frame.append(char(2 + reason.size()));
-            frame.append(char(0x03));
-            frame.append(char(0xF1));
-            frame.append(reason);
-            const qint64 written = QTcpSocket::writeData(frame.constData(), frame.size());
-            return written < 0 ? written : size;
-        }
-        return QTcpSocket::writeData(data, size);
-    }
-
-private:
-    // A whole unmasked close frame whose code is 1009.
-    static bool is_too_big_close(const char* data, qint64 size) {
-        if (size < 4 || quint8(data[0]) != 0x88)
-            return false;
-        const quint8 length = quint8(data[1]);
-        if ((length & 0x80) != 0 || length > 125 || size != 2 + qint64(length))
-            return false;
-        return qFromBigEndian<quint16>(data + 2) == 1009;
-    }
-};
-
-} // namespace
 
 class WsServer::Listener : public QTcpServer {
 public:
@@ -109,6 +72,9 @@ void WsServer::stop() {
         socket->deleteLater();
     }
     _open.clear();
+    _tcp_of.clear();
+    _address_of.clear();
+    _open_by_address.clear();
     for (const Pending& entry : std::as_const(_pending)) {
         if (entry.socket) {
             entry.socket->abort();
@@ -116,19 +82,26 @@ void WsServer::stop() {
         }
     }
     _pending.clear();
+    _pending_by_address.clear();
     if (_listener->isListening())
         _listener->close();
 }
 
 void WsServer::_accept(qintptr descriptor) {
-    auto* socket = new GuardedSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
+    auto* socket = new WsGuardedSocket(MAX_OUTBOUND, this);
+    // The socket still reads the network into its buffer; "unbuffered" only stops the device
+    // layer from pulling the checked bytes back into that buffer in chunks (see WsGuardedSocket).
+    if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
+                                     QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         delete socket;
         return;
     }
     // Handshakes in progress count against the limit too, so a flood of half-open
-    // connections cannot crowd out the players.
-    if (connection_count() + pending_count() >= _max_connections) {
+    // connections cannot crowd out the players; and one address may only hold a few of the
+    // connections that are not players yet, so a flood from one place leaves room for others.
+    const QString address = source_of(socket->peerAddress());
+    if (connection_count() + pending_count() >= _max_connections ||
+        _not_signed_in_from(address) >= _max_per_address) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -137,8 +110,61 @@ void WsServer::_accept(qintptr descriptor) {
     // Small frames go out at once: with Nagle's algorithm a relayed move could wait for the
     // client's delayed acknowledgement (about 40 ms).
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    _pending.append({socket, 0.0});
+    QPointer<WsGuardedSocket> guarded(socket);
+    socket->on_overflow = [guarded]() {
+        if (guarded)
+            guarded->abort();
+    };
+    socket->on_unmasked = [this, guarded]() { _on_unmasked(guarded); };
+    _pending.append({socket, 0.0, address});
+    _pending_by_address[address] += 1;
     _ws->handleConnection(socket);
+}
+
+QString WsServer::source_of(const QHostAddress& address) {
+    bool is_v4 = false;
+    const quint32 v4 = address.toIPv4Address(&is_v4);
+    if (is_v4)
+        return QHostAddress(v4).toString();
+    Q_IPV6ADDR bytes = address.toIPv6Address();
+    for (int i = 8; i < 16; ++i)
+        bytes[i] = 0;
+    return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
+int WsServer::_not_signed_in_from(const QString& address) const {
+    int count = _pending_by_address.value(address);
+    const auto it = _open_by_address.constFind(address);
+    if (it == _open_by_address.constEnd())
+        return count;
+    for (int number : it.value()) {
+        const LobbyServer::Peer* peer = _lobby->peer(number);
+        count += peer == nullptr || !peer->greeted() ? 1 : 0;
+    }
+    return count;
+}
+
+void WsServer::_forget_pending(qsizetype index) {
+    const QString address = _pending.at(index).address;
+    if (--_pending_by_address[address] <= 0)
+        _pending_by_address.remove(address);
+    _pending.removeAt(index);
+}
+
+void WsServer::_on_unmasked(QTcpSocket* tcp) {
+    if (tcp == nullptr)
+        return;
+    for (auto it = _open.cbegin(); it != _open.cend(); ++it) {
+        if (_tcp_of.value(it.key()) == tcp) {
+            // The protocol's answer to a client frame without a mask: 1002, then the stream ends
+            // once the close frame is out (we read nothing more from this client).
+            it.value()->close(QWebSocketProtocol::CloseCodeProtocolError,
+                              QStringLiteral("trama sin máscara"));
+            tcp->disconnectFromHost();
+            return;
+        }
+    }
+    tcp->abort();
 }
 
 void WsServer::_on_handshake_done() {
@@ -148,17 +174,19 @@ void WsServer::_on_handshake_done() {
             break;
         // Find the handshake this socket came from (one TCP connection per peer address and
         // port) and retire its entry.
-        bool found = false;
+        QTcpSocket* tcp = nullptr;
+        QString address;
         for (qsizetype i = 0; i < _pending.size(); ++i) {
-            const QTcpSocket* tcp = _pending[i].socket;
-            if (tcp != nullptr && tcp->peerPort() == socket->peerPort() &&
-                tcp->peerAddress() == socket->peerAddress()) {
-                _pending.removeAt(i);
-                found = true;
+            QTcpSocket* candidate = _pending[i].socket;
+            if (candidate != nullptr && candidate->peerPort() == socket->peerPort() &&
+                candidate->peerAddress() == socket->peerAddress()) {
+                tcp = candidate;
+                address = _pending[i].address;
+                _forget_pending(i);
                 break;
             }
         }
-        if (!found || !_listener->isListening()) {
+        if (tcp == nullptr || !_listener->isListening()) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -167,14 +195,18 @@ void WsServer::_on_handshake_done() {
         socket->setMaxAllowedIncomingFrameSize(MAX_MESSAGE);
         socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE);
         socket->setReadBufferSize(INBOUND_BUFFER);
+        static_cast<WsGuardedSocket*>(tcp)->begin_frames();
         const int number = _next_number++;
         _open.insert(number, socket);
+        _tcp_of.insert(number, tcp);
+        _address_of.insert(number, address);
+        _open_by_address[address].insert(number);
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, number](const QString& text) { _on_text(number, text); });
         connect(socket, &QWebSocket::binaryMessageReceived, this,
                 [this, number](const QByteArray& data) { _on_text(number, QString::fromUtf8(data)); });
         connect(socket, &QWebSocket::disconnected, this, [this, number]() { _on_closed(number); });
-        _lobby->on_connect(number);
+        _lobby->on_connect(number, address);
     }
 }
 
@@ -195,8 +227,20 @@ void WsServer::_on_text(int number, const QString& text) {
     _lobby->on_message(number, value);
 }
 
-void WsServer::_on_closed(int number) {
+void WsServer::_forget_open(int number) {
     _overflowing.remove(number);
+    _tcp_of.remove(number);
+    const QString address = _address_of.take(number);
+    const auto it = _open_by_address.find(address);
+    if (it != _open_by_address.end()) {
+        it.value().remove(number);
+        if (it.value().isEmpty())
+            _open_by_address.erase(it);
+    }
+}
+
+void WsServer::_on_closed(int number) {
+    _forget_open(number);
     QWebSocket* socket = _open.take(number);
     if (socket == nullptr)
         return;
@@ -225,7 +269,7 @@ void WsServer::_send_text(int number, const QString& text) {
 }
 
 void WsServer::_close(int number) {
-    _overflowing.remove(number);
+    _forget_open(number);
     QWebSocket* socket = _open.take(number);
     if (socket == nullptr)
         return;
@@ -248,7 +292,7 @@ void WsServer::frame(double delta) {
                 socket->abort();
                 socket->deleteLater();
             }
-            _pending.removeAt(i);
+            _forget_pending(i);
         }
     }
     _lobby->tick(delta);

@@ -15,6 +15,7 @@
 #include "net/protocol.h"
 #include "server/lobby_server.h"
 
+class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
@@ -36,9 +37,14 @@ public:
     static constexpr int MAX_CONNECTIONS = 1000;
     static constexpr double HANDSHAKE_TIMEOUT = 5.0;
     static constexpr qint64 INBOUND_BUFFER = 8 * MAX_MESSAGE;
-    // Unsent bytes a connection may hold back; past it the client is too far behind to catch
-    // up and is disconnected (the lobby hears of it as a drop).
+    // Unsent bytes a connection may hold back, whoever queued them (our messages, Qt's pongs and
+    // close frames); past it the client is too far behind to catch up and is disconnected (the
+    // lobby hears of it as a drop).
     static constexpr qint64 MAX_OUTBOUND = 1 << 20;
+    // Connections from one address that are not players yet (handshake in progress, or open
+    // without a greeting): enough for a school behind one address signing in at once, few
+    // enough that one address can never take every slot.
+    static constexpr int MAX_PER_ADDRESS = 50;
     static constexpr int FRAME_MS = 16;
     static inline const QString TOO_BIG_REASON = QStringLiteral("mensaje demasiado grande");
 
@@ -65,14 +71,25 @@ public:
     LobbyServer* lobby() const { return _lobby.get(); }
     // Lowered by tests; MAX_CONNECTIONS otherwise.
     void set_max_connections(int n) { _max_connections = n; }
+    void set_max_per_address(int n) { _max_per_address = n; }
+    // The client's source ("" for an unknown number): see source_of.
+    QString address_of(int number) const { return _address_of.value(number); }
+    // What one place is counted as: an IPv4 address (mapped ones included), or the /64 network
+    // of an IPv6 address, the block one home or school is handed.
+    static QString source_of(const QHostAddress& address);
 
 private:
     struct Pending {
         QPointer<QTcpSocket> socket;
         double age = 0.0;
+        QString address;
     };
 
     void _accept(qintptr descriptor);
+    int _not_signed_in_from(const QString& address) const;
+    void _forget_pending(qsizetype index);
+    void _forget_open(int number);
+    void _on_unmasked(QTcpSocket* tcp);
     void _on_handshake_done();
     void _on_text(int number, const QString& text);
     void _on_closed(int number);
@@ -87,8 +104,13 @@ private:
     std::unique_ptr<LobbyServer> _lobby;
     int _port = 0;
     int _max_connections = MAX_CONNECTIONS;
+    int _max_per_address = MAX_PER_ADDRESS;
     QList<Pending> _pending;
+    QHash<QString, int> _pending_by_address;
     QMap<int, QWebSocket*> _open;
+    QHash<int, QTcpSocket*> _tcp_of;
+    QHash<int, QString> _address_of;
+    QHash<QString, QSet<int>> _open_by_address;
     QSet<int> _overflowing;
     int _next_number = 1;
     QTimer _frame_timer;

@@ -53,6 +53,8 @@ private slots:
     void unreachable_service_fails();
     void request_that_cannot_start_answers_at_once();
     void base_url_follows_the_emulator_setting();
+    void project_data();
+    void project();
 };
 
 void TestFirebaseVerifier::replies_data() {
@@ -160,6 +162,45 @@ void TestFirebaseVerifier::base_url_follows_the_emulator_setting() {
     QCOMPARE(FirebaseVerifier::default_base_url(), QUrl("https://identitytoolkit.googleapis.com/"));
     if (!saved.isEmpty())
         qputenv("FIREBASE_AUTH_EMULATOR_HOST", saved);
+}
+
+namespace {
+QString jwt(const QByteArray& payload) {
+    const auto enc = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+    return QString::fromLatin1(QByteArray(R"({"alg":"none"})").toBase64(enc) + "." +
+                               payload.toBase64(enc) + ".");
+}
+} // namespace
+
+void TestFirebaseVerifier::project_data() {
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("asked"); // whether the service was asked at all
+    QTest::newRow("no project set") << "" << jwt(R"({"aud":"otro"})") << true;
+    QTest::newRow("same project") << "zentavo" << jwt(R"({"aud":"zentavo"})") << true;
+    QTest::newRow("other project") << "zentavo" << jwt(R"({"aud":"otro"})") << false;
+    QTest::newRow("no audience") << "zentavo" << jwt(R"({"sub":"u1"})") << false;
+    QTest::newRow("not a token") << "zentavo" << "tok" << false;
+    QTest::newRow("audience not text") << "zentavo" << jwt(R"({"aud":["zentavo"]})") << false;
+}
+
+void TestFirebaseVerifier::project() {
+    QFETCH(QString, project);
+    QFETCH(QString, token);
+    QFETCH(bool, asked);
+    FakeLookup fake(200, R"({"users":[{"localId":"u1"}]})");
+    FirebaseVerifier verifier("clave");
+    verifier.set_base_url(fake.base());
+    verifier.set_project(project);
+    int calls = 0;
+    bool ok = false;
+    verifier.verify(token, [&](const FirebaseVerifier::VerifyResult& r) {
+        ++calls;
+        ok = r.ok;
+    });
+    QTRY_COMPARE(calls, 1);
+    QCOMPARE(ok, asked);
+    QCOMPARE(!fake.request().isEmpty(), asked);
 }
 
 QTEST_GUILESS_MAIN(TestFirebaseVerifier)

@@ -12,7 +12,7 @@ private slots:
     void accounts();
 
 private:
-    static FirebaseVerifier::VerifyResult lookup(const QString& token);
+    static FirebaseVerifier::VerifyResult lookup(const QString& token, const QString& project = {});
 };
 
 void TestFirebaseVerifierLive::initTestCase() {
@@ -20,8 +20,10 @@ void TestFirebaseVerifierLive::initTestCase() {
              "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh (tools/services.sh)");
 }
 
-FirebaseVerifier::VerifyResult TestFirebaseVerifierLive::lookup(const QString& token) {
+FirebaseVerifier::VerifyResult TestFirebaseVerifierLive::lookup(const QString& token,
+                                                               const QString& project) {
     FirebaseVerifier verifier("zentavo-emulator-placeholder");
+    verifier.set_project(project);
     std::optional<FirebaseVerifier::VerifyResult> got;
     verifier.verify(token, [&](const FirebaseVerifier::VerifyResult& r) { got = r; });
     if (!QTest::qWaitFor([&] { return got.has_value(); }, 15000))
@@ -37,6 +39,9 @@ void TestFirebaseVerifierLive::accounts() {
     QCOMPARE(r.uid, email->uid);
     QCOMPARE(r.nombre, QString("Ana"));
     QVERIFY(!r.nombre_real);
+    // The emulator's tokens name the project it runs as (tools/services.sh).
+    QVERIFY(lookup(email->id_token, "demo-zentavo").ok);
+    QVERIFY(!lookup(email->id_token, "zentavo-otro").ok);
 
     const auto google = auth_emulator::sign_in_google("verg", "Ana Real");
     QVERIFY(google);

@@ -311,10 +311,11 @@ void TestLobbyConnections::greeting_messages_in_order() {
 
 void TestLobbyConnections::heartbeat_and_hello_limits() {
     LobbyHarness h(true);
-    for (int c : {1, 2, 3, 4})
+    for (int c : {1, 2, 3, 4, 5})
         h.connect(c);
-    // 1: greeted, beats once then goes silent. 2: greeted, never beats.
-    for (int c : {1, 2}) {
+    // 1: greeted, beats once then goes silent. 2: greeted, never says anything again.
+    // 5: greeted, never beats but asks for something now and then.
+    for (int c : {1, 2, 5}) {
         h.hello_token(c, "t");
         h.answer_verify(true, QStringLiteral("uid-%1").arg(c), "Ana");
     }
@@ -330,8 +331,16 @@ void TestLobbyConnections::heartbeat_and_hello_limits() {
     QVERIFY(h.known(2));
     h.advance(15.0);
     QVERIFY(!h.known(3));
-    h.advance(100.0);
-    QVERIFY(h.known(2)); // a greeted connection that never beats is never dropped for silence
+    h.send(5, {{"t", "carrera"}});
+    // A greeted connection that says nothing at all for 60 s is dropped like an ungreeted one.
+    h.advance(LobbyServer::SILENCE_TIMEOUT - 30.25 - 0.25);
+    QVERIFY(h.known(2));
+    h.advance(0.5);
+    QVERIFY(!h.known(2));
+    QVERIFY(h.closed(2));
+    QVERIFY(h.known(5)); // its last message was 30 s ago
+    h.advance(30.5);
+    QVERIFY(!h.known(5));
 }
 
 void TestLobbyConnections::crash_report_logged_once() {

@@ -20,6 +20,9 @@ private slots:
     void unknown_connection_is_ignored();
     void career_arm();
     void incidents_log_keeps_order_and_bound();
+    void repeated_drops_from_one_address_make_one_line();
+    void drops_counted_when_the_lobby_ends_are_written();
+    void incidents_file_rotates_at_its_limit();
 };
 
 void TestLobbyProtocol::thirty_first_message_in_a_window_drops() {
@@ -138,6 +141,90 @@ void TestLobbyProtocol::incidents_log_keeps_order_and_bound() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no se pudo escribir"));
     h->log_incident("otra");
     QCOMPARE(h->incidents.last().value("tipo").toString(), QString("otra"));
+}
+
+namespace {
+// Connects and floods one connection past the rate limit.
+void flood(LobbyHarness& h, int connection, const QString& address) {
+    h->on_connect(connection, address);
+    for (int i = 0; i <= LobbyServer::MESSAGES_PER_SECOND; ++i)
+        h.send(connection, {{"t", "latido"}});
+}
+
+QList<QJsonObject> file_lines(const QString& path) {
+    QFile file(path);
+    QList<QJsonObject> out;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                out.append(QJsonDocument::fromJson(line).object());
+    return out;
+}
+} // namespace
+
+// A storm of rate-limit drops: the first from each address is written at once, the rest of its
+// window as one counted line when the window ends; another address has its own window.
+void TestLobbyProtocol::repeated_drops_from_one_address_make_one_line() {
+    QTemporaryDir dir;
+    LobbyHarness h;
+    h->incidents_path = dir.filePath("incidentes.log");
+    for (int c = 1; c <= 40; ++c)
+        flood(h, c, "10.0.0.1");
+    flood(h, 41, "10.0.0.2");
+    QVERIFY(!h.known(40) && !h.known(41));
+    QList<QJsonObject> lines = file_lines(h->incidents_path);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).value("direccion").toString(), QString("10.0.0.1"));
+    QCOMPARE(lines.at(0).value("tipo").toString(), QString("demasiados_mensajes"));
+    QVERIFY(!lines.at(0).contains("repetidos"));
+    QCOMPARE(lines.at(1).value("direccion").toString(), QString("10.0.0.2"));
+    h.advance(LobbyServer::REPEAT_WINDOW - 1.0);
+    QCOMPARE(file_lines(h->incidents_path).size(), 2);
+    h.advance(1.5);
+    lines = file_lines(h->incidents_path);
+    // 10.0.0.2 dropped once only: nothing more to say for it.
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(2).value("direccion").toString(), QString("10.0.0.1"));
+    QCOMPARE(lines.at(2).value("repetidos").toInt(), 39);
+    QCOMPARE(lines.at(2).value("tipo").toString(), QString("demasiados_mensajes"));
+    // A new window: its first drop is written at once again.
+    flood(h, 42, "10.0.0.1");
+    flood(h, 43, "10.0.0.1");
+    QCOMPARE(file_lines(h->incidents_path).size(), 4);
+}
+
+void TestLobbyProtocol::drops_counted_when_the_lobby_ends_are_written() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("incidentes.log");
+    {
+        LobbyHarness h;
+        h->incidents_path = path;
+        flood(h, 1, "10.0.0.1");
+        flood(h, 2, "10.0.0.1");
+        QCOMPARE(file_lines(path).size(), 1);
+    }
+    const QList<QJsonObject> lines = file_lines(path);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.last().value("repetidos").toInt(), 1);
+}
+
+void TestLobbyProtocol::incidents_file_rotates_at_its_limit() {
+    QTemporaryDir dir;
+    LobbyHarness h;
+    h->incidents_path = dir.filePath("incidentes.log");
+    h->incidents_max_bytes = 1000;
+    for (int i = 0; i < 100; ++i)
+        h->log_incident("prueba", {{"n", i}});
+    QFile file(h->incidents_path);
+    QVERIFY(file.size() <= 1000);
+    QVERIFY(QFile(h->incidents_path + ".1").size() <= 1000);
+    const QList<QJsonObject> lines = file_lines(h->incidents_path);
+    QCOMPARE(lines.first().value("tipo").toString(), QString("registro_rotado"));
+    QCOMPARE(lines.first().value("anterior").toString(), QString("incidentes.log.1"));
+    // Nothing is lost between the two files but what an earlier rotation replaced.
+    QCOMPARE(lines.last().value("n").toInt(), 99);
+    const QList<QJsonObject> older = file_lines(h->incidents_path + ".1");
+    QCOMPARE(older.last().value("n").toInt(), lines.at(1).value("n").toInt() - 1);
 }
 
 QTEST_GUILESS_MAIN(TestLobbyProtocol)

@@ -2,13 +2,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "net/protocol.h"
 #include "server/lobby_server.h"
 #include "server/server_main.h"
 #include "server/ws_server.h"
 #include "server/support/server_process.h"
+#include "server/support/ws_test_client.h"
 
 class TestServerMain : public QObject {
     Q_OBJECT
@@ -20,6 +24,14 @@ private slots:
     void bad_port_data();
     void bad_port();
     void bad_port_stops_the_process();
+    void limits_and_sign_in_data();
+    void limits_and_sign_in();
+    void bad_limit_data();
+    void bad_limit();
+    void sign_in_key_reaches_the_service_data();
+    void sign_in_key_reaches_the_service();
+    void real_sign_in_starts_quietly();
+    // Last: its shutdown ends the application's event loop, so later waits would not run.
     void start_up_notices_and_reload();
 };
 
@@ -139,6 +151,153 @@ void TestServerMain::start_up_notices_and_reload() {
     QVERIFY(!lobby->table_pet);
     main.shutdown();
     QCOMPARE(main.listener()->connection_count(), 0);
+}
+
+namespace {
+
+// Sets an environment setting for one scope ("" leaves it unset).
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value) : _name(name), _saved(qgetenv(name)) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv() {
+        if (_saved.isEmpty())
+            qunsetenv(_name);
+        else
+            qputenv(_name, _saved);
+    }
+
+private:
+    const char* _name;
+    QByteArray _saved;
+};
+
+// Stands in for the sign-in service: keeps the first request line it is sent and answers with
+// no account.
+class LookupRecorder : public QObject {
+public:
+    LookupRecorder() {
+        _server.listen(QHostAddress::LocalHost, 0);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* s = _server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                const QByteArray got = s->readAll();
+                if (_first_line.isEmpty())
+                    _first_line = got.left(got.indexOf("\r\n"));
+                s->write("HTTP/1.1 400 X\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+                s->disconnectFromHost();
+            });
+        });
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(_server.serverPort()); }
+    QByteArray first_line() const { return _first_line; }
+
+private:
+    QTcpServer _server;
+    QByteArray _first_line;
+};
+
+} // namespace
+
+void TestServerMain::limits_and_sign_in_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("env_key");
+    QTest::addColumn<QString>("env_project");
+    QTest::addColumn<int>("connections");
+    QTest::addColumn<int>("per_address");
+    QTest::addColumn<int>("incidents_kb");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("project");
+    QTest::newRow("defaults") << QStringList{} << "" << "" << 1000 << 50 << 10240 << "" << "";
+    QTest::newRow("limits") << QStringList{"--max-conexiones=4000", "--max-por-direccion=200",
+                                           "--incidentes-max-kb=64"}
+                            << "" << "" << 4000 << 200 << 64 << "" << "";
+    QTest::newRow("sign-in options") << QStringList{"--clave-firebase= k1 ", "--proyecto-firebase=p1"}
+                                     << "" << "" << 1000 << 50 << 10240 << "k1" << "p1";
+    QTest::newRow("sign-in from the environment")
+        << QStringList{} << "k2" << "p2" << 1000 << 50 << 10240 << "k2" << "p2";
+    QTest::newRow("options win over the environment")
+        << QStringList{"--clave-firebase=k1", "--proyecto-firebase=p1"} << "k2" << "p2" << 1000
+        << 50 << 10240 << "k1" << "p1";
+}
+
+void TestServerMain::limits_and_sign_in() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, env_key);
+    QFETCH(QString, env_project);
+    const ScopedEnv key_env("ZENTAVO_FIREBASE_API_KEY", env_key);
+    const ScopedEnv project_env("ZENTAVO_FIREBASE_PROJECT", env_project);
+    args.prepend("zentavo-server");
+    const ServerMain::Options o = ServerMain::parse_options(args, "/d");
+    QVERIFY2(o.error.isEmpty(), qPrintable(o.error));
+    QTEST(o.max_connections, "connections");
+    QTEST(o.max_per_address, "per_address");
+    QTEST(o.incidents_max_kb, "incidents_kb");
+    QTEST(o.firebase_key, "key");
+    QTEST(o.firebase_project, "project");
+}
+
+void TestServerMain::bad_limit_data() {
+    QTest::addColumn<QString>("arg");
+    QTest::newRow("zero connections") << "--max-conexiones=0";
+    QTest::newRow("text per address") << "--max-por-direccion=muchos";
+    QTest::newRow("negative log size") << "--incidentes-max-kb=-5";
+    QTest::newRow("empty") << "--max-conexiones=";
+}
+
+void TestServerMain::bad_limit() {
+    QFETCH(QString, arg);
+    const ServerMain::Options o = ServerMain::parse_options({"zentavo-server", arg}, "/d");
+    QVERIFY(o.error.contains(arg.left(arg.indexOf('='))));
+}
+
+// The real process: the key it asks the sign-in service with, and how loudly it says that the
+// service is an emulator.
+void TestServerMain::sign_in_key_reaches_the_service_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("env_key");
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("packaged file") << QStringList{} << "" << QByteArray("zentavo-emulator-placeholder");
+    QTest::newRow("option") << QStringList{"--clave-firebase=clave-op"} << "clave-env"
+                            << QByteArray("clave-op");
+    QTest::newRow("environment") << QStringList{} << "clave-env" << QByteArray("clave-env");
+}
+
+void TestServerMain::sign_in_key_reaches_the_service() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, env_key);
+    QFETCH(QByteArray, key);
+    QVERIFY2(QFile::exists(ServerProcess::binary_path()),
+             "zentavo-server is not built: build the whole tree first");
+    LookupRecorder service;
+    ServerProcess server;
+    server.set_env("FIREBASE_AUTH_EMULATOR_HOST", service.host());
+    server.set_env("ZENTAVO_FIREBASE_API_KEY", env_key);
+    QVERIFY2(server.start(args), qPrintable(server.log()));
+    QVERIFY2(server.log().contains("(protocolo " + QString::number(Protocol::VERSION) +
+                                   ") -- INICIO DE SESIÓN DE PRUEBA (emulador)"),
+             qPrintable(server.log()));
+    QVERIFY(server.log().contains("ATENCIÓN: el inicio de sesión usa el emulador de Firebase Auth (" +
+                                  service.host() + ")"));
+    WsTestClient client;
+    QVERIFY(client.connect_to_port(server.port()));
+    client.send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", "tok"}});
+    QVERIFY(client.wait_error("sesion_invalida", 10000));
+    QCOMPARE(service.first_line(),
+             "POST /identitytoolkit.googleapis.com/v1/accounts:lookup?key=" + key + " HTTP/1.1");
+    QCOMPARE(server.stop(), 0);
+}
+
+void TestServerMain::real_sign_in_starts_quietly() {
+    ServerProcess server;
+    server.set_env("FIREBASE_AUTH_EMULATOR_HOST", "");
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    QCOMPARE(server.stop(), 0);
+    QVERIFY2(!server.log().contains("emulador"), qPrintable(server.log()));
 }
 
 QTEST_GUILESS_MAIN(TestServerMain)

@@ -1,5 +1,7 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QtEndian>
@@ -12,12 +14,15 @@
 #include "server/support/auth_emulator.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
+#include "server/ws_server.h"
 
 // The real server process at the socket: garbage instead of a handshake, handshakes left
 // half-way, raw frames the client library would never send (oversized, fragmented past the
 // limit, a giant declared length, unmasked, frames queued behind an oversized one), binary
 // frames, and the connection limit with open and pending connections counted together. After
-// each, a signed-in player who was connected all along is still answered.
+// each, a signed-in player who was connected all along is still answered. A second server with
+// small limits takes floods from one address (loopback addresses 127.0.0.2 and up stand for
+// other places) and a storm of rate-limit drops; a third takes a ping flood.
 class TestWsHardeningLive : public QObject {
     Q_OBJECT
 
@@ -29,6 +34,10 @@ private slots:
     void binary_frames_are_read_like_text_data();
     void binary_frames_are_read_like_text();
     void connection_limit_counts_pending_handshakes();
+    void ping_flood_costs_a_bounded_amount();
+    void flood_from_one_address_leaves_room_data();
+    void flood_from_one_address_leaves_room();
+    void rate_limit_storm_keeps_the_log_small();
     void cleanupTestCase();
 
 private:
@@ -36,6 +45,8 @@ private:
     bool keeper_served();
 
     ServerProcess _server;
+    // 60 connections in all, 50 per address (the default), an incidents log of 4 KB.
+    ServerProcess _strict;
     WsTestClient _keeper;
     // Heartbeats for the keeper while a test waits (the server drops one silent for 15 s).
     QTimer _beat;
@@ -95,7 +106,10 @@ struct RawClient {
     QByteArray in;
     bool handshaken = false;
 
-    bool open(int port) {
+    // From `from` (a loopback address) when given.
+    bool open(int port, const QString& from = {}) {
+        if (!from.isEmpty() && !socket.bind(QHostAddress(from)))
+            return false;
         socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
         if (!socket.waitForConnected(3000))
             return false;
@@ -189,7 +203,10 @@ void TestWsHardeningLive::initTestCase() {
              "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh (tools/services.sh)");
     QVERIFY2(QFile::exists(ServerProcess::binary_path()),
              "zentavo-server is not built: build the whole tree first");
-    QVERIFY2(_server.start(), qPrintable(_server.log()));
+    // The connection-limit test below opens 1,000 connections from this one address.
+    QVERIFY2(_server.start({"--max-por-direccion=1000"}), qPrintable(_server.log()));
+    QVERIFY2(_strict.start({"--max-conexiones=60", "--incidentes-max-kb=4"}),
+             qPrintable(_strict.log()));
     const auto user = auth_emulator::sign_up("guardian", "Guardian");
     QVERIFY(user);
     QVERIFY(_keeper.connect_to_port(port()));
@@ -265,7 +282,9 @@ void TestWsHardeningLive::raw_frames_data() {
     QTest::newRow("huge number") << frame(0x1, "{\"t\":\"latido\",\"x\":1e999999}") << 0 << 1;
     QTest::newRow("nul inside") << frame(0x1, QByteArray("{\"t\":\"lat\0ido\"}", 15)) << 0 << 1;
     // Protocol violations: Qt closes them with its own codes; the server only has to go on.
-    QTest::newRow("unmasked frame") << frame(0x1, "{\"t\":\"latido\"}", true, false) << -2 << 0;
+    QTest::newRow("unmasked frame") << frame(0x1, "{\"t\":\"latido\"}", true, false) << 1002 << 0;
+    QTest::newRow("unmasked ping behind a good frame")
+        << beat + frame(0x9, "x", true, false) + beat << 1002 << 1;
     QTest::newRow("reserved opcode") << frame(0x3, "xx") << -2 << 0;
     QTest::newRow("continuation without start") << frame(0x0, "xx") << -2 << 0;
     QTest::newRow("half a frame then gone") << frame(0x1, padded("latido", 900)).left(300) << -1 << 0;
@@ -281,7 +300,8 @@ void TestWsHardeningLive::raw_frames() {
     if (code > 0) {
         QVERIFY(raw.wait_closed(5000));
         QCOMPARE(raw.close_code(), code);
-        QCOMPARE(raw.close_reason(), QByteArray("mensaje demasiado grande"));
+        QCOMPARE(raw.close_reason(), QByteArray(code == 1002 ? "trama sin máscara"
+                                                             : "mensaje demasiado grande"));
         QCOMPARE(raw.text_frames(), answers);
     } else if (code == 0) {
         raw.read_for(1500);
@@ -395,10 +415,154 @@ void TestWsHardeningLive::connection_limit_counts_pending_handshakes() {
     clients.clear();
 }
 
+namespace {
+
+qint64 rss_kb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// Pings as fast as the network takes them, never reading a pong: the server queues at most its
+// output cap for the client, then closes it and frees what it held.
+void TestWsHardeningLive::ping_flood_costs_a_bounded_amount() {
+    ServerProcess server;
+    // The sanitizer would otherwise hold every freed block back for a while and count it.
+    server.set_env("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":quarantine_size_mb=1");
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    const qint64 pid = server.process().processId();
+    RawClient raw;
+    raw.socket.setReadBufferSize(1);
+    QVERIFY(raw.open(server.port()));
+    QByteArray burst;
+    for (int i = 0; i < 1000; ++i)
+        burst += frame(0x9, QByteArray(125, 'p'));
+    const qint64 before = rss_kb(pid);
+    qint64 peak = before;
+    qint64 sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (raw.socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 20000 &&
+           sent < (qint64(512) << 20)) {
+        if (raw.socket.bytesToWrite() < 4 * burst.size()) {
+            raw.socket.write(burst);
+            sent += burst.size();
+        }
+        raw.socket.waitForBytesWritten(20);
+        peak = qMax(peak, rss_kb(pid));
+    }
+    const bool closed = raw.socket.state() != QAbstractSocket::ConnectedState ||
+                        raw.wait_closed(3000);
+    qInfo("ping flood: %lld MB sent, server RSS %lld -> peak %lld KB", sent >> 20, before, peak);
+    QVERIFY2(closed, qPrintable(QString::number(sent)));
+    QVERIFY2(peak - before < 8 * 1024, qPrintable(QString::number(peak - before)));
+    WsTestClient after;
+    QVERIFY(after.connect_to_port(server.port()));
+    after.send({{"t", "mapa_jugadores"}});
+    QVERIFY(after.wait_for("mapa_jugadores"));
+    QCOMPARE(server.stop(), 0);
+}
+
+void TestWsHardeningLive::flood_from_one_address_leaves_room_data() {
+    QTest::addColumn<bool>("upgrade"); // finish the handshake (and never say hello)
+    QTest::newRow("half-done handshakes") << false;
+    QTest::newRow("upgraded, never greeted") << true;
+}
+
+// 200 connections from one address, re-opened as they are dropped, against a server of 60
+// slots: it holds at most 50 of them, and a player from another address signs in meanwhile.
+void TestWsHardeningLive::flood_from_one_address_leaves_room() {
+    QFETCH(bool, upgrade);
+    constexpr int FLOOD = 200;
+    const QString from = QStringLiteral("127.0.0.2");
+    std::vector<std::unique_ptr<RawClient>> flood(FLOOD);
+    auto reopen = [&](std::unique_ptr<RawClient>& c) {
+        c = std::make_unique<RawClient>();
+        if (!c->socket.bind(QHostAddress(from)))
+            return;
+        c->socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(_strict.port()));
+        c->socket.write(upgrade ? QByteArray(UPGRADE) : QByteArray("GET / HTTP/1.1\r\nHost: x\r\n"));
+    };
+    auto held = [&flood] {
+        int n = 0;
+        for (const auto& c : flood)
+            n += c && c->socket.state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return n;
+    };
+    for (auto& c : flood)
+        reopen(c);
+    QElapsedTimer clock;
+    clock.start();
+    const auto user = auth_emulator::sign_up(upgrade ? "otra_casa_b" : "otra_casa_a", "Otra");
+    QVERIFY(user);
+    int most = 0;
+    bool greeted = false;
+    WsTestClient player;
+    while (clock.elapsed() < 4000) {
+        spin(50);
+        for (auto& c : flood)
+            if (c->socket.state() == QAbstractSocket::UnconnectedState)
+                reopen(c);
+        if (clock.elapsed() > 1000)
+            most = qMax(most, held());
+        if (!greeted && clock.elapsed() > 1000) {
+            QVERIFY(player.connect_to_port(_strict.port()));
+            greeted = player.hello(user->id_token).has_value();
+            QVERIFY(greeted);
+        }
+    }
+    QVERIFY2(most <= WsServer::MAX_PER_ADDRESS, qPrintable(QString::number(most)));
+    QVERIFY(most > 0);
+    player.send({{"t", "latido"}});
+    QVERIFY(player.wait_for("latido"));
+    flood.clear();
+}
+
+// Connections from many addresses, each flooding past the rate limit: the first drop of each
+// address is written, the rest only counted, and the file never passes its 4 KB.
+void TestWsHardeningLive::rate_limit_storm_keeps_the_log_small() {
+    const QString path = _strict.data_dir() + "/incidentes.log";
+    QByteArray burst;
+    for (int i = 0; i < 40; ++i)
+        burst += frame(0x1, "{\"t\":\"latido\"}");
+    int dropped = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int host = 10; host < 70; ++host) {
+            RawClient raw;
+            QVERIFY(raw.open(_strict.port(), QStringLiteral("127.0.0.%1").arg(host)));
+            raw.socket.write(burst);
+            dropped += raw.wait_closed(3000) ? 1 : 0;
+            QVERIFY(QFileInfo(path).size() <= 4096);
+        }
+    }
+    QCOMPARE(dropped, 180);
+    QFile log(path);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    QVERIFY2(lines.first().contains("\"tipo\":\"registro_rotado\""), lines.first().constData());
+    // Every address once: 60 lines of about 90 bytes passed the limit once.
+    QVERIFY(QFileInfo::exists(path + ".1"));
+    QVERIFY(QFileInfo(path + ".1").size() <= 4096);
+    int written = 0;
+    for (const QString& file : {path, path + ".1"}) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        written += int(f.readAll().count("demasiados_mensajes"));
+    }
+    QCOMPARE(written, 60);
+}
+
 void TestWsHardeningLive::cleanupTestCase() {
     _beat.stop();
     _keeper.close();
     QCOMPARE(_server.stop(), 0);
+    QCOMPARE(_strict.stop(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWsHardeningLive)

@@ -1,3 +1,4 @@
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -28,6 +29,8 @@ private slots:
     void closed_connections_leave_no_sockets_behind();
     void client_that_never_reads_is_dropped();
     void one_frame_for_many();
+    void one_place_is_one_source_data();
+    void one_place_is_one_source();
 };
 
 static void pump(WsServer& server, int ms = 30) {
@@ -289,6 +292,22 @@ void TestWsServer::one_frame_for_many() {
     QVERIFY(got_a && got_b);
     QCOMPARE(got_a->value("x").toInt(), 1);
     QCOMPARE(*got_a, *got_b);
+}
+
+void TestWsServer::one_place_is_one_source_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("ipv4") << "203.0.113.7" << "203.0.113.7";
+    QTest::newRow("ipv4 mapped into ipv6") << "::ffff:203.0.113.7" << "203.0.113.7";
+    QTest::newRow("ipv6 host part dropped") << "2001:db8:1:2:aaaa:bbbb:cccc:dddd" << "2001:db8:1:2::/64";
+    QTest::newRow("same ipv6 network") << "2001:db8:1:2::1" << "2001:db8:1:2::/64";
+    QTest::newRow("next ipv6 network") << "2001:db8:1:3::1" << "2001:db8:1:3::/64";
+}
+
+void TestWsServer::one_place_is_one_source() {
+    QFETCH(QString, address);
+    QFETCH(QString, source);
+    QCOMPARE(WsServer::source_of(QHostAddress(address)), source);
 }
 
 QTEST_GUILESS_MAIN(TestWsServer)
