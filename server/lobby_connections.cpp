@@ -259,7 +259,7 @@ void LobbyServer::_check_heartbeats() {
     for (const auto& [id, peer] : _peers) {
         if (peer.beats && now - peer.last_seen > HEARTBEAT_TIMEOUT)
             expired.append(id);
-        else if (peer.greeted() && now - peer.last_seen > SILENCE_TIMEOUT)
+        else if (peer.greeted() && silence_limit > 0.0 && now - peer.last_seen > silence_limit)
             expired.append(id);
         else if (!peer.greeted() &&
                  now - peer.connected_at > (peer.verifying ? VERIFY_TIMEOUT : HELLO_TIMEOUT))

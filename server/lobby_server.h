@@ -62,7 +62,8 @@ public:
     static constexpr double HEARTBEAT_TIMEOUT = 15.0;
     static constexpr double HELLO_TIMEOUT = 10.0;
     // A greeted connection that sends nothing at all (its client beats every 5 s) for this long
-    // is dropped like one that never said hello, so silent accounts cannot hold every slot.
+    // is dropped like one that never said hello, so silent accounts cannot hold every slot
+    // (the network listener sets silence_limit to it).
     static constexpr double SILENCE_TIMEOUT = 60.0;
     // Rate-limit drops from one address within this long after the one written are counted
     // and written as one line when it ends.
@@ -237,6 +238,9 @@ public:
     Clock real_clock;
     Clock event_clock;
     QString incidents_path;
+    // Seconds a greeted connection may stay silent; 0: no limit (an in-process lobby, as in
+    // practice, has no sockets to hold).
+    double silence_limit = 0.0;
     // The incidents file's size limit (see IncidentFile); 0: none.
     qint64 incidents_max_bytes = INCIDENTS_MAX_BYTES;
     double loading_seconds = 0.0;

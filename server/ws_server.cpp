@@ -44,6 +44,7 @@ int WsServer::start(const QuestionBank& bank, int port, const QString& address, 
         bank, [this](int number, const QJsonObject& message) { _send(number, message); },
         random_seed, std::move(verifier));
     _lobby->close = [this](int number) { _close(number); };
+    _lobby->silence_limit = LobbyServer::SILENCE_TIMEOUT;
     // A message for many (the plaza's broadcasts) is turned into its text form once.
     _lobby->send_frame = [this](const QList<int>& numbers, const QByteArray& frame) {
         const QString text = QString::fromUtf8(frame);

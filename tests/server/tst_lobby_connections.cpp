@@ -311,6 +311,7 @@ void TestLobbyConnections::greeting_messages_in_order() {
 
 void TestLobbyConnections::heartbeat_and_hello_limits() {
     LobbyHarness h(true);
+    h->silence_limit = LobbyServer::SILENCE_TIMEOUT;
     for (int c : {1, 2, 3, 4, 5})
         h.connect(c);
     // 1: greeted, beats once then goes silent. 2: greeted, never says anything again.
@@ -341,6 +342,12 @@ void TestLobbyConnections::heartbeat_and_hello_limits() {
     QVERIFY(h.known(5)); // its last message was 30 s ago
     h.advance(30.5);
     QVERIFY(!h.known(5));
+    // Without a limit (an in-process lobby) a silent greeted connection stays.
+    LobbyHarness practice;
+    practice.connect(1);
+    practice.hello_name(1, "Ana");
+    practice.advance(LobbyServer::SILENCE_TIMEOUT * 3);
+    QVERIFY(practice.known(1));
 }
 
 void TestLobbyConnections::crash_report_logged_once() {

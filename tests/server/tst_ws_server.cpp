@@ -5,6 +5,7 @@
 #include <QWebSocket>
 #include <QtTest>
 
+#include "net/protocol.h"
 #include "server/support/ws_test_client.h"
 #include "server/ws_server.h"
 
@@ -29,6 +30,7 @@ private slots:
     void closed_connections_leave_no_sockets_behind();
     void client_that_never_reads_is_dropped();
     void one_frame_for_many();
+    void silent_player_is_dropped();
     void one_place_is_one_source_data();
     void one_place_is_one_source();
 };
@@ -292,6 +294,30 @@ void TestWsServer::one_frame_for_many() {
     QVERIFY(got_a && got_b);
     QCOMPARE(got_a->value("x").toInt(), 1);
     QCOMPARE(*got_a, *got_b);
+}
+
+// The listener's lobby drops a greeted client that says nothing for a minute; one that beats
+// stays. The lobby's clock is stepped by hand.
+void TestWsServer::silent_player_is_dropped() {
+    WsServer server;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
+    double now = 1000.0;
+    server.lobby()->real_clock = [&now] { return now; };
+    WsTestClient silent, beating;
+    for (WsTestClient* c : {&silent, &beating}) {
+        QVERIFY(c->connect_to_port(server.port()));
+        c->send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"nombre", "Ana"}});
+        QVERIFY(c->wait_for("bienvenida"));
+    }
+    for (int step = 0; step < 13; ++step) {
+        now += 5.0;
+        beating.send({{"t", "latido"}});
+        QVERIFY(beating.wait_for("latido"));
+        server.frame(0.016);
+    }
+    QVERIFY(silent.wait_closed());
+    QVERIFY(beating.is_open());
+    QTRY_COMPARE(server.connection_count(), 1);
 }
 
 void TestWsServer::one_place_is_one_source_data() {
