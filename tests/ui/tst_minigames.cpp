@@ -1,0 +1,316 @@
+#include "engine/button.h"
+#include "engine/config_file.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "engine/tr.h"
+#include "support/screen_stage.h"
+#include "support/snapshot.h"
+#include "support/snapshot_dir.h"
+#include "ui/art_palette.h"
+#include "ui/plaza/minijuegos/arcade_overlay.h"
+#include "ui/plaza/minijuegos/desencripta.h"
+#include "ui/plaza/minijuegos/mini_help.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The arcade canvas's life cycle, input rules and records, and the memory game played through
+// its real input on a clock stepped by hand.
+namespace {
+
+// A game that scores a point per tap and loses on a tap at the left edge.
+class Probe : public MiniJuego {
+public:
+    Probe() { game_id = QStringLiteral("prueba"); }
+    int resets = 0, starts = 0, drags = 0, releases = 0;
+    QList<int> keys;
+
+protected:
+    void _reset_game() override { ++resets; }
+    void _start_game() override { ++starts; }
+    void _tap(const QPointF& at) override { at.x() < 10 ? lose() : add_points(1); }
+    void _drag(const QPointF&) override { ++drags; }
+    void _release(const QPointF&) override { ++releases; }
+    bool _key(const engine::InputEvent& e) override {
+        keys << e.key;
+        return true;
+    }
+};
+
+// A canvas alone on a screen of its own size, the minigame file in a scratch folder.
+template <typename Game> struct Canvas : ScreenStage {
+    QTemporaryDir dir;
+    Game* game = new Game;
+    Canvas() : ScreenStage(QSize(480, 256)) {
+        MiniHelp::save_path = dir.filePath(QStringLiteral("minijuegos.cfg"));
+        screen->add_child(game);
+        game->set_rect(QRectF(0, 0, 480, 256));
+        enter();
+    }
+    ~Canvas() override { MiniHelp::save_path.clear(); }
+    // A press and release at art point `at`.
+    void tap(const QPointF& at) {
+        tree.feed_mouse(Qt::LeftButton, true, at * 2);
+        tree.feed_mouse(Qt::LeftButton, false, at * 2);
+        step();
+    }
+    void seconds(double s) { step(int(std::ceil(s / FRAME))); }
+};
+
+engine::InputEvent key_press(int key) {
+    engine::InputEvent e;
+    e.kind = engine::InputEvent::Kind::Key;
+    e.key = key;
+    e.pressed = true;
+    return e;
+}
+
+QString cfg_text(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TstMinigames : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        engine::Tr::instance().set_language(QStringLiteral("es"));
+        use_snapshot_dir();
+    }
+
+    void life_cycle_and_restart_delay() {
+        Canvas<Probe> s;
+        Probe* g = s.game;
+        QCOMPARE(g->state, QString("listo"));
+        QVERIFY(g->hint_label()->text().contains(engine::Tr::t("MINI_TAP_START")));
+        QSignalSpy finished(g, &MiniJuego::finished);
+        s.tap(QPointF(100, 50)); // the first press starts at once
+        QCOMPARE(g->state, QString("jugando"));
+        QVERIFY(g->hint_label()->text().isEmpty());
+        s.tap(QPointF(100, 50));
+        s.tap(QPointF(100, 50));
+        QCOMPARE(g->score, 2);
+        s.tap(QPointF(2, 50)); // lost
+        QCOMPARE(g->state, QString("perdi"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 2);
+        QCOMPARE(g->best, 2);
+        QVERIFY(g->new_best());
+        QVERIFY(g->hint_label()->text().startsWith(
+            engine::Tr::format(engine::Tr::t("MINI_NEW_BEST"), {2})));
+
+        s.tap(QPointF(100, 50)); // within the restart delay: nothing
+        QCOMPARE(g->state, QString("perdi"));
+        s.seconds(0.65);
+        const int starts = g->starts;
+        s.tap(QPointF(100, 50));
+        QCOMPARE(g->state, QString("jugando"));
+        QCOMPARE(g->starts, starts + 1);
+        QCOMPARE(g->score, 0);
+        QVERIFY(!g->new_best());
+    }
+
+    void keys_restart_only_after_the_delay() {
+        Canvas<Probe> s;
+        Probe* g = s.game;
+        s.tree.feed_key(Qt::Key_Space, true); // the canvas's first 0.6 s
+        QCOMPARE(g->state, QString("listo"));
+        s.seconds(0.7);
+        s.tree.feed_key(Qt::Key_Space, true, true); // a repeat does not start
+        QCOMPARE(g->state, QString("listo"));
+        s.tree.feed_key(Qt::Key_Return, true);
+        QCOMPARE(g->state, QString("jugando"));
+        // While playing every key goes to the game, Space included, and starts nothing.
+        s.tree.feed_key(Qt::Key_Space, true);
+        s.tree.feed_key(Qt::Key_Space, false);
+        s.tree.feed_key(Qt::Key_A, true);
+        QCOMPARE(g->keys, (QList<int>{Qt::Key_Space, Qt::Key_Space, Qt::Key_A}));
+        QCOMPARE(g->state, QString("jugando"));
+    }
+
+    void drag_and_release_reach_the_game_in_every_state() {
+        Canvas<Probe> s;
+        Probe* g = s.game;
+        s.tree.feed_mouse(Qt::LeftButton, true, QPointF(100, 100));
+        s.tree.feed_mouse_motion(QPointF(120, 100), Qt::LeftButton);
+        s.tree.feed_mouse(Qt::LeftButton, false, QPointF(120, 100));
+        QCOMPARE(g->drags, 1);
+        QCOMPARE(g->releases, 1);
+        // A touch drives the game once, not again through the mouse it stands for.
+        const int score = g->score;
+        s.tree.feed_touch(0, engine::InputEvent::Kind::TouchDown, QPointF(200, 100));
+        s.tree.feed_touch(0, engine::InputEvent::Kind::TouchUp, QPointF(200, 100));
+        QCOMPARE(g->score, score + 1);
+    }
+
+    void records_keep_the_other_sections() {
+        Canvas<Probe> s;
+        const QString path = MiniHelp::save_file();
+        engine::ConfigFile other;
+        other.set_value("corredor", "mejor", 77);
+        other.set_value("ayuda_vista", "atrapa", true);
+        QCOMPARE(other.save(path), engine::ConfigFile::Result::Ok);
+        QCOMPARE(MiniJuego::load_best("corredor"), 77);
+
+        MiniJuego::save_best("prueba", 5);
+        QCOMPARE(MiniJuego::load_best("prueba"), 5);
+        QCOMPARE(MiniJuego::load_best("corredor"), 77);
+        engine::ConfigFile back;
+        QCOMPARE(back.load(path), engine::ConfigFile::Result::Ok);
+        QCOMPARE(back.value("ayuda_vista", "atrapa").toBool(), true);
+
+        // A file that does not parse is never replaced by one with this game's key only.
+        QFile broken(path);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("[corredor\nmejor=");
+        broken.close();
+        MiniJuego::save_best("prueba", 9);
+        QCOMPARE(cfg_text(path), QString("[corredor\nmejor="));
+        QCOMPARE(MiniJuego::load_best("prueba"), 0);
+    }
+
+    void equal_score_and_zero_are_no_new_best() {
+        Canvas<Probe> s;
+        Probe* g = s.game;
+        QSignalSpy finished(g, &MiniJuego::finished);
+        s.tap(QPointF(100, 50));
+        s.tap(QPointF(2, 50)); // lost with 0 points
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 0);
+        QVERIFY(!QFile::exists(MiniHelp::save_file()));
+        g->best = 1;
+        s.seconds(0.7);
+        s.tap(QPointF(100, 50));
+        s.tap(QPointF(100, 50));
+        s.tap(QPointF(2, 50)); // 1 point, equal to the best
+        QVERIFY(!g->new_best());
+        QVERIFY(g->hint_label()->text().startsWith(
+            engine::Tr::format(engine::Tr::t("MINI_GAME_OVER"), {1})));
+        QVERIFY(!QFile::exists(MiniHelp::save_file()));
+    }
+
+    void tone_falls_back_to_near_levels() {
+        QCOMPARE(MiniJuego::tone("cian", 3), ArtPalette::c("cian_2"));
+        QCOMPARE(MiniJuego::tone("verde", 3), ArtPalette::c("verde_3"));
+        QCOMPARE(MiniJuego::tone("noche", 2), ArtPalette::c("metal_1"));
+    }
+
+    // ---- the memory game ----
+
+    void flash_timing_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("on");
+        QTest::newRow("first round") << 1 << 0.48;
+        QTest::newRow("length 13") << 13 << 0.24;
+        QTest::newRow("length 14") << 14 << 0.22;
+        QTest::newRow("length 30") << 30 << 0.22;
+    }
+    void flash_timing() {
+        QFETCH(int, n);
+        QFETCH(double, on);
+        QVERIFY(qFuzzyCompare(Desencripta::on_time(n), on));
+        QVERIFY(qFuzzyCompare(Desencripta::slot(n), on + 0.14));
+    }
+
+    // Three rounds solved with taps, digits and arrows, then a wrong node: 1 + 2 + 3 points.
+    void rounds_played_to_a_loss() {
+        Canvas<Desencripta> s;
+        Desencripta* g = s.game;
+        g->set_seed(7);
+        QSignalSpy finished(g, &MiniJuego::finished);
+        s.tap(QPointF(120, 120)); // start: round 1
+        QCOMPARE(g->sequence.size(), 1);
+        QCOMPARE(g->phase, QString("mirar"));
+        s.seconds(0.4);
+        QCOMPARE(g->lit(), -1); // the show begins half a second in
+        s.seconds(0.15);
+        QCOMPARE(g->lit(), g->sequence.at(0));
+        g->press_node(g->sequence.at(0)); // pressing during the show does nothing
+        QCOMPARE(g->state, QString("jugando"));
+        QCOMPARE(g->input_index(), 0);
+        s.seconds(0.6);
+        QCOMPARE(g->phase, QString("repetir"));
+
+        auto repeat = [&](int how) {
+            for (int node : g->sequence) {
+                if (how == 0)
+                    s.tap(Desencripta::node_rect(node).center());
+                else if (how == 1)
+                    s.tree.feed_key(Qt::Key_1 + node, true);
+                else
+                    s.tree.feed_key(Desencripta::NODES()[std::size_t(node)].arrow_key, true);
+                s.step();
+            }
+        };
+        repeat(0);
+        QCOMPARE(g->phase, QString("bien"));
+        QCOMPARE(g->score, 1);
+        g->press_node(0); // nothing during the pause after a solved round
+        QCOMPARE(g->state, QString("jugando"));
+        s.seconds(0.85);
+        QCOMPARE(g->sequence.size(), 2);
+        s.seconds(0.5 + 2 * Desencripta::slot(2) + 0.1);
+        QCOMPARE(g->phase, QString("repetir"));
+        repeat(1);
+        QCOMPARE(g->score, 3);
+        s.seconds(0.85 + 0.5 + 3 * Desencripta::slot(3) + 0.1);
+        QCOMPARE(g->phase, QString("repetir"));
+        repeat(2);
+        QCOMPARE(g->score, 6);
+        s.seconds(0.85 + 0.5 + 4 * Desencripta::slot(4) + 0.1);
+        QCOMPARE(g->phase, QString("repetir"));
+        s.snapshot(QStringLiteral("desencripta_repetir"));
+
+        const int expected = g->sequence.at(0);
+        const int wrong = (expected + 1) % 4;
+        s.tap(Desencripta::node_rect(wrong).center());
+        QCOMPARE(g->state, QString("perdi"));
+        QCOMPARE(g->wrong(), wrong);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 6);
+        const QString node_name =
+            engine::Tr::t("MINI_NODE_" + Desencripta::NODES()[std::size_t(expected)].tone.toUpper());
+        QCOMPARE(g->info_label()->text(),
+                 engine::Tr::format(engine::Tr::t("MINI_DEC_WRONG"), {node_name}));
+        QCOMPARE(MiniJuego::load_best("desencripta"), 6);
+        s.step(10);
+        s.snapshot(QStringLiteral("desencripta_perdi"));
+    }
+
+    void keys_are_used_in_every_phase() {
+        Canvas<Desencripta> s;
+        Desencripta* g = s.game;
+        s.tap(QPointF(120, 120));
+        // During the show: the node keys are taken (and ignored), others are not.
+        QVERIFY(g->take_input(key_press(Qt::Key_3)));
+        QVERIFY(!g->take_input(key_press(Qt::Key_A)));
+        QCOMPARE(g->state, QString("jugando"));
+    }
+
+    void cabinet_hosts_the_game_and_closes() {
+        ScreenStage s(QSize(640, 400));
+        QTemporaryDir dir;
+        MiniHelp::save_path = dir.filePath(QStringLiteral("minijuegos.cfg"));
+        MiniHelp::mark_seen(QStringLiteral("desencripta")); // no automatic card in this test
+        auto* cabinet = new ArcadeOverlay(QStringLiteral("desencripta"));
+        s.screen->add_child(cabinet);
+        s.enter(3);
+        QVERIFY(qobject_cast<Desencripta*>(cabinet->game()));
+        QCOMPARE(cabinet->objectName(), QString("Arcade"));
+        QSignalSpy closed(cabinet, &ArcadeOverlay::closed);
+        QSignalSpy finished(cabinet->game(), &MiniJuego::finished);
+        s.click(cabinet->game());
+        QCOMPARE(cabinet->game()->state, QString("jugando"));
+        s.click(cabinet->close_button());
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(finished.count(), 0); // a game in progress is dropped unreported
+        s.snapshot(QStringLiteral("arcade_desencripta"));
+        MiniHelp::save_path.clear();
+    }
+};
+
+QTEST_MAIN(TstMinigames)
+#include "tst_minigames.moc"
