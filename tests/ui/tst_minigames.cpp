@@ -9,6 +9,7 @@
 #include "ui/art_palette.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/desencripta.h"
+#include "ui/plaza/minijuegos/esquiva.h"
 #include "ui/plaza/minijuegos/mini_help.h"
 
 #include <QSignalSpy>
@@ -288,6 +289,125 @@ private slots:
         QVERIFY(g->take_input(key_press(Qt::Key_3)));
         QVERIFY(!g->take_input(key_press(Qt::Key_A)));
         QCOMPARE(g->state, QString("jugando"));
+    }
+
+    // ---- the dodging game ----
+
+    void falls_follow_the_score_data() {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("no points") << 0 << 0.75 << 45.0;
+        QTest::newRow("300 points") << 300 << 0.515 << 82.5;
+        QTest::newRow("600 points") << 600 << 0.28 << 120.0;
+        QTest::newRow("beyond") << 5000 << 0.28 << 120.0;
+    }
+    void falls_follow_the_score() {
+        QFETCH(int, points);
+        QFETCH(double, gap);
+        QFETCH(double, speed);
+        Canvas<Esquiva> s;
+        Esquiva* g = s.game;
+        g->set_seed(3);
+        s.tap(QPointF(120, 60));
+        for (int k = 0; k < 30; ++k) {
+            g->score = points;
+            g->packets.clear();
+            s.seconds(g->spawn_left() + 0.02);
+            QVERIFY(!g->packets.isEmpty());
+            const Esquiva::Packet p = g->packets.last();
+            // Survival points accrue while it waits: the level is the one of the spawn frame.
+            const double l = g->level();
+            QVERIFY(l >= std::min(1.0, points / 600.0));
+            const double base_speed = 45 + 75 * l;
+            const double base_gap = 0.75 - 0.47 * l;
+            QVERIFY(p.speed >= base_speed * 0.85 - 0.5 && p.speed <= base_speed * 1.2 + 0.5);
+            QVERIFY(g->spawn_left() >= base_gap * 0.7 - 0.05 && g->spawn_left() <= base_gap * 1.3);
+            if (points >= 600) {
+                QVERIFY(qFuzzyCompare(base_speed, speed));
+                QVERIFY(qFuzzyCompare(base_gap, gap));
+            }
+            QVERIFY(p.x >= 4 && p.x <= 220);
+            g->lives = Esquiva::LIVES; // whatever fell on the rider
+        }
+    }
+
+    void hits_lives_and_padlocks() {
+        Canvas<Esquiva> s;
+        Esquiva* g = s.game;
+        QSignalSpy finished(g, &MiniJuego::finished);
+        s.tap(QPointF(120, 60));
+        s.tree.feed_mouse(Qt::LeftButton, false, QPointF(240, 120));
+        auto drop = [&](const QString& kind) {
+            g->packets.append({g->ship_x - 6, 96, kind, 60});
+            s.step();
+        };
+        const int before = g->score;
+        drop("candado");
+        QCOMPARE(g->score - before, Esquiva::LOCK_POINTS + 0); // survival adds its tenth later
+        QCOMPARE(g->lives, 3);
+        drop("bichito");
+        QCOMPARE(g->lives, 2);
+        QVERIFY(g->safe_left() > 1.1);
+        drop("malware"); // invulnerable: gone without cost
+        QCOMPARE(g->lives, 2);
+        QVERIFY(g->packets.isEmpty());
+        s.snapshot(QStringLiteral("esquiva_golpe"));
+        s.seconds(1.3);
+        drop("malware");
+        s.seconds(1.3);
+        drop("bichito");
+        QCOMPARE(g->lives, 0);
+        QCOMPARE(g->state, QString("perdi"));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(g->floating().isEmpty());
+    }
+
+    void steering_by_keys_and_pointer() {
+        Canvas<Esquiva> s;
+        Esquiva* g = s.game;
+        s.tap(QPointF(2, 60)); // starts; the press is no steering yet
+        s.tree.feed_mouse(Qt::LeftButton, false, QPointF(4, 120));
+        s.tree.feed_mouse(Qt::LeftButton, true, QPointF(4, 120)); // far left, held
+        s.seconds(1.0);
+        QCOMPARE(g->ship_x, 10.0);
+        // Both keys together: no keyboard movement, the held pointer still steers.
+        s.tree.feed_mouse_motion(QPointF(400, 120), Qt::LeftButton);
+        s.tree.feed_key(Qt::Key_Left, true);
+        s.tree.feed_key(Qt::Key_Right, true);
+        s.seconds(0.5);
+        QVERIFY(g->ship_x > 10.0 + 169 * 0.45);
+        // One key alone drops the pointer target.
+        s.tree.feed_key(Qt::Key_Right, false);
+        s.step();
+        QVERIFY(!g->target().has_value());
+        const double x = g->ship_x;
+        s.seconds(0.2);
+        QVERIFY(g->ship_x < x);
+        s.tree.feed_key(Qt::Key_Left, false);
+        s.tree.feed_mouse(Qt::LeftButton, false, QPointF(400, 120));
+    }
+
+    void survival_scores_ten_a_second_and_stars_stay() {
+        Canvas<Esquiva> s;
+        Esquiva* g = s.game;
+        const QList<Esquiva::Star> stars = g->stars();
+        s.tap(QPointF(120, 60));
+        for (int k = 0; k < 120; ++k) { // two seconds with nothing falling on the rider
+            g->packets.clear();
+            s.step();
+        }
+        QVERIFY2(std::abs(g->score - 20) <= 1, qPrintable(QString::number(g->score)));
+        g->packets.append({60, 50, "bichito", 0});
+        g->packets.append({150, 70, "candado", 0});
+        g->packets.append({190, 30, "malware", 0});
+        s.snapshot(QStringLiteral("esquiva_juego"));
+        g->lose();
+        s.seconds(0.7);
+        s.tap(QPointF(120, 60));
+        QCOMPARE(g->stars().size(), 40);
+        QCOMPARE(g->stars().first().x, stars.first().x);
+        QCOMPARE(g->stars().last().speed, stars.last().speed);
     }
 
     void cabinet_hosts_the_game_and_closes() {
