@@ -21,7 +21,7 @@ BattleSparks::BattleSparks(const QPointF& at, const QColor& color, int amount)
     : engine::Control(QStringLiteral("Chispas")) {
     ignore_input(this);
     Rng rng(QRandomGenerator::global()->generate64());
-    const QColor bright = CardView::lightened(color, 0.5);
+    const QColor bright = Palette::lightened(color, 0.5);
     for (int i = 0; i < amount; ++i) {
         const double angle = rng.randf_range(0.0, 2.0 * PI);
         const double speed = rng.randf_range(50.0, 120.0);

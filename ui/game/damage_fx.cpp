@@ -6,7 +6,7 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "ui/components/card_view.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -301,7 +301,7 @@ void BarBlocks::_process(double delta) {
 
 void BarBlocks::_draw(QPainter* p) {
     const QColor fill = _clock < 0.06 ? QColor(Qt::white) : _color;
-    const QColor line = CardView::lightened(fill, 0.35);
+    const QColor line = Palette::lightened(fill, 0.35);
     for (const Block& b : _blocks) {
         if (_clock > b.delay + DamageFx::FALL_TIME)
             continue;

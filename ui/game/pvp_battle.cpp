@@ -24,7 +24,7 @@ constexpr double CARD_W = 88.0;
 const QChar MINUS(0x2212);
 
 QColor light(const QColor& c, double amount) {
-    return CardView::lightened(c, amount);
+    return Palette::lightened(c, amount);
 }
 
 void call(const std::function<void()>& fn) {
@@ -737,7 +737,7 @@ void PvpBattle::_banner(const QString& subtitle, const QString& title, const QCo
         return;
     const double w = layer()->size().width();
     auto* band = new engine::Panel(QStringLiteral("Cartel"));
-    auto box = engine::StyleBoxFlat::make(CardView::darkened(color, 0.55));
+    auto box = engine::StyleBoxFlat::make(Palette::darkened(color, 0.55));
     box->border = {0, 2, 0, 2};
     box->border_color = light(color, 0.2);
     box->anti_aliased = false;

@@ -31,7 +31,7 @@ Control* PvpBattle::_intro_band(const IntroSide& side, bool left) {
     const QSizeF size(std::round(area.width() / 2) + 60, 112);
     auto* band = new engine::Panel(left ? QStringLiteral("BandaIzquierda")
                                         : QStringLiteral("BandaDerecha"));
-    auto box = engine::StyleBoxFlat::make(CardView::darkened(side.color, 0.7));
+    auto box = engine::StyleBoxFlat::make(Palette::darkened(side.color, 0.7));
     box->border = {0, 3, 0, 3};
     box->border_color = side.color;
     box->anti_aliased = false;

@@ -69,7 +69,7 @@ PvpDeckOut::Row PvpDeckOut::_row(const QJsonObject& side, double centre_y, doubl
     auto* bar = new engine::Panel(QStringLiteral("BarraFinal"));
     bar->add_stylebox_override(
         QStringLiteral("panel"),
-        Palette::neon_box(CardView::darkened(color, 0.3), QColor::fromRgbF(0.05f, 0.05f, 0.1f), 1, 0));
+        Palette::neon_box(Palette::darkened(color, 0.3), QColor::fromRgbF(0.05f, 0.05f, 0.1f), 1, 0));
     bar->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     bar->set_rect(QRectF(bar_at, BAR));
     layer()->add_child(bar);
@@ -84,7 +84,7 @@ PvpDeckOut::Row PvpDeckOut::_row(const QJsonObject& side, double centre_y, doubl
     row.fill = fill;
     engine::Label* name = _label(QStringLiteral("Nombre"),
                                  side.value(QStringLiteral("name")).toString(), 10,
-                                 CardView::lightened(color, 0.3), 0, false);
+                                 Palette::lightened(color, 0.3), 0, false);
     name->setPos(bar_at.x(), bar_at.y() - 15.0);
     row.number = _label(QStringLiteral("Numero"), QStringLiteral("0 / %1").arg(most), 12,
                         Palette::TEXT, 0);

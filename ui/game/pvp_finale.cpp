@@ -44,16 +44,16 @@ void PvpFinale::_blink_border(const QRectF& local, const QColor& color, int time
 void PvpFinale::_title(const QString& title, const QString& subtitle, const QColor& color,
                        const QPointF& centre) {
     auto* band = new engine::PanelContainer(QStringLiteral("Cartel"));
-    auto box = engine::StyleBoxFlat::make(CardView::darkened(color, 0.8));
+    auto box = engine::StyleBoxFlat::make(Palette::darkened(color, 0.8));
     box->border = {0, 2, 0, 2};
-    box->border_color = CardView::lightened(color, 0.25);
+    box->border_color = Palette::lightened(color, 0.25);
     box->content_margins = QMarginsF(0, 6, 0, 7);
     band->add_stylebox_override(QStringLiteral("panel"), box);
     band->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     auto* col = new engine::VBoxContainer;
     col->set_separation(1);
     col->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    const QColor title_color = CardView::lightened(color, 0.45);
+    const QColor title_color = Palette::lightened(color, 0.45);
     auto* t = new engine::Label(title, QStringLiteral("Titulo"));
     t->set_theme_type_variation(QStringLiteral("Titulo"));
     t->set_font_size(24);
@@ -95,7 +95,7 @@ void PvpFinale::play(const QJsonArray& cards, const QString& vector, const QRect
         return;
     }
     const QColor color = Palette::vector_color(vector);
-    const QColor light = CardView::lightened(color, 0.45);
+    const QColor light = Palette::lightened(color, 0.45);
     const QSizeF area = layer()->size();
     const QPointF centre = rounded(QPointF(area.width() / 2.0, area.height() / 2.0 - 14.0));
     Control* veil = _veil(QStringLiteral("VeloFinal"), QColor::fromRgbF(0.02f, 0.01f, 0.06f));
@@ -141,15 +141,15 @@ void PvpFinale::play(const QJsonArray& cards, const QString& vector, const QRect
     }
 
     auto* icon_frame = new engine::PanelContainer(QStringLiteral("MarcoIcono"));
-    auto icon_box = engine::StyleBoxFlat::make(CardView::darkened(color, 0.75));
+    auto icon_box = engine::StyleBoxFlat::make(Palette::darkened(color, 0.75));
     icon_box->set_border_width_all(2);
-    icon_box->border_color = CardView::lightened(color, 0.3);
+    icon_box->border_color = Palette::lightened(color, 0.3);
     icon_box->set_corner_radius_all(4);
     icon_box->anti_aliased = false;
     icon_box->set_content_margins(3);
     icon_frame->add_stylebox_override(QStringLiteral("panel"), icon_box);
     icon_frame->set_mouse_filter(engine::Control::MouseFilter::Ignore);
-    auto* glyph = new IconGlyph(Palette::vector_icon(vector), CardView::lightened(color, 0.2));
+    auto* glyph = new IconGlyph(Palette::vector_icon(vector), Palette::lightened(color, 0.2));
     glyph->set_custom_minimum_size(QSizeF(ICON, ICON));
     glyph->set_mouse_filter(engine::Control::MouseFilter::Ignore);
     icon_frame->add_child(glyph);
@@ -185,7 +185,7 @@ void PvpFinale::play(const QJsonArray& cards, const QString& vector, const QRect
             cir->set_pulsing(true);
     });
     for (int i = 0; i < 6; ++i) {
-        const QColor c = i % 2 == 0 ? QColor(Qt::white) : CardView::lightened(color, 0.3);
+        const QColor c = i % 2 == 0 ? QColor(Qt::white) : Palette::lightened(color, 0.3);
         tw->tween_callback([icon_box, c, icon_frame = QPointer<Control>(icon_frame)] {
             icon_box->border_color = c;
             if (icon_frame)
@@ -268,7 +268,7 @@ void PvpFinale::play(const QJsonArray& cards, const QString& vector, const QRect
 
 FinaleCircuit::FinaleCircuit(const QColor& color, const QPointF& centre, double icon_half)
     : Control(QStringLiteral("Circuito")), _color(color),
-      _light(CardView::lightened(color, 0.45)), _centre(centre), _icon_half(icon_half) {
+      _light(Palette::lightened(color, 0.45)), _centre(centre), _icon_half(icon_half) {
     set_mouse_filter(engine::Control::MouseFilter::Ignore);
     set_process(true);
 }
@@ -287,7 +287,7 @@ void FinaleCircuit::_process(double delta) {
 }
 
 void FinaleCircuit::_draw(QPainter* p) {
-    const QColor under = CardView::darkened(_color, 0.3);
+    const QColor under = Palette::darkened(_color, 0.3);
     for (const QPointF& end : ends) {
         const QPointF d = _centre - end;
         const double len = std::hypot(d.x(), d.y());
@@ -324,7 +324,7 @@ void FinaleCircuit::_draw(QPainter* p) {
     const QColor inner = _flicker ? _light : QColor(Qt::white);
     for (int i = 0; i < shown && i < _points.size(); ++i)
         p->fillRect(QRectF(_points[i] - QPointF(4, 4), QSizeF(8, 8)),
-                    CardView::darkened(_color, 0.2));
+                    Palette::darkened(_color, 0.2));
     for (int i = 0; i < shown && i < _points.size(); ++i) {
         p->fillRect(QRectF(_points[i] - QPointF(3, 3), QSizeF(6, 6)), outer);
         p->fillRect(QRectF(_points[i] - QPointF(2, 2), QSizeF(4, 4)), inner);

@@ -4,7 +4,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "ui/components/card_view.h"
-#include "ui/main_lobby/lobby_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
@@ -76,7 +76,7 @@ WildSmoke::WildSmoke(Locate locate, const QString& title, const QString& detail,
     t->setObjectName(QStringLiteral("Titulo"));
     column->add_child(t);
     if (!detail.isEmpty()) {
-        engine::Label* d = LobbyUi::label(detail, 10, CardView::lightened(color, 0.25),
+        engine::Label* d = LobbyUi::label(detail, 10, Palette::lightened(color, 0.25),
                                           engine::Label::HAlign::Center);
         d->setObjectName(QStringLiteral("Vector"));
         column->add_child(d);
