@@ -84,6 +84,7 @@ public:
 
 protected:
     void _on_resized() override;
+    void _enter_tree() override;
 
 private:
     void _clear_stars();
@@ -113,5 +114,6 @@ private:
     int _points = 0;
     bool _has_points = false;
     QPointer<engine::Tween> _pulse;
+    bool _aura_on_enter = false;
     QPointer<engine::Tween> _shine_tween;
 };

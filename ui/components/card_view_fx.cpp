@@ -80,12 +80,20 @@ void CardView::set_aura(bool on) {
         _pulse->kill();
     _pulse = nullptr;
     _aura->setOpacity(0.0);
+    _aura_on_enter = false;
     if (!on)
         return;
     if (Motion::reduced) {
         _aura->setOpacity(0.7);
         return;
     }
+    if (!tree()) {
+        // A card built before it is placed starts pulsing once it enters the tree.
+        _aura_on_enter = true;
+        _aura->setOpacity(0.7);
+        return;
+    }
+    _aura_on_enter = false;
     _pulse = create_tween();
     _pulse->set_loops(0);
     _pulse->tween_property(_aura, "opacity", 1.0, 0.8).set_trans(Trans::Sine);
@@ -130,4 +138,10 @@ void CardView::shine(double seconds) {
 
 bool CardView::shining() const {
     return _shine_band->isVisibleTo(this);
+}
+
+void CardView::_enter_tree() {
+    PanelContainer::_enter_tree();
+    if (_aura_on_enter)
+        set_aura(true);
 }

@@ -36,7 +36,7 @@ void CardFx::_set_alpha(engine::NodeBase* node, double alpha) {
 }
 
 QImage CardFx::_art(const QString& file) {
-    return engine::ResourceLoader::image(QString::fromLatin1(ART) + file);
+    return engine::ResourceLoader::image(QStringLiteral(":/") + QLatin1String(ART) + file);
 }
 
 QPointF CardFx::_centre(const QSizeF& size) {
@@ -326,7 +326,7 @@ void CardFx::flash(const QRectF& rect, const QColor& color) {
 
 engine::Particles* CardFx::_particles(const QColor& color, int amount, double lifetime) {
     auto* p = new engine::Particles(QStringLiteral("Chispas"));
-    p->set_texture(engine::ResourceLoader::image(QString::fromLatin1(PIXEL)));
+    p->set_texture(engine::ResourceLoader::image(QStringLiteral(":/") + QLatin1String(PIXEL)));
     p->set_amount(amount);
     p->set_lifetime(lifetime);
     p->set_emitting(false);

@@ -257,7 +257,7 @@ Control* PvpTable::_build_own_area() {
     for (const QString kind : {"ataque", "roba", "av", "especial", "comodin"}) {
         engine::Button* b = _button(texts.value(kind), ME_COLOR, 7, QSizeF(50, 44));
         b->setObjectName(QStringLiteral("Accion_") + kind);
-        b->set_icon(engine::ResourceLoader::image(QStringLiteral("assets/arte/ui/barra/accion_%1.png").arg(kind)));
+        b->set_icon(engine::ResourceLoader::image(QStringLiteral(":/assets/arte/ui/barra/accion_%1.png").arg(kind)));
         b->set_icon_above(true);
         b->set_h_size_flags(EXPAND_FILL);
         engine::Label* wait = LobbyUi::plain_label(QString(), 8, Palette::YELLOW);

@@ -50,10 +50,11 @@ engine::HBoxContainer* row(const QString& name, int separation = 4) {
     return r;
 }
 
-void flip_in(Control* face, double delay) {
+// The tween lives on the table: the face is not in the tree yet.
+void flip_in(Control* table, Control* face, double delay) {
     face->set_pivot(QPointF(face->size().width() / 2, face->size().height() / 2));
     face->set_scale_xy(QPointF(0.0, 1.0));
-    engine::Tween* tw = face->create_tween();
+    engine::Tween* tw = table->create_tween();
     tw->tween_interval(delay);
     tw->tween_property(face, "scale_xy", QPointF(1.0, 1.0), 0.22)
         .set_trans(engine::Trans::Back)
@@ -134,9 +135,10 @@ Control* PvpTable::_icon_box(const QString& glyph, const QColor& color, const QS
 
 Control* PvpTable::_back(const QSizeF& size) const {
     auto* back = new engine::TextureRect(
-        engine::ResourceLoader::image(QStringLiteral("assets/arte/cartas/carta_dorso.png")),
+        engine::ResourceLoader::image(QStringLiteral(":/assets/arte/cartas/carta_dorso.png")),
         QStringLiteral("Dorso"));
     back->set_stretch(engine::TextureRect::Stretch::KeepAspectCentered);
+    back->set_expand(true);
     back->set_smooth(false);
     back->set_mouse_filter(MouseFilter::Ignore);
     back->set_custom_minimum_size(size);
@@ -245,7 +247,7 @@ void PvpTable::_draw_rival() {
         face->set_size(face->custom_minimum_size());
         b->add_child(face);
         if (flip && i < faces.size())
-            flip_in(face, 0.08 * i);
+            flip_in(this, face, 0.08 * i);
         connect(b, &engine::Button::pressed, this, [this, i] { press_face_down(i); });
         cards->add_child(b);
     }
@@ -303,6 +305,9 @@ void PvpTable::_draw_rival() {
         Control* pill = _pill(QStringLiteral("EstadoRival"), text, color, 9);
         line->add_child(pill);
     }
+    for (QGraphicsItem* item : line->childItems())
+        if (auto* c = dynamic_cast<Control*>(item->toGraphicsObject()))
+            c->set_v_size_flags(SHRINK_CENTER);
 }
 
 // ---- the arena ----
@@ -447,7 +452,7 @@ Control* PvpTable::_damage_chip(int seat, double delay, bool pop) {
         t.a = 0.0f;
         chip->set_tint(t);
         QPointer<engine::PanelContainer> cp(chip);
-        engine::Tween* tw = chip->create_tween();
+        engine::Tween* tw = create_tween();
         tw->tween_interval(delay);
         tw->tween_callback([cp] {
             if (!cp)

@@ -22,7 +22,6 @@
 #include "ui/palette.h"
 
 #include <QJsonArray>
-#include <QTimer>
 #include <cmath>
 
 using engine::Control;
@@ -91,10 +90,15 @@ Control* PvpTable::_resistance_row(int value, const QColor& color, const QString
     label->setObjectName(QStringLiteral("Valor"));
     row->add_child(label);
     if (shown > 0 && low && !Motion::reduced) {
-        engine::Tween* tw = fill->create_tween();
-        tw->set_loops(0);
-        tw->tween_property(fill, "self_tint", QVector4D(1.5f, 1.2f, 1.2f, 1.0f), 0.35).set_trans(engine::Trans::Sine);
-        tw->tween_property(fill, "self_tint", QVector4D(0.75f, 0.75f, 0.75f, 1.0f), 0.35).set_trans(engine::Trans::Sine);
+        QPointer<engine::Panel> fp(fill);
+        call_deferred([fp] {
+            if (!fp || !fp->tree())
+                return;
+            engine::Tween* tw = fp->create_tween();
+            tw->set_loops(0);
+            tw->tween_property(fp, "self_tint", QVector4D(1.5f, 1.2f, 1.2f, 1.0f), 0.35).set_trans(engine::Trans::Sine);
+            tw->tween_property(fp, "self_tint", QVector4D(0.75f, 0.75f, 0.75f, 1.0f), 0.35).set_trans(engine::Trans::Sine);
+        });
     }
     return row;
 }
@@ -319,8 +323,11 @@ void PvpTable::_end_match(const QJsonObject& event) {
     const QString reason = event.value("motivo").toString();
     const int winner = event.value("ganador").toInt(-1);
     QPointer<PvpTable> self(this);
-    const auto later = [self](double seconds, std::function<void(PvpTable*)> fn) {
-        QTimer::singleShot(int(std::round(seconds * 1000)), self, [self, fn] {
+    // On the table's own clock, which the practice guide's pause stops as well.
+    const auto later = [this, self](double seconds, std::function<void(PvpTable*)> fn) {
+        engine::Tween* tw = create_tween();
+        tw->tween_interval(seconds);
+        tw->tween_callback([self, fn] {
             if (self && self->tree() && !self->results_shown())
                 fn(self);
         });

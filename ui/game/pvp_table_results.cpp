@@ -319,7 +319,7 @@ void PvpTable::open_help() {
         head->set_custom_minimum_size(QSizeF(104, 0));
         if (!e.icon.isEmpty()) {
             auto* icon = new engine::TextureRect(
-                engine::ResourceLoader::image(QStringLiteral("assets/arte/ui/barra/accion_%1.png").arg(e.icon)),
+                engine::ResourceLoader::image(QStringLiteral(":/assets/arte/ui/barra/accion_%1.png").arg(e.icon)),
                 QStringLiteral("Icono"));
             icon->set_smooth(false);
             icon->set_stretch(engine::TextureRect::Stretch::KeepCentered);
