@@ -2,6 +2,7 @@
 
 #include "engine/resource_loader.h"
 #include "ui/game/game_table.h"
+#include "ui/game/pvp_table.h"
 #include "ui/intro/intro.h"
 #include "ui/login/login_screen.h"
 #include "ui/placeholder_screen.h"
@@ -24,6 +25,7 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::GAME, [] { return new GameTable(); });
     ResourceLoader::register_scene(Screens::PRIVATE_ROOMS, [] { return new PrivateRooms(); });
     ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
+    ResourceLoader::register_scene(Screens::PVP, [] { return new PvpTable(); });
 
     for (const QString& path : paths()) {
         if (!ResourceLoader::has_scene(path))

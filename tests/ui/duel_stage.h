@@ -1,13 +1,13 @@
 #pragma once
 
 #include "client/support/session_harness.h"
+#include "support/snapshot.h"
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "ui/game/pvp_table.h"
 #include "ui/motion.h"
 
-#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,7 +34,7 @@ struct DuelStage {
     }
     // A practice duel against the computer, offline, with the table open on it.
     PvpTable* open_practice() {
-        session()->player_name = QStringLiteral("Ana");
+        session()->edit().settings.player_name = QStringLiteral("Ana");
         if (!session()->start_practice(QStringLiteral("pvp")))
             return nullptr;
         return open();
@@ -57,7 +57,7 @@ struct DuelStage {
     bool choose_a_move() {
         if (!table || !table->can_choose())
             return false;
-        const QJsonObject v = session()->pvp_state;
+        const QJsonObject v = session()->match().pvp_state;
         const QString blocked = v.value("carta_bloqueada").toString();
         for (const QJsonValue& c : v.value("mano").toArray()) {
             const QString name = c.toObject().value("malware").toString();
@@ -80,11 +80,5 @@ struct DuelStage {
         return false;
     }
     QImage grab() { return h.tree.grab(size); }
-    void snapshot(const QString& name) {
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (out.isEmpty())
-            return;
-        QDir().mkpath(out);
-        grab().save(out + "/" + name + ".png");
-    }
+    void snapshot(const QString& name) { ::snapshot(name, h.tree, size); }
 };

@@ -2,7 +2,7 @@
 // result, scripted snapshots and events for the round log, the move choice, the errors, the
 // resistance bars and the results, and pictures at phone and desktop sizes in both languages.
 #include "duel_stage.h"
-#include "snapshot_dir.h"
+#include "support/snapshot_dir.h"
 
 #include "engine/tr.h"
 #include "engine/style_box_flat.h"
@@ -20,11 +20,11 @@ QJsonObject first_snapshot() {
     static QJsonObject view;
     if (view.isEmpty()) {
         SessionHarness h;
-        h.session->player_name = QStringLiteral("Ana");
+        h.session->edit().settings.player_name = QStringLiteral("Ana");
         h.session->start_practice(QStringLiteral("pvp"));
-        for (int i = 0; i < 10 && h.session->pvp_state.isEmpty(); ++i)
+        for (int i = 0; i < 10 && h.session->match().pvp_state.isEmpty(); ++i)
             h.step();
-        view = h.session->pvp_state;
+        view = h.session->match().pvp_state;
         view.insert("t", "estado_pvp");
         view.insert("publica", true);
     }
@@ -79,7 +79,7 @@ private slots:
             if (playing && !was_playing)
                 ++battles;
             was_playing = playing;
-            const QJsonObject v = s.session()->pvp_state;
+            const QJsonObject v = s.session()->match().pvp_state;
             if (playing && (s.shown("MiResistencia") > v.value("tu_resistencia").toInt() ||
                             s.shown("ResistenciaRival") > v.value("resistencia_rival").toInt()))
                 ++deferred;
@@ -97,9 +97,9 @@ private slots:
             QVERIFY2(deferred > 0, "no bar kept its value while a battle played");
         }
         // The results tell the outcome and both final resistances.
-        const QJsonObject result = s.session()->pvp_result;
+        const QJsonObject result = s.session()->match().pvp_result;
         const int winner = result.value("ganador").toInt(-1);
-        const int me = s.session()->pvp_state.value("tu_asiento").toInt();
+        const int me = s.session()->match().pvp_state.value("tu_asiento").toInt();
         const QString title = winner == me ? "PVP_WIN" : (winner < 0 ? "PVP_DRAW" : "PVP_LOSE");
         QVERIFY(s.find("Resultados")->isVisible());
         QCOMPARE(s.find("Resultados")->find<engine::Label>("Titulo")->text(), engine::Tr::t(title));

@@ -147,10 +147,10 @@ void PvpTable::_build() {
         if (_session_ptr && _session_ptr->screen_host())
             _session_ptr->screen_host()->change_to(QString::fromLatin1(Screens::MAIN_LOBBY));
     });
-    if (!s->pvp_state.isEmpty()) {
-        _finished = s->pvp_state.value("fase").toString() == QLatin1String("finished") &&
-                    !s->pvp_result.isEmpty();
-        _take_snapshot(s->pvp_state);
+    if (!s->match().pvp_state.isEmpty()) {
+        _finished = s->match().pvp_state.value("fase").toString() == QLatin1String("finished") &&
+                    !s->match().pvp_result.isEmpty();
+        _take_snapshot(s->match().pvp_state);
         if (_finished)
             _show_results();
     }

@@ -95,14 +95,14 @@ void PvpTable::_build_results() {
 
 void PvpTable::_show_results() {
     Session* s = _session_ptr;
-    if (_results_up || !s || s->pvp_result.isEmpty() || !tree())
+    if (_results_up || !s || s->match().pvp_result.isEmpty() || !tree())
         return;
     _results_up = true;
     _special_window->setVisible(false);
     _pick_window->setVisible(false);
     if (settings)
         settings->close();
-    const QJsonObject result = s->pvp_result;
+    const QJsonObject result = s->match().pvp_result;
     const int me = _state.value("tu_asiento").toInt(-1);
     const int winner = result.value("ganador").toInt(-1);
     auto* title = _results_window->find<engine::Label>(QStringLiteral("Titulo"));
@@ -230,22 +230,22 @@ void PvpTable::_refresh_pr() {
         return;
     auto* label = _results_window->find<engine::Label>(QStringLiteral("CambioPR"));
     Session* s = _session_ptr;
-    const bool visible = s && s->has_pr_change && !s->pvp_result.isEmpty();
+    const bool visible = s && s->account().has_pr_change && !s->match().pvp_result.isEmpty();
     label->parentItem()->setVisible(visible);
     if (!visible)
         return;
-    const int change = s->pr_change;
+    const int change = s->account().pr_change;
     const QString text = change >= 0 ? QStringLiteral("+%1").arg(change)
                                      : QString(MINUS) + QString::number(-change);
     label->set_text(engine::Tr::t(QStringLiteral("RESULTS_PR"),
-                                  {{"cambio", text}, {"pr", s->profile.value("pr").toInt()}}));
+                                  {{"cambio", text}, {"pr", s->account().profile.value("pr").toInt()}}));
 }
 
 void PvpTable::continue_on() {
     Session* s = _session_ptr;
     if (!s || !s->screen_host())
         return;
-    s->screen_host()->change_to(QString::fromLatin1(s->room.isEmpty() ? Screens::MAIN_LOBBY
+    s->screen_host()->change_to(QString::fromLatin1(!s->room().in_room() ? Screens::MAIN_LOBBY
                                                                       : Screens::PRIVATE_ROOMS));
 }
 
