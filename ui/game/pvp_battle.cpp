@@ -172,18 +172,7 @@ void PvpBattle::play(QList<BattleSide> sides, Control* shake_target) {
             self->_land();
     });
     tw->tween_interval(0.85);
-    tw->tween_callback([self, veil] {
-        if (!self)
-            return;
-        for (QGraphicsObject* n : self->owned())
-            if (n != veil)
-                n->setVisible(false);
-    });
-    _alpha_steps(tw, veil, {0.45, 0.2, 0.0}, 0.05);
-    tw->tween_callback([self] {
-        if (self)
-            self->skip();
-    });
+    _wind_up(tw, veil, {0.45, 0.2, 0.0});
 }
 
 void PvpBattle::_turn_up() {
@@ -327,23 +316,8 @@ void PvpBattle::_swap_hands(int thief_index) {
             self->_afterimages(victim_spot, park, Palette::ORANGE, light(Palette::ORANGE, 0.4));
     });
     _move(tw, taken, victim_spot.topLeft(), park.topLeft(), 0.35, Trans::Cubic, Ease::In);
-    tw->tween_callback([self, gp, thief, thief_spot, scene] {
-        if (!self || !gp)
-            return;
-        gp->setVisible(true);
-        self->flash(scene(thief_spot), Palette::ORANGE);
-        call(thief.hand_out);
-    });
-    tw->tween_interval(0.15);
-    _move(tw, given, thief_spot.topLeft(), victim_spot.topLeft(), 0.35, Trans::Cubic, Ease::In);
-    tw->tween_callback([self, gp, victim, victim_spot, scene] {
-        if (!self)
-            return;
-        if (gp)
-            gp->setVisible(false);
-        self->burst(scene(victim_spot).center(), Palette::ORANGE, 12);
-        call(victim.hand_in);
-    });
+    _fly_given(tw, given, thief_spot, victim_spot, [thief] { call(thief.hand_out); },
+               [victim] { call(victim.hand_in); });
     _move(tw, taken, park.topLeft(), thief_spot.topLeft(), 0.2, Trans::Cubic, Ease::In);
     tw->tween_callback([self, tp, thief, thief_spot, scene] {
         if (!self)
@@ -352,6 +326,29 @@ void PvpBattle::_swap_hands(int thief_index) {
             tp->setVisible(false);
         self->burst(scene(thief_spot).center(), Palette::ORANGE, 12);
         call(thief.hand_in);
+    });
+}
+
+void PvpBattle::_fly_given(Tween* tw, Control* card, const QRectF& from, const QRectF& to,
+                           std::function<void()> shown, std::function<void()> arrived) {
+    QPointer<PvpBattle> self(this);
+    QPointer<Control> cp(card);
+    tw->tween_callback([self, cp, from, shown] {
+        if (!self || !cp)
+            return;
+        cp->setVisible(true);
+        self->flash(QRectF(self->layer()->scenePos() + from.topLeft(), from.size()), Palette::ORANGE);
+        shown();
+    });
+    tw->tween_interval(0.15);
+    _move(tw, card, from.topLeft(), to.topLeft(), 0.35, Trans::Cubic, Ease::In);
+    tw->tween_callback([self, cp, to, arrived] {
+        if (!self)
+            return;
+        if (cp)
+            cp->setVisible(false);
+        self->burst(self->layer()->scenePos() + to.center(), Palette::ORANGE, 12);
+        arrived();
     });
 }
 
@@ -434,29 +431,17 @@ void PvpBattle::_intercept(Tween* tw, int attacker) {
     const QRectF from = _hand_spot(t);
     const QRectF to = _hand_spot(_sides[attacker]);
     given->setPos(from.topLeft());
-    QPointer<Control> gp(given);
-    tw->tween_callback([self, thief, gp, from] {
-        if (!self)
-            return;
-        const BattleSide& side = self->_sides[thief];
-        self->burst(side.spot, side.color, 14);
-        if (gp)
-            gp->setVisible(true);
-        self->flash(QRectF(self->layer()->scenePos() + from.topLeft(), from.size()),
-                    Palette::ORANGE);
-        call(side.hand_out);
+    tw->tween_callback([self, thief] {
+        if (self)
+            self->burst(self->_sides[thief].spot, self->_sides[thief].color, 14);
     });
-    tw->tween_interval(0.15);
-    _move(tw, given, from.topLeft(), to.topLeft(), 0.35, Trans::Cubic, Ease::In);
-    tw->tween_callback([self, gp, to, attacker, thief] {
-        if (!self)
-            return;
-        if (gp)
-            gp->setVisible(false);
-        self->burst(self->layer()->scenePos() + to.center(), Palette::ORANGE, 12);
-        call(self->_sides[attacker].hand_in);
-        call(self->_sides[thief].hand_in);
-    });
+    _fly_given(tw, given, from, to, [self, thief] { if (self) call(self->_sides[thief].hand_out); },
+               [self, attacker, thief] {
+                   if (!self)
+                       return;
+                   call(self->_sides[attacker].hand_in);
+                   call(self->_sides[thief].hand_in);
+               });
     tw->tween_interval(0.2);
 }
 

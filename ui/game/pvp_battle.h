@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSizeF>
+#include <functional>
 
 class DamageFx;
 
@@ -64,6 +65,9 @@ private:
     void _shield(int index);
     void _steal(int index);
     void _swap_hands(int thief);
+    // The card a thief gives: it shows at `from` (layer coordinates) and flies to `to`.
+    void _fly_given(engine::Tween* tw, engine::Control* card, const QRectF& from, const QRectF& to,
+                    std::function<void()> shown, std::function<void()> arrived);
     void _special(int index);
     void _wild(int index);
     void _intercept(engine::Tween* tw, int attacker);

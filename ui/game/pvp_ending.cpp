@@ -149,18 +149,7 @@ void PvpEnding::play(const QString& outcome, const QString& me, const QString& r
         _hops(tw, theirs, 10);
         tw->tween_interval(1.4);
     }
-    tw->tween_callback([self, veil] {
-        if (!self)
-            return;
-        for (QGraphicsObject* n : self->owned())
-            if (n != veil)
-                n->setVisible(false);
-    });
-    _alpha_steps(tw, veil, {0.6, 0.3, 0.0}, 0.05);
-    tw->tween_callback([self] {
-        if (self)
-            self->skip();
-    });
+    _wind_up(tw, veil, {0.6, 0.3, 0.0});
 }
 
 EndingConfetti::EndingConfetti() : Control(QStringLiteral("Confeti")) {

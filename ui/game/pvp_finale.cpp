@@ -252,18 +252,7 @@ void PvpFinale::play(const QJsonArray& cards, const QString& vector, const QRect
         self->_title(title, subtitle, color, centre);
     });
     tw->tween_interval(1.7);
-    tw->tween_callback([self, veil] {
-        if (!self)
-            return;
-        for (QGraphicsObject* n : self->owned())
-            if (n != veil)
-                n->setVisible(false);
-    });
-    _alpha_steps(tw, veil, {0.6, 0.3, 0.0}, 0.05);
-    tw->tween_callback([self] {
-        if (self)
-            self->skip();
-    });
+    _wind_up(tw, veil, {0.6, 0.3, 0.0});
 }
 
 FinaleCircuit::FinaleCircuit(const QColor& color, const QPointF& centre, double icon_half)

@@ -189,6 +189,23 @@ void PvpShow::_blink(Tween* tw, QGraphicsObject* node, int count, double hold, b
     });
 }
 
+void PvpShow::_wind_up(Tween* tw, Control* veil, const QList<double>& steps) {
+    QPointer<PvpShow> self(this);
+    QPointer<Control> vp(veil);
+    tw->tween_callback([self, vp] {
+        if (!self)
+            return;
+        for (QGraphicsObject* n : self->owned())
+            if (n != vp.data())
+                n->setVisible(false);
+    });
+    _alpha_steps(tw, veil, steps, 0.05);
+    tw->tween_callback([self] {
+        if (self)
+            self->skip();
+    });
+}
+
 PvpEndShow::PvpEndShow(Control* layer) : PvpShow(layer) {}
 
 void PvpEndShow::skip() {

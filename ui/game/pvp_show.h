@@ -60,6 +60,9 @@ protected:
     // `end_visible`.
     static void _blink(engine::Tween* tw, QGraphicsObject* node, int count, double hold,
                        bool show_first, bool end_visible);
+    // The last steps of a show: every owned node but the veil hides, the veil's opacity steps
+    // down, and skip() ends the show.
+    void _wind_up(engine::Tween* tw, engine::Control* veil, const QList<double>& steps);
     double _elapsed = 0.0; // seconds the driving tween has run
 
 protected:
