@@ -8,6 +8,7 @@
 #include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
+#include "ui/plaza/minijuegos/atrapa.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
 #include "ui/plaza/minijuegos/mini_help.h"
@@ -408,6 +409,88 @@ private slots:
         QCOMPARE(g->stars().size(), 40);
         QCOMPARE(g->stars().first().x, stars.first().x);
         QCOMPARE(g->stars().last().speed, stars.last().speed);
+    }
+
+    // ---- the whack-a-mole ----
+
+    void catches_in_a_row_score_more() {
+        Canvas<Atrapa> s;
+        Atrapa* g = s.game;
+        s.tap(QPointF(5, 120)); // start; a press outside every port
+        QList<int> gains;
+        for (int k = 0; k < 8; ++k) {
+            g->port_slots.insert(4, {"virus", "bichito", 1.0, 1.0});
+            const int before = g->score;
+            s.tap(Atrapa::port_rect(4).center());
+            gains << g->score - before;
+        }
+        QCOMPARE(gains, (QList<int>{10, 12, 14, 16, 18, 20, 20, 20}));
+        s.tap(Atrapa::port_rect(0).center()); // an empty port: no cost, the streak stays
+        QCOMPARE(g->streak(), 8);
+        QCOMPARE(g->lives, 3);
+        g->port_slots.insert(2, {"netizen", "azul", 0.5, 1.0});
+        s.tap(Atrapa::port_rect(2).center()); // a netizen: a life and the streak
+        QCOMPARE(g->lives, 2);
+        QCOMPARE(g->streak(), 0);
+        QCOMPARE(g->floating().last().text, engine::Tr::t("MINI_CATCH_FILE"));
+        g->port_slots.insert(5, {"netizen", "rosa", 0.5, 1.0});
+        g->port_slots.insert(6, {"virus", "malware", 0.5, 1.0});
+        g->port_slots.insert(1, {"virus", "bichito", 0.9, 1.0});
+        s.snapshot(QStringLiteral("atrapa_juego"));
+    }
+
+    void digit_keys_hit_ports_in_reading_order_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("port");
+        QTest::newRow("1") << int(Qt::Key_1) << 0;
+        QTest::newRow("5") << int(Qt::Key_5) << 4;
+        QTest::newRow("7 (keypad too)") << int(Qt::Key_7) << 6;
+        QTest::newRow("9") << int(Qt::Key_9) << 8;
+    }
+    void digit_keys_hit_ports_in_reading_order() {
+        QFETCH(int, key);
+        QFETCH(int, port);
+        Canvas<Atrapa> s;
+        Atrapa* g = s.game;
+        s.tap(QPointF(5, 120));
+        g->port_slots.insert(port, {"virus", "malware", 1.0, 1.0});
+        QVERIFY(g->take_input(key_press(key)));
+        QVERIFY(!g->port_slots.contains(port));
+        QCOMPARE(g->score, 10);
+        QVERIFY(!g->take_input(key_press(Qt::Key_0)));
+    }
+
+    void escapes_and_a_full_grid() {
+        Canvas<Atrapa> s;
+        Atrapa* g = s.game;
+        QSignalSpy finished(g, &MiniJuego::finished);
+        s.tap(QPointF(5, 120));
+        for (int p = 0; p < 9; ++p)
+            g->port_slots.insert(p, {"netizen", "verde", 10.0, 10.0});
+        s.seconds(g->spawn_left() + 0.05); // due, but no port is free
+        QCOMPARE(g->port_slots.size(), 9);
+        QVERIFY(g->spawn_left() > 0.5);
+        g->port_slots.clear();
+        g->lives = 1;
+        g->port_slots.insert(0, {"virus", "bichito", 0.01, 1.0});
+        g->port_slots.insert(8, {"virus", "malware", 0.01, 1.0});
+        s.step(); // both escape in one step: the game ends once
+        QCOMPARE(g->state, QString("perdi"));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(g->floating().isEmpty());
+        QCOMPARE(g->hurt_left(), 0.0);
+    }
+
+    void spawns_follow_the_score() {
+        Canvas<Atrapa> s;
+        Atrapa* g = s.game;
+        g->set_seed(5);
+        s.tap(QPointF(5, 120));
+        g->score = 400;
+        s.seconds(g->spawn_left() + 0.01);
+        QCOMPARE(g->port_slots.size(), 1);
+        QVERIFY(qFuzzyCompare(g->port_slots.first().total, 0.75));
+        QVERIFY(g->spawn_left() <= 0.42 * 1.2 && g->spawn_left() >= 0.42 * 0.8 - 0.02);
     }
 
     void cabinet_hosts_the_game_and_closes() {

@@ -10,18 +10,22 @@
 #include "ui/art_palette.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
+#include "ui/plaza/minijuegos/atrapa.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
 #include "ui/plaza/minijuegos/mini_help.h"
 
 const QStringList& ArcadeOverlay::GAMES() {
-    static const QStringList ids{QStringLiteral("desencripta"), QStringLiteral("esquiva")};
+    static const QStringList ids{QStringLiteral("desencripta"), QStringLiteral("atrapa"),
+                                 QStringLiteral("esquiva")};
     return ids;
 }
 
 MiniJuego* ArcadeOverlay::make_game(const QString& id) {
     if (id == QLatin1String("desencripta"))
         return new Desencripta;
+    if (id == QLatin1String("atrapa"))
+        return new Atrapa;
     if (id == QLatin1String("esquiva"))
         return new Esquiva;
     return nullptr;
