@@ -45,11 +45,7 @@ QString MinigameRecords::key_of(qint64 week, const QString& game) {
 
 int MinigameRecords::submit(const QString& identity, const QString& name, const QString& game,
                             qint64 points, double time) {
-    qint64 highest = -1;
-    for (const auto& m : MAX)
-        if (m.first == game)
-            highest = m.second;
-    if (identity.isEmpty() || highest < 0 || points <= 0 || points > highest)
+    if (identity.isEmpty() || !reachable(game, points))
         return -1;
     const auto last = _last_submit.constFind(identity);
     if (last != _last_submit.cend() && time - *last < SUBMIT_COOLDOWN)
@@ -99,6 +95,13 @@ void MinigameRecords::_store(const QString& key) {
     }
 }
 
+bool MinigameRecords::reachable(const QString& game, qint64 points) {
+    for (const auto& m : MAX)
+        if (m.first == game)
+            return points > 0 && points <= m.second;
+    return false;
+}
+
 QJsonObject MinigameRecords::tables(double time) const {
     const qint64 week = week_of(time);
     QJsonObject out;
@@ -108,6 +111,11 @@ QJsonObject MinigameRecords::tables(double time) const {
             _tables.value(key_of(week, m.first)).value(QStringLiteral("top")).toArray();
         for (const QJsonValue& v : top) {
             const QJsonObject e = v.toObject();
+            // A stored score no play can reach (a hand-edited or older file) is never shown.
+            const QJsonValue points = e.value(QStringLiteral("puntos"));
+            if (!points.isDouble() || points.toDouble() != std::floor(points.toDouble()) ||
+                !reachable(m.first, qint64(points.toDouble())))
+                continue;
             rows.append(QJsonObject{{QStringLiteral("nombre"), e.value(QStringLiteral("nombre"))},
                                     {QStringLiteral("puntos"), e.value(QStringLiteral("puntos"))}});
         }

@@ -30,6 +30,8 @@ public:
     void use_database(Database* database, const Database::Table& table);
 
     static qint64 week_of(double time);
+    // A score some play of `game` can reach: whole, above 0 and at most its highest.
+    static bool reachable(const QString& game, qint64 points);
     // Place in this week's table (1..TOP), 0 when the score does not reach it, -1 when refused.
     int submit(const QString& identity, const QString& name, const QString& game, qint64 points,
                double time);

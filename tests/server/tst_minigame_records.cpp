@@ -118,6 +118,36 @@ private slots:
             QCOMPARE(r->file().writes(), 0);
     }
 
+    // Scores in a stored table that no play can reach are never shown, whatever the file says.
+    void unreachable_stored_scores_hidden() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("minijuegos.json");
+        {
+            MinigameRecords r(path);
+            r.submit("a", "Ana", "atrapa", 40, T0);
+            r.submit("b", "Beto", "atrapa", 30, T0);
+            r.submit("c", "Cata", "atrapa", 20, T0);
+            end_frame();
+        }
+        QCOMPARE(names(MinigameRecords(path).tables(T0), "atrapa"),
+                 QStringList({"Ana=40", "Beto=30", "Cata=20"}));
+        QJsonObject doc = QJsonDocument::fromJson(read_all(path)).object();
+        QCOMPARE(doc.size(), 1);
+        const QString key = doc.keys().first();
+        QJsonObject table = doc.value(key).toObject();
+        QJsonArray top = table.value("top").toArray();
+        const QJsonValue bad[] = {999999999, -5, 12.5};
+        for (int i = 0; i < 3; ++i) {
+            QJsonObject e = top.at(i).toObject();
+            e.insert("puntos", bad[i]);
+            top[i] = e;
+        }
+        table.insert("top", top);
+        doc.insert(key, table);
+        write_all(path, QJsonDocument(doc).toJson());
+        QCOMPARE(names(MinigameRecords(path).tables(T0), "atrapa"), QStringList());
+    }
+
     void damaged_file_and_failed_write() {
         QTemporaryDir dir;
         const QString path = dir.filePath("minijuegos.json");
