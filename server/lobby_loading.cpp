@@ -20,8 +20,8 @@ QStringList LobbyServer::_match_names(const Room& room, int bots, QStringList& b
         if (const Peer* p = peer(member))
             names.append(p->name);
     bot_names.clear();
-    if (room.wait_bots.size() == bots)
-        for (const QJsonValue& bot : room.wait_bots)
+    if (room.public_wait.bots.size() == bots)
+        for (const QJsonValue& bot : room.public_wait.bots)
             bot_names.append(bot.toObject().value(QStringLiteral("nombre")).toString());
     else
         bot_names = _draw_bot_names(bots, names);
@@ -37,7 +37,7 @@ void LobbyServer::_seat_members(Room& room, const QStringList& seat_names) {
     room.bots.clear();
     room.seat_colors.clear();
     room.away.clear();
-    room.loaded.clear();
+    room.load.loaded.clear();
     QSet<int> human_seats;
     for (int member : room.members) {
         const Peer* p = peer(member);
@@ -61,15 +61,14 @@ void LobbyServer::_seat_members(Room& room, const QStringList& seat_names) {
         if (human_seats.contains(seat))
             continue;
         QString look;
-        for (const QJsonValue& bot : room.wait_bots)
+        for (const QJsonValue& bot : room.public_wait.bots)
             if (bot.toObject().value(QStringLiteral("nombre")).toString() == seat_names.at(seat))
                 look = bot.toObject().value(QStringLiteral("color")).toString();
         if (look.isEmpty())
             look = _free_color(room.seat_colors.values());
         room.seat_colors.insert(seat, look);
     }
-    room.wait_bots = QJsonArray();
-    room.wait_left = 0.0;
+    room.public_wait = Room::PublicWait();
 }
 
 // ---- loading ----
@@ -79,10 +78,8 @@ void LobbyServer::_begin_loading(const std::shared_ptr<Room>& room) {
         _start_match_engine(room);
         return;
     }
-    room->loading = true;
-    room->loading_time = 0.0;
-    room->loading_go = -1.0;
-    room->loaded.clear();
+    room->phase = Room::Phase::Loading;
+    room->load = Room::Load();
     _flush(room);
 }
 
@@ -102,11 +99,12 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
     for (int seat = 0; seat < names.size(); ++seat) {
         const bool human = token_of_seat.contains(seat);
         const QString look = room.seat_colors.value(seat);
-        seats.append(QJsonObject{
-            {QStringLiteral("nombre"), names.at(seat)},
-            {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
-            {QStringLiteral("listo"), !human || room.loaded.contains(token_of_seat.value(seat))},
-            {QStringLiteral("yo"), seat == mine}});
+        seats.append(
+            QJsonObject{{QStringLiteral("nombre"), names.at(seat)},
+                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
+                        {QStringLiteral("listo"),
+                         !human || room.load.loaded.contains(token_of_seat.value(seat))},
+                        {QStringLiteral("yo"), seat == mine}});
     }
     return {{wire::TYPE, QStringLiteral("cargando")},
             {QStringLiteral("sala"), room.code},
@@ -114,35 +112,34 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
              room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},
             {QStringLiteral("publica"), room.is_public},
             {QStringLiteral("evento"), !room.event.isEmpty()},
-            {QStringLiteral("todos_listos"), room.loading_go >= 0.0},
-            {QStringLiteral("segundos"), qMax(0.0, loading_seconds - room.loading_time)},
+            {QStringLiteral("todos_listos"), room.load.go >= 0.0},
+            {QStringLiteral("segundos"), qMax(0.0, loading_seconds - room.load.time)},
             {QStringLiteral("jugadores"), seats}};
 }
 
 void LobbyServer::_loading_tick(const std::shared_ptr<Room>& room, double delta) {
-    room->loading_time += delta;
-    if (room->loading_go < 0.0) {
+    room->load.time += delta;
+    if (room->load.go < 0.0) {
         bool everyone = true;
         for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
-            everyone =
-                everyone && (room->loaded.contains(it.key()) || room->abandoned.contains(it.key()));
-        if ((everyone && room->loading_time >= LOADING_MIN) ||
-            room->loading_time >= loading_seconds) {
-            room->loading_go = room->loading_time + LOADING_GO;
+            everyone = everyone &&
+                       (room->load.loaded.contains(it.key()) || room->abandoned.contains(it.key()));
+        if ((everyone && room->load.time >= LOADING_MIN) || room->load.time >= loading_seconds) {
+            room->load.go = room->load.time + LOADING_GO;
             _flush(room);
         }
         return;
     }
-    if (room->loading_time >= room->loading_go)
+    if (room->load.time >= room->load.go)
         _start_match_engine(room);
 }
 
 void LobbyServer::_on_loaded(int connection, const QJsonObject&) {
     const Peer& p = *_peer(connection);
     const std::shared_ptr<Room> room = p.room.isEmpty() ? nullptr : _room_ptr(p.room);
-    if (room == nullptr || !room->loading || room->loaded.contains(p.token))
+    if (room == nullptr || !room->loading() || room->load.loaded.contains(p.token))
         return;
-    room->loaded.insert(p.token);
+    room->load.loaded.insert(p.token);
     _flush(room);
 }
 
@@ -172,7 +169,7 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
 }
 
 void LobbyServer::_start_match_engine(const std::shared_ptr<Room>& room) {
-    room->loading = false;
+    room->phase = Room::Phase::Playing;
     if (const std::shared_ptr<PvpMatch> duel = room->pvp) {
         duel->start();
         for (const QString& token : std::as_const(room->voluntary))
@@ -188,7 +185,7 @@ void LobbyServer::_start_match_engine(const std::shared_ptr<Room>& room) {
 
 void LobbyServer::_flush(const std::shared_ptr<Room>& room) {
     const QList<int> members = room->members;
-    if (room->loading) {
+    if (room->loading()) {
         for (int member : members)
             send(member, _loading_info(*room, member));
         return;
@@ -218,13 +215,21 @@ void LobbyServer::_tick_rooms(double delta) {
     for (const std::shared_ptr<Room>& room : rooms) {
         if (_room_ptr(room->code) != room)
             continue; // deleted earlier in this pass
-        if (room->wait_left > 0.0 && !room->has_match())
+        switch (room->phase) {
+        case Room::Phase::Waiting:
+            break;
+        case Room::Phase::PublicWait:
             _public_wait_tick(room, delta);
-        else if (room->loading)
+            break;
+        case Room::Phase::Loading:
             _loading_tick(room, delta);
-        else if (room->pvp != nullptr)
-            _duel_tick(room, delta);
-        else if (room->game != nullptr)
-            _trivia_tick(room, delta);
+            break;
+        case Room::Phase::Playing:
+            if (room->pvp != nullptr)
+                _duel_tick(room, delta);
+            else if (room->game != nullptr)
+                _trivia_tick(room, delta);
+            break;
+        }
     }
 }

@@ -193,7 +193,8 @@ void LobbyServer::_start_public_room(int size, const QList<int>& group, int bots
         _start_match(room, bots);
         return;
     }
-    room->wait_left = public_wait_seconds;
+    room->phase = Room::Phase::PublicWait;
+    room->public_wait.left = public_wait_seconds;
     _refresh_wait_bots(*room);
     _broadcast_room(*room);
 }
@@ -218,20 +219,20 @@ void LobbyServer::_refresh_wait_bots(Room& room) {
         looks.append(room.colors.value(member));
     }
     const int missing = room.size - int(room.members.size());
-    while (room.wait_bots.size() > qMax(0, missing))
-        room.wait_bots.removeLast();
-    for (const QJsonValue& bot : room.wait_bots) {
+    while (room.public_wait.bots.size() > qMax(0, missing))
+        room.public_wait.bots.removeLast();
+    for (const QJsonValue& bot : room.public_wait.bots) {
         taken.append(bot.toObject().value(QStringLiteral("nombre")).toString());
         looks.append(bot.toObject().value(QStringLiteral("color")).toString());
     }
-    for (int i = int(room.wait_bots.size()); i < missing; ++i) {
+    for (int i = int(room.public_wait.bots.size()); i < missing; ++i) {
         const QStringList name = _draw_bot_names(1, taken);
         if (name.isEmpty())
             break;
         const QString look = _free_color(looks);
         taken.append(name.first());
         looks.append(look);
-        room.wait_bots.append(
+        room.public_wait.bots.append(
             QJsonObject{{QStringLiteral("nombre"), name.first()}, {QStringLiteral("color"), look}});
     }
 }
@@ -240,14 +241,15 @@ void LobbyServer::_public_wait_tick(const std::shared_ptr<Room>& room, double de
     bool all_ready = !room->members.isEmpty();
     for (int member : room->members)
         all_ready = all_ready && room->ready.value(member, false);
-    if (all_ready && room->wait_left > PUBLIC_ALL_READY) {
-        room->wait_left = PUBLIC_ALL_READY;
+    if (all_ready && room->public_wait.left > PUBLIC_ALL_READY) {
+        room->public_wait.left = PUBLIC_ALL_READY;
         _broadcast_room(*room);
     }
-    room->wait_left -= delta;
-    if (room->wait_left > 0.0)
+    room->public_wait.left -= delta;
+    if (room->public_wait.left > 0.0)
         return;
-    room->wait_left = 0.0;
+    room->public_wait.left = 0.0;
+    room->phase = Room::Phase::Waiting;
     if (maintenance_at > 0.0) {
         _dismiss_members(*room, QStringLiteral("mantenimiento"));
         _delete_room(room->code);

@@ -155,7 +155,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     room->uids.clear();
     room->abandoned.clear();
     room->bots.clear();
-    room->loading = false;
+    room->phase = Room::Phase::Waiting;
     // Friends see the members back from the match.
     for (int member : room->members)
         if (const Peer* p = peer(member))

@@ -128,7 +128,7 @@ void LobbyServer::_send_room_state(int connection) {
         p == nullptr || p->room.isEmpty() ? nullptr : _room_ptr(p->room);
     if (room == nullptr)
         return;
-    if (room->loading)
+    if (room->loading())
         send(connection, _loading_info(*room, connection));
     else if (room->pvp != nullptr)
         send(connection, _pvp_snapshot(*room, connection));

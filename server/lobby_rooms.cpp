@@ -170,8 +170,8 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
                         {QStringLiteral("y"), at.y()}});
     }
     const int humans = int(room.members.size());
-    for (int i = 0; i < room.wait_bots.size(); ++i) {
-        const QJsonObject bot = room.wait_bots.at(i).toObject();
+    for (int i = 0; i < room.public_wait.bots.size(); ++i) {
+        const QJsonObject bot = room.public_wait.bots.at(i).toObject();
         const QPointF at = spawn_point(humans + i);
         people.append(QJsonObject{{QStringLiteral("nombre"), bot.value(QStringLiteral("nombre"))},
                                   {QStringLiteral("listo"), true},
@@ -197,7 +197,7 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
                          {QStringLiteral("sellos"), room.stamps}};
     if (room.is_public)
         snapshot.insert(QStringLiteral("cuenta"),
-                        std::round(qMax(0.0, room.wait_left) * 10.0) / 10.0);
+                        std::round(qMax(0.0, room.public_wait.left) * 10.0) / 10.0);
     return snapshot;
 }
 
@@ -346,7 +346,7 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
     room->members.removeAll(connection);
     room->colors.remove(connection);
     // Loading.
-    if (room->loading) {
+    if (room->loading()) {
         _loading_departure(room, token, voluntary);
         return;
     }

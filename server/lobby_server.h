@@ -157,6 +157,27 @@ public:
     // One room, private or public, waiting or playing. The match engines and computer players
     // of a running match are added by the match handlers.
     struct Room {
+        // What the room is doing. Each phase's own data sits in its group below; the match
+        // engines exist from Loading until the results.
+        enum class Phase {
+            Waiting,    // members gather in the waiting room
+            PublicWait, // a public room counts down to its match
+            Loading,    // the match is built; the members' loading screens are up
+            Playing,    // the match engine runs
+        };
+        // The public countdown: seconds left and the computer players announced for it.
+        struct PublicWait {
+            double left = 0.0;
+            QJsonArray bots;
+        };
+        // The loading screens: seconds shown, the time the match starts once everyone is ready
+        // (-1 before), the seats that have loaded.
+        struct Load {
+            double time = 0.0;
+            double go = -1.0;
+            QSet<QString> loaded;
+        };
+
         QString code;
         bool is_public = false;
         QString mode = QStringLiteral("educativo");
@@ -183,15 +204,13 @@ public:
         QSet<QString> voluntary;
         QString event;
         QJsonObject event_rules;
-        bool loading = false;
-        double loading_time = 0.0;
-        double loading_go = -1.0;
-        QSet<QString> loaded;
         QJsonArray chat_log;
         QHash<int, QPointF> positions;
         QJsonArray stamps;
-        double wait_left = 0.0;
-        QJsonArray wait_bots;
+        Phase phase = Phase::Waiting;
+        PublicWait public_wait;
+        Load load;
+        bool loading() const { return phase == Phase::Loading; }
         // ---- play (lobby_trivia.cpp, lobby_duel.cpp): the running match ----
         // Shared so that a caller can keep an engine alive across a call that may end the
         // match and clear these fields.

@@ -120,13 +120,13 @@ bool in_phase(LobbyFixture& f, const QString& phase) {
     if (phase == "saludado")
         return r == nullptr && p->queue == 0;
     if (phase == "en_sala")
-        return r != nullptr && !r->is_public && !r->has_match() && !r->loading;
+        return r != nullptr && !r->is_public && !r->has_match() && !r->loading();
     if (phase == "sala_publica")
-        return r != nullptr && r->is_public && !r->has_match() && !r->loading;
+        return r != nullptr && r->is_public && !r->has_match() && !r->loading();
     if (phase == "en_cola")
         return r == nullptr && p->queue != 0;
     if (phase == "cargando")
-        return r != nullptr && r->loading;
+        return r != nullptr && r->loading();
     if (phase == "trivia")
         return r != nullptr && r->game != nullptr;
     if (phase == "duelo")

@@ -59,7 +59,7 @@ void TestLobbyLoading::everyone_loaded_starts_after_the_minimum() {
     f.h.advance(0.25); // 4.25 >= 3.0 + 1.2
     QCOMPARE(f.h.of_type(1, "estado").size(), 1);
     QCOMPARE(f.room(1)->game->phase(), ZentaMatch::Phase::QUESTION);
-    QVERIFY(!f.room(1)->loading);
+    QVERIFY(!f.room(1)->loading());
 }
 
 void TestLobbyLoading::a_client_that_never_loads_delays_to_the_limit() {
@@ -86,7 +86,7 @@ void TestLobbyLoading::leaving_a_duel_while_loading_loses_it_at_the_start() {
     f.start_private({1, 2}, {{"modo", "pvp"}});
     QCOMPARE(f.h.last(1, "cargando").value("modo").toString(), QString("pvp"));
     f.h.send(2, {{"t", "salir_sala"}});
-    QVERIFY(f.room(1)->loading);
+    QVERIFY(f.room(1)->loading());
     QCOMPARE(f.h.last(1, "cargando").value("jugadores").toArray().size(), 2);
     f.h.send(1, {{"t", "cargado"}});
     f.h.advance(4.25);
@@ -106,12 +106,12 @@ void TestLobbyLoading::lone_human_dropping_while_loading_leaves_the_match_runnin
     f.h.send(1, {{"t", "buscar_partida"}, {"jugadores", 3}});
     f.h.advance(20.0);
     const QString code = f.room(1)->code;
-    QVERIFY(f.room(1)->loading);
+    QVERIFY(f.room(1)->loading());
     for (const QJsonValue& s : f.h.last(1, "cargando").value("jugadores").toArray())
         QCOMPARE(s.toObject().value("listo").toBool(), !s.toObject().value("yo").toBool());
     f.h.lobby().on_disconnect(1);
     const LobbyServer::Room* room = f.lobby().room_by_code(code);
-    QVERIFY(room != nullptr && room->game != nullptr && !room->loading);
+    QVERIFY(room != nullptr && room->game != nullptr && !room->loading());
     QCOMPARE(room->game->phase(), ZentaMatch::Phase::QUESTION);
     f.h.advance(110.0);
     QVERIFY(f.lobby().room_by_code(code) != nullptr);

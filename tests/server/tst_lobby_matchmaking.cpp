@@ -66,7 +66,7 @@ void TestLobbyMatchmaking::group_is_built_around_one_player() {
     search(f, 1, {{"jugadores", 3}});
     QVERIFY(f.room(1) != nullptr);
     QCOMPARE(f.room(1)->members.size(), 3);
-    QVERIFY(f.room(1)->wait_bots.isEmpty());
+    QVERIFY(f.room(1)->public_wait.bots.isEmpty());
 }
 
 void TestLobbyMatchmaking::search_refusals_and_cancelling() {
@@ -189,7 +189,7 @@ void TestLobbyMatchmaking::waiting_public_room_refills_and_cuts_its_wait() {
         search(f, c, {{"jugadores", 3}});
     }
     f.h.advance(20.0);
-    QCOMPARE(f.room(1)->wait_bots.size(), 1);
+    QCOMPARE(f.room(1)->public_wait.bots.size(), 1);
     f.h.send(2, {{"t", "chat"}, {"frase", 2}});
     f.h.send(1, {{"t", "iniciar"}});
     QCOMPARE(f.h.errors(1), QStringList{"solo_anfitrion"});

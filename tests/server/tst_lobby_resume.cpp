@@ -101,7 +101,7 @@ void TestLobbyResume::resume_while_loading_refreshes_the_room() {
     LobbyFixture f(7, true);
     f.lobby().loading_seconds = LobbyServer::LOADING_MAX;
     three_in_a_match(f);
-    QVERIFY(f.room(1)->loading);
+    QVERIFY(f.room(1)->loading());
     const QString token = f.token(2);
     f.h.lobby().on_disconnect(2);
     f.h.clear_sent();
