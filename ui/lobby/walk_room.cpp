@@ -94,9 +94,9 @@ void WalkRoom::_enter_tree() {
 void WalkRoom::_build() {
     _built = true;
     const bool navidad = NetizenArt::festive_now() == QLatin1String("navidad");
-    _picture = new engine::Sprite(WalkRoomArt::room(navidad), QStringLiteral("Cuarto"));
+    _room_picture = WalkRoomArt::room(navidad);
+    _picture = new engine::Sprite(QImage(), QStringLiteral("Cuarto"));
     _picture->set_centered(false);
-    _picture->set_scale_xy({2.0, 2.0});
     add_child(_picture);
 
     _stage = new engine::Control(QStringLiteral("Escenario"));
@@ -144,7 +144,16 @@ void WalkRoom::_center_stage() {
                      std::floor((size().height() - G::STAGE_SIZE.height() * zoom) / 2));
     _stage->set_scale_xy({zoom, zoom});
     _stage->setPos(at);
-    _picture->set_scale_xy({G::PIXEL_SCALE * zoom, G::PIXEL_SCALE * zoom});
+    // The picture is enlarged once per zoom: drawing it 1:1 every frame costs far less than
+    // scaling 480 x 300 pixels each time.
+    if (zoom != _zoom) {
+        _zoom = zoom;
+        // The room is opaque all over: an image without alpha is copied, not blended.
+        _picture->set_texture(_room_picture
+                                  .scaled(_room_picture.size() * (G::PIXEL_SCALE * zoom),
+                                          Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                  .convertToFormat(QImage::Format_RGB32));
+    }
     _picture->setPos(at - QPointF(G::MARGIN) * G::PIXEL_SCALE * zoom);
 }
 

@@ -139,6 +139,8 @@ private:
     bool _built = false;
     QHash<QString, Figure> _figures;
     engine::Sprite* _picture = nullptr;
+    QImage _room_picture; // at one screen pixel per art pixel
+    double _zoom = 0.0;    // of the enlarged copy shown
     engine::Control* _stage = nullptr;
     engine::Node* _world = nullptr;
     engine::Node* _stamps = nullptr;

@@ -1,0 +1,82 @@
+// One frame of the waiting room at 1280x720 with four walkers, rendered offscreen: the own
+// figure walking on the joystick, another player whose reported positions arrive ten times a
+// second, and two wait bots deciding for themselves; each frame steps the clock and draws the
+// whole screen into an image.
+#include "engine/scene_tree.h"
+#include "ui/lobby/waiting_room.h"
+#include "ui/lobby/walk_room.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+QJsonObject walker(const QString& name, double x, double y, const QString& look, bool bot) {
+    return {{"nombre", name}, {"x", x}, {"y", y}, {"color", look}, {"bot", bot}, {"listo", bot}};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QSize size(1280, 720);
+    engine::SceneTree tree;
+    tree.setSceneRect(QRectF(QPointF(), QSizeF(size)));
+    auto* room = new WaitingRoom(nullptr, 21);
+    tree.screen_root()->add_child(room);
+    room->set_size(QSizeF(size));
+    room->show_room({{"codigo", "BENCH"},
+                     {"publica", true},
+                     {"tamano", 4},
+                     {"minimo", 3},
+                     {"modo", "educativo"},
+                     {"tu_nombre", "Yo"},
+                     {"cuenta", 30.0},
+                     {"jugadores", QJsonArray{walker("Yo", 100, 120, "verde", false),
+                                              walker("Otro", 200, 130, "rojo", false),
+                                              walker("Bot Ada", 80, 150, "azul", true),
+                                              walker("Bot Turing", 250, 100, "amarillo", true)}}});
+
+    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    const QRectF rect{QPointF(), QSizeF(size)};
+    double t = 0;
+    auto draw = [&] {
+        t += 1.0 / 60.0;
+        // The own figure circles on the stick; the other player reports ten times a second.
+        room->walk_room()->set_stick_dir(QPointF(std::cos(t), std::sin(t)));
+        if (int(t * 60) % 6 == 0)
+            room->walk_room()->move_actor("Otro", {160 + 80 * std::sin(t / 2), 125 + 20 * std::cos(t)});
+        tree.clock()->step(1.0 / 60.0);
+        QPainter p(&frame);
+        tree.render(&p, rect, rect);
+    };
+    for (int i = 0; i < 60; ++i)
+        draw(); // warm caches
+    const int frames = 600;
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        draw();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    std::printf("bench_ui_waiting_room: 1280x720, 4 walkers, %d frames: mean %.3f ms, median "
+                "%.3f ms, p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
+                frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back());
+    return 0;
+}
