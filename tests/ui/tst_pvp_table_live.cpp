@@ -1,0 +1,297 @@
+// Whole duels on the duel table against the real lobby in this process, with players signed in
+// on the Auth emulator: a public duel against a computer player, with a dropped connection
+// back on its seat, and a private duel between two tables, each checked for the other's
+// hidden hand in every message it heard. Every move is made by taps on the table.
+#include "client/support/session_harness.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/scene_tree.h"
+#include "lobby_bridge.h"
+#include "server/support/auth_emulator.h"
+#include "ui/game/pvp_battle.h"
+#include "ui/game/pvp_table.h"
+#include "ui/motion.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+namespace {
+constexpr double FRAME = 0.05;
+
+bool usable(const engine::Button* b) {
+    return b && b->is_visible_in_tree() && !b->is_disabled();
+}
+
+// One player at a duel table, acting only through taps: the wildcard in the first round, then
+// an attack with the first free card, the shield when attacks are off, else whatever confirms.
+struct DuelPlayer {
+    SessionHarness* h = nullptr;
+    PvpTable* table = nullptr;
+    int last_round = 0;
+    int moves = 0, battles = 0, deferred = 0, smokes = 0, end_shows = 0;
+    bool played_wildcard = false, was_playing = false;
+    double idle = 0;
+
+    void open_table(QSizeF size = QSizeF(1280, 720)) {
+        h->tree.setSceneRect(QRectF(QPointF(), size));
+        table = new PvpTable;
+        h->tree.screen_root()->add_child(table);
+        table->set_size(size);
+    }
+    void tap(engine::Control* c) {
+        const QPointF at = c->mapToScene(c->local_rect().center());
+        h->tree.feed_mouse(Qt::LeftButton, true, at);
+        h->tree.feed_mouse(Qt::LeftButton, false, at);
+    }
+    engine::Button* button(const QString& name) const {
+        return table->find<engine::Button>(name);
+    }
+    void watch() {
+        const bool playing = table->_battle->playing() && table->_battle->time_left() > 0;
+        battles += playing && !was_playing;
+        was_playing = playing;
+        const QJsonObject v = h->session->match().pvp_state;
+        auto shown = [this](const QString& row) {
+            auto* r = table->find<engine::Control>(row);
+            auto* l = r ? r->find<engine::Label>("Valor") : nullptr;
+            return l ? l->text().section('/', 0, 0).trimmed().toInt() : -1;
+        };
+        if (playing && (shown("MiResistencia") > v.value("tu_resistencia").toInt() ||
+                        shown("ResistenciaRival") > v.value("resistencia_rival").toInt()))
+            ++deferred;
+        auto* fx = table->find<engine::Control>("Efectos");
+        smokes += fx && fx->find<engine::Control>("HumoComodin") ? 1 : 0;
+        end_shows += fx && (fx->find<engine::Control>("Final") || fx->find<engine::Control>("Circuito")) ? 1 : 0;
+    }
+    void act() {
+        if (!table)
+            return;
+        watch();
+        if (!table->can_choose() || table->_battle->playing())
+            return;
+        const QJsonObject v = h->session->match().pvp_state;
+        const int round = v.value("ronda").toInt();
+        if (round != last_round) {
+            last_round = round;
+            idle = 0;
+        }
+        idle += FRAME;
+        if (idle < 0.4)
+            return;
+        engine::Button* confirm = button("Confirmar");
+        if (usable(confirm)) {
+            tap(confirm);
+            if (table->sent())
+                ++moves;
+            return;
+        }
+        if (!played_wildcard && !v.value("comodin_usado").toBool() && button("Carta_Comodin")) {
+            played_wildcard = true;
+            tap(button("Carta_Comodin"));
+            return;
+        }
+        if (!v.value("ataque_desactivado").toBool() && table->choice().card.isEmpty()) {
+            for (const QJsonValue& c : v.value("mano").toArray()) {
+                const QString name = c.toObject().value("malware").toString();
+                if (name == v.value("carta_bloqueada").toString())
+                    continue;
+                if (auto* b = button("Carta_" + QString(name).replace(' ', '_'))) {
+                    tap(b);
+                    return;
+                }
+            }
+        }
+        if (usable(button("Accion_ataque")) && table->choice().mode != "ataque") {
+            tap(button("Accion_ataque"));
+            return;
+        }
+        if (usable(button("Accion_av")) && table->choice().mode != "av") {
+            tap(button("Accion_av"));
+            return;
+        }
+    }
+};
+
+// Ready in the waiting room and loaded at once, as the waiting room and loading screen do.
+void ready_and_load(Session* s) {
+    auto readied = std::make_shared<QSet<QString>>();
+    QObject::connect(s, &Session::room_changed, s, [s, readied](const QJsonObject& r) {
+        const QString code = r.value("codigo").toString();
+        if (!code.isEmpty() && !readied->contains(code)) {
+            readied->insert(code);
+            s->send("listo", {{"listo", true}});
+        }
+    });
+    QObject::connect(s, &Session::loading_changed, s, [s](const QJsonObject& info) {
+        for (const QJsonValue& p : info.value("jugadores").toArray())
+            if (p.toObject().value("yo").toBool() && !p.toObject().value("listo").toBool())
+                s->send("cargado");
+    });
+}
+
+// Whether a message shows a seat anything of the rival's hand or hidden move.
+QString leak(const QJsonObject& m, int mine) {
+    const QString type = m.value("t").toString();
+    if (type == "estado_pvp" && m.contains("mano_rival") && !m.contains("clipper_rondas"))
+        return "a snapshot carries the rival's hand";
+    if (type == "evento_pvp" && m.value("tipo") == "revelacion") {
+        const QJsonObject theirs = m.value("acciones").toArray().at(1 - mine).toObject();
+        if (theirs.contains("carta") || theirs.contains("entrega") || theirs.contains("cartas"))
+            return "the reveal carries the rival's private move";
+    }
+    return {};
+}
+} // namespace
+
+class TestPvpTableLive : public QObject {
+    Q_OBJECT
+
+    struct Client {
+        std::unique_ptr<SessionHarness> h;
+        DuelPlayer player;
+        QList<QJsonObject> heard;
+        int connection = -1;
+    };
+
+    LobbyBridge* bridge = nullptr;
+    QList<Client*> clients;
+
+    Client* join(const QString& name) {
+        const auto user = auth_emulator::sign_up(name.toLower(), name);
+        if (!user)
+            return nullptr;
+        auto* c = new Client;
+        SessionHarness::Setup setup;
+        setup.id_token = user->id_token;
+        setup.socket_factory = bridge->factory(&c->connection);
+        c->h = std::make_unique<SessionHarness>(setup);
+        c->h->session->edit().settings.player_name = name;
+        c->player.h = c->h.get();
+        connect(c->h->session->net(), &NetClient::message_received, this,
+                [c](const QJsonObject& m) { c->heard.append(m); });
+        ready_and_load(c->h->session);
+        c->h->session->go_online();
+        clients.append(c);
+        return c;
+    }
+    bool run(const std::function<bool()>& done, double limit) {
+        for (double t = 0; t < limit; t += FRAME) {
+            if (done())
+                return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            for (Client* c : std::as_const(clients)) {
+                c->h->step(FRAME);
+                c->player.act();
+            }
+            bridge->tick(FRAME);
+        }
+        return done();
+    }
+    bool signed_in(Client* c) {
+        return QTest::qWaitFor(
+            [&] {
+                run([] { return false; }, FRAME);
+                return c->h->session->connection().online;
+            },
+            20000);
+    }
+    static void check_secrets(Client* c) {
+        const int mine = c->h->session->match().pvp_state.value("tu_asiento").toInt();
+        for (const QJsonObject& m : c->heard) {
+            const QString why = leak(m, mine);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!auth_emulator::host().isEmpty(),
+                 "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
+        Motion::reduced = false;
+    }
+    void init() { bridge = new LobbyBridge(); }
+    void cleanup() {
+        for (Client* c : std::as_const(clients))
+            delete c;
+        clients.clear();
+        delete bridge;
+    }
+
+    void public_duel_against_the_computer_from_the_table_to_its_results() {
+        Client* me = join("Duelista");
+        QVERIFY(me);
+        QVERIFY(signed_in(me));
+        Session* s = me->h->session;
+        s->search_public(2);
+        QVERIFY2(run([&] { return s->in_pvp(); }, 90), qPrintable(QString::number(me->heard.size())));
+        me->player.open_table();
+        const QString room = s->match().pvp_state.value("sala").toString();
+        const int seat = s->match().pvp_state.value("tu_asiento").toInt(-1);
+        QVERIFY(!room.isEmpty());
+        QVERIFY(seat >= 0);
+
+        // A couple of rounds in, the network drops; the table stays and the seat comes back.
+        QVERIFY(run([&] { return me->player.moves >= 2 && !me->player.table->_battle->playing(); }, 240));
+        bridge->drop(me->connection);
+        QVERIFY(run([&] { return s->is_reconnecting(); }, 2));
+        QVERIFY(me->player.table->tree());
+        QVERIFY(run([&] { return s->connection().online && !s->is_reconnecting(); }, 30));
+        QVERIFY(run([&] { return s->match().pvp_state.value("sala").toString() == room; }, 10));
+        QCOMPARE(s->match().pvp_state.value("tu_asiento").toInt(-1), seat);
+
+        QVERIFY2(run([&] { return me->player.table->results_shown(); }, 900),
+                 qPrintable(s->match().pvp_state.value("fase").toString()));
+        DuelPlayer& p = me->player;
+        QVERIFY(p.moves >= 3);
+        QVERIFY(p.battles >= 2);
+        QVERIFY2(p.deferred > 0, "no bar waited for its battle");
+        QVERIFY(p.played_wildcard);
+        QVERIFY(p.smokes > 0);
+        QVERIFY(p.end_shows > 0);
+        QVERIFY(p.table->reveal().open);
+        QVERIFY(p.table->find<engine::Control>("Resultados")->isVisible());
+        bool wildcard_event = false;
+        for (const QJsonObject& m : me->heard)
+            wildcard_event |= m.value("tipo") == "comodin" && m.value("jugador").toInt() == seat;
+        QStringList said;
+        for (const QJsonObject& m : me->heard)
+            if (m.value("t") == "error" || m.value("tipo") == "comodin" || m.value("tipo") == "revelacion")
+                said.append(QJsonDocument(m).toJson(QJsonDocument::Compact));
+        QVERIFY2(wildcard_event, qPrintable(said.join('\n')));
+        check_secrets(me);
+        qInfo("moves %d, battles %d, rounds %d, messages %d, reason %s", p.moves, p.battles,
+              p.table->reveal().ronda, int(me->heard.size()),
+              qPrintable(s->match().pvp_result.value("motivo").toString()));
+    }
+
+    void private_duel_between_two_tables_keeps_each_hand_hidden() {
+        Client* a = join("Retadora");
+        Client* b = join("Retado");
+        QVERIFY(a && b);
+        QVERIFY(signed_in(a));
+        QVERIFY(signed_in(b));
+        a->h->session->create_room(2);
+        QVERIFY(run([&] { return a->h->session->room().in_room(); }, 5));
+        const QString code = a->h->session->room().info.value("codigo").toString();
+        b->h->session->send("unirse_sala", {{"codigo", code}});
+        QVERIFY(run([&] { return a->h->session->room().info.value("puede_iniciar").toBool(); }, 10));
+        a->h->session->send("iniciar");
+        QVERIFY(run([&] { return a->h->session->in_pvp() && b->h->session->in_pvp(); }, 30));
+        a->player.open_table();
+        b->player.open_table(QSizeF(800, 450)); // one of them on a phone
+        QVERIFY(run([&] { return a->player.table->results_shown() && b->player.table->results_shown(); }, 900));
+        QVERIFY(!a->h->session->match().pvp_state.value("publica").toBool());
+        QCOMPARE(a->h->session->match().pvp_result.value("ganador").toInt(),
+                 b->h->session->match().pvp_result.value("ganador").toInt());
+        for (Client* x : {a, b}) {
+            QVERIFY(x->player.moves > 0);
+            check_secrets(x);
+        }
+        // After a private duel both go back to the room.
+        QVERIFY(a->h->session->room().in_room());
+    }
+};
+
+QTEST_MAIN(TestPvpTableLive)
+#include "tst_pvp_table_live.moc"
