@@ -9,6 +9,7 @@
 #include "ui/art_palette.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/atrapa.h"
+#include "ui/plaza/minijuegos/come_datos.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
 #include "ui/plaza/minijuegos/mini_help.h"
@@ -491,6 +492,136 @@ private slots:
         QCOMPARE(g->port_slots.size(), 1);
         QVERIFY(qFuzzyCompare(g->port_slots.first().total, 0.75));
         QVERIFY(g->spawn_left() <= 0.42 * 1.2 && g->spawn_left() >= 0.42 * 0.8 - 0.02);
+    }
+
+    // ---- the maze chase ----
+
+    void levels_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("chasers");
+        QTest::addColumn<bool>("boss");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("pellets");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("1") << 1 << 3 << false << 60.0 << 85 << 3.6;
+        QTest::newRow("2") << 2 << 3 << false << 60.0 << 81 << 3.6 * 1.12;
+        QTest::newRow("3: boss") << 3 << 2 << true << 75.0 << 93 << 3.6 * 1.24;
+        QTest::newRow("4: maze 1 again") << 4 << 3 << false << 60.0 << 85 << 4.896;
+    }
+    void levels() {
+        QFETCH(int, level);
+        QFETCH(int, chasers);
+        QFETCH(bool, boss);
+        QFETCH(double, seconds);
+        QFETCH(int, pellets);
+        QFETCH(double, speed);
+        Canvas<ComeDatos> s;
+        ComeDatos* g = s.game;
+        s.tap(QPointF(120, 60));
+        g->level = level;
+        g->start_level();
+        QCOMPARE(int(g->malware.size()), chasers);
+        QCOMPARE(g->boss.has_value(), boss);
+        QCOMPARE(g->time_left, seconds);
+        int dots = 0, shields = 0;
+        for (QChar c : g->food)
+            (c == '.' ? dots : shields) += 1;
+        QCOMPARE(dots, pellets);
+        QCOMPARE(shields, 4);
+        QVERIFY(qFuzzyCompare(g->chaser_speed(), speed));
+        QCOMPARE(g->malware.at(0).wait, 1.0);
+        QCOMPARE(g->malware.at(1).wait, 2.5);
+        if (level == 3)
+            s.snapshot(QStringLiteral("comedatos_jefe"));
+    }
+
+    void clearing_a_maze_pays_the_time_left() {
+        Canvas<ComeDatos> s;
+        ComeDatos* g = s.game;
+        s.tap(QPointF(120, 60));
+        g->malware.clear();
+        // One pellet left, just right of the player.
+        const QPoint next = g->me.cell + QPoint(1, 0);
+        g->food.clear();
+        g->food.insert(next, '.');
+        g->time_left = 37.9;
+        const int before = g->score;
+        g->set_want(QPoint(1, 0));
+        s.seconds(0.25);
+        QCOMPARE(g->level, 2);
+        QCOMPARE(g->score - before, 10 + 870);
+        QCOMPARE(g->time_left > 59.0, true);
+        QCOMPARE(g->floating().last().text, QString("+870"));
+    }
+
+    void shields_combo_and_grace() {
+        Canvas<ComeDatos> s;
+        ComeDatos* g = s.game;
+        s.tap(QPointF(120, 60));
+        // During the grace a touch costs nothing.
+        g->malware[0].cell = g->me.cell;
+        g->malware[0].wait = 0;
+        s.step();
+        QCOMPARE(g->lives, 3);
+        // Shielded: chasers are eaten at 100, 200, 400, 800.
+        g->food.insert(g->me.cell + QPoint(-1, 0), 'o');
+        g->set_want(QPoint(-1, 0));
+        s.seconds(0.25);
+        QVERIFY(g->shield() > 5.5);
+        QList<int> gains;
+        for (int k = 0; k < 4; ++k) {
+            g->malware[0] = {g->me.cell, {}, 0.0, 1, 0.0, 0};
+            const int before = g->score;
+            s.step();
+            gains << g->score - before;
+            QCOMPARE(g->malware.at(0).wait > 2.9, true); // sent home
+        }
+        QCOMPARE(gains.mid(0, 4), (QList<int>{100, 200, 400, 800}));
+        QCOMPARE(g->combo(), 4);
+    }
+
+    void hurt_when_unshielded_and_time_up() {
+        Canvas<ComeDatos> s;
+        ComeDatos* g = s.game;
+        QSignalSpy finished(g, &MiniJuego::finished);
+        s.tap(QPointF(120, 60));
+        s.seconds(1.1); // the grace is over
+        g->malware[2].cell = g->me.cell;
+        g->malware[2].dir = QPoint();
+        g->malware[2].t = 0;
+        g->malware[2].wait = 0;
+        s.step();
+        QCOMPARE(g->lives, 2);
+        QCOMPARE(g->floating().last().text, engine::Tr::t("MINI_COMEDATOS_OUCH"));
+        QCOMPARE(g->malware.at(2).wait, 4.0); // everyone placed again
+        g->time_left = 0.01;
+        s.step(2);
+        QCOMPARE(g->state, QString("perdi"));
+        QVERIFY(g->out_of_time);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(g->hint_label()->text().startsWith(engine::Tr::t("MINI_COMEDATOS_TIME_UP") + "\n"));
+        QVERIFY(!g->timer_label()->isVisible());
+    }
+
+    void a_blocked_turn_waits_for_a_junction() {
+        Canvas<ComeDatos> s;
+        ComeDatos* g = s.game;
+        s.tap(QPointF(120, 60));
+        g->malware.clear();
+        // Maze 1, row 7: above columns 5 to 7 is wall; the next open cell above is at column 4.
+        g->me.cell = QPoint(7, 7);
+        QVERIFY(!g->is_open(QPoint(7, 6)));
+        s.tree.feed_key(Qt::Key_Left, true);
+        s.step();
+        QCOMPARE(g->me.dir, QPoint(-1, 0));
+        s.tree.feed_key(Qt::Key_Up, true);
+        QCOMPARE(*g->want(), QPoint(0, -1));
+        for (int k = 0; k < 120 && g->me.dir != QPoint(0, -1); ++k)
+            s.step();
+        QCOMPARE(g->me.dir, QPoint(0, -1));
+        QCOMPARE(g->me.cell.x(), 4);
+        QVERIFY(!g->take_input(key_press(Qt::Key_Space)));
+        QVERIFY(g->take_input(key_press(Qt::Key_Down)));
     }
 
     void cabinet_hosts_the_game_and_closes() {

@@ -11,13 +11,14 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/plaza/minijuegos/atrapa.h"
+#include "ui/plaza/minijuegos/come_datos.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
 #include "ui/plaza/minijuegos/mini_help.h"
 
 const QStringList& ArcadeOverlay::GAMES() {
     static const QStringList ids{QStringLiteral("desencripta"), QStringLiteral("atrapa"),
-                                 QStringLiteral("esquiva")};
+                                 QStringLiteral("comedatos"), QStringLiteral("esquiva")};
     return ids;
 }
 
@@ -26,6 +27,8 @@ MiniJuego* ArcadeOverlay::make_game(const QString& id) {
         return new Desencripta;
     if (id == QLatin1String("atrapa"))
         return new Atrapa;
+    if (id == QLatin1String("comedatos"))
+        return new ComeDatos;
     if (id == QLatin1String("esquiva"))
         return new Esquiva;
     return nullptr;
