@@ -225,6 +225,10 @@ QFont Control::theme_qfont() const {
     return FontBank::font(theme_font("font"), theme_font_size("font_size"));
 }
 
+QFont Control::theme_drawn_qfont() const {
+    return FontBank::drawn_font(theme_font("font"), theme_font_size("font_size"));
+}
+
 void Control::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (additive())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);

@@ -83,8 +83,10 @@ public:
     int theme_font_size(const QString& name) const;
     QString theme_font(const QString& name) const;
     StyleRef theme_stylebox(const QString& name) const;
-    // The font the control draws its text in (family from "font", size from "font_size").
+    // The font the control measures and lays out its text with (family from "font", size from
+    // "font_size"), and the one it draws the text in; see FontBank.
     QFont theme_qfont() const;
+    QFont theme_drawn_qfont() const;
 
     QVector4D tint_vector() const { return tint().to_vector(); }
     void set_tint_vector(const QVector4D& v) { set_tint(Tint::from_vector(v)); }

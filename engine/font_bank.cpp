@@ -29,18 +29,42 @@ bool FontBank::is_pixel_family(const QString& family) {
     return family.isEmpty() || family == QLatin1String(PIXEL_FAMILY);
 }
 
-QFont FontBank::font(const QString& family, int pixel_size, bool bold) {
-    load();
-    QFont f(family.isEmpty() ? QString::fromLatin1(PIXEL_FAMILY) : family);
+int FontBank::drawn_size(const QString& family, int pixel_size) {
+    pixel_size = std::max(1, pixel_size);
+    if (!is_pixel_family(family) || pixel_size < PIXEL_READABLE_SIZE)
+        return pixel_size;
+    const int steps = (pixel_size + PIXEL_CELLS_PER_EM / 2) / PIXEL_CELLS_PER_EM;
+    return std::max(1, steps) * PIXEL_CELLS_PER_EM;
+}
+
+int FontBank::smaller_drawn_size(const QString& family, int pixel_size) {
+    const int drawn = drawn_size(family, pixel_size);
+    if (drawn <= pixel_size || drawn <= PIXEL_CELLS_PER_EM)
+        return drawn;
+    return drawn - PIXEL_CELLS_PER_EM;
+}
+
+static QFont make_font(const QString& family, int pixel_size, bool bold) {
+    FontBank::load();
+    QFont f(family.isEmpty() ? QString::fromLatin1(FontBank::PIXEL_FAMILY) : family);
     f.setPixelSize(std::max(1, pixel_size));
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferNoHinting);
-    // At whole multiples of its cell size the pixel font lands on the pixel grid and is drawn
-    // hard-edged; at other sizes cells would come out one or two pixels wide at random, so it
-    // is smoothed instead.
-    if (is_pixel_family(family) && pixel_size % PIXEL_CELLS_PER_EM == 0)
+    // On the cell grid the pixel font's squares land on whole pixels: smoothing would only
+    // soften their edges.
+    if (FontBank::is_pixel_family(family) && pixel_size % FontBank::PIXEL_CELLS_PER_EM == 0)
         f.setStyleStrategy(QFont::NoAntialias);
     return f;
+}
+
+QFont FontBank::font(const QString& family, int pixel_size, bool bold) {
+    return make_font(family, pixel_size, bold);
+}
+
+QFont FontBank::drawn_font(const QString& family, int pixel_size, bool bold, bool smaller) {
+    return make_font(
+        family, smaller ? smaller_drawn_size(family, pixel_size) : drawn_size(family, pixel_size),
+        bold);
 }
 
 } // namespace engine

@@ -22,7 +22,7 @@ QString WidgetHost::_style_sheet() const {
 }
 
 void WidgetHost::_on_theme_changed() {
-    _widget->setFont(theme_qfont());
+    _widget->setFont(theme_drawn_qfont());
     _widget->setStyleSheet(_style_sheet());
     update_minimum_size();
     _place();

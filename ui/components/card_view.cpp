@@ -6,6 +6,7 @@
 #include "core/json_util.h"
 #include "core/zenta_match.h"
 #include "engine/box_container.h"
+#include "engine/font_bank.h"
 #include "engine/label.h"
 #include "engine/margin_container.h"
 #include "engine/panel.h"
@@ -386,9 +387,7 @@ void CardView::_fit() {
         _title->text().split(QRegularExpression(QStringLiteral("[ \\n]")), Qt::SkipEmptyParts);
     int chosen = TITLE_MIN - 1;
     for (int px = start; px >= TITLE_MIN; --px) {
-        QFont font = _title->theme_qfont();
-        font.setPixelSize(px);
-        const QFontMetricsF fm(font);
+        const QFontMetricsF fm(engine::FontBank::font(_title->theme_font("font"), px));
         bool fits = true;
         for (const QString& word : words)
             fits = fits && fm.horizontalAdvance(word) <= room;
