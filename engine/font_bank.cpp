@@ -33,15 +33,7 @@ int FontBank::drawn_size(const QString& family, int pixel_size) {
     pixel_size = std::max(1, pixel_size);
     if (!is_pixel_family(family) || pixel_size < PIXEL_READABLE_SIZE)
         return pixel_size;
-    const int steps = (pixel_size + PIXEL_CELLS_PER_EM / 2) / PIXEL_CELLS_PER_EM;
-    return std::max(1, steps) * PIXEL_CELLS_PER_EM;
-}
-
-int FontBank::smaller_drawn_size(const QString& family, int pixel_size) {
-    const int drawn = drawn_size(family, pixel_size);
-    if (drawn <= pixel_size || drawn <= PIXEL_CELLS_PER_EM)
-        return drawn;
-    return drawn - PIXEL_CELLS_PER_EM;
+    return std::max(1, pixel_size / PIXEL_CELLS_PER_EM) * PIXEL_CELLS_PER_EM;
 }
 
 static QFont make_font(const QString& family, int pixel_size, bool bold) {
@@ -58,13 +50,11 @@ static QFont make_font(const QString& family, int pixel_size, bool bold) {
 }
 
 QFont FontBank::font(const QString& family, int pixel_size, bool bold) {
-    return make_font(family, pixel_size, bold);
+    return make_font(family, std::max(pixel_size, drawn_size(family, pixel_size)), bold);
 }
 
-QFont FontBank::drawn_font(const QString& family, int pixel_size, bool bold, bool smaller) {
-    return make_font(
-        family, smaller ? smaller_drawn_size(family, pixel_size) : drawn_size(family, pixel_size),
-        bold);
+QFont FontBank::drawn_font(const QString& family, int pixel_size, bool bold) {
+    return make_font(family, drawn_size(family, pixel_size), bold);
 }
 
 } // namespace engine

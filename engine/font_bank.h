@@ -18,21 +18,19 @@ public:
     // drawn as asked, smoothed, and is too small to read well.
     static constexpr int PIXEL_READABLE_SIZE = 8;
 
-    // Text is laid out at the size asked and drawn at a size where the pixel font is
-    // hard-edged: where each cell covers whole screen pixels, at whole multiples of its cell
-    // grid. drawn_size() is the nearest such size, never under one pixel per cell (8 to 14 px
-    // draw at 10, 15 to 24 at 20, ...); smaller_drawn_size() the one step under it where the
-    // nearest is larger than asked, for text whose room is only what the asked size needs.
-    // Other families, and pixel sizes under PIXEL_READABLE_SIZE, are drawn as asked.
+    // Text is laid out at the size asked and drawn where the pixel font is hard-edged: where
+    // each cell covers whole screen pixels, at a whole multiple of its cell grid. drawn_size()
+    // is the largest such size not over the one asked, and never under one pixel per cell: 8
+    // to 19 px draw at 10, 20 to 29 at 20, ... so the drawn text always fits the room laid out
+    // for it, and every text of one size looks the same. Other families, and pixel sizes under
+    // PIXEL_READABLE_SIZE, are drawn as asked.
     static int drawn_size(const QString& family, int pixel_size);
-    static int smaller_drawn_size(const QString& family, int pixel_size);
     // The font a text of `pixel_size` px (of `family`, the pixel family when empty) is measured
-    // and laid out with.
+    // and laid out with: at the size asked, or at the drawn size where that is larger (8 and
+    // 9 px lay out as 10).
     static QFont font(const QString& family, int pixel_size, bool bold = false);
-    // The font it is drawn with, at drawn_size() (or smaller_drawn_size()); the pixel font
-    // without antialiasing.
-    static QFont drawn_font(const QString& family, int pixel_size, bool bold = false,
-                            bool smaller = false);
+    // The font it is drawn with, at drawn_size(); the pixel font without antialiasing.
+    static QFont drawn_font(const QString& family, int pixel_size, bool bold = false);
     static bool is_pixel_family(const QString& family);
 };
 

@@ -198,23 +198,6 @@ void Label::fit_to_width(int floor) {
         set_font_size(fitted);
 }
 
-QFont Label::drawn_font() const {
-    const QMarginsF m = box_margins(this);
-    const double room = size().width() - m.left() - m.right();
-    return _drawn_font(_layout(room, nullptr), room);
-}
-
-// The nearest crisp size where every line fits the room; one step smaller where it would not.
-QFont Label::_drawn_font(const QStringList& lines, double room) const {
-    const QFont nearest = theme_drawn_qfont();
-    const QFontMetricsF ink(nearest);
-    for (const QString& line : lines)
-        if (ink.horizontalAdvance(line) > room + 0.5)
-            return FontBank::drawn_font(theme_font("font"), theme_font_size("font_size"), false,
-                                        true);
-    return nearest;
-}
-
 void Label::_render() {
     _dirty = false;
     const QSizeF sz = size();
@@ -232,7 +215,7 @@ void Label::_render() {
     // Laid out in the layout font, drawn in the drawn font (see FontBank): each line's ink sits
     // centred in the line box laid out for it.
     const QFontMetricsF fm(theme_qfont());
-    const QFont font = _drawn_font(lines, sz.width() - m.left() - m.right());
+    const QFont font = theme_drawn_qfont();
     const QFontMetricsF ink(font);
     const double ink_top = std::floor((fm.height() - ink.height()) / 2) + ink.ascent();
     const bool pixel = font.styleStrategy() & QFont::NoAntialias;

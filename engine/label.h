@@ -57,9 +57,6 @@ public:
     int line_count() const;
     // The width of the text on one line in this label's font.
     double text_width() const;
-    // The font the text is drawn in at the current width: the nearest crisp size, or the one
-    // under it where a line would not fit (see FontBank).
-    QFont drawn_font() const;
     // The largest size from `start` down to `floor` at which `text` fits `width` on one line.
     static int fit_font_size(const QString& text, const QString& family, int start, int floor,
                              double width);
@@ -76,7 +73,6 @@ protected:
 
 private:
     QString _shown() const;
-    QFont _drawn_font(const QStringList& lines, double room) const;
     QStringList _layout(double width, bool* truncated) const;
     void _changed();
     void _render();

@@ -36,6 +36,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsObject>
+#include <QSet>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -203,6 +205,20 @@ private:
     QStringList _files;
 };
 
+// Deletes what a widget put outside its screen (popups open on layers of their own), so the
+// next picture shows only the next widget.
+void remove_added(ClientProgram& program, const QList<QGraphicsItem*>& before) {
+    const QSet<QGraphicsItem*> old(before.begin(), before.end());
+    QList<QGraphicsObject*> added;
+    for (QGraphicsItem* item : program.tree()->items())
+        if (!old.contains(item) && (!item->parentItem() || old.contains(item->parentItem())))
+            if (QGraphicsObject* o = item->toGraphicsObject())
+                added << o;
+    for (QGraphicsObject* o : added)
+        o->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool run_size(const Size& size, Sheet& sheet) {
     QTemporaryDir data;
     ClientProgram::Config config;
@@ -228,8 +244,10 @@ bool run_size(const Size& size, Sheet& sheet) {
             auto* screen = qobject_cast<engine::Control*>(program.screens()->current());
             if (!screen)
                 return false;
+            const QList<QGraphicsItem*> before = program.tree()->items();
             w.build(screen, program.session());
             ok = sheet.shoot(program, size.size, QString::fromLatin1(w.name) + tail, 40) && ok;
+            remove_added(program, before);
         }
     }
     return ok;

@@ -70,32 +70,33 @@ private slots:
             qPrintable(QStringLiteral("%1 of %2 pixels smoothed").arg(m.soft).arg(m.ink + m.soft)));
     }
 
-    // Drawn at the nearest crisp size where the text fits the room laid out for the asked one,
-    // one step smaller where it would not; laid out at the asked size either way.
-    void drawn_size_follows_the_room_data() {
+    // Drawn at the largest crisp size that is not larger than asked (one pixel per cell at
+    // least), in a room laid out for the asked size that always holds the drawn text.
+    void drawn_size_fits_the_room_laid_out_data() {
         QTest::addColumn<int>("size");
-        QTest::addColumn<double>("room"); // times the width the asked size needs
         QTest::addColumn<int>("drawn");
-        QTest::newRow("on the grid") << 10 << 1.0 << 10;
-        QTest::newRow("between steps, down") << 13 << 1.0 << 10;
-        QTest::newRow("between steps, up, with room") << 16 << 1.5 << 20;
-        QTest::newRow("between steps, up, without room") << 16 << 1.0 << 10;
-        QTest::newRow("just under a step") << 9 << 1.0 << 10;
-        QTest::newRow("large") << 24 << 1.0 << 20;
-        QTest::newRow("below readable is kept") << 6 << 1.0 << 6;
+        QTest::addColumn<int>("laid_out");
+        QTest::newRow("on the grid") << 10 << 10 << 10;
+        QTest::newRow("between steps") << 13 << 10 << 13;
+        QTest::newRow("just under a step") << 19 << 10 << 19;
+        QTest::newRow("under one pixel a cell") << 9 << 10 << 10;
+        QTest::newRow("large") << 24 << 20 << 24;
+        QTest::newRow("below readable is kept") << 6 << 6 << 6;
     }
-    void drawn_size_follows_the_room() {
+    void drawn_size_fits_the_room_laid_out() {
         QFETCH(int, size);
-        QFETCH(double, room);
         QFETCH(int, drawn);
+        QFETCH(int, laid_out);
         SceneTree tree;
         auto* label = new Label(SAMPLE);
         label->set_font_size(size);
         tree.add_child(label);
-        const double need = QFontMetricsF(FontBank::font({}, size)).horizontalAdvance(SAMPLE);
-        label->set_size(QSizeF(std::ceil(need * room), 40));
-        QCOMPARE(label->theme_qfont().pixelSize(), size);
-        QCOMPARE(label->drawn_font().pixelSize(), drawn);
+        QCOMPARE(label->theme_qfont().pixelSize(), laid_out);
+        QCOMPARE(label->theme_drawn_qfont().pixelSize(), drawn);
+        const QFontMetricsF layout(label->theme_qfont());
+        const QFontMetricsF ink(label->theme_drawn_qfont());
+        QVERIFY(layout.horizontalAdvance(SAMPLE) >= ink.horizontalAdvance(SAMPLE));
+        QVERIFY(layout.height() >= ink.height());
         QCOMPARE(FontBank::drawn_size(QStringLiteral("Sans"), size),
                  size); // other families as asked
     }
