@@ -57,6 +57,11 @@ bool Tr::set_language(const QString& language) {
     return true;
 }
 
+void Tr::follow(QObject* context, std::function<void()> apply) {
+    apply();
+    connect(&instance(), &Tr::language_changed, context, [apply = std::move(apply)] { apply(); });
+}
+
 QString Tr::t(const QString& key) {
     const Tr& tr = instance();
     auto it = tr._texts.constFind(key);

@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace engine {
 
 // Translation over key catalogues: packaged JSON objects of key -> text at
@@ -33,6 +35,10 @@ public:
     static QString format(const QString& text, const QVariantList& args);
 
     bool has(const QString& key) const { return _texts.contains(key); }
+
+    // Runs `apply` now and again after every language change while `context` lives: for texts
+    // a widget holds itself (tooltips, placeholders, texts put together from several keys).
+    static void follow(QObject* context, std::function<void()> apply);
 
 signals:
     void language_changed(const QString& language);

@@ -253,9 +253,18 @@ private slots:
         t.view->set_bonus(false);
         QCOMPARE(t.points()->text(), QString("7 PTS"));
         QVERIFY(!t.shows("Sello"));
-        // The badge overhangs the corner: 14 px from the inner right edge, 6 px above.
+        // The badge overhangs the corner, 14 px from the inner right edge and at least 6 px
+        // above, its lower edge above the title's text so that no letter hides under it.
         const QPointF at = t.badge()->mapToItem(t.view, QPointF());
-        QCOMPARE(at, QPointF(60 - CardView::SIDE - 14, 5 - 6));
+        QCOMPARE(at.x(), double(60 - CardView::SIDE - 14));
+        QVERIFY(at.y() <= 5 - 6);
+        const auto* title = t.view->find<Label>("Titulo");
+        const double text_top = title->mapToItem(t.view, QPointF()).y();
+        QVERIFY2(at.y() + t.badge()->size().height() <= text_top,
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(at.y())
+                                .arg(t.badge()->size().height())
+                                .arg(text_top)));
     }
 
     void bonus_without_motion_does_not_pop() {
@@ -381,6 +390,22 @@ private slots:
         tree.add_child(view);
         view->shine();
         QVERIFY(!view->shining());
+    }
+
+    // An action card on show follows a language change; a card shown after it keeps its own
+    // texts.
+    void action_texts_follow_the_language() {
+        Table t;
+        t.view->show_action("roba");
+        const QString title_es = t.title()->text();
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(t.title()->text(), Tr::t("GAME_STEAL").toUpper());
+        QCOMPARE(t.points()->text(), Tr::t("CARD_FX_STEAL"));
+        QVERIFY(t.title()->text() != title_es);
+        t.view->show_card(card("Gusano", "Red", 7));
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(t.title()->text(), QString("GUSANO"));
+        QCOMPARE(t.points()->text(), QString("7 PTS"));
     }
 
     void action_faces_data() {

@@ -105,6 +105,20 @@ private slots:
         QVERIFY(!r->picture("virus").isNull());
     }
 
+    void hint_follows_the_language() {
+        Stage s;
+        NetRunner* r = s.runner;
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(r->hint_label()->text(), Tr::t("RUNNER_START"));
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(r->hint_label()->text(), Tr::t("RUNNER_START"));
+        r->press();
+        s.frame();
+        QVERIFY(Tr::instance().set_language("en"));
+        QVERIFY(r->hint_label()->text().isEmpty()); // a running game shows no hint
+        QVERIFY(Tr::instance().set_language("es"));
+    }
+
     void press_starts_and_jumps_once() {
         Stage s;
         NetRunner* r = s.runner;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QAbstractButton>
 #include <QtTest>
 
 using namespace engine;
@@ -321,6 +322,22 @@ private slots:
         stage.tree.feed_mouse(Qt::LeftButton, false, QPointF(6, 30));
         stage.frames(2);
         QVERIFY(alive);
+    }
+
+    // Texts the dialog's own widgets hold follow a language change while it shows.
+    void held_texts_follow_the_language() {
+        PopupStage stage;
+        ReportDialog* d = open(stage, QJsonObject{{"nombre", "Rayo"}, {"amigo", true}});
+        TouchButton* flag = ReportDialog::flag_button();
+        stage.screen->add_child(flag);
+        const QString check_es = d->remove_friend()->button()->text();
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(flag->toolTip(), Tr::t("REPORT_BUTTON"));
+        QCOMPARE(d->detail()->line_edit()->placeholderText(), Tr::t("REPORT_DETAIL"));
+        QCOMPARE(d->remove_friend()->button()->text(), Tr::t("REPORT_REMOVE_FRIEND"));
+        QVERIFY(d->remove_friend()->button()->text() != check_es);
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(d->remove_friend()->button()->text(), check_es);
     }
 
     void the_flag_button() {

@@ -162,6 +162,14 @@ private slots:
             QVERIFY2(on_stage.width() > 8 && on_stage.height() > 8,
                      qPrintable(QString("%1x%2").arg(on_stage.width()).arg(on_stage.height())));
             QVERIFY(QRectF(QPointF(), RewardPopup::STAGE).contains(on_stage.center()));
+            // Whole on the stage, a frame's bars too (a name style's marquee scrolls by design).
+            if (QTest::currentDataTag() != QByteArray("name style"))
+                QVERIFY2(QRectF(QPointF(), RewardPopup::STAGE).contains(on_stage),
+                         qPrintable(QString("%1,%2 %3x%4")
+                                        .arg(on_stage.x())
+                                        .arg(on_stage.y())
+                                        .arg(on_stage.width())
+                                        .arg(on_stage.height())));
         }
         if (items.isEmpty()) {
             QCOMPARE(popup->caption()->theme_color("font_color"), Palette::TEXT);

@@ -74,6 +74,10 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     set_custom_minimum_size(QSizeF(60, 84));
     _frame_box = art_box(QStringLiteral("carta_marco.png"), 8, QMarginsF(SIDE, 5, SIDE, 5));
     add_stylebox_override("panel", _frame_box);
+    connect(&Tr::instance(), &Tr::language_changed, this, [this] {
+        if (!_action_kind.isEmpty())
+            _action_texts();
+    });
 
     // The glow behind the card, reaching 5 px past the inner area.
     _aura = new Panel("Aura");
@@ -94,8 +98,8 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
 
     auto* band = new PanelContainer("Banda");
     band->set_mouse_filter(MouseFilter::Ignore);
-    band->add_stylebox_override(
-        "panel", art_box(QStringLiteral("carta_banda.png"), 4, QMarginsF(1, 2, 1, 2)));
+    band->add_stylebox_override("panel", art_box(QStringLiteral("carta_banda.png"), 4,
+                                                 QMarginsF(1, BAND_MARGIN, 1, BAND_MARGIN)));
     _title = new Label(QString(), "Titulo");
     _title->set_mouse_filter(MouseFilter::Ignore);
     _title->set_theme_type_variation("Titulo");
@@ -271,6 +275,7 @@ void CardView::show_card(const CardRecord& card, const QString& legendary) {
 }
 
 void CardView::show_card(const QJsonObject& record) {
+    _action_kind.clear();
     _clear_stars();
     const QString malware = record.value(QStringLiteral("malware")).toString();
     if (malware.isEmpty()) {
@@ -319,21 +324,28 @@ void CardView::show_action(const QString& kind) {
     _stamp->hide();
     _has_points = false;
     _points_line->set_minus_text(QString());
-    const auto name = ACTION_NAMES().constFind(kind);
-    _title->set_text(name != ACTION_NAMES().constEnd() ? Tr::t(*name).toUpper() : QString());
+    _action_kind = kind;
     _vector_icon->set_icon(kind);
     _vector_icon->set_color(Palette::lightened(color, 0.35));
     _vector_icon->show();
     _fallback->set_icon(kind);
     _fallback->set_color(Palette::lightened(color, 0.2));
     _set_picture(QImage());
-    const auto effect = ACTION_EFFECTS().constFind(kind);
+    _action_texts();
+}
+
+// The action's name and effect, again after every language change while it shows.
+void CardView::_action_texts() {
+    const auto name = ACTION_NAMES().constFind(_action_kind);
+    _title->set_text(name != ACTION_NAMES().constEnd() ? Tr::t(*name).toUpper() : QString());
+    const auto effect = ACTION_EFFECTS().constFind(_action_kind);
     _points_line->set_text(effect != ACTION_EFFECTS().constEnd() ? Tr::t(*effect) : QString());
     _fit();
 }
 
 void CardView::show_move(const QString& move, const QColor& color, const QString& picture,
                          const QString& caption) {
+    _action_kind.clear();
     _clear_stars();
     _set_frame(color, color);
     _stamp->hide();
@@ -409,6 +421,11 @@ void CardView::_fit() {
 
 void CardView::_place_badge() {
     _badge->set_size(_badge->minimum_size());
-    _badge->setPos(_stamp->size().width() - 14, -6);
+    // It overhangs the corner, but never reaches down into the title's text: a title running
+    // under it would lose its last letters.
+    const auto* band = dynamic_cast<const Control*>(_title->parentItem());
+    const double text_top = band ? band->mapToItem(_stamp, QPointF()).y() + BAND_MARGIN : 0.0;
+    const double top = std::min(-6.0, std::floor(text_top - _badge->size().height()));
+    _badge->setPos(_stamp->size().width() - 14, top);
     _badge->set_pivot(QPointF(_badge->size().width() / 2, _badge->size().height() / 2));
 }

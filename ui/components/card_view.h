@@ -39,6 +39,7 @@ public:
     static constexpr int SIDE = 4;
     static constexpr int TITLE_MIN = 7;
     static constexpr int TITLE_MAX = 9;
+    static constexpr int BAND_MARGIN = 2; // the title band's edge above and below the text
     static constexpr int STAR = 7;
     static constexpr int MINUS_WIDTH = 4;
     static constexpr int MINUS_THICK = 1;
@@ -93,6 +94,7 @@ private:
     void _set_picture(const QImage& picture);
     void _write_points();
     void _fit();
+    void _action_texts();
     void _place_badge();
 
     std::shared_ptr<engine::StyleBoxTexture> _frame_box;
@@ -113,6 +115,7 @@ private:
     QColor _frame_color;
     int _points = 0;
     bool _has_points = false;
+    QString _action_kind; // the action card on show, if one is
     QPointer<engine::Tween> _pulse;
     bool _aura_on_enter = false;
     QPointer<engine::Tween> _shine_tween;

@@ -25,6 +25,8 @@
 #include "ui/motion.h"
 #include "ui/palette.h"
 
+#include <QAbstractButton>
+
 namespace {
 QColor with_alpha(QColor c, double alpha) {
     c.setAlphaF(float(alpha));
@@ -76,7 +78,8 @@ TouchButton* ReportDialog::flag_button(const QString& name) {
     auto* button = new TouchButton(QString(), name.isEmpty() ? QStringLiteral("Reportar") : name);
     button->set_touch_margin(FLAG_MARGIN);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setToolTip(engine::Tr::t(QStringLiteral("REPORT_BUTTON")));
+    engine::Tr::follow(
+        button, [button] { button->setToolTip(engine::Tr::t(QStringLiteral("REPORT_BUTTON"))); });
     button->set_custom_minimum_size(QSizeF(24, 20));
     button->set_v_size_flags(SHRINK_CENTER);
     LobbyUi::neon_button(button, with_alpha(ACCENT(), 0.7), false);
@@ -220,14 +223,20 @@ void ReportDialog::_build_form(engine::VBoxContainer* form) {
     _choose(QString()); // paints every reason unchosen
 
     _detail = new engine::LineEdit(QStringLiteral("Detalle"));
-    _detail->set_placeholder(engine::Tr::t(QStringLiteral("REPORT_DETAIL")));
+    engine::LineEdit* detail = _detail;
+    engine::Tr::follow(detail, [detail] {
+        detail->set_placeholder(engine::Tr::t(QStringLiteral("REPORT_DETAIL")));
+    });
     _detail->set_max_length(ReportRules::DETAIL_MAX);
     _detail->set_custom_minimum_size(QSizeF(0, 28));
     _detail->add_font_size_override("font_size", 10);
     form->add_child(_detail);
 
-    _remove_friend = new engine::CheckBox(engine::Tr::t(QStringLiteral("REPORT_REMOVE_FRIEND")),
-                                          false, QStringLiteral("EliminarAmigo"));
+    _remove_friend = new engine::CheckBox(QString(), false, QStringLiteral("EliminarAmigo"));
+    engine::CheckBox* remove_friend = _remove_friend;
+    engine::Tr::follow(remove_friend, [remove_friend] {
+        remove_friend->button()->setText(engine::Tr::t(QStringLiteral("REPORT_REMOVE_FRIEND")));
+    });
     _remove_friend->add_font_size_override("font_size", 10);
     _remove_friend->setVisible(_target.value("amigo").toBool());
     form->add_child(_remove_friend);

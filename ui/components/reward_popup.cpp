@@ -169,7 +169,12 @@ void RewardPopup::_reveal() {
         _fade_in_texts(0.0);
         return;
     }
-    _prize = CosmeticUi::thumbnail(first, 3);
+    _add_prize(PRIZE_SCALE);
+}
+
+void RewardPopup::_add_prize(int scale) {
+    _prize_scale = scale;
+    _prize = CosmeticUi::thumbnail(_items.first(), scale);
     _prize->set_name(QStringLiteral("Premio"));
     _prize->set_mouse_filter(MouseFilter::Ignore);
     _prize->setPos(0, -10000); // out of sight until its size is known
@@ -208,6 +213,16 @@ void RewardPopup::_place_prize() {
     // A name style is the player's name on a marquee, which asks for no width of its own.
     if (!_items.isEmpty() && Cosmetics::kind(_items.first()) == QLatin1String("nombre"))
         least.setWidth(STAGE.width());
+    // The texts come in on the first try, whatever the prize's size turns out to be.
+    if (_prize_scale == PRIZE_SCALE)
+        _fade_in_texts(0.0);
+    // A prize with a frame around it can outgrow the stage at the full scale: it is shown one
+    // whole step smaller rather than cut, so it stays on the pixel grid.
+    if (_prize_scale > 1 && (least.width() > STAGE.width() || least.height() > STAGE.height())) {
+        prize->release();
+        _add_prize(_prize_scale - 1);
+        return;
+    }
     prize->set_size(least);
     const QSizeF size = prize->size();
     prize->setPos(std::round((STAGE.width() - size.width()) / 2),
@@ -218,7 +233,6 @@ void RewardPopup::_place_prize() {
     grow->tween_property(prize, "scale_xy", QPointF(1, 1), 0.3)
         .set_trans(engine::Trans::Back)
         .set_ease(engine::Ease::Out);
-    _fade_in_texts(0.0);
 }
 
 void RewardPopup::_fade_in_texts(double after) {

@@ -24,6 +24,7 @@ class RewardPopup : public engine::Control {
 public:
     static const QColor& COLOR();
     static constexpr QSizeF STAGE{120, 92};
+    static constexpr int PRIZE_SCALE = 3; // the prize's picture scale, when it fits the stage
     static constexpr double SHAKE_TIME = 0.9;
     static constexpr int SHAKE_STEPS = 7;
     static constexpr double GROW_TIME = 0.12;
@@ -67,6 +68,7 @@ private:
     void _open();
     void _reveal();
     void _sparks();
+    void _add_prize(int scale);
     void _place_prize();
     void _fade_in_texts(double after);
     void _on_wear();
@@ -80,6 +82,7 @@ private:
     engine::Button* _later = nullptr;
     engine::Button* _wear = nullptr;
     QPointer<engine::Control> _prize;
+    int _prize_scale = PRIZE_SCALE;
     bool _built = false;
     bool _revealed = false;
     bool _closing = false;

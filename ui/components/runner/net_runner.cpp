@@ -88,12 +88,24 @@ void NetRunner::_enter_tree() {
             make(QStringLiteral("Mejor"), Palette::TEXT_DIM, engine::Label::HAlign::Right);
         _hint_label = make(QStringLiteral("Aviso"), Palette::YELLOW, engine::Label::HAlign::Center);
         _hint_label->set_autowrap(true);
+        engine::Tr::follow(_hint_label, [this] { _show_hint(_hint_keys); });
         tree()->add_input_hook(this, [this](const engine::InputEvent& e) { return _on_input(e); });
     }
     // The frame update runs only while the runner shows (checked in _process): a hidden run
     // stands still and a frozen one is skipped by the tree.
     call_deferred([this] { set_process(true); });
     reset();
+}
+
+// The hint is one line a key, kept as keys so that it follows a language change.
+void NetRunner::_show_hint(const QStringList& keys) {
+    _hint_keys = keys;
+    if (!_hint_label)
+        return;
+    QStringList lines;
+    for (const QString& key : keys)
+        lines << engine::Tr::t(key);
+    _hint_label->set_text(lines.join(QLatin1Char('\n')));
 }
 
 void NetRunner::reset() {
@@ -107,8 +119,7 @@ void NetRunner::reset() {
     ducking = false;
     _duck_pointers.clear();
     _new_best = false;
-    if (_hint_label)
-        _hint_label->set_text(engine::Tr::t(QStringLiteral("RUNNER_START")));
+    _show_hint({QStringLiteral("RUNNER_START")});
     _refresh_labels();
 }
 
@@ -118,8 +129,7 @@ void NetRunner::press() {
         if (state == QLatin1String("perdi"))
             reset();
         state = QStringLiteral("corriendo");
-        if (_hint_label)
-            _hint_label->set_text(QString());
+        _show_hint({});
         emit started();
     }
     if (player_y >= 0.0 && !ducking)
@@ -247,11 +257,9 @@ void NetRunner::_crash() {
         _new_best = true;
         save_best(best);
     }
-    if (_hint_label)
-        _hint_label->set_text(_new_best ? engine::Tr::t(QStringLiteral("RUNNER_NEW_BEST")) +
-                                              QLatin1Char('\n') +
-                                              engine::Tr::t(QStringLiteral("RUNNER_AGAIN"))
-                                        : engine::Tr::t(QStringLiteral("RUNNER_OVER")));
+    _show_hint(_new_best
+                   ? QStringList{QStringLiteral("RUNNER_NEW_BEST"), QStringLiteral("RUNNER_AGAIN")}
+                   : QStringList{QStringLiteral("RUNNER_OVER")});
     emit crashed(score);
     _refresh_labels();
 }

@@ -141,6 +141,7 @@ private:
     void _spawn(double x);
     void _crash();
     void _refresh_labels();
+    void _show_hint(const QStringList& keys);
     void _place_labels();
     bool _on_input(const engine::InputEvent& event);
     void _pointer(int finger, bool down, const QPointF& scene_pos);
@@ -167,5 +168,6 @@ private:
     engine::Label* _score_label = nullptr;
     engine::Label* _best_label = nullptr;
     engine::Label* _hint_label = nullptr;
+    QStringList _hint_keys;
     QImage _canvas;
 };
