@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "net/wire.h"
 #include "server/friends_store.h"
 #include "server/incident_file.h"
 #include "server/grants_store.h"
@@ -122,7 +123,7 @@ const LobbyServer::Room* LobbyServer::room_of(int connection) const {
 
 QJsonObject LobbyServer::_maintenance_notice() const {
     const double left = std::round(maintenance_at - event_clock());
-    return {{QStringLiteral("t"), QStringLiteral("mantenimiento")},
+    return {{wire::TYPE, QStringLiteral("mantenimiento")},
             {QStringLiteral("segundos"), qint64(qMax(0.0, left))}};
 }
 
