@@ -121,5 +121,48 @@ int main(int argc, char** argv) {
                 100.0 * blocked / total);
     std::printf("lines per second (clean + blocked, one core): %.0f\n", total / seconds);
     std::printf("microseconds per line: %.2f\n", 1e6 * seconds / total);
+
+    // The same lines with one word in four in other forms: emoji, full width, other scripts.
+    const QStringList unusual = {QString::fromUtf8("😀"), QString::fromUtf8("ｈｏｌａ"),
+                                 QString::fromUtf8("привет"), QString::fromUtf8("👍👍"),
+                                 QString::fromUtf8("ñandú"), QString::fromUtf8("schön"),
+                                 QString::fromUtf8("𝐠𝐠"), QString::fromUtf8("¿qué?")};
+    QStringList mixed;
+    for (const QString& line : lines) {
+        QStringList words = line.split(' ');
+        for (qsizetype k = 0; k < words.size(); k += 4)
+            words[k] = unusual[rng.bounded(static_cast<quint32>(unusual.size()))];
+        mixed.append(words.join(' '));
+    }
+    blocked = 0;
+    timer.restart();
+    for (int r = 0; r < rounds; ++r) {
+        for (const QString& line : mixed)
+            blocked += ChatFilter::blocked(ChatFilter::clean(line)) ? 1 : 0;
+    }
+    const double mixed_seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("lines per second with other scripts and emoji: %.0f\n", total / mixed_seconds);
+
+    // False positives: ordinary chat of players in both languages, with the packaged vocabulary.
+    ChatFilter::load_vocabulary(QString::fromLatin1(ChatFilter::VOCABULARY_PATH));
+    QFile sample(QStringLiteral(ZV_SOURCE_DIR "/bench/data/chat_ordinario.txt"));
+    if (!sample.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "no sample %s\n", qPrintable(sample.fileName()));
+        return 1;
+    }
+    int read = 0;
+    int refused = 0;
+    for (const QByteArray& raw : sample.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        ++read;
+        if (ChatFilter::blocked(ChatFilter::clean(line))) {
+            ++refused;
+            std::printf("  refused: %s\n", line.toUtf8().constData());
+        }
+    }
+    std::printf("ordinary lines refused: %d of %d (%.1f%%)\n", refused, read,
+                read ? 100.0 * refused / read : 0.0);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "server/chat_filter.h"
 
 #include "core/text_util.h"
+#include "server/lookalike_fold.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -216,14 +217,32 @@ char16_t lower(char16_t c) {
     return static_cast<char16_t>(QChar::toLower(static_cast<char32_t>(c)));
 }
 
+// Characters the tables above turn into a letter of the trie's alphabet (or an ASCII symbol).
+bool plain(char16_t c) {
+    return c < 0x80 || c == ENYE;
+}
+
 void normalize(const QString& text, Buffer& out) {
     out.clear();
     out.reserve(text.size());
-    for (QChar qc : text) {
-        char16_t c = lower(qc.unicode());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = lower(text.at(i).unicode());
         if (c >= 0xFF01 && c <= 0xFF5E)
             c = lower(static_cast<char16_t>(c - 0xFEE0));
-        out.append(fold(lookalike(c)));
+        const char16_t table = fold(lookalike(c));
+        if (plain(table)) {
+            out.append(table);
+            continue;
+        }
+        // Everything else is read through its compatibility form and confusables skeleton.
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(i + 1).unicode());
+            ++i;
+        }
+        for (QChar part : LookalikeFold::letters(code))
+            out.append(fold(part.unicode()));
     }
 }
 
@@ -299,9 +318,9 @@ void fill_vocabulary(const QJsonObject& categories) {
     }
 }
 
+// Controls and separators read as a space; a blank that shows nothing (U+2800) too.
 bool is_invisible(char32_t c) {
-    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
-           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x2800;
 }
 
 // Social networks as whole words of the normalised line (word characters: Unicode letters,
@@ -319,6 +338,20 @@ bool social_network(const Buffer& s) {
         }
         return start + k == end && name[k] == 0;
     };
+    // Spelled letter by letter ("i n s t a", "t.i.k.t.o.k").
+    auto spelled_name = [](const QVarLengthArray<char16_t, 32>& run) {
+        if (run.size() < 2)
+            return false;
+        for (const char* name : NAMES) {
+            qsizetype k = 0;
+            while (k < run.size() && name[k] && run[k] == static_cast<char16_t>(name[k]))
+                ++k;
+            if (k == run.size() && name[k] == 0)
+                return true;
+        }
+        return false;
+    };
+    QVarLengthArray<char16_t, 32> run;
     qsizetype prev_start = -1;
     qsizetype prev_end = -1;
     for (qsizetype i = 0; i < s.size();) {
@@ -333,6 +366,13 @@ bool social_network(const Buffer& s) {
             if (equals(i, end, name))
                 return true;
         }
+        if (end - i == 1 && run.size() < 32) {
+            run.append(s[i]);
+        } else {
+            if (spelled_name(run))
+                return true;
+            run.clear();
+        }
         if (prev_start >= 0 && prev_end == i - 1 && s[prev_end] == u' ' &&
             equals(prev_start, prev_end, "tik") && equals(i, end, "tok"))
             return true;
@@ -340,7 +380,7 @@ bool social_network(const Buffer& s) {
         prev_end = end;
         i = end;
     }
-    return false;
+    return spelled_name(run);
 }
 
 } // namespace
@@ -362,7 +402,10 @@ QString ChatFilter::clean(const QString& value) {
             c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate();
         if (pair)
             code = QChar::surrogateToUcs4(c, value.at(i + 1));
-        if (is_invisible(code) || QChar::isSpace(code)) {
+        if (LookalikeFold::ignorable(code)) {
+            // Zero-width and other default-ignorable characters are taken out, never made a
+            // space, so they cannot split a word.
+        } else if (is_invisible(code) || QChar::isSpace(code)) {
             pending_space = !out.isEmpty();
         } else {
             if (pending_space)
@@ -522,5 +565,51 @@ bool ChatFilter::blocked(const QString& text) {
             return true;
         spelled.clear();
     }
-    return spelled.size() >= 3 && _bad(spelled.constData(), static_cast<int>(spelled.size()));
+    if (spelled.size() >= 3 && _bad(spelled.constData(), static_cast<int>(spelled.size())))
+        return true;
+
+    // 10. A word cut in two ("idi ota", "pen dejo"): two neighbouring words read as one.
+    QVarLengthArray<char16_t, 128> pair;
+    for (qsizetype k = 0; k + 1 < words.size(); ++k) {
+        const Span& a = words[k];
+        const Span& b = words[k + 1];
+        if (a.length + b.length < 5)
+            continue;
+        pair.clear();
+        pair.append(norm.constData() + a.start, a.length);
+        pair.append(norm.constData() + b.start, b.length);
+        // A beginning counts only when it reaches past the first word.
+        if (_whole_word(pair.constData(), static_cast<int>(pair.size())) ||
+            _begins_past(pair.constData(), static_cast<int>(pair.size()), a.length))
+            return true;
+    }
+    return false;
+}
+
+bool ChatFilter::_begins_past(const char16_t* word, int length, int first) {
+    const Vocabulary& v = vocabulary();
+    qint32 node = 0;
+    for (int i = 0; i < length; ++i) {
+        node = v.step(node, word[i]);
+        if (node == 0)
+            return false;
+        if (i >= first && (v.flags[node] & BEGIN))
+            return true;
+    }
+    return false;
+}
+
+bool ChatFilter::_whole_word(const char16_t* word, int length) {
+    const Vocabulary& v = vocabulary();
+    auto whole = [&v](const char16_t* w, int n) {
+        qint32 node = 0;
+        for (int i = 0; i < n && (i == 0 || node != 0); ++i)
+            node = v.step(node, w[i]);
+        return node != 0 && (v.flags[node] & WORD);
+    };
+    if (whole(word, length))
+        return true;
+    QVarLengthArray<char16_t, 128> short_word;
+    squeeze_into(word, length, short_word);
+    return whole(short_word.constData(), static_cast<int>(short_word.size()));
 }

@@ -1,5 +1,7 @@
 #include "server/chat_filter.h"
 
+#include "server/lookalike_fold.h"
+
 #include <QVarLengthArray>
 #include <array>
 #include <cstring>
@@ -107,44 +109,51 @@ bool has_email(const Buffer& s) {
     return false;
 }
 
+// "@" and three word characters; with spaces after the "@", only a word that also holds a
+// digit or "_" ("@ juan_123"), so "nos vemos @ la plaza" passes.
 bool has_handle(const Buffer& s) {
     const qsizetype n = s.size();
-    for (qsizetype at = 0; at + 3 < n; ++at) {
-        if (s[at] == u'@' && unicode_word(s[at + 1]) && unicode_word(s[at + 2]) &&
-            unicode_word(s[at + 3]))
+    for (qsizetype at = 0; at < n; ++at) {
+        if (s[at] != u'@')
+            continue;
+        qsizetype start = at + 1;
+        while (start < n && is_space(s[start]))
+            ++start;
+        qsizetype end = start;
+        bool marked = false;
+        while (end < n && unicode_word(s[end])) {
+            marked = marked || s[end] == u'_' || QChar(s[end]).isDigit();
+            ++end;
+        }
+        if (end - start >= 3 && (start == at + 1 || marked))
             return true;
     }
     return false;
 }
 
-// The first stretch of the form: a digit, five or more of digit/space/()/./-, a digit.
-// Refused when that stretch holds seven or more digits.
+// Digits as a phone number is written to slip past: "o" and "l", "i", "|" standing for digits
+// when they touch a digit, and any separators between (spaces, "_", "/", ".", "-", emoji...).
+// Refused when one stretch of them holds seven or more digits. A letter that stands for no
+// digit ends the stretch, and so does one that touches no digit ("10 o 12").
 bool has_phone(const Buffer& s) {
     const qsizetype n = s.size();
-    auto digit = [&](qsizetype i) { return QChar(s[i]).isDigit(); };
-    auto filler = [&](qsizetype i) {
+    auto digit = [&](qsizetype i) { return i >= 0 && i < n && QChar(s[i]).isDigit(); };
+    auto stands_for_digit = [&](qsizetype i) {
         const char16_t c = s[i];
-        return digit(i) || is_space(c) || c == u'(' || c == u')' || c == u'.' || c == u'-';
+        const bool shape = c == u'o' || c == u'O' || c == u'l' || c == u'I' || c == u'i' || c == u'|';
+        // Two of them may touch each other between digits ("5lO1").
+        return shape && (digit(i - 1) || digit(i + 1) ||
+                         (i + 2 < n && digit(i + 2) && i + 1 < n && s[i + 1] != u' ') ||
+                         (i >= 2 && digit(i - 2) && s[i - 1] != u' '));
     };
-    for (qsizetype start = 0; start < n; ++start) {
-        if (!digit(start))
-            continue;
-        qsizetype end = start + 1;
-        while (end < n && filler(end))
-            ++end;
-        // The stretch ends at the last digit of the run (greedy), at least six places on.
-        qsizetype last = end - 1;
-        while (last > start && !digit(last))
-            --last;
-        if (last - start < 6) {
-            // No later start in this run can be longer.
-            start = end - 1;
-            continue;
+    int digits = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (digit(i) || stands_for_digit(i)) {
+            if (++digits >= 7)
+                return true;
+        } else if (QChar(s[i]).isLetter()) {
+            digits = 0;
         }
-        int digits = 0;
-        for (qsizetype i = start; i <= last; ++i)
-            digits += digit(i) ? 1 : 0;
-        return digits >= 7;
     }
     return false;
 }
@@ -152,14 +161,29 @@ bool has_phone(const Buffer& s) {
 } // namespace
 
 bool ChatFilter::_contact(const QString& text) {
+    // Read in compatibility form: full-width "＠" and "．", mathematical and other digits.
     Buffer raw;
     Buffer lower;
     raw.reserve(text.size());
     lower.reserve(text.size());
-    for (QChar qc : text) {
-        const char16_t c = qc.unicode();
+    auto add = [&](char16_t c) {
         raw.append(c);
         lower.append(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x80) {
+            add(c);
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
+            ++i;
+        }
+        for (QChar part : LookalikeFold::compatible(code))
+            add(part.unicode());
     }
     return has_link(lower) || has_email(raw) || has_handle(raw) || has_phone(raw);
 }

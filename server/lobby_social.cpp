@@ -11,6 +11,7 @@
 #include "net/report_rules.h"
 #include "net/wire.h"
 #include "server/friends_store.h"
+#include "server/lookalike_fold.h"
 #include "server/reports_store.h"
 #include "server/stats_store.h"
 
@@ -333,8 +334,11 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         _error(connection, limit);
         return;
     }
+    // Invisible characters could hide what a report says from the operators: they go.
     QString detail = text::left_chars(
-        json::text_of(message.value(QStringLiteral("detalle"))).trimmed(), ReportRules::DETAIL_MAX);
+        LookalikeFold::without_ignorable(json::text_of(message.value(QStringLiteral("detalle"))))
+            .trimmed(),
+        ReportRules::DETAIL_MAX);
     for (QChar& c : detail)
         if (c.unicode() < 32)
             c = QLatin1Char(' ');

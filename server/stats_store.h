@@ -2,6 +2,7 @@
 
 #include "server/database.h"
 #include "server/json_file.h"
+#include "server/lookalike_fold.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -184,6 +185,8 @@ private:
     // One entry per stored account (its keys are the stored identities), with the keys the
     // ranking order needs, always current.
     QHash<QString, RankEntry> _summary;
+    // Lookalike keys of every name name_taken has compared, by name.
+    mutable QHash<QString, LookalikeFold::NameKeys> _name_keys;
     // Stored values of the accounts parsed or written since the load.
     mutable QHash<QString, QJsonValue> _parsed;
     QHash<QString, QJsonObject> _matches;

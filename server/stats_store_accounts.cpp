@@ -42,10 +42,18 @@ QString StatsStore::custom_name(const QString& identity) const {
 }
 
 bool StatsStore::name_taken(const QString& name, const QString& skip) const {
-    const QString wanted = name.toLower();
-    for (auto it = _summary.cbegin(); it != _summary.cend(); ++it)
-        if (it.key() != skip && it->nombre.toLower() == wanted)
+    // A name that only looks like another player's (other letters of the same shape, full-width
+    // or other compatibility forms, accents, invisible characters) is that player's name.
+    const LookalikeFold::NameKeys wanted = LookalikeFold::name_keys(name);
+    for (auto it = _summary.cbegin(); it != _summary.cend(); ++it) {
+        if (it.key() == skip || it->nombre.isEmpty())
+            continue;
+        auto known = _name_keys.constFind(it->nombre);
+        if (known == _name_keys.constEnd())
+            known = _name_keys.insert(it->nombre, LookalikeFold::name_keys(it->nombre));
+        if (known->clashes(wanted))
             return true;
+    }
     return false;
 }
 

@@ -87,7 +87,10 @@ void WsGuardedSocket::_take_batch() {
     if (_unmasked || batch.isEmpty())
         return;
     const qint64 clean = _scan(batch.constData(), batch.size());
-    _checked.append(batch.constData(), clean);
+    if (_checked.isEmpty() && clean == batch.size())
+        _checked = batch;
+    else
+        _checked.append(batch.constData(), clean);
     // The WebSocket reads everything it is handed at once; a pile-up means it has stopped.
     if (_checked.size() > MAX_UNREAD && !_overflowed) {
         _overflowed = true;
@@ -134,7 +137,11 @@ qint64 WsGuardedSocket::readData(char* data, qint64 max_size) {
         return QTcpSocket::readData(data, max_size);
     const qint64 n = qMin<qint64>(max_size, _checked.size());
     memcpy(data, _checked.constData(), size_t(n));
-    _checked.remove(0, n);
+    // Emptied, it lets its memory go: a thousand idle players hold no read buffers.
+    if (n == _checked.size())
+        _checked.clear();
+    else
+        _checked.remove(0, n);
     return n;
 }
 

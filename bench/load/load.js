@@ -77,7 +77,9 @@ function startServer(kind) {
                 .map((f) => `--${f.split('=')[0]}=${dir}/${f.split('=')[1]}`);
             const env = { ...process.env, HOME: dir, XDG_DATA_HOME: dir };
             delete env.DATABASE_URL;
-            child = spawn(SERVER, ['--puerto=0', '--direccion=127.0.0.1', ...files], { stdio: ['ignore', 'pipe', 'inherit'], env });
+            // Every simulated player comes from this one address, all signing in at once.
+            const limits = [`--max-por-direccion=${PLAYERS + 10}`, `--max-conexiones=${Math.max(1000, PLAYERS + 10)}`];
+            child = spawn(SERVER, ['--puerto=0', '--direccion=127.0.0.1', ...limits, ...files], { stdio: ['ignore', 'pipe', 'inherit'], env });
         }
         let out = '';
         const timer = setTimeout(() => reject(new Error(`${kind} did not start: ${out}`)), 20000);

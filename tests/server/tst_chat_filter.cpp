@@ -32,6 +32,11 @@ private slots:
 
     void without_vocabulary();
 
+    void evasions_data();
+    void evasions();
+    void contact_evasions_data();
+    void contact_evasions();
+
 private:
     void use_fixture();
     void use_packaged();
@@ -66,7 +71,11 @@ void TestChatFilter::clean_data() {
     QTest::addColumn<QString>("cleaned");
     QTest::newRow("zero-width space and runs") << u("  hola\u200b  mundo  ") << "hola mundo";
     QTest::newRow("controls") << u("a\u0007b\tc\nd\u0085e") << "a b c d e";
-    QTest::newRow("bidi and BOM") << u("x\u202ey\ufeffz\u2066w") << "x y z w";
+    // Shown as nothing, they are taken out: a space would split a word the filter must read.
+    QTest::newRow("bidi and BOM") << u("x\u202ey\ufeffz\u2066w") << "xyzw";
+    QTest::newRow("soft hyphen, fillers, joiners")
+        << u("i\u00add\u3164i\u034fo\u061ct\u180ea") << "idiota";
+    QTest::newRow("braille blank") << u("a\u2800b") << "a b";
     QTest::newRow("no-break space") << u("a\u00a0\u00a0b") << "a b";
     QTest::newRow("only invisible") << u("\u200b\u200c\u2060") << "";
     QTest::newRow("100 characters keep 80") << QString(100, 'x') << QString(80, 'x');
@@ -116,7 +125,7 @@ void TestChatFilter::contacts_data() {
     QTest::newRow("spaced digits") << "555 12 34" << true;
     QTest::newRow("dashed with brackets") << "(506) 8888-1234" << true;
     QTest::newRow("6 digits pass") << "123456" << false;
-    QTest::newRow("only the first stretch is judged") << "1 2 3 4 y 5551234" << false;
+    QTest::newRow("a later stretch is judged too") << "1 2 3 4 y 5551234" << true;
     QTest::newRow("full-width digits") << u("５５５１２３４") << true;
     QTest::newRow("score talk passes") << "gane 30 a 12" << false;
     QTest::newRow("IG") << "IG" << true;
@@ -264,6 +273,112 @@ void TestChatFilter::without_vocabulary() {
     QTest::ignoreMessage(QtWarningMsg, qPrintable("ChatFilter: no se pudo leer " + broken));
     QVERIFY(!ChatFilter::load_vocabulary(broken));
     QVERIFY(!ChatFilter::blocked("eres un idiota"));
+}
+
+// Disguises of a word of the packaged vocabulary that the tables of the filter alone did not
+// read, each refused; ordinary lines of both languages next to them pass (see also
+// packaged_lines).
+void TestChatFilter::evasions_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("blocked");
+    for (const char* word : {"idiota", "pendejo", "imbecil"}) {
+        const QString w = QString::fromLatin1(word);
+        auto row = [&w](const char* trick) -> QTestData& {
+            return QTest::newRow(qPrintable(w + ": " + trick));
+        };
+        auto map = [&w](char16_t from, const QString& to) {
+            QString out = w;
+            return out.replace(QChar(from), to);
+        };
+        QString bold, sans, circled, small_caps;
+        for (QChar c : w) {
+            const char32_t b = 0x1D41A + (c.unicode() - u'a');
+            const char32_t m = 0x1D5BA + (c.unicode() - u'a');
+            const char32_t o = 0x24D0 + (c.unicode() - u'a');
+            bold += QString::fromUcs4(&b, 1);
+            sans += QString::fromUcs4(&m, 1);
+            circled += QString::fromUcs4(&o, 1);
+        }
+        row("math bold") << bold << true;
+        row("math sans") << sans << true;
+        row("circled") << circled << true;
+        row("dotless i") << map(u'i', u("ı")) << true;
+        row("Latin alpha") << map(u'a', u("ɑ")) << true;
+        row("Armenian o") << map(u'o', u("օ")) << true;
+        row("Cyrillic e with o") << map(u'e', u("е")).replace(u'o', u("о")) << true;
+        row("zero-width space inside") << w.left(3) + u("\u200b") + w.mid(3) << true;
+        row("word joiner inside") << w.left(2) + u("\u2060") + w.mid(2) << true;
+        row("soft hyphen inside") << w.left(3) + u("\u00ad") + w.mid(3) << true;
+        row("newline inside") << w.left(3) + "\n" + w.mid(3) << true;
+        row("cut in two") << "eres " + w.left(3) + " " + w.mid(3) << true;
+        row("combining breves") << map(u'i', u("i\u0306")).replace(u'o', u("o\u0306")) << true;
+        row("accents outside the table")
+            << map(u'e', u("ē")).replace(u'o', u("ŏ")).replace(u'i', u("ĩ")).replace(u'a', u("ą"))
+            << true;
+        row("full width capitals") << map(u'i', u("Ｉ")).replace(u'o', u("Ｏ")) << true;
+        row("parenthesised letters") << QString(w).replace(QRegularExpression("(.)"), "(\\1)") << true;
+    }
+    QTest::newRow("superscripts") << u("ⁱᵈⁱᵒᵗᵃ") << true;
+    // Must pass: ordinary lines with the same kinds of characters.
+    QTest::newRow("accents and eñe") << u("¡Qué partidazo! Mañana jugamos otra, ¿sí?") << false;
+    QTest::newRow("ordinary word cut in two") << "me voy a co mer" << false;
+    QTest::newRow("two words that join") << "la pera dice hola" << false;
+    QTest::newRow("emoji") << u("gg 😀👍 buena") << false;
+    QTest::newRow("full width ordinary") << u("ｈｏｌａ ａｍｉｇｏｓ") << false;
+    QTest::newRow("Portuguese") << u("não sei, obrigado") << false;
+    QTest::newRow("German") << u("schöne Grüße") << false;
+    QTest::newRow("cone is not the other word") << "un cono de helado" << false;
+    QTest::newRow("years") << u("tengo 13 años y mi hermano 15") << false;
+    QTest::newRow("Greek letters in a lesson") << u("la letra π y la ω") << false;
+}
+
+void TestChatFilter::evasions() {
+    QFETCH(QString, line);
+    QFETCH(bool, blocked);
+    use_packaged();
+    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
+}
+
+// Contact details written to slip past the scanners, each refused; ordinary lines with digits,
+// at signs and dots pass.
+void TestChatFilter::contact_evasions_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("blocked");
+    QTest::newRow("digits split by _") << "555_123_4567" << true;
+    QTest::newRow("digits split by /") << "555/123/4567" << true;
+    QTest::newRow("digits split by commas") << "555,123,4567" << true;
+    QTest::newRow("digits split by emoji") << u("5😀5😀5😀1😀2😀3😀4") << true;
+    QTest::newRow("letters for digits") << "555l23456O" << true;
+    QTest::newRow("o for zero inside") << "8o8o 12 34" << true;
+    QTest::newRow("mathematical digits") << u("𝟓𝟓𝟓𝟏𝟐𝟑𝟒") << true;
+    QTest::newRow("superscript digits") << u("⁵⁵⁵¹²³⁴") << true;
+    QTest::newRow("circled digits") << u("⑤⑤⑤①②③④") << true;
+    QTest::newRow("Arabic-Indic digits") << u("٥٥٥١٢٣٤") << true;
+    QTest::newRow("full-width at") << u("juan＠correo.com") << true;
+    QTest::newRow("full-width dot") << u("entra a mipagina．com") << true;
+    QTest::newRow("full-width link") << u("ｗｗｗ．algo") << true;
+    QTest::newRow("zero-width inside a link") << u("mipa\u200bgina.com") << true;
+    QTest::newRow("spaced handle") << "sigueme @ juan_123" << true;
+    QTest::newRow("spelled insta") << "mi i n s t a es juan" << true;
+    QTest::newRow("spelled with dots") << "t.i.k.t.o.k" << true;
+    QTest::newRow("full-width handle") << u("＠juanito") << true;
+    // Must pass
+    QTest::newRow("score") << "quedamos 3 a 2 y luego 10 a 8" << false;
+    QTest::newRow("ten or twelve") << "tengo 10 o 12 cartas" << false;
+    QTest::newRow("time") << "a las 10:30 o a las 11" << false;
+    QTest::newRow("short numbers") << "nivel 5, ronda 2, 300 bits" << false;
+    QTest::newRow("at sign alone") << "nos vemos @ la fuente" << false;
+    QTest::newRow("spaced at with a word") << "te espero @ casa" << false;
+    QTest::newRow("single letters") << "a y o son vocales" << false;
+    QTest::newRow("dots") << "bueno... ya veremos" << false;
+    QTest::newRow("email word") << "nunca des tu correo" << false;
+}
+
+void TestChatFilter::contact_evasions() {
+    QFETCH(QString, line);
+    QFETCH(bool, blocked);
+    use_packaged();
+    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
 }
 
 QTEST_GUILESS_MAIN(TestChatFilter)

@@ -18,6 +18,8 @@ private slots:
     void resume_while_loading_refreshes_the_room();
     void name_change_data();
     void name_change();
+    void lookalike_names_data();
+    void lookalike_names();
 };
 
 namespace {
@@ -161,6 +163,46 @@ void TestLobbyResume::name_change() {
     f.create_room(1, {{"jugadores", 3}});
     f.h.send(1, {{"t", "cambiar_nombre"}, {"nombre", "Otra"}});
     QCOMPARE(f.h.errors(1).last(), QString("ocupado"));
+}
+
+void TestLobbyResume::lookalike_names_data() {
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("error"); // "" = the name is given
+    // "Alicia" is taken; names that only look like it are hers.
+    QTest::newRow("full width") << QString::fromUtf8("Ａｌｉｃｉａ") << "nombre_en_uso";
+    QTest::newRow("dotless i") << QString::fromUtf8("Alıcia") << "nombre_en_uso";
+    QTest::newRow("capital I for l") << "AIicia" << "nombre_en_uso";
+    QTest::newRow("all capitals") << "ALICIA" << "nombre_en_uso";
+    QTest::newRow("an accent") << QString::fromUtf8("Alícia") << "nombre_en_uso";
+    // Letters of other scripts are not name letters at all.
+    QTest::newRow("Cyrillic a") << QString::fromUtf8("Аlicia") << "nombre_invalido";
+    QTest::newRow("superscripts") << QString::fromUtf8("ᴬˡⁱᶜⁱᵃ") << "nombre_en_uso";
+    // Offensive names under disguise.
+    QTest::newRow("offensive, dotless i") << QString::fromUtf8("ıdıota") << "nombre_no_permitido";
+    QTest::newRow("offensive, superscripts") << QString::fromUtf8("ⁱᵈⁱᵒᵗᵃ") << "nombre_no_permitido";
+    QTest::newRow("offensive, breves") << QString::fromUtf8("ĭdiŏta") << "nombre_no_permitido";
+    QTest::newRow("offensive, combining breves")
+        << QString::fromUtf8("i\u0306dio\u0306ta") << "nombre_invalido";
+    QTest::newRow("offensive, full width") << QString::fromUtf8("ｉｄｉｏｔａ") << "nombre_no_permitido";
+    // Ordinary names pass.
+    for (const char* name : {"Alicias", "Malicia", "Alice", "Ana Sol", "José", "Iñigo", "Noël",
+                             "Lucía_07", "Xochitl", "Ali", "Sofía M.", "El Pana"})
+        QTest::newRow(name) << QString::fromUtf8(name) << "";
+}
+
+void TestLobbyResume::lookalike_names() {
+    QFETCH(QString, wanted);
+    QFETCH(QString, error);
+    LobbyFixture f(7, true);
+    f.greet_verified(1, "uid-a", "Ana");
+    f.greet_verified(2, "uid-b", "Alicia");
+    f.lobby().stats->set_custom_name("uid-b", "Alicia", f.h.unix_now);
+    f.h.clear_sent();
+    f.h.send(1, {{"t", "cambiar_nombre"}, {"nombre", wanted}});
+    if (error.isEmpty())
+        QCOMPARE(f.h.last(1, "nombre_cambiado").value("nombre").toString(), wanted);
+    else
+        QCOMPARE(f.h.errors(1), QStringList{error});
 }
 
 QTEST_GUILESS_MAIN(TestLobbyResume)
