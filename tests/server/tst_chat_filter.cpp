@@ -333,10 +333,7 @@ void TestChatFilter::evasions_data() {
 }
 
 void TestChatFilter::evasions() {
-    QFETCH(QString, line);
-    QFETCH(bool, blocked);
-    use_packaged();
-    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
+    packaged_lines(); // the same check, on this table
 }
 
 // Contact details written to slip past the scanners, each refused; ordinary lines with digits,
@@ -375,10 +372,7 @@ void TestChatFilter::contact_evasions_data() {
 }
 
 void TestChatFilter::contact_evasions() {
-    QFETCH(QString, line);
-    QFETCH(bool, blocked);
-    use_packaged();
-    QCOMPARE(ChatFilter::blocked(ChatFilter::clean(line)), blocked);
+    packaged_lines(); // the same check, on this table
 }
 
 QTEST_GUILESS_MAIN(TestChatFilter)
