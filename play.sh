@@ -38,6 +38,8 @@ if [ -z "$SERVER" ]; then
     SERVICES_DIR="$(mktemp -d /tmp/zentavo-play.XXXXXX)"
     trap stop_started EXIT
     KEY="$(python3 -c 'import json;print(json.load(open("config/firebase.json")).get("api_key",""))')"
+    # A key given by the environment wins over the packaged one.
+    [ -n "${ZENTAVO_FIREBASE_API_KEY:-}" ] && KEY="$ZENTAVO_FIREBASE_API_KEY"
     if [ -z "${FIREBASE_AUTH_EMULATOR_HOST:-}" ] && [ "$KEY" = "zentavo-emulator-placeholder" ]; then
         auth_emulator_start "${ZV_AUTH_EMULATOR_PORT:-9099}"
         echo "Auth emulator on $FIREBASE_AUTH_EMULATOR_HOST"

@@ -14,6 +14,11 @@ cmake --build "$BUILD" --target zentavo-server
 
 source tools/services.sh
 KEY="$(python3 -c 'import json;print(json.load(open("config/firebase.json")).get("api_key",""))')"
+# A key given by the environment or an option wins over the packaged one.
+[ -n "${ZENTAVO_FIREBASE_API_KEY:-}" ] && KEY="$ZENTAVO_FIREBASE_API_KEY"
+for arg in "$@"; do
+    case "$arg" in --clave-firebase=*) KEY="${arg#--clave-firebase=}" ;; esac
+done
 if [ -z "${FIREBASE_AUTH_EMULATOR_HOST:-}" ] && [ "$KEY" = "zentavo-emulator-placeholder" ]; then
     SERVICES_DIR="$(mktemp -d /tmp/zentavo-run.XXXXXX)"
     trap services_stop EXIT

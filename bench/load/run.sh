@@ -4,6 +4,8 @@
 # e.g. --seconds 30 --match-seconds 420.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# From a fresh clone: the Debian and Node packages (the Auth emulator among them) first.
+tools/setup
 BUILD="${ZV_BENCH_BUILD:-build/bench}"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target zentavo-server >/dev/null
