@@ -1,0 +1,123 @@
+// The walk room control: the stamp board's ring of eight, bubbles over figures, presses on
+// figures and on the floor, and what it reports while it runs.
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "support/popup_stage.h"
+#include "ui/lobby/walk_geometry.h"
+#include "ui/lobby/walk_room.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+using G = WalkGeometry;
+
+namespace {
+
+struct Room : PopupStage {
+    WalkRoom* room = new WalkRoom(5);
+    Room() : PopupStage(false) {
+        screen->add_child(room);
+        room->set_full_rect();
+        room->set_players({QJsonObject{{"nombre", "Yo"}, {"x", 100}, {"y", 120}},
+                           QJsonObject{{"nombre", "Otro"}, {"x", 200}, {"y", 130}}},
+                          "Yo", "Yo");
+        room->set_active(true);
+        frames(2);
+    }
+    QPointF scene_of(QPointF art) const { return room->stage()->mapToScene(art * 2); }
+};
+
+QJsonObject stamp(const QString& id) { return {{"id", id}, {"color", "rojo"}}; }
+
+} // namespace
+
+class TestWalkRoom : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_board_is_a_ring_of_eight() {
+        Room r;
+        r.room->set_stamps({stamp("corazon"), stamp("desconocido"), stamp("gg")});
+        QCOMPARE(r.room->stamp_count(), 2); // a stamp without a picture takes no slot
+        for (int i = 0; i < 6; ++i)
+            r.room->add_stamp(stamp("estrella"));
+        QCOMPARE(r.room->stamps().size(), 8);
+        const QPointF first = r.room->stamps().first()->pos();
+        r.room->add_stamp(stamp("netizen"));
+        r.frame();
+        QCOMPARE(r.room->stamp_count(), 9);
+        QCOMPARE(r.room->stamps().size(), 8);
+        // The ninth went into the first cell, in place of the oldest.
+        const QList<engine::Sprite*> shown = r.room->stamps();
+        const auto in_first = std::find_if(shown.begin(), shown.end(),
+                                           [](engine::Sprite* s) { return s->name() == "Sello_0"; });
+        QVERIFY(in_first != shown.end());
+        QVERIFY(std::abs((*in_first)->pos().x() - first.x()) < 8);
+        r.room->set_stamps({});
+        r.frame();
+        QCOMPARE(r.room->stamp_count(), 0);
+        QVERIFY(r.room->stamps().isEmpty());
+    }
+
+    void bubbles_are_replaced_and_kept_inside() {
+        Room r;
+        r.room->say("Otro", "hola");
+        QPointer<engine::Control> first = r.room->bubble("Otro");
+        QVERIFY(first);
+        r.room->say("Otro", QString("una frase muy larga ").repeated(6));
+        r.frame();
+        QVERIFY(!first || first->is_releasing());
+        engine::Control* second = r.room->bubble("Otro");
+        // A long line wraps within the bubble's width.
+        QVERIFY(second->size().width() <= WalkRoom::BUBBLE_WIDTH + 1);
+        engine::Label* text = nullptr;
+        for (QGraphicsItem* child : second->childItems())
+            text = text ? text : dynamic_cast<engine::Label*>(child);
+        QVERIFY(text && text->line_count() > 1);
+        // Near the stage's edge it stays 4 px inside.
+        r.room->move_actor("Otro", {312, 130});
+        r.advance(3.0);
+        r.room->say("Otro", "borde");
+        r.frame();
+        engine::Control* edge = r.room->bubble("Otro");
+        QVERIFY(edge->pos().x() + edge->size().width() <= G::STAGE_SIZE.width() - 4 + 0.5);
+        // Empty texts and unknown names make none.
+        r.room->say("Nadie", "hola");
+        r.room->say("Yo", "");
+        QVERIFY(!r.room->bubble("Nadie"));
+        QVERIFY(!r.room->bubble("Yo"));
+        // A bubble goes after its time.
+        r.advance(WalkRoom::BUBBLE_SECONDS + 0.2);
+        QVERIFY(!r.room->bubble("Otro"));
+    }
+
+    void presses_name_figures_or_walk() {
+        Room r;
+        QSignalSpy pressed(r.room, &WalkRoom::actor_pressed);
+        r.click_at(r.scene_of({200, 120}));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(pressed.first().first().toString(), QString("Otro"));
+        r.click_at(r.scene_of({150, 60}));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(r.room->model().walk_target().value(), QPointF(150, 94));
+    }
+
+    void reports_only_while_active() {
+        Room r;
+        QSignalSpy moved(r.room, &WalkRoom::moved);
+        r.room->set_active(false);
+        r.room->set_stick_dir({1, 0});
+        r.advance(0.5);
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(r.room->stick_dir(), QPointF(1, 0));
+        r.room->set_active(true);
+        r.room->set_stick_dir({1, 0});
+        r.advance(0.5);
+        QVERIFY(moved.count() >= 4);
+        QVERIFY(moved.last().first().toPointF().x() > 120);
+    }
+};
+
+QTEST_MAIN(TestWalkRoom)
+#include "tst_walk_room.moc"
