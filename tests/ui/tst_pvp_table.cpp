@@ -249,6 +249,63 @@ private slots:
         QVERIFY(!s.find("ConfirmarSalir")->isVisible());
     }
 
+    void end_shows_lead_to_the_results_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("winner"); // 0: the player, 1: the rival, -1: a draw
+        QTest::addColumn<double>("mid");
+        const QList<QPair<QString, QSize>> looks = {{"es", QSize(1280, 720)}, {"en", QSize(1280, 720)},
+                                                    {"es", QSize(800, 450)}, {"en", QSize(800, 450)}};
+        for (const auto& [language, size] : looks) {
+            const QString tag = language + "_" + QString::number(size.width());
+            QTest::newRow(qPrintable("deck-out " + tag)) << language << size << "mazo" << 0 << 2.6;
+            QTest::newRow(qPrintable("ending lost " + tag)) << language << size << "resistencia" << 1 << 1.2;
+            QTest::newRow(qPrintable("ending draw " + tag)) << language << size << "empate" << -1 << 1.4;
+            QTest::newRow(qPrintable("finale " + tag)) << language << size << "coleccion" << 0 << 2.9;
+        }
+    }
+    void end_shows_lead_to_the_results() {
+        QFETCH(QString, language);
+        QFETCH(QSize, size);
+        QFETCH(QString, reason);
+        QFETCH(int, winner);
+        QFETCH(double, mid);
+        DuelStage s(size);
+        s.session()->set_language(language);
+        const QJsonObject view = first_snapshot();
+        online_on(s, view);
+        s.table->_battle->skip();
+        const int me = view.value("tu_asiento").toInt();
+        const int seat = winner < 0 ? -1 : (winner == 0 ? me : 1 - me);
+        QJsonArray res = {30, 30};
+        if (seat >= 0)
+            res[seat] = 41;
+        QJsonObject end{{"t", "evento_pvp"}, {"tipo", "fin"}, {"motivo", reason}, {"ganador", seat},
+                        {"resistencias", res}};
+        if (reason == "coleccion") {
+            QJsonArray cards;
+            for (const QJsonValue& c : view.value("mano").toArray())
+                cards.append(c);
+            end.insert("coleccion", cards);
+            end.insert("vector", view.value("tu_vector"));
+        }
+        s.h.handle(end);
+        s.h.advance(mid);
+        QVERIFY(!s.table->results_shown());
+        const QString tag = reason + (winner == 1 ? "_lost" : "") + "_" + language + "_" +
+                            QString::number(size.width());
+        s.snapshot("duel_end_" + tag);
+        for (int i = 0; i < 600 && !s.table->results_shown(); ++i)
+            s.h.step();
+        QVERIFY(s.table->results_shown());
+        s.h.advance(0.6);
+        const QString title = winner == 0 ? "PVP_WIN" : (winner < 0 ? "PVP_DRAW" : "PVP_LOSE");
+        QCOMPARE(s.find("Resultados")->find<engine::Label>("Titulo")->text(), engine::Tr::t(title));
+        s.snapshot("duel_results_" + tag);
+        s.session()->set_language("es");
+    }
+
     void pictures_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("size");

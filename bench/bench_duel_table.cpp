@@ -1,0 +1,135 @@
+// Frames of the duel table at 1280x720 rendered offscreen while battle shows play: a round
+// revealed every 3 s (an attack into a raised shield, an attack against a wildcard with its
+// smoke, and a clash of two attacks, in turn), each drawn from its first frame to its last.
+#include "client/session.h"
+#include "engine/scene_tree.h"
+#include "ui/game/pvp_battle.h"
+#include "ui/game/pvp_table.h"
+#include "ui/motion.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+constexpr double FRAME = 1.0 / 60.0;
+const QSize SIZE(1280, 720);
+
+QJsonObject card(const QString& malware, const QString& vector, int value) {
+    return {{"malware", malware}, {"vector", vector}, {"valor", value}};
+}
+
+QJsonObject snapshot(int round, int mine, int theirs) {
+    const QJsonArray hand = {card("Gusano", "USB", 4), card("Troyano", "Web", 5),
+                             card("Ransomware", "Correo", 7), card("Adware", "Web", 3)};
+    const QJsonArray players = {
+        QJsonObject{{"nombre", "Ana"}, {"color", "azul"}, {"conectado", true}, {"confirmo", false}},
+        QJsonObject{{"nombre", "Rival"}, {"color", "rojo"}, {"conectado", true}, {"confirmo", true}}};
+    return {{"t", "estado_pvp"}, {"sala", "BENCH"}, {"publica", true}, {"ronda", round},
+            {"rondas", 15}, {"resistencia_inicial", 60}, {"fase", "choosing"},
+            {"tiempo_ronda", 30.0}, {"mazo", 18}, {"jugadores", players}, {"tu_asiento", 0},
+            {"catalogo", hand}, {"mano", hand}, {"tu_resistencia", mine},
+            {"resistencia_rival", theirs}, {"tu_vector", "USB"}, {"cartas_rival", 4},
+            {"especial", "Clipper"}, {"comodin", "Polymorphic"}, {"av_listo", true},
+            {"roba_listo", true}, {"rival_tiene_especial", true}};
+}
+
+QJsonObject event(const QJsonObject& fields) {
+    QJsonObject e = fields;
+    e.insert("t", "evento_pvp");
+    return e;
+}
+
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void report(const char* clock, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    const size_t n = ms.size();
+    std::printf("bench_duel_table: battle show 1280x720, %zu frames, %s: mean %.3f ms, median "
+                "%.3f ms, p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
+                n, clock, sum / n, ms[n / 2], ms[n * 95 / 100], ms.back());
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    double now = 0.0;
+    SessionOptions options;
+    options.data_dir = dir.path();
+    options.clock = [&now] { return now; };
+    engine::SceneTree tree;
+    auto* session = new Session(options);
+    tree.addItem(session);
+    tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
+    auto* table = new PvpTable;
+    tree.screen_root()->add_child(table);
+    table->set_size(QSizeF(SIZE));
+    Motion::reduced = false;
+
+    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
+    const QRectF rect{QPointF(), QSizeF(SIZE)};
+    auto draw = [&] {
+        now += FRAME;
+        tree.clock()->step(FRAME);
+        QPainter p(&frame);
+        tree.render(&p, rect, rect);
+    };
+    int mine = 60, theirs = 60;
+    session->handle_message(snapshot(1, mine, theirs));
+    for (int i = 0; i < 200; ++i)
+        draw(); // the intro and warm caches
+
+    const QList<QJsonArray> rounds = {
+        {QJsonObject{{"tipo", "ataque"}, {"carta", "Gusano"}}, QJsonObject{{"tipo", "av"}}},
+        {QJsonObject{{"tipo", "ataque"}, {"carta", "Troyano"}},
+         QJsonObject{{"tipo", "comodin"}, {"comodin", "Polymorphic"}}},
+        {QJsonObject{{"tipo", "ataque"}, {"carta", "Ransomware"}},
+         QJsonObject{{"tipo", "ataque"}, {"visible", "Adware"}}}};
+    std::vector<double> wall, cpu;
+    for (int r = 0; r < 12; ++r) {
+        const QJsonArray actions = rounds.at(r % rounds.size());
+        const int round = r + 1;
+        session->handle_message(event({{"tipo", "revelacion"}, {"ronda", round}, {"acciones", actions}}));
+        const bool shield = r % 3 == 0, clash = r % 3 == 2;
+        session->handle_message(event({{"tipo", "ataque"}, {"jugador", 0}, {"dano", shield ? 2 : 4}, {"con_av", shield}}));
+        if (clash)
+            session->handle_message(event({{"tipo", "ataque"}, {"jugador", 1}, {"dano", 3}}));
+        if (r % 3 == 1)
+            session->handle_message(event({{"tipo", "comodin"}, {"jugador", 1}}));
+        session->handle_message(event({{"tipo", "ronda"}, {"numero", round + 1}}));
+        theirs = std::max(25, theirs - (shield ? 2 : 4));
+        mine = std::max(25, mine - (clash ? 3 : 0));
+        session->handle_message(snapshot(round + 1, mine, theirs));
+        while (table->_battle->playing()) {
+            QElapsedTimer t;
+            const double c = thread_ms();
+            t.start();
+            draw();
+            wall.push_back(t.nsecsElapsed() / 1e6);
+            cpu.push_back(thread_ms() - c);
+        }
+        for (int i = 0; i < 30; ++i)
+            draw();
+    }
+    report("wall clock", wall);
+    // The frame thread's own CPU time leaves out what other programs on a busy machine take.
+    report("thread CPU", cpu);
+    return 0;
+}
