@@ -119,6 +119,20 @@ private slots:
         Motion::reduced = true;
     }
 
+    // The title's outline stays inside the window, off its neon border.
+    void title_outline_keeps_off_the_border() {
+        Stage s;
+        auto* title = s.part<Label>("TituloVentana");
+        auto* window = s.part<Control>("Ventana");
+        QVERIFY(title && window);
+        const double outline = title->theme_constant("outline_size");
+        QVERIFY(outline > 0);
+        const QMarginsF inner = title->theme_stylebox("normal")->content_margins;
+        const double ink_left = title->mapToItem(window, QPointF(inner.left(), 0)).x() - outline;
+        const double border = window->theme_stylebox("panel")->content_margins.left();
+        QVERIFY2(ink_left >= border, qPrintable(QString("%1 < %2").arg(ink_left).arg(border)));
+    }
+
     void each_control_changes_its_setting_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QVariant>("value");

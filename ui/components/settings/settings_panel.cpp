@@ -8,6 +8,7 @@
 #include "engine/panel.h"
 #include "engine/panel_container.h"
 #include "engine/property_tweener.h"
+#include "engine/style_box.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
@@ -102,7 +103,13 @@ void SettingsPanel::_build() {
     auto* head = new engine::HBoxContainer(QStringLiteral("Encabezado"));
     head->set_separation(8);
     auto* title = LobbyUi::label(QStringLiteral("SETTINGS_TITLE"), 16, Palette::YELLOW);
+    title->set_name(QStringLiteral("TituloVentana"));
     title->set_h_size_flags(EXPAND_FILL);
+    // The title style's outline reaches past the label's box: this keeps it off the border.
+    auto inset = std::make_shared<engine::StyleBox>();
+    const double outline = title->theme_constant("outline_size");
+    inset->content_margins = QMarginsF(outline, 0, outline, 0);
+    title->add_stylebox_override("normal", inset);
     head->add_child(title);
     _close_x = new engine::Button(QStringLiteral("X"), QStringLiteral("CerrarX"));
     _close_x->set_custom_minimum_size(QSizeF(24, 24));
