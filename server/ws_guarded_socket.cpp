@@ -81,9 +81,12 @@ void WsGuardedSocket::begin_frames() {
 }
 
 void WsGuardedSocket::_take_batch() {
+    // Exactly what arrived: a reading buffer sized by chunks would stay with every player.
     _taking = true;
-    const QByteArray batch = readAll();
+    QByteArray batch(QTcpSocket::bytesAvailable(), Qt::Uninitialized);
+    const qint64 got = read(batch.data(), batch.size());
     _taking = false;
+    batch.truncate(qMax<qint64>(0, got));
     if (_unmasked || batch.isEmpty())
         return;
     const qint64 clean = _scan(batch.constData(), batch.size());
