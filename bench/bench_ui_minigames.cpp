@@ -1,0 +1,101 @@
+// Frames of each arcade game in its cabinet at 1280x720, rendered offscreen while the game runs
+// at its busiest: the memory game mid-show at a long sequence, the whack-a-mole with every port
+// taken, the maze chase on a boss level with a shield running, the dodging game with a screen
+// full of falling things. Each frame steps the clock and draws the whole screen into an image.
+#include "engine/scene_tree.h"
+#include "ui/plaza/minijuegos/arcade_overlay.h"
+#include "ui/plaza/minijuegos/atrapa.h"
+#include "ui/plaza/minijuegos/come_datos.h"
+#include "ui/plaza/minijuegos/desencripta.h"
+#include "ui/plaza/minijuegos/esquiva.h"
+#include "ui/plaza/minijuegos/mini_help.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Keeps the game busy before every frame.
+void crowd(MiniJuego* game) {
+    if (auto* g = qobject_cast<Atrapa*>(game)) {
+        for (int p = 0; p < 9; ++p)
+            if (!g->port_slots.contains(p))
+                g->port_slots.insert(p, {p % 3 ? "virus" : "netizen", p % 2 ? "malware" : "azul",
+                                         1.0, 1.2});
+        g->lives = Atrapa::LIVES;
+    } else if (auto* g = qobject_cast<ComeDatos*>(game)) {
+        g->lives = ComeDatos::LIVES;
+        g->time_left = 50;
+    } else if (auto* g = qobject_cast<Esquiva*>(game)) {
+        while (g->packets.size() < 40)
+            g->packets.append({double(g->packets.size() * 5 % 220), double(g->packets.size() * 3 % 100),
+                               g->packets.size() % 3 ? "bichito" : "candado", 0.0});
+        g->lives = Esquiva::LIVES;
+    }
+}
+
+void prepare(MiniJuego* game) {
+    game->start();
+    if (auto* g = qobject_cast<ComeDatos*>(game)) {
+        g->level = 3; // a boss level
+        g->start_level();
+    } else if (auto* g = qobject_cast<Desencripta*>(game)) {
+        for (int i = 0; i < 20; ++i)
+            g->sequence.append(i % 4);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    MiniHelp::save_path = dir.filePath("minijuegos.cfg");
+    const QSize size(1280, 720);
+    const QRectF rect{QPointF(), QSizeF(size)};
+    for (const QString& id : ArcadeOverlay::GAMES()) {
+        MiniHelp::mark_seen(id);
+        engine::SceneTree tree;
+        tree.setSceneRect(rect);
+        auto* cabinet = new ArcadeOverlay(id);
+        tree.screen_root()->add_child(cabinet);
+        cabinet->set_size(QSizeF(size));
+        tree.clock()->step(1.0 / 60.0);
+        prepare(cabinet->game());
+        QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+        auto draw = [&] {
+            crowd(cabinet->game());
+            tree.clock()->step(1.0 / 60.0);
+            QPainter p(&frame);
+            tree.render(&p, rect, rect);
+        };
+        for (int i = 0; i < 60; ++i)
+            draw(); // warm caches
+        const int frames = 600;
+        std::vector<double> ms;
+        for (int i = 0; i < frames; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            draw();
+            ms.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        double sum = 0;
+        for (double v : ms)
+            sum += v;
+        std::printf("bench_ui_minigames %-12s 1280x720, %d frames: mean %.3f ms, median %.3f ms, "
+                    "p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
+                    qPrintable(id), frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100],
+                    ms.back());
+    }
+    return 0;
+}
