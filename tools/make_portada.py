@@ -72,6 +72,8 @@ def draw_sky(settings):
     band = h // (len(stops) - 1)
     for i in range(len(stops) - 1):
         dithered(img, i * band, h if i == len(stops) - 2 else (i + 1) * band, stops[i], stops[i + 1])
+    # The last rows are flat: the view's clear colour carries them on below a tall viewport.
+    img.rect(0, h - 4, w, 4, col(stops[-1]))
     rng = random.Random(int(settings["sky_star_seed"][0]))
     for _ in range(int(settings["sky_stars"][0])):
         x, y = rng.randrange(w), rng.randrange(h * 2 // 3)

@@ -6,10 +6,13 @@
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/rich_label.h"
+#include "engine/offscreen_view.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
 #include "support/snapshot.h"
 #include "support/snapshot_dir.h"
+#include "ui/arte/netizen_art.h"
+#include "ui/arte/netizen_world.h"
 #include "ui/client_program.h"
 #include "ui/components/connection_view.h"
 #include "ui/login/login_form.h"
@@ -75,6 +78,7 @@ class TestLoginScreen : public QObject {
 private slots:
     void initTestCase() { use_snapshot_dir(); }
     void init() { engine::Tr::instance().set_language(QStringLiteral("es")); }
+    void cleanup() { NetizenArt::festive.clear(); }
 
     void the_fields_are_checked_in_order_data() {
         QTest::addColumn<bool>("sign_up");
@@ -308,6 +312,32 @@ private slots:
         const QRectF box = panel->mapRectToScene(panel->local_rect());
         QVERIFY2(QRectF(QPointF(), QSizeF(view)).contains(box), qPrintable(QString::number(box.height())));
         s.snapshot(QStringLiteral("%1_%2_%3").arg(view.width()).arg(language, sign_up ? "registro" : "entrar"));
+    }
+
+    // The cover behind the form wears its Christmas decorations only at Christmas, with no
+    // server message needed, on a phone and on a desktop.
+    void the_cover_dresses_for_christmas_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("desktop navidad") << QSize(1280, 720) << "navidad";
+        QTest::newRow("phone navidad") << QSize(800, 450) << "navidad";
+        QTest::newRow("desktop halloween") << QSize(1280, 720) << "halloween";
+        QTest::newRow("phone halloween") << QSize(800, 450) << "halloween";
+    }
+    void the_cover_dresses_for_christmas() {
+        QFETCH(QSize, view);
+        QFETCH(QString, event);
+        NetizenArt::festive = event;
+        Stage s(view);
+        auto* cover = qobject_cast<NetizenWorld*>(s.form()->backdrop);
+        QVERIFY(cover);
+        engine::SceneTree* art = cover->view()->sub_tree();
+        const bool christmas = event == QStringLiteral("navidad");
+        QCOMPARE(art->find_node(QStringLiteral("GorrosSanta")) != nullptr, christmas);
+        QCOMPARE(art->find_node(QStringLiteral("NieveLogo")) != nullptr, christmas);
+        QVERIFY(art->find_node(QStringLiteral("Logo")));
+        QVERIFY(art->find_node(QStringLiteral("Grupo")));
+        s.snapshot(QStringLiteral("portada_%1_%2").arg(view.width()).arg(event));
     }
 };
 
