@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/box_container.h"
+
+#include <QJsonObject>
+#include <QMap>
+
+class Avatar;
+namespace engine {
+class Button;
+class Label;
+class PanelContainer;
+} // namespace engine
+
+// The main lobby's top row: the player's portrait, name and league, three counters (wins,
+// matches, accuracy), and the notifications and settings buttons with the unread badge. It
+// shows what it is given and reports presses; it sends nothing.
+class PlayerHeader : public engine::HBoxContainer {
+    Q_OBJECT
+public:
+    static constexpr int NAMES_FROM_WIDTH = 740;
+    static inline const QStringList STATS = {"victorias", "partidas", "precision"};
+
+    explicit PlayerHeader(const QString& name = QStringLiteral("Encabezado"));
+
+    void show_player(const QString& player_name, const QJsonObject& profile);
+    void set_unread(int count);
+    // Stat names show only from NAMES_FROM_WIDTH of usable width on.
+    void fit_width(const QSizeF& viewport);
+
+    Avatar* avatar() const { return _avatar; }
+    engine::Label* name_label() const { return _name; }
+    engine::Label* league_label() const { return _league; }
+    engine::Label* value(const QString& stat) const { return _values.value(stat); }
+    engine::Label* stat_name(const QString& stat) const { return _names.value(stat); }
+    engine::PanelContainer* unread_badge() const { return _badge; }
+    engine::Label* unread_text() const { return _badge_text; }
+    engine::Button* notifications_button() const { return _notifications; }
+    engine::Button* settings_button() const { return _settings; }
+
+signals:
+    void notifications_pressed();
+    void settings_pressed();
+
+protected:
+    void _enter_tree() override;
+
+private:
+    engine::Button* _square_button(const QString& name, const QString& icon);
+
+    Avatar* _avatar = nullptr;
+    engine::Label* _name = nullptr;
+    engine::Label* _league = nullptr;
+    QMap<QString, engine::Label*> _values;
+    QMap<QString, engine::Label*> _names;
+    engine::Button* _notifications = nullptr;
+    engine::Button* _settings = nullptr;
+    engine::PanelContainer* _badge = nullptr;
+    engine::Label* _badge_text = nullptr;
+};
