@@ -210,7 +210,7 @@ void MatchmakingOverlay::_rebuild_seats(int players) {
     if (Session* session = _session()) {
         own = session->my_netizen();
         if (own.isEmpty())
-            own = Avatar::color_for(session->player_name);
+            own = Avatar::color_for(session->settings().player_name);
     }
     if (own.isEmpty())
         own = Avatar::color_for(QString());

@@ -60,7 +60,7 @@ QStringList inventory(const Session* session) {
     QStringList out;
     if (!session)
         return out;
-    for (const QJsonValue& v : session->profile.value("inventario").toArray())
+    for (const QJsonValue& v : session->account().profile.value("inventario").toArray())
         if (v.isString())
             out.append(v.toString());
     return out;
@@ -91,10 +91,10 @@ QString Notifications::file_path(const Session* session) {
 
 QString Notifications::section(const Session* session) {
     QString who = QStringLiteral("invitado");
-    if (session && !session->player_id.isEmpty())
-        who = session->player_id;
-    else if (session && !session->player_name.isEmpty())
-        who = session->player_name;
+    if (session && !session->account().player_id.isEmpty())
+        who = session->account().player_id;
+    else if (session && !session->settings().player_name.isEmpty())
+        who = session->settings().player_name;
     return QStringLiteral("cuenta_") + who;
 }
 

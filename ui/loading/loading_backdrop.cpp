@@ -1,0 +1,71 @@
+#include "ui/loading/loading_backdrop.h"
+
+#include "core/rng.h"
+#include "ui/motion.h"
+#include "ui/palette.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+LoadingBackdrop::LoadingBackdrop(const QString& name) : engine::Control(name) {
+    set_full_rect();
+    set_mouse_filter(MouseFilter::Ignore);
+}
+
+void LoadingBackdrop::_enter_tree() {
+    if (_bits.isEmpty()) {
+        Rng rng = Rng::from_seed(SEED);
+        for (int i = 0; i < BITS; ++i) {
+            Bit b;
+            b.x = rng.randf();
+            b.y = rng.randf();
+            b.speed = rng.randf_range(0.02, 0.07);
+            _bits.append(b);
+        }
+    }
+    set_process(true);
+}
+
+void LoadingBackdrop::_process(double delta) {
+    if (Motion::reduced)
+        return;
+    _time += delta;
+    update();
+}
+
+void LoadingBackdrop::_draw(QPainter* p) {
+    const double w = size().width();
+    const double h = size().height();
+    p->setPen(Qt::NoPen);
+    const QPointF glow(GLOW_AT[0] * w, GLOW_AT[1] * h);
+    for (int i = 6; i >= 1; --i) {
+        QColor c = i % 2 ? Palette::NEON_MAGENTA : Palette::NEON_CYAN;
+        c.setAlphaF(0.025f);
+        p->setBrush(c);
+        const double r = 30 + 26 * i;
+        p->drawEllipse(glow, r, r);
+    }
+    for (int i = 0; i < _bits.size(); ++i) {
+        const Bit& b = _bits.at(i);
+        double y = std::fmod(b.y - _time * b.speed, 1.0);
+        if (y < 0)
+            y += 1.0;
+        const double px = 2.0 * std::floor(b.x * w / 2.0);
+        const double py = 2.0 * std::floor(y * h / 2.0);
+        QColor c = i % 3 == 0 ? Palette::NEON_MAGENTA : Palette::NEON_CYAN;
+        c.setAlphaF(float(std::clamp(0.25 + 0.35 * std::sin(2 * _time + i), 0.0, 1.0)));
+        p->fillRect(QRectF(px, py, 2, 2), c);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const double a = 0.05 * (8 - i);
+        const double d = 6.0 * i;
+        const QColor tb = QColor::fromRgbF(0, 0, 0, float(0.6 * a));
+        const QColor lr = QColor::fromRgbF(0, 0, 0, float(0.5 * a));
+        p->fillRect(QRectF(0, d, w, 6), tb);
+        p->fillRect(QRectF(0, h - d - 6, w, 6), tb);
+        p->fillRect(QRectF(d, 0, 6, h), lr);
+        p->fillRect(QRectF(w - d - 6, 0, 6, h), lr);
+    }
+}
