@@ -72,8 +72,12 @@ void MainLobby::_go(const QString& path) {
     if (_leaving || !tree())
         return;
     _leaving = true;
-    if (_session && _session->screen_host())
-        _session->screen_host()->change_to(path);
+    // The switch waits for the end of the frame, so no handler runs on a half-released screen.
+    QPointer<Session> session = _session;
+    tree()->call_end_of_frame(this, [session, path] {
+        if (session && session->screen_host())
+            session->screen_host()->change_to(path);
+    });
 }
 
 void MainLobby::_found(const QString& path) {

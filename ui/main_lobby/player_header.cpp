@@ -114,11 +114,14 @@ engine::Button* PlayerHeader::_square_button(const QString& name, const QString&
 }
 
 void PlayerHeader::_enter_tree() {
-    if (tree()) {
-        fit_width(tree()->sceneRect().size());
-        connect(tree(), &QGraphicsScene::sceneRectChanged, this,
-                [this](const QRectF& r) { fit_width(r.size()); }, Qt::UniqueConnection);
-    }
+    if (!tree())
+        return;
+    fit_width(tree()->sceneRect().size());
+    if (_follows_viewport)
+        return;
+    _follows_viewport = true;
+    connect(tree(), &QGraphicsScene::sceneRectChanged, this,
+            [this](const QRectF& r) { fit_width(r.size()); });
 }
 
 void PlayerHeader::fit_width(const QSizeF& viewport) {

@@ -57,4 +57,5 @@ private:
     engine::Button* _settings = nullptr;
     engine::PanelContainer* _badge = nullptr;
     engine::Label* _badge_text = nullptr;
+    bool _follows_viewport = false;
 };

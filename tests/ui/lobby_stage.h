@@ -1,0 +1,74 @@
+#pragma once
+
+#include "client/session.h"
+#include "client/support/session_harness.h"
+#include "engine/control.h"
+#include "engine/resource_loader.h"
+#include "engine/screen_host.h"
+#include "ui/loading/loading_screen.h"
+#include "ui/main_lobby/main_lobby.h"
+#include "ui/motion.h"
+#include "ui/screens.h"
+
+#include <QDir>
+#include <QImage>
+#include <QStringList>
+
+// The screens that the lobby and the loading screen lead to, as plain named controls, so that a
+// test sees where a departure went (the real ones are other screens' business).
+inline void register_lobby_scenes() {
+    using engine::ResourceLoader;
+    ResourceLoader::reset();
+    const QStringList others{Screens::LOGIN,  Screens::PRIVATE_ROOMS, Screens::RANKING,
+                             Screens::FRIENDS, Screens::GAME,         Screens::PVP,
+                             Screens::SALAS,  Screens::SHOP,          Screens::PASS,
+                             Screens::CAREER, Screens::PLAZA};
+    for (const QString& path : others)
+        ResourceLoader::register_scene(path, [path] {
+            auto* c = new engine::Control(QStringLiteral("Destino"));
+            c->set_meta("ruta", path);
+            return c;
+        });
+    ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
+    ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); });
+}
+
+// Session on the scripted network with a screen host of the given size: open() a screen by its
+// path, script the server with h.inject()/h.handle(), run frames with h.advance().
+struct LobbyStage {
+    SessionHarness h;
+    engine::ScreenHost host{&h.tree};
+
+    explicit LobbyStage(const QSizeF& size = QSizeF(1280, 720),
+                        const SessionHarness::Setup& setup = SessionHarness::Setup())
+        : h(setup) {
+        register_lobby_scenes();
+        host.set_viewport_size(size);
+        h.session->set_screen_host(&host);
+    }
+    ~LobbyStage() { h.session->set_screen_host(nullptr); }
+
+    void welcome(const QJsonObject& extra = {}) {
+        h.session->go_online();
+        h.connect_and_welcome(extra);
+    }
+    // Opens a screen and runs its entry frame.
+    void open(const QString& path) {
+        host.change_to(path);
+        h.step();
+        h.step();
+    }
+    QString current() const { return host.current_path(); }
+    MainLobby* lobby() const { return qobject_cast<MainLobby*>(host.current()); }
+    LoadingScreen* loading() const { return qobject_cast<LoadingScreen*>(host.current()); }
+    // Writes the view when ZV_SNAPSHOT_DIR is set.
+    QImage snapshot(const QString& name) {
+        const QImage img = h.tree.grab(host.viewport_size().toSize());
+        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            img.save(out + "/" + name + ".png");
+        }
+        return img;
+    }
+};
