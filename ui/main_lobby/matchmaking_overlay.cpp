@@ -225,6 +225,7 @@ void MatchmakingOverlay::_rebuild_seats(int players) {
     for (int i = 0; i < players; ++i) {
         engine::Control* box = NetizenArt::portrait_box(looks.value(i, colours.first()));
         box->set_name(QStringLiteral("Lugar%1").arg(i + 1));
+        box->set_meta("aspecto", looks.value(i, colours.first()));
         auto* missing = LobbyUi::label(QString(), 16, Palette::NEON_CYAN,
                                        engine::Label::HAlign::Center);
         missing->set_text(QStringLiteral("?"));
