@@ -1,8 +1,10 @@
 #include "ui/main_lobby/card_rows.h"
 
+#include "engine/box_container.h"
 #include "engine/control.h"
 #include "engine/label.h"
 #include "ui/arte/cosmetic_art.h"
+#include "ui/components/avatar.h"
 #include "ui/components/marquee_label.h"
 
 void CardRows::clear(engine::Control* list) {
@@ -21,4 +23,25 @@ MarqueeLabel* CardRows::name_label(const QString& player_name, const QString& st
     CosmeticArt::player_name(m->label, style);
     m->set_h_size_flags(engine::Control::EXPAND_FILL);
     return m;
+}
+
+Avatar* CardRows::add_avatar(engine::HBoxContainer* row, const QString& player_name,
+                             const QString& look, int side, const QColor& ring) {
+    auto* avatar = new Avatar(QStringLiteral("Retrato"));
+    avatar->set_custom_minimum_size(QSizeF(side, side));
+    avatar->set_v_size_flags(engine::Control::SHRINK_CENTER);
+    avatar->set_player_name(player_name);
+    avatar->set_netizen(look);
+    avatar->set_ring_color(ring);
+    row->add_child(avatar);
+    return avatar;
+}
+
+engine::VBoxContainer* CardRows::add_texts(engine::HBoxContainer* row) {
+    auto* texts = new engine::VBoxContainer(QStringLiteral("Textos"));
+    texts->set_separation(-3);
+    texts->set_h_size_flags(engine::Control::EXPAND_FILL);
+    texts->set_alignment(engine::BoxContainer::Align::Center);
+    row->add_child(texts);
+    return texts;
 }

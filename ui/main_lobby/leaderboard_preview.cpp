@@ -80,20 +80,9 @@ engine::Control* LeaderboardPreview::_row(const QJsonObject& entry) {
     }
     const QString player = entry.value("nombre").toString();
     const QString look = entry.value("netizen").toString();
-    auto* avatar = new Avatar(QStringLiteral("Retrato"));
-    avatar->set_custom_minimum_size(QSizeF(22, 22));
-    avatar->set_v_size_flags(SHRINK_CENTER);
-    avatar->set_player_name(player);
-    avatar->set_netizen(look);
-    avatar->set_ring_color(
-        Palette::netizen_color(look.isEmpty() ? Avatar::color_for(player) : look));
-    row->add_child(avatar);
-
-    auto* texts = new engine::VBoxContainer(QStringLiteral("Textos"));
-    texts->set_separation(-3);
-    texts->set_h_size_flags(EXPAND_FILL);
-    texts->set_alignment(engine::BoxContainer::Align::Center);
-    row->add_child(texts);
+    CardRows::add_avatar(row, player, look, 22,
+                         Palette::netizen_color(look.isEmpty() ? Avatar::color_for(player) : look));
+    engine::VBoxContainer* texts = CardRows::add_texts(row);
     const bool mine = entry.value("eres_tu").toBool();
     texts->add_child(CardRows::name_label(player, entry.value("estilo").toString(), 11,
                                           mine ? Palette::NEON_CYAN : Palette::TEXT));

@@ -79,19 +79,8 @@ engine::Control* OnlineFriendsPanel::_row(const QJsonObject& f) {
     row->set_separation(6);
     row->set_custom_minimum_size(QSizeF(0, 30));
     const QString player = f.value("nombre").toString();
-    auto* avatar = new Avatar(QStringLiteral("Retrato"));
-    avatar->set_custom_minimum_size(QSizeF(26, 26));
-    avatar->set_v_size_flags(SHRINK_CENTER);
-    avatar->set_player_name(player);
-    avatar->set_netizen(f.value("netizen").toString());
-    avatar->set_ring_color(shown.second);
-    row->add_child(avatar);
-
-    auto* texts = new engine::VBoxContainer(QStringLiteral("Textos"));
-    texts->set_separation(-3);
-    texts->set_h_size_flags(EXPAND_FILL);
-    texts->set_alignment(engine::BoxContainer::Align::Center);
-    row->add_child(texts);
+    CardRows::add_avatar(row, player, f.value("netizen").toString(), 26, shown.second);
+    engine::VBoxContainer* texts = CardRows::add_texts(row);
     texts->add_child(CardRows::name_label(player, f.value("estilo").toString(), 11, Palette::TEXT));
     auto* line = LobbyUi::label(QString(), 10, shown.second);
     line->set_name(QStringLiteral("Estado"));
