@@ -4,7 +4,9 @@
 #include "ui/game/game_table.h"
 #include "ui/game/pvp_table.h"
 #include "ui/intro/intro.h"
+#include "ui/loading/loading_screen.h"
 #include "ui/login/login_screen.h"
+#include "ui/main_lobby/main_lobby.h"
 #include "ui/placeholder_screen.h"
 #include "ui/private_rooms/private_rooms.h"
 #include "ui/screens.h"
@@ -26,6 +28,9 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::PRIVATE_ROOMS, [] { return new PrivateRooms(); });
     ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
     ResourceLoader::register_scene(Screens::PVP, [] { return new PvpTable(); });
+    ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
+    ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
+                                   LoadingScreen::ASSETS());
 
     for (const QString& path : paths()) {
         if (!ResourceLoader::has_scene(path))

@@ -28,6 +28,13 @@ LoadingScreen::LoadingScreen() : engine::Control(QStringLiteral("LoadingScreen")
     set_full_rect();
 }
 
+QStringList LoadingScreen::ASSETS() {
+    QStringList out;
+    for (const char* name : {"cartel", "monstruo", "monstruo_parpadeo"})
+        out << QString::fromLatin1(ART).arg(QLatin1String(name));
+    return out;
+}
+
 QString LoadingScreen::row_key(const QJsonObject& seat, int index) {
     return seat.value("nombre").toString() + "#" + QString::number(index);
 }

@@ -42,6 +42,8 @@ public:
     static constexpr QSize POSTER_SIZE{220, 280};
     static constexpr QPoint MONSTER_CENTER{110, 150};
     static constexpr const char* ART = ":/assets/arte/ui/carga/%1.png";
+    // The poster's pictures, decoded ahead by the warm-up.
+    static QStringList ASSETS();
 
     LoadingScreen();
 

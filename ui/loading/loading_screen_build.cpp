@@ -41,6 +41,7 @@ QImage art(const char* name) {
 engine::Label* ink(const QString& key, int size, const QRectF& box) {
     auto* l = LobbyUi::label(key, size, ArtPalette::c("tinta"), engine::Label::HAlign::Center);
     l->set_theme_type_variation(LobbyUi::TITLE_VARIATION);
+    l->set_outline(0, Qt::transparent); // ink on paper, no glow
     l->set_v_align(engine::Label::VAlign::Center);
     l->set_rect(box);
     return l;
@@ -144,7 +145,12 @@ engine::Control* LoadingScreen::_build_poster() {
 }
 
 void LoadingScreen::_place_stamp() {
-    const QSizeF s = _stamp->minimum_size().expandedTo(_stamp->size());
+    // Outside a container the stamp keeps the size it is given: its content's.
+    const QSizeF s = _stamp->minimum_size();
+    if (_stamp->size() != s) {
+        _stamp->set_size(s); // resized() brings us back here
+        return;
+    }
     _stamp->set_pivot(QPointF(s.width() / 2.0, s.height() / 2.0));
     _stamp->setPos(std::floor(MONSTER_CENTER.x() - s.width() / 2.0),
                    std::floor(MONSTER_CENTER.y() + 34 - s.height() / 2.0));

@@ -27,7 +27,10 @@ signals:
     void became_ready();
 
 protected:
-    void _enter_tree() override { set_process(true); }
+    void _enter_tree() override {
+        engine::HBoxContainer::_enter_tree();
+        set_process(true);
+    }
     void _process(double delta) override;
 
 private:

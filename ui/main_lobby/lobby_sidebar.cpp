@@ -45,6 +45,7 @@ LobbySidebar::LobbySidebar(const QString& name) : engine::VBoxContainer(name) {
 }
 
 void LobbySidebar::_enter_tree() {
+    engine::VBoxContainer::_enter_tree();
     if (_built)
         return;
     auto* session = tree() ? qobject_cast<Session*>(tree()->find_node("Session")) : nullptr;

@@ -7,7 +7,7 @@
 #include "engine/margin_container.h"
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"

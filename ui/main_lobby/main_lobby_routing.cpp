@@ -4,7 +4,7 @@
 #include "engine/button.h"
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/invitation_popup.h"
 #include "ui/components/last_result_popup.h"

@@ -11,7 +11,7 @@
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/avatar.h"
@@ -232,7 +232,7 @@ void MatchmakingOverlay::_rebuild_seats(int players) {
         missing->set_name(QStringLiteral("Falta"));
         missing->set_v_align(engine::Label::VAlign::Center);
         missing->set_outline(6, Palette::BG_DEEP);
-        missing->set_full_rect();
+        missing->set_rect(QRectF(QPointF(), box->size()));
         box->add_child(missing);
         _seats->add_child(box);
         _seat_list.append(box);

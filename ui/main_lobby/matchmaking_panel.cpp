@@ -4,7 +4,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/tr.h"
-#include "server/lobby_rules.h"
+#include "net/lobby_rules.h"
 #include "ui/arte/netizen_group.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"

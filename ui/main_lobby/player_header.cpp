@@ -107,13 +107,14 @@ engine::Button* PlayerHeader::_square_button(const QString& name, const QString&
     b->set_v_size_flags(SHRINK_CENTER);
     LobbyUi::neon_button(b, Palette::NEON_CYAN);
     engine::TextureRect* picture = LobbyUi::color_icon(icon);
-    picture->setPos(9, 9);
+    picture->set_rect(QRectF(QPointF(9, 9), picture->minimum_size()));
     b->add_child(picture);
     add_child(b);
     return b;
 }
 
 void PlayerHeader::_enter_tree() {
+    engine::HBoxContainer::_enter_tree();
     if (!tree())
         return;
     fit_width(tree()->sceneRect().size());
@@ -161,4 +162,6 @@ void PlayerHeader::show_player(const QString& player_name, const QJsonObject& pr
 void PlayerHeader::set_unread(int count) {
     _badge->setVisible(count > 0);
     _badge_text->set_text(count >= 10 ? QStringLiteral("9+") : QString::number(count));
+    // Outside a container the badge keeps the size it is given: its content's.
+    _badge->set_size(_badge->minimum_size());
 }
