@@ -38,15 +38,15 @@ void LoadingBackdrop::_process(double delta) {
 void LoadingBackdrop::_draw(QPainter* p) {
     const double w = size().width();
     const double h = size().height();
-    p->setPen(Qt::NoPen);
-    const QPointF glow(GLOW_AT[0] * w, GLOW_AT[1] * h);
-    for (int i = 6; i >= 1; --i) {
-        QColor c = i % 2 ? Palette::NEON_MAGENTA : Palette::NEON_CYAN;
-        c.setAlphaF(0.025f);
-        p->setBrush(c);
-        const double r = 30 + 26 * i;
-        p->drawEllipse(glow, r, r);
+    // The glow and the vignette never move: drawn once per size, then copied.
+    if (_still.size() != size().toSize()) {
+        _still = QImage(size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        _still.fill(Qt::transparent);
+        QPainter still(&_still);
+        _draw_glow(&still, w, h);
+        _draw_vignette(&still, w, h);
     }
+    p->drawImage(QPointF(0, 0), _still);
     for (int i = 0; i < _bits.size(); ++i) {
         const Bit& b = _bits.at(i);
         double y = std::fmod(b.y - _time * b.speed, 1.0);
@@ -58,6 +58,21 @@ void LoadingBackdrop::_draw(QPainter* p) {
         c.setAlphaF(float(std::clamp(0.25 + 0.35 * std::sin(2 * _time + i), 0.0, 1.0)));
         p->fillRect(QRectF(px, py, 2, 2), c);
     }
+}
+
+void LoadingBackdrop::_draw_glow(QPainter* p, double w, double h) {
+    p->setPen(Qt::NoPen);
+    const QPointF glow(GLOW_AT[0] * w, GLOW_AT[1] * h);
+    for (int i = 6; i >= 1; --i) {
+        QColor c = i % 2 ? Palette::NEON_MAGENTA : Palette::NEON_CYAN;
+        c.setAlphaF(0.025f);
+        p->setBrush(c);
+        const double r = 30 + 26 * i;
+        p->drawEllipse(glow, r, r);
+    }
+}
+
+void LoadingBackdrop::_draw_vignette(QPainter* p, double w, double h) {
     for (int i = 0; i < 8; ++i) {
         const double a = 0.05 * (8 - i);
         const double d = 6.0 * i;

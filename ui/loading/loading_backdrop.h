@@ -2,6 +2,7 @@
 
 #include "engine/control.h"
 
+#include <QImage>
 #include <QList>
 
 // Drifting neon pixels, a soft glow and a vignette behind the loading screen. The pixels come
@@ -29,6 +30,10 @@ protected:
     void _draw(QPainter* painter) override;
 
 private:
+    static void _draw_glow(QPainter* painter, double w, double h);
+    static void _draw_vignette(QPainter* painter, double w, double h);
+
     QList<Bit> _bits;
+    QImage _still;
     double _time = 0.0;
 };
