@@ -2,6 +2,7 @@
 
 #include "client/session.h"
 #include "client/support/session_harness.h"
+#include "support/snapshot.h"
 #include "engine/control.h"
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
@@ -10,8 +11,6 @@
 #include "ui/motion.h"
 #include "ui/screens.h"
 
-#include <QDir>
-#include <QImage>
 #include <QStringList>
 
 // The screens that the lobby and the loading screen lead to, as plain named controls, so that a
@@ -61,14 +60,8 @@ struct LobbyStage {
     QString current() const { return host.current_path(); }
     MainLobby* lobby() const { return qobject_cast<MainLobby*>(host.current()); }
     LoadingScreen* loading() const { return qobject_cast<LoadingScreen*>(host.current()); }
-    // Writes the view when ZV_SNAPSHOT_DIR is set.
-    QImage snapshot(const QString& name) {
-        const QImage img = h.tree.grab(host.viewport_size().toSize());
-        const QString out = qEnvironmentVariable("ZV_SNAPSHOT_DIR");
-        if (!out.isEmpty()) {
-            QDir().mkpath(out);
-            img.save(out + "/" + name + ".png");
-        }
-        return img;
+    // The view as <name>.png, when pictures are asked for (see support/snapshot.h).
+    bool snapshot(const QString& name) {
+        return ::snapshot(name, h.tree, host.viewport_size().toSize());
     }
 };

@@ -41,17 +41,11 @@ int ready_rows(LoadingScreen* screen) {
 
 // A stage on the loading screen of `first`.
 struct LoadingStage : LobbyStage {
-    explicit LoadingStage(const QJsonObject& first, bool reduced = false)
-        : LobbyStage(QSizeF(1280, 720), setup(reduced)) {
+    explicit LoadingStage(const QJsonObject& first, bool reduced = false) {
+        Motion::reduced = reduced;
         welcome();
         h.handle(first);
         open(Screens::LOADING);
-    }
-    static SessionHarness::Setup setup(bool reduced) {
-        SessionHarness::Setup s;
-        if (reduced)
-            s.files.insert(Session::SETTINGS_FILE, "[graficos]\nreducir_animaciones = true\n");
-        return s;
     }
 };
 

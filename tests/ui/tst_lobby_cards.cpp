@@ -1,7 +1,7 @@
 // The main lobby's cards on their own: the ranking preview's rows and states, the friends card's
 // connected friends, states and request badge, the header's counters, league line and unread
 // badge, the sidebar with and without sales, and the matchmaking card's sizes.
-#include "popup_stage.h"
+#include "support/popup_stage.h"
 
 #include "client/support/session_harness.h"
 

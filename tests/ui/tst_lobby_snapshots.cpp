@@ -3,7 +3,7 @@
 // be looked at. Each also checks that every text on show is translated: no visible label shows
 // a raw text key.
 #include "lobby_stage.h"
-#include "snapshot_dir.h"
+#include "support/snapshot_dir.h"
 
 #include "engine/label.h"
 #include "engine/tr.h"
@@ -90,7 +90,7 @@ private slots:
         stage.h.handle(ranking());
         stage.h.advance(1.0);
         QCOMPARE(stage.current(), QString(Screens::MAIN_LOBBY));
-        stage.snapshot(QTest::currentDataTag());
+        QVERIFY(stage.snapshot(QTest::currentDataTag()));
         QCOMPARE(raw_keys(stage.h.tree), QStringList());
     }
 
@@ -117,7 +117,7 @@ private slots:
         if (found)
             stage.h.handle({{"t", "sala"}, {"codigo", "ABCDE"}, {"publica", true}});
         stage.h.advance(found ? 0.3 : 0.4);
-        stage.snapshot(QTest::currentDataTag());
+        QVERIFY(stage.snapshot(QTest::currentDataTag()));
         QCOMPARE(raw_keys(stage.h.tree), QStringList());
     }
 
@@ -147,7 +147,7 @@ private slots:
         stage.open(Screens::LOADING);
         stage.h.advance(3.0);
         QCOMPARE(stage.current(), QString(Screens::LOADING));
-        stage.snapshot(QTest::currentDataTag());
+        QVERIFY(stage.snapshot(QTest::currentDataTag()));
         QCOMPARE(raw_keys(stage.h.tree), QStringList());
     }
 };

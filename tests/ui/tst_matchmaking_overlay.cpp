@@ -20,17 +20,12 @@ namespace {
 struct OverlayStage : LobbyStage {
     MatchmakingOverlay* overlay = new MatchmakingOverlay();
     explicit OverlayStage(const QString& look = "verde", bool reduced = false)
-        : LobbyStage(QSizeF(640, 400), setup(reduced)) {
+        : LobbyStage(QSizeF(640, 400)) {
+        Motion::reduced = reduced;
         welcome({{"perfil", QJsonObject{{"nombre", "Tester"}, {"netizen", look}}}});
         h.tree.add_child(overlay);
         overlay->set_size(QSizeF(640, 400));
         h.step();
-    }
-    static SessionHarness::Setup setup(bool reduced) {
-        SessionHarness::Setup s;
-        if (reduced)
-            s.files.insert(Session::SETTINGS_FILE, "[graficos]\nreducir_animaciones = true\n");
-        return s;
     }
     void search(int players, int waiting, bool online = true) {
         overlay->show_search(players, {{"jugadores", players}, {"esperando", waiting}}, online);
@@ -44,6 +39,7 @@ class TestMatchmakingOverlay : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { Motion::reduced = false; }
     void the_size_line_and_seats_follow_the_size_data() {
         QTest::addColumn<int>("players");
         QTest::addColumn<QString>("key");
