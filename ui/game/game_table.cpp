@@ -140,7 +140,7 @@ void GameTable::_enter_tree() {
     _music(QStringLiteral("partida"));
     _build_turn_tag();
     if (NetizenArt::festive_now() == QLatin1String("navidad"))
-        _world->set_festive_lights(true);
+        NetizenWorld::panel_lights(_centre);
     _card_fx = new CardFx(_effects);
     add_child(_card_fx);
     connect(_result_popup, &Control::visibility_changed, this,

@@ -90,7 +90,7 @@ void GameTable::_build_scene() {
     _toast = LobbyUi::label(QString(), 11, Palette::NEON_CYAN);
     _toast->set_name(QStringLiteral("Aviso"));
     _toast->set_h_align(engine::Label::HAlign::Center);
-    _toast->set_outline(3, Palette::BG_DEEP);
+    _toast->set_shadow(Palette::BG_DEEP);
     _toast->set_anchors(CENTER_SIDE, 1, 1 - CENTER_SIDE, 1);
     _toast->set_offsets(0, -22, 0, -4);
     passing(_toast);
