@@ -71,10 +71,13 @@ private slots:
         QCOMPARE(t->_battle->playing(), !reduced); // the intro of round 1
         int moves = 0, battles = 0, deferred = 0, rounds = 0;
         bool was_playing = false;
-        for (double clock = 0; clock < 900 && !t->results_shown(); clock += SessionHarness::FRAME) {
+        // Frames of a twentieth of a second: the shows and clocks run on frame time, and a whole
+        // duel at sixty frames a second is minutes of work under the sanitizers.
+        const double frame = 1.0 / 20.0;
+        for (double clock = 0; clock < 900 && !t->results_shown(); clock += frame) {
             if (s.choose_a_move())
                 ++moves;
-            s.h.step();
+            s.h.step(frame);
             const bool playing = t->_battle->playing() && t->_battle->time_left() > 0;
             if (playing && !was_playing)
                 ++battles;
