@@ -1,6 +1,7 @@
 // Frames of the duel table at 1280x720 rendered offscreen while battle shows play: a round
 // revealed every 3 s (an attack into a raised shield, an attack against a wildcard with its
 // smoke, and a clash of two attacks, in turn), each drawn from its first frame to its last.
+#include "frame_stats.h"
 #include "client/session.h"
 #include "engine/scene_tree.h"
 #include "ui/game/pvp_battle.h"
@@ -54,14 +55,7 @@ double thread_ms() {
 }
 
 void report(const char* clock, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    const size_t n = ms.size();
-    std::printf("bench_duel_table: battle show 1280x720, %zu frames, %s: mean %.3f ms, median "
-                "%.3f ms, p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
-                n, clock, sum / n, ms[n / 2], ms[n * 95 / 100], ms.back());
+    print_frame_stats(std::string("bench_duel_table: battle show 1280x720, ") + clock, std::move(ms));
 }
 } // namespace
 

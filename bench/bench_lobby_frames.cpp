@@ -2,6 +2,7 @@
 // Session fed by hand (a welcome, friends on line, a ranking; a loading phase of four seats):
 // each frame steps the clock (the city backdrop, the cards' figures, the poster's sway, the
 // spinners, the bar's shine) and draws the whole scene into an image.
+#include "frame_stats.h"
 #include "client/session.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
@@ -72,13 +73,7 @@ void measure(const char* what, engine::SceneTree& tree) {
         draw();
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    std::printf("bench_lobby_frames: %s 1280x720, %d frames: mean %.3f ms, median %.3f ms, "
-                "p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
-                what, frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back());
+    print_frame_stats(std::string("bench_lobby_frames: ") + what + " 1280x720", std::move(ms));
 }
 
 } // namespace

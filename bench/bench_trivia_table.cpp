@@ -1,6 +1,7 @@
 // Frames of the trivia table at 1280x720 rendered offscreen, in its two busiest moments: the
 // show that opens the player's own turn (splash, tag and seat pulses, the card dealt from the
 // deck), new turns following each other, and the results with the confetti backdrop.
+#include "frame_stats.h"
 #include "client/session.h"
 #include "engine/scene_tree.h"
 #include "ui/game/game_table.h"
@@ -61,14 +62,7 @@ struct Frames {
 
 void report(const char* what, Frames f) {
     const auto line = [what](const char* clock, std::vector<double>& ms) {
-        std::sort(ms.begin(), ms.end());
-        double sum = 0;
-        for (double v : ms)
-            sum += v;
-        const size_t n = ms.size();
-        std::printf("bench_trivia_table: %s 1280x720, %zu frames, %s: mean %.3f ms, median "
-                    "%.3f ms, p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
-                    what, n, clock, sum / n, ms[n / 2], ms[n * 95 / 100], ms.back());
+        print_frame_stats(std::string("bench_trivia_table: ") + what + " 1280x720, " + clock, ms);
     };
     line("wall clock", f.wall);
     // The frame thread's own CPU time leaves out what other programs on a busy machine take.

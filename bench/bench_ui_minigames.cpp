@@ -2,6 +2,7 @@
 // at its busiest: the memory game mid-show at a long sequence, the whack-a-mole with every port
 // taken, the maze chase on a boss level with a shield running, the dodging game with a screen
 // full of falling things. Each frame steps the clock and draws the whole screen into an image.
+#include "frame_stats.h"
 #include "engine/scene_tree.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/atrapa.h"
@@ -88,14 +89,7 @@ int main(int argc, char** argv) {
             draw();
             ms.push_back(timer.nsecsElapsed() / 1e6);
         }
-        std::sort(ms.begin(), ms.end());
-        double sum = 0;
-        for (double v : ms)
-            sum += v;
-        std::printf("bench_ui_minigames %-12s 1280x720, %d frames: mean %.3f ms, median %.3f ms, "
-                    "p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
-                    qPrintable(id), frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100],
-                    ms.back());
+        print_frame_stats("bench_ui_minigames " + id.toStdString() + " 1280x720", std::move(ms));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // figure walking on the joystick, another player whose reported positions arrive ten times a
 // second, and two wait bots deciding for themselves; each frame steps the clock and draws the
 // whole screen into an image.
+#include "frame_stats.h"
 #include "engine/scene_tree.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/lobby/walk_room.h"
@@ -71,12 +72,6 @@ int main(int argc, char** argv) {
         draw();
         ms.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    std::printf("bench_ui_waiting_room: 1280x720, 4 walkers, %d frames: mean %.3f ms, median "
-                "%.3f ms, p95 %.3f ms, max %.3f ms (goal p95 < 4 ms)\n",
-                frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back());
+    print_frame_stats("bench_ui_waiting_room: 1280x720, 4 walkers", std::move(ms));
     return 0;
 }
