@@ -11,12 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-} // namespace
-
 Atrapa::Atrapa() : _rng(Rng::unpredictable()) {
     game_id = QStringLiteral("atrapa");
     accent = Palette::RED;
@@ -145,21 +139,11 @@ bool Atrapa::_key(const engine::InputEvent& e) {
 // ---- labels ----
 
 void Atrapa::_layout_labels() {
-    while (_float_labels.size() < _floating.size())
-        _float_labels.append(_label(6 * pixel_scale, Palette::GREEN));
-    for (int i = 0; i < _float_labels.size(); ++i) {
-        engine::Label* l = _float_labels[i];
-        l->setVisible(i < _floating.size());
-        if (i >= _floating.size())
-            continue;
-        const Floating& f = _floating[i];
-        l->set_text(f.text);
-        l->set_font_color(f.good ? Palette::GREEN : Palette::RED);
-        const QSizeF s = l->minimum_size();
-        const QPointF c = port_rect(f.port).center() - QPointF(0, 14 + 16 * (0.7 - f.left));
-        l->set_rect(QRectF(c.x() * pixel_scale - s.width() / 2, c.y() * pixel_scale - s.height() / 2,
-                           s.width(), s.height()));
-    }
+    QList<FloatText> texts;
+    for (const Floating& f : _floating)
+        texts.append({port_rect(f.port).center() - QPointF(0, 14 + 16 * (0.7 - f.left)), f.text,
+                      f.good});
+    _place_floats(texts);
 }
 
 // ---- drawing ----

@@ -73,6 +73,5 @@ private:
     double _spawn = 0.6;
     double _hurt = 0.0;
     QList<Floating> _floating;
-    QList<engine::Label*> _float_labels;
     QHash<QString, QImage> _netizens;
 };

@@ -489,21 +489,10 @@ void ComeDatos::_layout_labels() {
     const QSizeF bs = _banner->minimum_size();
     _banner->set_rect(QRectF(120.0 * pixel_scale - bs.width() / 2, 68.0 * pixel_scale - bs.height() / 2,
                              bs.width(), bs.height()));
-    while (_float_labels.size() < _floating.size())
-        _float_labels.append(_label(6 * pixel_scale, Palette::GREEN));
-    for (int i = 0; i < _float_labels.size(); ++i) {
-        engine::Label* l = _float_labels[i];
-        l->setVisible(i < _floating.size());
-        if (i >= _floating.size())
-            continue;
-        const Floating& f = _floating[i];
-        l->set_text(f.text);
-        l->set_font_color(f.good ? Palette::GREEN : Palette::RED);
-        const QSizeF s = l->minimum_size();
-        const QPointF c = f.at - QPointF(0, 8 + 16 * (0.8 - f.left));
-        l->set_rect(QRectF(c.x() * pixel_scale - s.width() / 2, c.y() * pixel_scale - s.height() / 2,
-                           s.width(), s.height()));
-    }
+    QList<FloatText> texts;
+    for (const Floating& f : _floating)
+        texts.append({f.at - QPointF(0, 8 + 16 * (0.8 - f.left)), f.text, f.good});
+    _place_floats(texts);
 }
 
 // ---- pictures ----

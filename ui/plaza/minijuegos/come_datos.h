@@ -139,7 +139,6 @@ private:
     double _safe = 0.0;
     std::optional<QPointF> _press;
     QList<Floating> _floating;
-    QList<engine::Label*> _float_labels;
     engine::Label* _timer = nullptr;
     engine::Label* _banner = nullptr;
     double _banner_left = 0.0;

@@ -13,10 +13,6 @@
 #include <cmath>
 
 namespace {
-double lerp(double a, double b, double t) {
-    return a + (b - a) * t;
-}
-
 bool overlaps(const QRectF& a, const QRectF& b) {
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() &&
            b.top() < a.bottom();
@@ -177,23 +173,10 @@ bool Esquiva::_key(const engine::InputEvent& e) {
 // ---- labels ----
 
 void Esquiva::_layout_labels() {
-    while (_float_labels.size() < _floating.size())
-        _float_labels.append(_label(6 * pixel_scale, Palette::GREEN));
-    for (int i = 0; i < _float_labels.size(); ++i) {
-        engine::Label* l = _float_labels[i];
-        if (i >= _floating.size()) {
-            l->setVisible(false);
-            continue;
-        }
-        const Floating& f = _floating[i];
-        l->setVisible(true);
-        l->set_text(f.text);
-        l->set_font_color(f.good ? Palette::GREEN : Palette::RED);
-        const QSizeF s = l->minimum_size();
-        const double y = 108.0 - 20.0 * (FLOAT_TIME - f.left);
-        l->set_rect(QRectF((f.x + 4) * pixel_scale - s.width() / 2, y * pixel_scale - s.height() / 2,
-                           s.width(), s.height()));
-    }
+    QList<FloatText> texts;
+    for (const Floating& f : _floating)
+        texts.append({QPointF(f.x + 4, 108.0 - 20.0 * (FLOAT_TIME - f.left)), f.text, f.good});
+    _place_floats(texts);
 }
 
 // ---- drawing ----

@@ -87,7 +87,6 @@ private:
     int _facing = 1;
     QList<Star> _stars;
     QList<Floating> _floating;
-    QList<engine::Label*> _float_labels;
     engine::SpriteFrames _frames;
     QImage _lock;
 };

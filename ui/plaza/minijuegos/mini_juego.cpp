@@ -199,6 +199,23 @@ engine::Label* MiniJuego::_label(int font_size, const QColor& color) {
 
 // ---- labels ----
 
+void MiniJuego::_place_floats(const QList<FloatText>& texts) {
+    while (_float_labels.size() < texts.size())
+        _float_labels.append(_label(6 * pixel_scale, Palette::GREEN));
+    for (int i = 0; i < _float_labels.size(); ++i) {
+        engine::Label* l = _float_labels[i];
+        l->setVisible(i < texts.size());
+        if (i >= texts.size())
+            continue;
+        const FloatText& f = texts[i];
+        l->set_text(f.text);
+        l->set_font_color(f.good ? Palette::GREEN : Palette::RED);
+        const QSizeF s = l->minimum_size();
+        l->set_rect(QRectF(f.at.x() * pixel_scale - s.width() / 2,
+                           f.at.y() * pixel_scale - s.height() / 2, s.width(), s.height()));
+    }
+}
+
 void MiniJuego::_set_hint(const QString& text) {
     if (_hint)
         _hint->set_text(text);

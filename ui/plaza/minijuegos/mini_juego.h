@@ -90,6 +90,15 @@ protected:
     QPainter* art_painter() const { return _art; }
     // A label for a game's overlay texts; positions are in screen pixels of the canvas.
     engine::Label* _label(int font_size, const QColor& color);
+    // The games' floating texts (points, hits): one reused label each, centred on `at` in art
+    // pixels, green for good news and red for bad; labels beyond the list are hidden.
+    struct FloatText {
+        QPointF at;
+        QString text;
+        bool good;
+    };
+    void _place_floats(const QList<FloatText>& texts);
+    static double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
     void _enter_tree() override;
     void _process(double delta) override;
@@ -114,5 +123,6 @@ private:
     double _lost_at = 0.0;
     QPainter* _art = nullptr;
     QHash<QString, QImage> _sprites;
+    QList<engine::Label*> _float_labels;
     QImage _canvas;
 };
