@@ -1,4 +1,4 @@
-#include "client/session.h"
+#include "client/support/session_harness.h"
 #include "core/cosmetics.h"
 #include "engine/button.h"
 #include "engine/check_box.h"
@@ -15,7 +15,6 @@
 #include <QAbstractButton>
 #include <QJsonArray>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace engine;
@@ -24,20 +23,12 @@ namespace {
 // A session with a hand-set clock and a temporary data folder, never connecting, in a tree
 // with a menu.
 struct Stage {
-    QTemporaryDir dir;
-    double now = 100.0;
-    SceneTree tree;
-    Session* session = nullptr;
+    SessionHarness h;
+    SceneTree& tree = h.tree;
+    Session* session = h.session;
     EmoteMenu* menu = new EmoteMenu;
 
     explicit Stage(const QStringList& inventory = {}) {
-        Session::Options o;
-        o.data_dir = dir.path();
-        o.clock = [this] { return now; };
-        o.phone = false;
-        o.ios = false;
-        session = new Session(o);
-        tree.add_child(session);
         QJsonArray inv;
         for (const QString& id : inventory)
             inv.append(id);
@@ -46,7 +37,7 @@ struct Stage {
         tree.add_child(menu);
         frame();
     }
-    void frame() { tree.clock()->step(1.0 / 60); }
+    void frame() { h.step(); }
     QStringList names() const {
         QStringList out;
         for (Button* b : menu->buttons())
@@ -135,13 +126,14 @@ private slots:
         s.frame();
         Button* first = s.menu->buttons().at(0);
         const QPointF at = first->mapToScene(first->local_rect().center());
+        const double pressed_at = s.h.now();
         s.tree.feed_mouse(Qt::LeftButton, true, at);
         s.tree.feed_mouse(Qt::LeftButton, false, at);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), s.session->emote_bar().at(0));
         QVERIFY(!s.menu->isVisible());
-        QCOMPARE(s.menu->ready_time(), 103.0);
-        s.now += later;
+        QCOMPARE(s.menu->ready_time(), pressed_at + 3.0);
+        s.h.pass_time(later);
         s.menu->toggle();
         s.frame();
         QVERIFY(s.menu->isVisible());
@@ -152,10 +144,10 @@ private slots:
         Stage s;
         s.menu->toggle();
         emit s.menu->buttons().at(1)->pressed();
-        s.now += 1.0;
+        s.h.pass_time(1.0);
         s.menu->toggle();
         QVERIFY(s.all_disabled());
-        s.now += 5.0; // still open: its buttons were decided when it opened
+        s.h.pass_time(5.0); // still open: its buttons were decided when it opened
         s.frame();
         QVERIFY(s.all_disabled());
         s.menu->toggle();

@@ -1,4 +1,4 @@
-#include "client/session.h"
+#include "client/support/session_harness.h"
 #include "engine/animated_sprite.h"
 #include "engine/box_container.h"
 #include "engine/button.h"
@@ -19,7 +19,6 @@
 #include "ui/palette.h"
 
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -356,13 +355,9 @@ private slots:
         QFETCH(int, scale);
         QFETCH(bool, centred);
         Motion::reduced = true; // first frame, so the pictures compare
-        QTemporaryDir dir;
-        SceneTree tree;
-        Session::Options o;
-        o.data_dir = dir.path();
-        o.clock = [] { return 0.0; };
-        auto* session = new Session(o);
-        tree.add_child(session);
+        SessionHarness h;
+        SceneTree& tree = h.tree;
+        Session* session = h.session;
         session->edit().settings.player_name = "Marisol";
         if (!look.isEmpty())
             session->edit().account.profile = QJsonObject{{"netizen", look}};

@@ -1,4 +1,4 @@
-#include "client/session.h"
+#include "client/support/session_harness.h"
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/line_edit.h"
@@ -9,49 +9,27 @@
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/palette.h"
 
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 using namespace engine;
 
 namespace {
-// A socket that is open at once and keeps what the client sends.
-class OpenSocket : public NetClient::Socket {
-public:
-    explicit OpenSocket(QList<QJsonObject>* out) : _out(out) {}
-    bool open(const QUrl&) override { return true; }
-    void close() override {}
-    State state() const override { return State::Open; }
-    void send_text(const QByteArray& utf8) override {
-        _out->append(QJsonDocument::fromJson(utf8).object());
-    }
-    QList<QByteArray> take_frames() override { return {}; }
-
-private:
-    QList<QJsonObject>* _out;
-};
-
 // A screen of 480 x 300 with a connected session whose profile the test sets.
 struct Stage : ScreenStage {
-    QTemporaryDir dir;
-    QList<QJsonObject> sent;
-    Session* session = nullptr;
+    SessionHarness h{detached()};
+    Session* session = h.session;
 
+    // Session joins the stage's tree rather than the harness's own.
+    static SessionHarness::Setup detached() {
+        SessionHarness::Setup s;
+        s.enter = false;
+        s.open_at_once = true;
+        return s;
+    }
     explicit Stage(const QJsonObject& profile, const QString& name = "Netizen7")
         : ScreenStage({480, 300}) {
-        Session::Options o;
-        o.data_dir = dir.path();
-        o.clock = [] { return 50.0; };
-        o.phone = false;
-        o.system_language = "es";
-        o.ios = false;
-        o.socket_factory = [this] { return std::make_unique<OpenSocket>(&sent); };
-        session = new Session(o);
         tree.add_child(session);
         session->net()->connect_to(QStringLiteral("ws://127.0.0.1:1/ws"));
         session->edit().account.profile = profile;
@@ -62,9 +40,8 @@ struct Stage : ScreenStage {
     void frame() { step(2); }
     QStringList names_sent() const {
         QStringList out;
-        for (const QJsonObject& m : sent)
-            if (m.value("t").toString() == "cambiar_nombre")
-                out << m.value("nombre").toString();
+        for (const QJsonObject& m : h.sent_of("cambiar_nombre"))
+            out << m.value("nombre").toString();
         return out;
     }
     void click(Control* c) { ScreenStage::click(c, 2); }

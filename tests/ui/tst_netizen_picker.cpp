@@ -1,4 +1,4 @@
-#include "client/session.h"
+#include "client/support/session_harness.h"
 #include "core/cosmetics.h"
 #include "engine/animated_sprite.h"
 #include "engine/button.h"
@@ -23,7 +23,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -31,21 +30,6 @@
 using namespace engine;
 
 namespace {
-class OpenSocket : public NetClient::Socket {
-public:
-    explicit OpenSocket(QList<QJsonObject>* out) : _out(out) {}
-    bool open(const QUrl&) override { return true; }
-    void close() override {}
-    State state() const override { return State::Open; }
-    void send_text(const QByteArray& utf8) override {
-        _out->append(QJsonDocument::fromJson(utf8).object());
-    }
-    QList<QByteArray> take_frames() override { return {}; }
-
-private:
-    QList<QJsonObject>* _out;
-};
-
 // The first catalogue item of a kind whose origin does (or does not) begin with "liga:".
 QString item(const QString& kind, bool league = false) {
     for (const QString& id : Cosmetics::of_type(kind))
@@ -79,24 +63,20 @@ struct Setup {
 
 // A 640 x 360 view with a connected session, a screen host and a locker opened over it.
 struct Stage {
-    QTemporaryDir dir;
-    QList<QJsonObject> sent;
-    SceneTree tree;
-    Session* session = nullptr;
+    SessionHarness h;
+    SceneTree& tree = h.tree;
+    Session* session = h.session;
     std::unique_ptr<ScreenHost> host;
     QPointer<NetizenPicker> picker;
     QStringList sounds;
 
-    explicit Stage(const Setup& s = {}) {
-        Session::Options o;
-        o.data_dir = dir.path();
-        o.clock = [] { return 50.0; };
-        o.phone = false;
-        o.system_language = "es";
-        o.ios = s.ios;
-        o.socket_factory = [this] { return std::make_unique<OpenSocket>(&sent); };
-        session = new Session(o);
-        tree.add_child(session);
+    static SessionHarness::Setup opened(const Setup& s) {
+        SessionHarness::Setup out;
+        out.open_at_once = true;
+        out.ios = s.ios;
+        return out;
+    }
+    explicit Stage(const Setup& s = {}) : h(opened(s)) {
         session->net()->connect_to(QStringLiteral("ws://127.0.0.1:1/ws"));
         QJsonArray inv;
         for (const QString& id : s.inventory)
@@ -123,16 +103,10 @@ struct Stage {
         frame();
     }
     void frame() {
-        tree.clock()->step(1.0 / 60);
-        tree.clock()->step(1.0 / 60);
+        h.step();
+        h.step();
     }
-    QList<QJsonObject> of(const QString& type) const {
-        QList<QJsonObject> out;
-        for (const QJsonObject& m : sent)
-            if (m.value("t").toString() == type)
-                out << m;
-        return out;
-    }
+    QList<QJsonObject> of(const QString& type) const { return h.sent_of(type); }
     QStringList ids() const {
         QStringList out;
         for (LockerTile* t : picker->tiles())

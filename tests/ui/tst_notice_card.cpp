@@ -90,7 +90,7 @@ private slots:
     void cards_show_one_after_another() {
         PopupStage stage(false);
         NoticeCard* cards = card_on(stage);
-        const double pushed_at = stage.now;
+        const double pushed_at = stage.now();
         cards->push("uno");
         cards->push("dos");
         cards->push("tres");
@@ -115,9 +115,9 @@ private slots:
         QStringList order{text_of(cards)};
         double seconds = 0.0, changed_at = 0.0;
         QString shown = text_of(cards);
-        while (stage.now - pushed_at < 16.0) {
+        while (stage.now() - pushed_at < 16.0) {
             stage.frame();
-            seconds = stage.now - pushed_at;
+            seconds = stage.now() - pushed_at;
             if (text_of(cards) != shown) {
                 shown = text_of(cards);
                 if (shown.isEmpty())

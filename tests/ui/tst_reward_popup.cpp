@@ -270,7 +270,7 @@ private slots:
     void wearing_without_a_session_does_nothing() {
         PopupStage stage(false);
         RewardPopup::wear("fondo:nieve");
-        QVERIFY(stage.log->isEmpty());
+        QVERIFY(stage.h.sent().isEmpty());
     }
 };
 

@@ -1,5 +1,4 @@
-#include "client/net_client.h"
-#include "client/session.h"
+#include "client/support/session_harness.h"
 #include "engine/button.h"
 #include "engine/check_box.h"
 #include "engine/config_file.h"
@@ -30,48 +29,24 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace engine;
 
 namespace {
-// A socket that is open at once and keeps what is sent, so requests can be read back.
-class RecordingSocket : public NetClient::Socket {
-public:
-    explicit RecordingSocket(QList<QJsonObject>* sent) : _sent(sent) {}
-    bool open(const QUrl&) override { return (_state = State::Open), true; }
-    void close() override { _state = State::Closed; }
-    State state() const override { return _state; }
-    void send_text(const QByteArray& utf8) override {
-        _sent->append(QJsonDocument::fromJson(utf8).object());
-    }
-    QList<QByteArray> take_frames() override { return {}; }
-
-private:
-    QList<QJsonObject>* _sent;
-    State _state = State::Closed;
-};
-
 struct Stage {
-    QTemporaryDir dir;
-    double now = 100.0;
-    QList<QJsonObject> sent;
-    SceneTree tree;
-    Session* session = nullptr;
+    SessionHarness h{opened()};
+    SceneTree& tree = h.tree;
+    Session* session = h.session;
     SettingsPanel* panel = nullptr;
 
+    static SessionHarness::Setup opened() {
+        SessionHarness::Setup s;
+        s.open_at_once = true;
+        return s;
+    }
     explicit Stage(bool allow_logout = false, bool allow_account = false,
                    const QString& player_id = {}) {
-        Session::Options o;
-        o.data_dir = dir.path();
-        o.clock = [this] { return now; };
-        o.phone = false;
-        o.ios = false;
-        o.system_language = QStringLiteral("es");
-        o.socket_factory = [this] { return std::make_unique<RecordingSocket>(&sent); };
-        session = new Session(o);
-        tree.add_child(session);
         session->edit().settings.player_name = QStringLiteral("Ana");
         session->edit().account.player_id = player_id;
         panel = new SettingsPanel(session);
@@ -83,7 +58,7 @@ struct Stage {
     }
     void frame(int n = 1) {
         for (int i = 0; i < n; ++i)
-            tree.clock()->step(1.0 / 60);
+            h.step();
     }
     void connect_net() { session->net()->connect_to(QStringLiteral("ws://prueba")); }
     // The part's own flag, whatever its section's.
@@ -98,12 +73,7 @@ struct Stage {
             return {};
         return file.value(section, key);
     }
-    QStringList sent_types() const {
-        QStringList out;
-        for (const QJsonObject& m : sent)
-            out << m.value("t").toString();
-        return out;
-    }
+    QStringList sent_types() const { return h.sent_types(); }
     void snapshot(const QString& name) {
         frame(20);
         QVERIFY(::snapshot("settings_" + name, tree, QSize(640, 360), 2));
@@ -473,28 +443,28 @@ private slots:
         s.frame();
         QVERIFY(s.session->net()->is_open());
         s.panel->open("cuenta");
-        s.sent.clear();
+        s.h.clear_sent();
 
         auto* list = s.part<OptionButton>("Pais");
         const int chile = int(s.panel->account()->country_codes().indexOf("CL"));
         emit list->item_selected(chile);
         emit list->item_selected(0);
         QCOMPARE(s.sent_types(), QStringList({"pais", "pais"}));
-        QCOMPARE(s.sent.at(0).value("codigo").toString(), QString("CL"));
-        QCOMPARE(s.sent.at(1).value("codigo").toString(), QString(""));
-        s.sent.clear();
+        QCOMPARE(s.h.sent().at(0).value("codigo").toString(), QString("CL"));
+        QCOMPARE(s.h.sent().at(1).value("codigo").toString(), QString(""));
+        s.h.clear_sent();
 
         auto* field = s.part<LineEdit>("CodigoInstitucion");
         QCOMPARE(field->max_length(), AccountSection::INSTITUTION_CODE_LENGTH);
         emit s.part<Button>("UnirmeInstitucion")->pressed();
         field->set_text("   ");
         emit s.part<Button>("UnirmeInstitucion")->pressed();
-        QVERIFY(s.sent.isEmpty()); // a blank code sends nothing
+        QVERIFY(s.h.sent().isEmpty()); // a blank code sends nothing
         field->set_text("AB12CD34");
         emit s.part<Button>("UnirmeInstitucion")->pressed();
         QCOMPARE(s.sent_types(), QStringList({"unirse_institucion"}));
-        QCOMPARE(s.sent.last().value("codigo").toString(), QString("AB12CD34"));
-        s.sent.clear();
+        QCOMPARE(s.h.sent().last().value("codigo").toString(), QString("AB12CD34"));
+        s.h.clear_sent();
 
         // A profile naming an institution swaps the field for its name and a leave button,
         // which leaves at once.
@@ -512,7 +482,7 @@ private slots:
         s.connect_net();
         s.frame();
         s.panel->open("cuenta");
-        s.sent.clear();
+        s.h.clear_sent();
         ConfirmDialog* dialog = s.panel->deletion_dialog();
         QCOMPARE(dialog->name(), QString("ConfirmarBorrado"));
         auto* button = s.part<Button>("EliminarCuenta");
@@ -525,7 +495,7 @@ private slots:
         QCOMPARE(dialog->tone(), Palette::RED);
         s.snapshot("borrado_confirmar");
         emit dialog->cancel_button()->pressed();
-        QVERIFY(s.sent.isEmpty()); // cancelling asks nothing
+        QVERIFY(s.h.sent().isEmpty()); // cancelling asks nothing
         emit button->pressed();
         emit dialog->confirm_button()->pressed();
         QCOMPARE(s.sent_types(), QStringList({"pedir_borrado"}));
@@ -540,7 +510,7 @@ private slots:
                  QDateTime::fromSecsSinceEpoch(at).toLocalTime().toString("dd/MM/yyyy HH:mm"));
         QVERIFY(s.part<Label>("AvisoBorrado")->text().contains(date));
         s.snapshot("borrado_pedido");
-        s.sent.clear();
+        s.h.clear_sent();
         emit button->pressed();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(s.sent_types(), QStringList({"cancelar_borrado"}));

@@ -14,7 +14,7 @@ bool ScriptedSocket::open(const QUrl& address) {
     url = address;
     if (refuse_start)
         return false;
-    _state = State::Connecting;
+    _state = open_at_once ? State::Open : State::Connecting;
     return true;
 }
 
@@ -32,6 +32,7 @@ NetClient::SocketFactory ScriptedNetwork::factory() {
     return [this] {
         auto socket = std::make_shared<ScriptedSocket>();
         socket->refuse_start = refuse_start;
+        socket->open_at_once = open_at_once;
         _sockets.append(socket);
         // NetClient owns the socket it is given; the network keeps a shared view of it so the
         // test can read what was sent after NetClient has moved on.
@@ -81,7 +82,9 @@ SessionHarness::SessionHarness(const Setup& setup) {
 }
 
 SessionHarness::~SessionHarness() {
-    // The tree deletes its items; Session goes with them.
+    // The tree deletes its items; Session goes with them unless it never entered.
+    if (session && !session->tree())
+        delete session;
     session = nullptr;
 }
 
@@ -95,6 +98,7 @@ void SessionHarness::_build(const Setup& setup) {
     options.data_dir = dir.path();
     options.clock = [this] { return _now; };
     _live = setup.live;
+    network.open_at_once = setup.open_at_once;
     if (!setup.live)
         options.socket_factory = setup.socket_factory ? setup.socket_factory : network.factory();
     options.phone = setup.phone;

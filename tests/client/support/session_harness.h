@@ -29,6 +29,7 @@ public:
     QUrl url;
     QList<QByteArray> sent;
     bool refuse_start = false;
+    bool open_at_once = false;
 
 private:
     State _state = State::Closed;
@@ -48,6 +49,8 @@ public:
     void clear_sent();
     // Sockets made from now on refuse to start (a bad address).
     bool refuse_start = false;
+    // Sockets made from now on open as soon as they start (for screens that only send).
+    bool open_at_once = false;
 
 private:
     QList<std::shared_ptr<ScriptedSocket>> _sockets;
@@ -83,6 +86,8 @@ public:
         // Sockets to another peer than the scripted network (an in-process lobby); sent()
         // and inject() then see nothing.
         NetClient::SocketFactory socket_factory;
+        // The scripted socket opens as soon as Session starts it: no open() needed.
+        bool open_at_once = false;
     };
 
     static constexpr double FRAME = 1.0 / 60.0;

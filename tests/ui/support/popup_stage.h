@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/net_client.h"
 #include "client/session.h"
+#include "client/support/session_harness.h"
 #include "engine/control.h"
 #include "engine/node.h"
 #include "engine/panel.h"
@@ -12,54 +12,19 @@
 
 #include <QDir>
 #include <QImage>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QList>
-#include <QTemporaryDir>
-
-#include <memory>
-
-// A socket that is open at once and records every frame the client sends.
-class OpenSocket : public NetClient::Socket {
-public:
-    explicit OpenSocket(std::shared_ptr<QList<QByteArray>> log) : _log(std::move(log)) {}
-    bool open(const QUrl&) override {
-        _state = State::Open;
-        return true;
-    }
-    void close() override { _state = State::Closed; }
-    State state() const override { return _state; }
-    void send_text(const QByteArray& utf8) override { _log->append(utf8); }
-    QList<QByteArray> take_frames() override { return {}; }
-
-private:
-    std::shared_ptr<QList<QByteArray>> _log;
-    State _state = State::Closed;
-};
 
 // A 480 x 300 screen in the tree's screen root, with a "Session" node whose sends are
 // recorded; the frame clock and the session's clock move together.
 struct PopupStage {
-    QTemporaryDir dir;
-    double now = 100.0;
-    engine::SceneTree tree;
+    SessionHarness h;
+    engine::SceneTree& tree = h.tree;
     Session* session = nullptr;
     engine::Control* screen = new engine::Control(QStringLiteral("Pantalla"));
-    std::shared_ptr<QList<QByteArray>> log = std::make_shared<QList<QByteArray>>();
 
-    explicit PopupStage(bool with_session = true) {
-        if (with_session) {
-            Session::Options o;
-            o.data_dir = dir.path();
-            o.clock = [this] { return now; };
-            o.phone = false;
-            o.ios = false;
-            o.system_language = QStringLiteral("es");
-            auto log_ref = log;
-            o.socket_factory = [log_ref] { return std::make_unique<OpenSocket>(log_ref); };
-            session = new Session(o);
-            tree.add_child(session);
-        }
+    explicit PopupStage(bool with_session = true) : h(setup(with_session)) {
+        if (with_session)
+            session = h.session;
         auto* backdrop = new engine::Panel(QStringLiteral("Fondo"));
         backdrop->add_stylebox_override("panel", engine::StyleBoxFlat::make(Palette::BACKGROUND));
         backdrop->set_full_rect();
@@ -74,10 +39,14 @@ struct PopupStage {
         }
         frames(2);
     }
-    void frame(double dt = 1.0 / 60) {
-        now += dt;
-        tree.clock()->step(dt);
+    static SessionHarness::Setup setup(bool with_session) {
+        SessionHarness::Setup s;
+        s.open_at_once = true;
+        s.enter = with_session;
+        return s;
     }
+    double now() const { return h.now(); }
+    void frame(double dt = 1.0 / 60) { h.step(dt); }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
             frame();
@@ -88,15 +57,7 @@ struct PopupStage {
         frames(n);
     }
     // Every message sent of this type, oldest first.
-    QList<QJsonObject> sent(const QString& type) const {
-        QList<QJsonObject> out;
-        for (const QByteArray& frame : *log) {
-            const QJsonObject m = QJsonDocument::fromJson(frame).object();
-            if (m.value("t").toString() == type)
-                out.append(m);
-        }
-        return out;
-    }
+    QList<QJsonObject> sent(const QString& type) const { return h.sent_of(type); }
     void click(engine::Control* c) { click_at(c->mapToScene(c->local_rect().center())); }
     void click_at(const QPointF& at) {
         tree.feed_mouse(Qt::LeftButton, true, at);
