@@ -67,7 +67,7 @@ void PracticeMatch::_dress(const QJsonObject& look) {
 bool PracticeMatch::begin() {
     if (!_lobby)
         return false;
-    send(QStringLiteral("buscar_partida"), _mode == QLatin1String("pvp")
+    send(wire::type::FIND_MATCH, _mode == QLatin1String("pvp")
                                                ? QJsonObject{{"modo", "pvp"}}
                                                : QJsonObject{{"jugadores", 3}});
     const double wait = LobbyServer::BOT_FILL_WAIT + 1.0;

@@ -5,6 +5,7 @@
 
 #include "client/auth_client.h"
 #include "engine/scene_tree.h"
+#include "net/wire.h"
 
 #include <QFile>
 
@@ -142,7 +143,7 @@ void Session::_on_heartbeat() {
         _net->drop();
         return;
     }
-    _net->send(QStringLiteral("latido"));
+    _net->send(wire::type::HEARTBEAT);
 }
 
 void Session::wake(double seconds) {
@@ -170,7 +171,7 @@ void Session::set_background(bool value) {
                                  : -80.0,
                              true);
         if (_state.connection.online)
-            send(QStringLiteral("segundo_plano"), {{"activo", true}});
+            send(wire::type::BACKGROUND, {{"activo", true}});
         return;
     }
     if (services.set_low_processor)
@@ -178,9 +179,9 @@ void Session::set_background(bool value) {
     apply_graphics();
     apply_audio();
     if (_state.connection.online) {
-        send(QStringLiteral("segundo_plano"), {{"activo", false}});
-        send(QStringLiteral("pedir_estado"));
-        send(QStringLiteral("latido"));
+        send(wire::type::BACKGROUND, {{"activo", false}});
+        send(wire::type::REQUEST_STATE);
+        send(wire::type::HEARTBEAT);
         // Unless the server answers within RESUME_PROBE, the next heartbeat finds the silence
         // over the limit and drops the connection.
         _last_heard = now() - (SILENCE_TIMEOUT - RESUME_PROBE);

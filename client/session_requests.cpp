@@ -6,6 +6,7 @@
 #include "client/auth_client.h"
 #include "client/practice_match.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 
 #include <algorithm>
 
@@ -88,7 +89,7 @@ void Session::search_public(int players) {
     _state.room.search_size = players;
     _state.room.search_event.clear();
     _state.room.queue = {};
-    send(QStringLiteral("buscar_partida"), _size_request(players));
+    send(wire::type::FIND_MATCH, _size_request(players));
     emit search_changed();
 }
 
@@ -100,7 +101,7 @@ void Session::search_event_match(const QJsonObject& sala) {
     _state.room.search_event =
         id.isString() ? id.toString() : QString::number(id.toDouble(), 'g', 15);
     _state.room.queue = {};
-    send(QStringLiteral("buscar_partida"), {{"sala", id}});
+    send(wire::type::FIND_MATCH, {{"sala", id}});
     emit search_changed();
 }
 
@@ -108,17 +109,17 @@ void Session::cancel_search() {
     if (_state.room.search_size == 0)
         return;
     if (_state.connection.online)
-        send(QStringLiteral("cancelar_busqueda"));
+        send(wire::type::CANCEL_SEARCH);
     _end_search();
 }
 
 void Session::create_room(int players) {
-    send(QStringLiteral("crear_sala"), _size_request(players));
+    send(wire::type::CREATE_ROOM, _size_request(players));
 }
 
 void Session::invite_to_new_room(int players, const QString& id) {
     _pending_invite = id;
-    send(QStringLiteral("crear_sala"), _size_request(players));
+    send(wire::type::CREATE_ROOM, _size_request(players));
 }
 
 void Session::leave_room() {
@@ -126,7 +127,7 @@ void Session::leave_room() {
         return;
     _leaving_room = _state.room.code();
     _state.room.info = {};
-    send(QStringLiteral("salir_sala"));
+    send(wire::type::LEAVE_ROOM);
 }
 
 void Session::leave_game() {
@@ -137,7 +138,7 @@ void Session::leave_game() {
     if (code.isEmpty())
         code = _state.room.loading.value("sala").toString();
     _abandoned_room = code;
-    send(QStringLiteral("salir_sala"));
+    send(wire::type::LEAVE_ROOM);
     stop_practice();
     _state.match.state = {};
     _state.match.pvp_state = {};

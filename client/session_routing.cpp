@@ -127,7 +127,7 @@ void Session::_on_welcome(const QJsonObject& m) {
     emit welcomed(reconnected);
     // The crash report of the last run, once.
     if (!_crash_report.isEmpty()) {
-        send(QStringLiteral("reporte_cierre"), {{"sala", _crash_report}});
+        send(wire::type::CRASH_REPORT, {{"sala", _crash_report}});
         _crash_report.clear();
     }
     // A search survives the reconnection; sent again once the welcome is fully handled.
@@ -136,7 +136,7 @@ void Session::_on_welcome(const QJsonObject& m) {
     // The plaza is entered again when wanted.
     _state.plaza.info = {};
     if (_plaza_wish)
-        send(QStringLiteral("plaza_entrar"));
+        send(wire::type::PLAZA_ENTER);
 }
 
 void Session::_resume_search() {
@@ -144,9 +144,9 @@ void Session::_resume_search() {
         in_game() || in_pvp())
         return;
     if (!_state.room.search_event.isEmpty())
-        send(QStringLiteral("buscar_partida"), {{"sala", _state.room.search_event}});
+        send(wire::type::FIND_MATCH, {{"sala", _state.room.search_event}});
     else
-        send(QStringLiteral("buscar_partida"), _size_request(_state.room.search_size));
+        send(wire::type::FIND_MATCH, _size_request(_state.room.search_size));
 }
 
 void Session::_on_error(const QJsonObject& m) {
@@ -213,7 +213,7 @@ void on_room(Session& s, const QJsonObject& m) {
     s.edit().room.search_size = 0;
     QString& invite = SessionAccess::pending_invite(s);
     if (!invite.isEmpty() && m.value("eres_anfitrion").toBool())
-        s.send(QStringLiteral("invitar"), {{"id_jugador", invite}});
+        s.send(wire::type::INVITE, {{"id_jugador", invite}});
     invite.clear();
     emit s.room_changed(m);
 }
@@ -252,18 +252,18 @@ const QHash<QString, Handler>& SessionRouting::table() {
     static const QHash<QString, Handler> handlers = {
         {wire::type::WELCOME,
          [](Session& s, const QJsonObject& m) { SessionAccess::welcome(s, m); }},
-        {"error", [](Session& s, const QJsonObject& m) { SessionAccess::error(s, m); }},
-        {"latido", [](Session&, const QJsonObject&) {}},
-        {"sala", on_room},
-        {"en_cola",
+        {wire::type::ERROR, [](Session& s, const QJsonObject& m) { SessionAccess::error(s, m); }},
+        {wire::type::HEARTBEAT, [](Session&, const QJsonObject&) {}},
+        {wire::type::ROOM, on_room},
+        {wire::type::QUEUED,
          [](Session& s, const QJsonObject& m) {
              s.edit().room.queue = m;
              s.edit().room.search_size = whole(m, "jugadores");
              emit s.search_changed();
          }},
-        {"busqueda_cancelada",
+        {wire::type::SEARCH_CANCELLED,
          [](Session& s, const QJsonObject&) { SessionAccess::end_search(s); }},
-        {"fuera_de_sala",
+        {wire::type::LEFT_ROOM,
          [](Session& s, const QJsonObject& m) {
              s.edit().room.info = {};
              s.edit().room.loading = {};
@@ -277,7 +277,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
              }
              emit s.left_room(reason);
          }},
-        {"cargando",
+        {wire::type::LOADING,
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
@@ -287,21 +287,21 @@ const QHash<QString, Handler>& SessionRouting::table() {
              SessionAccess::write_flag(s, text(m, "sala"));
              emit s.loading_changed(m);
          }},
-        {"estado",
+        {wire::type::STATE,
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
              on_view(s, m, s.edit().match.state, "terminada");
              emit s.state_changed(m);
          }},
-        {"estado_pvp",
+        {wire::type::PVP_STATE,
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
              on_view(s, m, s.edit().match.pvp_state, "finished");
              emit s.pvp_state_changed(m);
          }},
-        {"evento_pvp",
+        {wire::type::PVP_EVENT,
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
@@ -314,7 +314,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
              }
              emit s.pvp_event(m);
          }},
-        {"evento",
+        {wire::type::EVENT,
          [](Session& s, const QJsonObject& m) {
              const QString kind = text(m, "tipo");
              if (kind == QLatin1String("partida_iniciada")) {
@@ -325,21 +325,21 @@ const QHash<QString, Handler>& SessionRouting::table() {
              }
              emit s.game_event(m);
          }},
-        {"pista",
+        {wire::type::HINT,
          [](Session& s, const QJsonObject& m) {
              emit s.hint_received(text(m, "texto"), text(m, "imagen"));
          }},
-        {"salas",
+        {wire::type::EVENT_ROOMS,
          [](Session& s, const QJsonObject& m) {
              s.edit().room.salas = m.value("salas").toArray();
              emit s.salas_changed();
          }},
-        {"resultado_pendiente",
+        {wire::type::PENDING_RESULT,
          [](Session& s, const QJsonObject& m) {
              s.edit().match.pending_result = m;
              emit s.pending_result_received(m);
          }},
-        {"partida_anulada",
+        {wire::type::MATCH_ANNULLED,
          [](Session& s, const QJsonObject& m) {
              SessionAccess::delete_flag(s);
              s.edit().room.loading = {};
@@ -349,50 +349,50 @@ const QHash<QString, Handler>& SessionRouting::table() {
                  {"modo", text(m, "modo")}, {"anulada", true}, {"motivo", text(m, "motivo")}};
              emit s.match_annulled();
          }},
-        {"invitacion", [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
-        {"eventos",
+        {wire::type::INVITATION, [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
+        {wire::type::EVENTS,
          [](Session& s, const QJsonObject& m) {
              SessionAccess::set_events(s, m.value("eventos").toArray());
          }},
-        {"tienda",
+        {wire::type::SHOP,
          [](Session& s, const QJsonObject& m) {
              s.edit().economy.shop = m;
              s.edit().economy.shop_received_at = s.now();
              emit s.shop_changed();
          }},
-        {"pase",
+        {wire::type::PASS,
          [](Session& s, const QJsonObject& m) {
              s.edit().economy.battle_pass = m;
              s.edit().economy.pass_received_at = s.now();
              emit s.pass_changed();
          }},
-        {"carrera",
+        {wire::type::CAREER,
          [](Session& s, const QJsonObject& m) {
              s.edit().account.career = m.value("carrera").toObject();
              emit s.career_changed();
          }},
-        {"titulo_liga",
+        {wire::type::LEAGUE_TITLE,
          [](Session& s, const QJsonObject& m) {
              const QJsonArray items = m.value("items").toArray();
              s.add_notice(QStringLiteral("NOTICE_LEAGUE_TITLE"), ids_of(items));
              emit s.gift_received(items);
          }},
-        {"compra", [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, "id")); }},
-        {"premios",
+        {wire::type::PURCHASE, [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, "id")); }},
+        {wire::type::PRIZES,
          [](Session& s, const QJsonObject& m) {
              const QJsonArray items = m.value("items").toArray();
              const int amount = whole(m, "bits");
              s.add_notice(QStringLiteral("NOTICE_REWARDS"), ids_of(items), amount);
              emit s.rewards_received(items, amount);
          }},
-        {"plaza",
+        {wire::type::PLAZA,
          [](Session& s, const QJsonObject& m) {
              if (whole(m, "numero") != whole(s.edit().plaza.info, "numero"))
                  s.edit().plaza.chat_log = {};
              s.edit().plaza.info = m;
              emit s.plaza_changed(s.edit().plaza.info);
          }},
-        {"plaza_fuera",
+        {wire::type::PLAZA_OUT,
          [](Session& s, const QJsonObject& m) {
              s.edit().plaza.info = {};
              s.edit().plaza.chat_log = {};
@@ -402,39 +402,39 @@ const QHash<QString, Handler>& SessionRouting::table() {
              emit s.plaza_changed(QJsonObject());
              emit s.plaza_left(reason);
          }},
-        {"plaza_entra",
+        {wire::type::PLAZA_ARRIVAL,
          [](Session& s, const QJsonObject& m) {
              emit s.plaza_player_joined(m.value("jugador").toObject());
          }},
-        {"plaza_sale",
+        {wire::type::PLAZA_DEPARTURE,
          [](Session& s, const QJsonObject& m) { emit s.plaza_player_left(text(m, "nombre")); }},
-        {"plaza_mover",
+        {wire::type::PLAZA_MOVE,
          [](Session& s, const QJsonObject& m) {
              emit s.plaza_moved(text(m, "nombre"), point_of(m));
          }},
-        {"plaza_accion", [](Session& s, const QJsonObject& m) { emit s.plaza_action(m); }},
-        {"plazas", [](Session& s,
+        {wire::type::PLAZA_ACTION, [](Session& s, const QJsonObject& m) { emit s.plaza_action(m); }},
+        {wire::type::PLAZAS, [](Session& s,
                       const QJsonObject& m) { emit s.plazas_listed(m.value("lista").toArray()); }},
-        {"plaza_ataque", [](Session& s, const QJsonObject& m) { emit s.plaza_attack(m); }},
-        {"plaza_virus",
+        {wire::type::PLAZA_RAID, [](Session& s, const QJsonObject& m) { emit s.plaza_attack(m); }},
+        {wire::type::PLAZA_VIRUS,
          [](Session& s, const QJsonObject& m) {
              emit s.plaza_viruses(m.value("virus").toArray());
          }},
-        {"plaza_virus_golpe", [](Session& s, const QJsonObject& m) { emit s.plaza_virus_hit(m); }},
-        {"plaza_invitacion",
+        {wire::type::PLAZA_VIRUS_HIT, [](Session& s, const QJsonObject& m) { emit s.plaza_virus_hit(m); }},
+        {wire::type::PLAZA_INVITATION,
          [](Session& s, const QJsonObject& m) {
              emit s.plaza_invited(text(m, "nombre"), text(m, "tipo"),
                                   json::to_number(m.value("segundos"), 10.0));
          }},
-        {"plaza_pareja_no",
+        {wire::type::PLAZA_PAIR_DECLINED,
          [](Session& s, const QJsonObject& m) { emit s.plaza_pair_declined(text(m, "nombre")); }},
-        {"minijuego_records",
+        {wire::type::MINIGAME_RECORDS,
          [](Session& s, const QJsonObject& m) {
              s.edit().plaza.minigame_tables = m.value("tablas").toObject();
              emit s.minigame_records_changed(s.edit().plaza.minigame_tables, text(m, "juego"),
                                              whole(m, "puesto"));
          }},
-        {"emote",
+        {wire::type::EMOTE,
          [](Session& s, const QJsonObject& m) {
              if (m.contains("plaza")) {
                  emit s.plaza_emote_received(text(m, "nombre"), text(m, "id"));
@@ -444,18 +444,18 @@ const QHash<QString, Handler>& SessionRouting::table() {
                  return;
              emit s.emote_received(whole(m, "jugador", -1), text(m, "id"), text(m, "nombre"));
          }},
-        {"mover",
+        {wire::type::MOVE,
          [](Session& s, const QJsonObject& m) {
              emit s.player_moved(text(m, "nombre"), point_of(m));
          }},
-        {"sello", [](Session& s, const QJsonObject& m) { emit s.stamp_received(m); }},
-        {"regalo",
+        {wire::type::STAMP, [](Session& s, const QJsonObject& m) { emit s.stamp_received(m); }},
+        {wire::type::GIFT,
          [](Session& s, const QJsonObject& m) {
              const QJsonArray items = m.value("items").toArray();
              s.add_notice(QStringLiteral("NOTICE_GIFT"), ids_of(items));
              emit s.gift_received(items);
          }},
-        {"entrega",
+        {wire::type::GRANT,
          [](Session& s, const QJsonObject& m) {
              const QString kind = text(m, "tipo");
              if (kind == QLatin1String("cosmetico")) {
@@ -466,14 +466,14 @@ const QHash<QString, Handler>& SessionRouting::table() {
                  s.add_notice(QStringLiteral("NOTICE_GRANT"), {}, whole(m, "valor"));
              }
          }},
-        {"perfil",
+        {wire::type::PROFILE,
          [](Session& s, const QJsonObject& m) {
              s.edit().account.profile = m.value("perfil").toObject();
              s.edit().account.has_pr_change = m.contains("cambio_pr");
              s.edit().account.pr_change = whole(m, "cambio_pr");
              emit s.profile_changed(s.edit().account.profile);
          }},
-        {"ranking",
+        {wire::type::RANKING,
          [](Session& s, const QJsonObject& m) {
              const QString scope = text(m, "alcance", QStringLiteral("global"));
              s.edit().social.rankings.insert(scope, m);
@@ -481,25 +481,25 @@ const QHash<QString, Handler>& SessionRouting::table() {
                  s.edit().social.ranking = m;
              emit s.ranking_changed();
          }},
-        {"amigos",
+        {wire::type::FRIENDS,
          [](Session& s, const QJsonObject& m) {
              s.edit().social.friends = m;
              emit s.friends_changed();
          }},
-        {"solicitud_amistad",
+        {wire::type::FRIEND_REQUEST,
          [](Session& s, const QJsonObject& m) { emit s.friend_request_received(m); }},
-        {"solicitud_enviada",
+        {wire::type::FRIEND_REQUEST_SENT,
          [](Session& s, const QJsonObject& m) { emit s.friend_request_sent(text(m, "nombre")); }},
-        {"reporte_enviado",
+        {wire::type::REPORT_SENT,
          [](Session& s, const QJsonObject& m) { emit s.report_sent(text(m, "nombre")); }},
-        {"bloqueo_hecho",
+        {wire::type::BLOCK_DONE,
          [](Session& s, const QJsonObject& m) { emit s.block_done(text(m, "nombre")); }},
-        {"aviso_moderacion",
+        {wire::type::MODERATION_WARNING,
          [](Session& s, const QJsonObject& m) { emit s.moderation_warning(text(m, "motivo")); }},
-        {"chat", on_chat},
-        {"invitacion_enviada",
+        {wire::type::CHAT, on_chat},
+        {wire::type::INVITATION_SENT,
          [](Session& s, const QJsonObject& m) { emit s.invitation_sent(text(m, "id_jugador")); }},
-        {"nombre_cambiado",
+        {wire::type::NAME_CHANGED,
          [](Session& s, const QJsonObject& m) {
              s.edit().settings.player_name = text(m, "nombre");
              if (AuthClient* auth = s.auth()) {
@@ -509,7 +509,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.save_settings();
              emit s.name_changed(s.edit().settings.player_name);
          }},
-        {"mantenimiento",
+        {wire::type::MAINTENANCE,
          [](Session& s, const QJsonObject& m) {
              const double seconds = json::to_number(m.value("segundos"), -1.0);
              s.edit().connection.maintenance_deadline = seconds < 0 ? -1.0 : s.now() + seconds;

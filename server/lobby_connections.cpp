@@ -27,10 +27,10 @@ QString fresh_token() {
 
 void LobbyServer::_register_connection_handlers(HandlerTable& table) {
     table.insert(wire::type::HELLO, &LobbyServer::_on_hello);
-    table.insert(QStringLiteral("latido"), &LobbyServer::_on_heartbeat);
-    table.insert(QStringLiteral("segundo_plano"), &LobbyServer::_on_background);
-    table.insert(QStringLiteral("reporte_cierre"), &LobbyServer::_on_crash_report);
-    table.insert(QStringLiteral("pedir_estado"), &LobbyServer::_on_state_request);
+    table.insert(wire::type::HEARTBEAT, &LobbyServer::_on_heartbeat);
+    table.insert(wire::type::BACKGROUND, &LobbyServer::_on_background);
+    table.insert(wire::type::CRASH_REPORT, &LobbyServer::_on_crash_report);
+    table.insert(wire::type::REQUEST_STATE, &LobbyServer::_on_state_request);
 }
 
 void LobbyServer::on_connect(int connection, const QString& address) {
@@ -146,7 +146,7 @@ bool LobbyServer::_refuse_blocked(int connection) {
     const QJsonObject block = moderation->blocking(peer->uid, event_clock());
     if (block.isEmpty())
         return false;
-    send(connection, {{wire::TYPE, QStringLiteral("error")},
+    send(connection, {{wire::TYPE, wire::type::ERROR},
                       {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
                       {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
                       {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});
@@ -247,7 +247,7 @@ void LobbyServer::_send_warning(int connection) {
     if (warning.isEmpty())
         return;
     stats->set_warning_seen(identity, warning.value(QStringLiteral("hora")).toDouble());
-    send(connection, {{wire::TYPE, QStringLiteral("aviso_moderacion")},
+    send(connection, {{wire::TYPE, wire::type::MODERATION_WARNING},
                       {QStringLiteral("motivo"), warning.value(QStringLiteral("motivo"))}});
 }
 
@@ -274,7 +274,7 @@ void LobbyServer::_check_heartbeats() {
 
 void LobbyServer::_on_heartbeat(int connection, const QJsonObject&) {
     _peer(connection)->beats = true;
-    send(connection, {{wire::TYPE, QStringLiteral("latido")}});
+    send(connection, {{wire::TYPE, wire::type::HEARTBEAT}});
 }
 
 void LobbyServer::_on_background(int, const QJsonObject&) {}
@@ -307,7 +307,7 @@ void LobbyServer::_on_players_map(int connection, const QJsonObject&) {
         _map_cache_at = now;
     }
     send(connection,
-         {{wire::TYPE, QStringLiteral("mapa_jugadores")}, {QStringLiteral("paises"), _map_cache}});
+         {{wire::TYPE, wire::type::PLAYER_MAP}, {QStringLiteral("paises"), _map_cache}});
 }
 
 // ---- identities and player ids ----

@@ -74,7 +74,7 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
     if (!duel->setup_error().isEmpty()) {
         qWarning("LobbyServer: el duelo de la sala %s no se pudo armar: %s",
                  qUtf8Printable(room->code), qUtf8Printable(duel->setup_error()));
-        _broadcast(*room, {{wire::TYPE, QStringLiteral("error")},
+        _broadcast(*room, {{wire::TYPE, wire::type::ERROR},
                            {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
         return;
     }
@@ -141,7 +141,7 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
     for (const QString& name : duel.catalog())
         catalogue.append(duel.card_info().value(name).to_json());
     QJsonObject snapshot{
-        {wire::TYPE, QStringLiteral("estado_pvp")},
+        {wire::TYPE, wire::type::PVP_STATE},
         {QStringLiteral("sala"), room.code},
         {QStringLiteral("publica"), room.is_public},
         {QStringLiteral("evento"), room.event},

@@ -19,11 +19,11 @@ qint64 whole_seconds(double seconds) {
 } // namespace
 
 void LobbyServer::_register_economy_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("tienda"), &LobbyServer::_on_shop);
-    table.insert(QStringLiteral("pase"), &LobbyServer::_on_pass);
-    table.insert(QStringLiteral("comprar"), &LobbyServer::_on_buy);
-    table.insert(QStringLiteral("comprar_pase"), &LobbyServer::_on_buy_pass);
-    table.insert(QStringLiteral("abrir_regalo"), &LobbyServer::_on_open_gift);
+    table.insert(wire::type::SHOP, &LobbyServer::_on_shop);
+    table.insert(wire::type::PASS, &LobbyServer::_on_pass);
+    table.insert(wire::type::BUY, &LobbyServer::_on_buy);
+    table.insert(wire::type::BUY_PASS, &LobbyServer::_on_buy_pass);
+    table.insert(wire::type::OPEN_GIFT, &LobbyServer::_on_open_gift);
 }
 
 // ---- calendar ----
@@ -45,7 +45,7 @@ void LobbyServer::_check_events() {
     // After a start clients learn the events from the greeting.
     if (first)
         return;
-    const QJsonObject message{{wire::TYPE, QStringLiteral("eventos")},
+    const QJsonObject message{{wire::TYPE, wire::type::EVENTS},
                               {QStringLiteral("eventos"), QJsonArray::fromStringList(active)}};
     QList<int> greeted;
     for (const auto& [id, p] : _peers)
@@ -74,7 +74,7 @@ void LobbyServer::_send_gifts(int connection, const QStringList& gifts) {
     if (gifts.isEmpty())
         return;
     send(connection,
-         {{wire::TYPE, QStringLiteral("regalo")}, {K_ITEMS, QJsonArray::fromStringList(gifts)}});
+         {{wire::TYPE, wire::type::GIFT}, {K_ITEMS, QJsonArray::fromStringList(gifts)}});
     _send_profile(connection);
 }
 
@@ -124,7 +124,7 @@ void LobbyServer::_send_league_titles(const QString& identity, const QStringList
     if (titles.isEmpty() || p == nullptr)
         return;
     const int connection = p->id;
-    send(connection, {{wire::TYPE, QStringLiteral("titulo_liga")},
+    send(connection, {{wire::TYPE, wire::type::LEAGUE_TITLE},
                       {K_ITEMS, QJsonArray::fromStringList(titles)}});
     _send_profile(connection);
 }
@@ -136,7 +136,7 @@ void LobbyServer::_sync_pass(const QString& identity, bool notify) {
     if (!notify || (items.isEmpty() && bits <= 0))
         return;
     if (const Peer* p = _peer_of(identity))
-        send(p->id, {{wire::TYPE, QStringLiteral("premios")},
+        send(p->id, {{wire::TYPE, wire::type::PRIZES},
                      {K_ITEMS, items},
                      {QStringLiteral("bits"), bits}});
 }
@@ -156,7 +156,7 @@ QJsonObject LobbyServer::_shop_listing(const QString& identity) const {
                                             ? QStringLiteral("evento")
                                             : QStringLiteral("semana")}});
     const QStringList events = Cosmetics::active_events(now);
-    return {{wire::TYPE, QStringLiteral("tienda")},
+    return {{wire::TYPE, wire::type::SHOP},
             {K_ITEMS, items},
             {QStringLiteral("cambia_en"), whole_seconds(Cosmetics::shop_changes_at(now) - now)},
             {QStringLiteral("evento"), events.isEmpty() ? QString() : events.first()}};
@@ -187,7 +187,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
     }
     stats->give(identity, id);
     _send_profile(connection);
-    send(connection, {{wire::TYPE, QStringLiteral("compra")}, {QStringLiteral("id"), id}});
+    send(connection, {{wire::TYPE, wire::type::PURCHASE}, {QStringLiteral("id"), id}});
     send(connection, _shop_listing(identity));
 }
 
@@ -196,7 +196,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
 QJsonObject LobbyServer::_pass_info() const {
     const double now = event_clock();
     const int season = Cosmetics::season_at(now);
-    QJsonObject info{{wire::TYPE, QStringLiteral("pase")},
+    QJsonObject info{{wire::TYPE, wire::type::PASS},
                      {QStringLiteral("temporada"), season},
                      {QStringLiteral("por_nivel"), Cosmetics::PTS_PER_LEVEL},
                      {QStringLiteral("niveles"), Cosmetics::LEVELS},
@@ -242,5 +242,5 @@ void LobbyServer::_on_buy_pass(int connection, const QJsonObject&) {
     _sync_pass(identity, true);
     _send_profile(connection);
     send(connection,
-         {{wire::TYPE, QStringLiteral("compra")}, {QStringLiteral("id"), QStringLiteral("pase")}});
+         {{wire::TYPE, wire::type::PURCHASE}, {QStringLiteral("id"), QStringLiteral("pase")}});
 }

@@ -106,7 +106,7 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
                          !human || room.load.loaded.contains(token_of_seat.value(seat))},
                         {QStringLiteral("yo"), seat == mine}});
     }
-    return {{wire::TYPE, QStringLiteral("cargando")},
+    return {{wire::TYPE, wire::type::LOADING},
             {QStringLiteral("sala"), room.code},
             {QStringLiteral("modo"),
              room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},

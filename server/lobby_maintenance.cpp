@@ -31,7 +31,7 @@ void LobbyServer::set_maintenance(double at) {
                 if (_peer(connection) == nullptr)
                     continue;
                 _leave_queue(connection);
-                send(connection, {{wire::TYPE, QStringLiteral("busqueda_cancelada")}});
+                send(connection, {{wire::TYPE, wire::type::SEARCH_CANCELLED}});
                 _error(connection, QStringLiteral("mantenimiento"));
             }
         }
@@ -42,7 +42,7 @@ void LobbyServer::set_maintenance(double at) {
             greeted.append(id);
     const QJsonObject notice = maintenance_at > 0.0
                                    ? _maintenance_notice()
-                                   : QJsonObject{{wire::TYPE, QStringLiteral("mantenimiento")},
+                                   : QJsonObject{{wire::TYPE, wire::type::MAINTENANCE},
                                                  {QStringLiteral("segundos"), -1}};
     for (int id : greeted)
         send(id, notice);

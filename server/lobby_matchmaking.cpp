@@ -72,12 +72,12 @@ void LobbyServer::_on_cancel_search(int connection, const QJsonObject&) {
         return;
     }
     _leave_queue(connection);
-    send(connection, {{wire::TYPE, QStringLiteral("busqueda_cancelada")}});
+    send(connection, {{wire::TYPE, wire::type::SEARCH_CANCELLED}});
 }
 
 void LobbyServer::_on_event_rooms(int connection, const QJsonObject&) {
     salas->refresh();
-    send(connection, {{wire::TYPE, QStringLiteral("salas")},
+    send(connection, {{wire::TYPE, wire::type::EVENT_ROOMS},
                       {QStringLiteral("salas"), salas->listed(event_clock())}});
 }
 
@@ -150,7 +150,7 @@ void LobbyServer::_broadcast_queue(int size) {
         if (count == p->waiting_sent)
             continue;
         p->waiting_sent = count;
-        send(connection, {{wire::TYPE, QStringLiteral("en_cola")},
+        send(connection, {{wire::TYPE, wire::type::QUEUED},
                           {QStringLiteral("jugadores"), size},
                           {QStringLiteral("esperando"), count}});
     }

@@ -9,7 +9,7 @@
 #include "server/stats_store.h"
 
 void LobbyServer::_register_moderation_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("emote"), &LobbyServer::_on_emote);
+    table.insert(wire::type::EMOTE, &LobbyServer::_on_emote);
 }
 
 // ---- emotes ----
@@ -47,7 +47,7 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
     p.last_emote = _clock;
 
     QList<int> receivers;
-    QJsonObject emote{{wire::TYPE, QStringLiteral("emote")}, {QStringLiteral("id"), id}};
+    QJsonObject emote{{wire::TYPE, wire::type::EMOTE}, {QStringLiteral("id"), id}};
     if (in_plaza) {
         emote.insert(QStringLiteral("sala"), QString());
         emote.insert(QStringLiteral("plaza"), plazas.plaza_of(connection));
@@ -126,7 +126,7 @@ void LobbyServer::apply_grants() {
             continue;
         const int connection = p->id;
         _send_profile(connection);
-        send(connection, {{wire::TYPE, QStringLiteral("entrega")},
+        send(connection, {{wire::TYPE, wire::type::GRANT},
                           {QStringLiteral("tipo"), kind},
                           {QStringLiteral("valor"), value}});
     }
@@ -162,7 +162,7 @@ void LobbyServer::apply_sanctions() {
         Peer* q = _peer(connection);
         if (q == nullptr)
             continue;
-        send(connection, {{wire::TYPE, QStringLiteral("error")},
+        send(connection, {{wire::TYPE, wire::type::ERROR},
                           {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
                           {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
                           {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});

@@ -21,19 +21,19 @@ bool finite_number(const QJsonValue& value) {
 } // namespace
 
 void LobbyServer::_register_plaza_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("plaza_entrar"), &LobbyServer::_on_plaza_enter);
-    table.insert(QStringLiteral("plaza_salir"), &LobbyServer::_on_plaza_leave);
-    table.insert(QStringLiteral("plaza_mover"), &LobbyServer::_on_plaza_move);
-    table.insert(QStringLiteral("plaza_sentarse"), &LobbyServer::_on_plaza_sit);
-    table.insert(QStringLiteral("plaza_levantarse"), &LobbyServer::_on_plaza_stand);
-    table.insert(QStringLiteral("plaza_snack"), &LobbyServer::_on_plaza_snack);
-    table.insert(QStringLiteral("plaza_moneda"), &LobbyServer::_on_plaza_coin);
-    table.insert(QStringLiteral("plaza_virus"), &LobbyServer::_on_plaza_virus);
-    table.insert(QStringLiteral("plaza_pareja"), &LobbyServer::_on_plaza_pair);
-    table.insert(QStringLiteral("plaza_pareja_respuesta"), &LobbyServer::_on_plaza_pair_answer);
-    table.insert(QStringLiteral("plaza_lista"), &LobbyServer::_on_plaza_list);
-    table.insert(QStringLiteral("minijuego_puntos"), &LobbyServer::_on_minigame_points);
-    table.insert(QStringLiteral("minijuego_records"), &LobbyServer::_on_minigame_records);
+    table.insert(wire::type::PLAZA_ENTER, &LobbyServer::_on_plaza_enter);
+    table.insert(wire::type::PLAZA_LEAVE, &LobbyServer::_on_plaza_leave);
+    table.insert(wire::type::PLAZA_MOVE, &LobbyServer::_on_plaza_move);
+    table.insert(wire::type::PLAZA_SIT, &LobbyServer::_on_plaza_sit);
+    table.insert(wire::type::PLAZA_STAND, &LobbyServer::_on_plaza_stand);
+    table.insert(wire::type::PLAZA_SNACK, &LobbyServer::_on_plaza_snack);
+    table.insert(wire::type::PLAZA_COIN, &LobbyServer::_on_plaza_coin);
+    table.insert(wire::type::PLAZA_VIRUS, &LobbyServer::_on_plaza_virus);
+    table.insert(wire::type::PLAZA_PAIR, &LobbyServer::_on_plaza_pair);
+    table.insert(wire::type::PLAZA_PAIR_ANSWER, &LobbyServer::_on_plaza_pair_answer);
+    table.insert(wire::type::PLAZA_LIST, &LobbyServer::_on_plaza_list);
+    table.insert(wire::type::MINIGAME_POINTS, &LobbyServer::_on_minigame_points);
+    table.insert(wire::type::MINIGAME_RECORDS, &LobbyServer::_on_minigame_records);
 }
 
 // ---- the hub's callbacks ----
@@ -156,7 +156,7 @@ void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& messa
 void LobbyServer::_on_plaza_list(int connection, const QJsonObject&) {
     const Peer& p = *_peer(connection);
     send(connection,
-         {{wire::TYPE, QStringLiteral("plazas")},
+         {{wire::TYPE, wire::type::PLAZAS},
           {QStringLiteral("lista"), plazas.list(connection, _online_friends(p.identity()))},
           {QStringLiteral("capacidad"), PlazaHub::SIZE}});
 }
@@ -195,7 +195,7 @@ QStringList LobbyServer::_said_by(const Room* room, const QString& identity) con
 // ---- minigame scores ----
 
 QJsonObject LobbyServer::_minigame_tables() const {
-    return {{wire::TYPE, QStringLiteral("minijuego_records")},
+    return {{wire::TYPE, wire::type::MINIGAME_RECORDS},
             {QStringLiteral("tablas"), records->tables(event_clock())}};
 }
 

@@ -38,7 +38,7 @@ const LobbyServer::HandlerTable& LobbyServer::handlers() {
 }
 
 void LobbyServer::_register_protocol_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("carrera"), &LobbyServer::_on_career);
+    table.insert(wire::type::CAREER, &LobbyServer::_on_career);
 }
 
 void LobbyServer::on_message(int connection, const QJsonValue& message) {
@@ -136,6 +136,6 @@ void LobbyServer::_broadcast(const Room& room, const QJsonObject& message) {
 
 void LobbyServer::_on_career(int connection, const QJsonObject&) {
     const Peer* p = _peer(connection);
-    send(connection, {{wire::TYPE, QStringLiteral("carrera")},
+    send(connection, {{wire::TYPE, wire::type::CAREER},
                       {QStringLiteral("carrera"), stats->career(p->identity())}});
 }

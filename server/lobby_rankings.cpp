@@ -19,18 +19,18 @@ const QStringList SCOPES = {QStringLiteral("global"), QStringLiteral("nacional")
 } // namespace
 
 void LobbyServer::_register_ranking_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("netizen"), &LobbyServer::_on_netizen);
-    table.insert(QStringLiteral("ranking"), &LobbyServer::_on_ranking);
-    table.insert(QStringLiteral("pais"), &LobbyServer::_on_country);
-    table.insert(QStringLiteral("unirse_institucion"), &LobbyServer::_on_join_institution);
-    table.insert(QStringLiteral("salir_institucion"), &LobbyServer::_on_leave_institution);
-    table.insert(QStringLiteral("pedir_borrado"), &LobbyServer::_on_deletion);
-    table.insert(QStringLiteral("cancelar_borrado"), &LobbyServer::_on_deletion);
+    table.insert(wire::type::NETIZEN, &LobbyServer::_on_netizen);
+    table.insert(wire::type::RANKING, &LobbyServer::_on_ranking);
+    table.insert(wire::type::COUNTRY, &LobbyServer::_on_country);
+    table.insert(wire::type::JOIN_INSTITUTION, &LobbyServer::_on_join_institution);
+    table.insert(wire::type::LEAVE_INSTITUTION, &LobbyServer::_on_leave_institution);
+    table.insert(wire::type::REQUEST_DELETION, &LobbyServer::_on_deletion);
+    table.insert(wire::type::CANCEL_DELETION, &LobbyServer::_on_deletion);
 }
 
 void LobbyServer::_send_profile(int connection) {
     if (const Peer* p = peer(connection))
-        send(connection, {{wire::TYPE, QStringLiteral("perfil")},
+        send(connection, {{wire::TYPE, wire::type::PROFILE},
                           {QStringLiteral("perfil"), _profile(p->identity())}});
 }
 
@@ -89,7 +89,7 @@ void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
 QJsonObject LobbyServer::_ranking_page(const QString& identity, const QString& scope,
                                        int limit) const {
     const QString country = stats->country(identity);
-    QJsonObject page{{wire::TYPE, QStringLiteral("ranking")},
+    QJsonObject page{{wire::TYPE, wire::type::RANKING},
                      {QStringLiteral("alcance"), scope},
                      {QStringLiteral("pais"), country}};
     const bool players = scope != QStringLiteral("instituciones");

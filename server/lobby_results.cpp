@@ -100,7 +100,7 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
     log_incident(reason,
                  {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
     const QString mode = room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
-    _broadcast(room, {{wire::TYPE, QStringLiteral("partida_anulada")},
+    _broadcast(room, {{wire::TYPE, wire::type::MATCH_ANNULLED},
                       {QStringLiteral("modo"), mode},
                       {QStringLiteral("motivo"), reason}});
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
@@ -197,7 +197,7 @@ void LobbyServer::_trivia_results(Room& room) {
     auto tell_withdrawn = [&](const QString& token, int change) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
-            send(online, {{wire::TYPE, QStringLiteral("perfil")},
+            send(online, {{wire::TYPE, wire::type::PROFILE},
                           {QStringLiteral("perfil"), _profile(room.identities.value(token))},
                           {QStringLiteral("cambio_pr"), change}});
     };
@@ -300,7 +300,7 @@ void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
         const QString token = _token_of(room, member);
         if (token.isEmpty())
             continue;
-        QJsonObject message{{wire::TYPE, QStringLiteral("perfil")},
+        QJsonObject message{{wire::TYPE, wire::type::PROFILE},
                             {QStringLiteral("perfil"), _profile(room.identities.value(token))}};
         if (ranked)
             message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
@@ -375,7 +375,7 @@ void LobbyServer::_duel_results(Room& room) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
             send(online,
-                 {{wire::TYPE, QStringLiteral("perfil")},
+                 {{wire::TYPE, wire::type::PROFILE},
                   {QStringLiteral("perfil"), _profile(room.identities.value(token))},
                   {QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0)}});
     }

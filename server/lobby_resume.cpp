@@ -165,7 +165,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     const bool must_choose = _needs_name.contains(identity);
     if (name == p.base_name && !must_choose) {
         send(connection,
-             {{wire::TYPE, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+             {{wire::TYPE, wire::type::NAME_CHANGED}, {QStringLiteral("nombre"), name}});
         return;
     }
     if (stats->name_taken(name, identity)) {
@@ -184,8 +184,8 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     friends->register_player(identity, p.player_id, name);
     records->rename(identity, name, event_clock());
     send(connection,
-         {{wire::TYPE, QStringLiteral("nombre_cambiado")}, {QStringLiteral("nombre"), name}});
+         {{wire::TYPE, wire::type::NAME_CHANGED}, {QStringLiteral("nombre"), name}});
     send(connection,
-         {{wire::TYPE, QStringLiteral("perfil")}, {QStringLiteral("perfil"), _profile(identity)}});
+         {{wire::TYPE, wire::type::PROFILE}, {QStringLiteral("perfil"), _profile(identity)}});
     _notify_friends(identity);
 }

@@ -43,24 +43,24 @@ QString normalised_player_id(const QString& typed) {
 } // namespace
 
 void LobbyServer::_register_play_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("crear_sala"), &LobbyServer::_on_create_room);
-    table.insert(QStringLiteral("unirse_sala"), &LobbyServer::_on_join_room);
-    table.insert(QStringLiteral("salir_sala"), &LobbyServer::_on_leave_room);
-    table.insert(QStringLiteral("iniciar"), &LobbyServer::_on_start);
-    table.insert(QStringLiteral("expulsar"), &LobbyServer::_on_kick);
-    table.insert(QStringLiteral("invitar"), &LobbyServer::_on_invite);
-    table.insert(QStringLiteral("listo"), &LobbyServer::_on_ready);
-    table.insert(QStringLiteral("chat"), &LobbyServer::_on_chat);
-    table.insert(QStringLiteral("mover"), &LobbyServer::_on_move);
-    table.insert(QStringLiteral("sello"), &LobbyServer::_on_stamp);
-    table.insert(QStringLiteral("buscar_partida"), &LobbyServer::_on_search);
-    table.insert(QStringLiteral("cancelar_busqueda"), &LobbyServer::_on_cancel_search);
-    table.insert(QStringLiteral("salas"), &LobbyServer::_on_event_rooms);
-    table.insert(QStringLiteral("cargado"), &LobbyServer::_on_loaded);
+    table.insert(wire::type::CREATE_ROOM, &LobbyServer::_on_create_room);
+    table.insert(wire::type::JOIN_ROOM, &LobbyServer::_on_join_room);
+    table.insert(wire::type::LEAVE_ROOM, &LobbyServer::_on_leave_room);
+    table.insert(wire::type::START, &LobbyServer::_on_start);
+    table.insert(wire::type::KICK, &LobbyServer::_on_kick);
+    table.insert(wire::type::INVITE, &LobbyServer::_on_invite);
+    table.insert(wire::type::READY, &LobbyServer::_on_ready);
+    table.insert(wire::type::CHAT, &LobbyServer::_on_chat);
+    table.insert(wire::type::MOVE, &LobbyServer::_on_move);
+    table.insert(wire::type::STAMP, &LobbyServer::_on_stamp);
+    table.insert(wire::type::FIND_MATCH, &LobbyServer::_on_search);
+    table.insert(wire::type::CANCEL_SEARCH, &LobbyServer::_on_cancel_search);
+    table.insert(wire::type::EVENT_ROOMS, &LobbyServer::_on_event_rooms);
+    table.insert(wire::type::LOADED, &LobbyServer::_on_loaded);
     for (const char* type : {"ayuda", "responder", "alto", "roba", "cancelar_accion", "confirmar"})
         table.insert(QString::fromLatin1(type), &LobbyServer::_on_trivia_action);
-    table.insert(QStringLiteral("pvp_accion"), &LobbyServer::_on_pvp_action);
-    table.insert(QStringLiteral("cambiar_nombre"), &LobbyServer::_on_change_name);
+    table.insert(wire::type::PVP_ACTION, &LobbyServer::_on_pvp_action);
+    table.insert(wire::type::CHANGE_NAME, &LobbyServer::_on_change_name);
 }
 
 std::shared_ptr<LobbyServer::Room> LobbyServer::_room_ptr(const QString& code) const {
@@ -183,7 +183,7 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
                                   {QStringLiteral("bot"), true}});
     }
     const Peer* me = peer(member);
-    QJsonObject snapshot{{wire::TYPE, QStringLiteral("sala")},
+    QJsonObject snapshot{{wire::TYPE, wire::type::ROOM},
                          {QStringLiteral("codigo"), room.code},
                          {QStringLiteral("publica"), room.is_public},
                          {QStringLiteral("anfitrion"), host_name},
@@ -304,7 +304,7 @@ void LobbyServer::_on_leave_room(int connection, const QJsonObject&) {
     }
     _remove_member(connection, true);
     if (_peer(connection) != nullptr)
-        send(connection, {{wire::TYPE, QStringLiteral("fuera_de_sala")},
+        send(connection, {{wire::TYPE, wire::type::LEFT_ROOM},
                           {QStringLiteral("motivo"), QStringLiteral("saliste")}});
     if (const Peer* left = _peer(connection))
         _notify_friends(left->identity());
@@ -318,7 +318,7 @@ void LobbyServer::_dismiss_members(const Room& room, const QString& reason) {
             p->name = p->base_name;
         }
         send(member,
-             {{wire::TYPE, QStringLiteral("fuera_de_sala")}, {QStringLiteral("motivo"), reason}});
+             {{wire::TYPE, wire::type::LEFT_ROOM}, {QStringLiteral("motivo"), reason}});
     }
 }
 
@@ -444,7 +444,7 @@ void LobbyServer::_on_kick(int connection, const QJsonObject& message) {
     }
     room.banned.insert(_peer(target)->identity());
     _remove_member(target, true);
-    send(target, {{wire::TYPE, QStringLiteral("fuera_de_sala")},
+    send(target, {{wire::TYPE, wire::type::LEFT_ROOM},
                   {QStringLiteral("motivo"), QStringLiteral("expulsado")}});
 }
 
@@ -482,12 +482,12 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
     }
     room.invited.insert(id, _clock);
     if (!stats->has_blocked(target->identity(), host.identity()))
-        send(target_id, {{wire::TYPE, QStringLiteral("invitacion")},
+        send(target_id, {{wire::TYPE, wire::type::INVITATION},
                          {QStringLiteral("codigo"), room.code},
                          {QStringLiteral("anfitrion"), host.name},
                          {QStringLiteral("tamano"), room.size}});
     send(connection,
-         {{wire::TYPE, QStringLiteral("invitacion_enviada")}, {QStringLiteral("id_jugador"), id}});
+         {{wire::TYPE, wire::type::INVITATION_SENT}, {QStringLiteral("id_jugador"), id}});
 }
 
 void LobbyServer::_on_ready(int connection, const QJsonObject& message) {
@@ -540,7 +540,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     p.last_chat = _clock;
     if (quick) {
         _broadcast_from(room, connection,
-                        {{wire::TYPE, QStringLiteral("chat")},
+                        {{wire::TYPE, wire::type::CHAT},
                          {QStringLiteral("nombre"), p.name},
                          {QStringLiteral("frase"), phrase}});
         return;
@@ -554,7 +554,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     while (room.chat_log.size() > CHAT_KEPT)
         room.chat_log.removeFirst();
     _broadcast_from(room, connection,
-                    {{wire::TYPE, QStringLiteral("chat")},
+                    {{wire::TYPE, wire::type::CHAT},
                      {QStringLiteral("nombre"), p.name},
                      {QStringLiteral("texto"), text}});
 }
@@ -574,7 +574,7 @@ void LobbyServer::_on_move(int connection, const QJsonObject& message) {
     const QPointF at(round_half(qBound(0.0, x.toDouble(), ROOM_SIZE.width())),
                      round_half(qBound(0.0, y.toDouble(), ROOM_SIZE.height())));
     room->positions.insert(connection, at);
-    const QJsonObject moved{{wire::TYPE, QStringLiteral("mover")},
+    const QJsonObject moved{{wire::TYPE, wire::type::MOVE},
                             {QStringLiteral("nombre"), p.name},
                             {QStringLiteral("x"), at.x()},
                             {QStringLiteral("y"), at.y()}};

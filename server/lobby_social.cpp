@@ -61,12 +61,12 @@ bool natural_less(const QString& a, const QString& b) {
 } // namespace
 
 void LobbyServer::_register_social_handlers(HandlerTable& table) {
-    table.insert(QStringLiteral("agregar_amigo"), &LobbyServer::_on_add_friend);
-    table.insert(QStringLiteral("responder_amistad"), &LobbyServer::_on_answer_friend);
-    table.insert(QStringLiteral("quitar_amigo"), &LobbyServer::_on_remove_friend);
-    table.insert(QStringLiteral("reportar"), &LobbyServer::_on_report);
-    table.insert(QStringLiteral("bloquear"), &LobbyServer::_on_block);
-    table.insert(QStringLiteral("desbloquear"), &LobbyServer::_on_unblock);
+    table.insert(wire::type::ADD_FRIEND, &LobbyServer::_on_add_friend);
+    table.insert(wire::type::ANSWER_FRIEND, &LobbyServer::_on_answer_friend);
+    table.insert(wire::type::REMOVE_FRIEND, &LobbyServer::_on_remove_friend);
+    table.insert(wire::type::REPORT, &LobbyServer::_on_report);
+    table.insert(wire::type::BLOCK, &LobbyServer::_on_block);
+    table.insert(wire::type::UNBLOCK, &LobbyServer::_on_unblock);
 }
 
 // ---- lookups ----
@@ -149,7 +149,7 @@ QJsonObject LobbyServer::_friends_list(const QString& identity) const {
         blocked.append(QJsonObject{{K_ID, friends->player_id_of(*it)},
                                    {K_NAME, friends->name_of(*it)},
                                    {QStringLiteral("estilo"), stats->name_style(*it)}});
-    return {{wire::TYPE, QStringLiteral("amigos")},
+    return {{wire::TYPE, wire::type::FRIENDS},
             {QStringLiteral("amigos"), list},
             {QStringLiteral("solicitudes"), asked},
             {QStringLiteral("bloqueados"), blocked}};
@@ -188,7 +188,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("jugador_bloqueado"));
         return;
     }
-    const QJsonObject sent{{wire::TYPE, QStringLiteral("solicitud_enviada")},
+    const QJsonObject sent{{wire::TYPE, wire::type::FRIEND_REQUEST_SENT},
                            {K_ID, id},
                            {K_NAME, friends->name_of(other)}};
     // The blocked asker is answered as if the request went out; the other learns nothing.
@@ -200,7 +200,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
     if (result == QStringLiteral("enviada")) {
         send(connection, sent);
         if (const Peer* q = _peer_of(other)) {
-            send(q->id, {{wire::TYPE, QStringLiteral("solicitud_amistad")},
+            send(q->id, {{wire::TYPE, wire::type::FRIEND_REQUEST},
                          {K_ID, p.player_id},
                          {K_NAME, p.base_name}});
             _send_friends(other);
@@ -320,7 +320,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
     }
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
-        send(connection, {{wire::TYPE, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
+        send(connection, {{wire::TYPE, wire::type::REPORT_SENT}, {K_NAME, target.name}});
         return;
     }
     const QString me = p.identity();
@@ -365,14 +365,14 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         _send_friends(me);
         _send_friends(target.identity);
     }
-    send(connection, {{wire::TYPE, QStringLiteral("reporte_enviado")}, {K_NAME, target.name}});
+    send(connection, {{wire::TYPE, wire::type::REPORT_SENT}, {K_NAME, target.name}});
 }
 
 void LobbyServer::_on_block(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
-        send(connection, {{wire::TYPE, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
+        send(connection, {{wire::TYPE, wire::type::BLOCK_DONE}, {K_NAME, target.name}});
         return;
     }
     if (!target.found || me.isEmpty() || target.identity == me) {
@@ -389,7 +389,7 @@ void LobbyServer::_on_block(int connection, const QJsonObject& message) {
     _send_friends(me);
     if (were_friends)
         _send_friends(target.identity);
-    send(connection, {{wire::TYPE, QStringLiteral("bloqueo_hecho")}, {K_NAME, target.name}});
+    send(connection, {{wire::TYPE, wire::type::BLOCK_DONE}, {K_NAME, target.name}});
 }
 
 void LobbyServer::_on_unblock(int connection, const QJsonObject& message) {

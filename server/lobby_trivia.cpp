@@ -24,7 +24,7 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
     if (!game->setup_error().isEmpty()) {
         qWarning("LobbyServer: la partida de la sala %s no se pudo armar: %s",
                  qUtf8Printable(room->code), qUtf8Printable(game->setup_error()));
-        _broadcast(*room, {{wire::TYPE, QStringLiteral("error")},
+        _broadcast(*room, {{wire::TYPE, wire::type::ERROR},
                            {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
         return;
     }
@@ -142,7 +142,7 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
                         {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look}});
     }
     const int current = game.current();
-    return {{wire::TYPE, QStringLiteral("estado")},
+    return {{wire::TYPE, wire::type::STATE},
             {QStringLiteral("sala"), room.code},
             {QStringLiteral("publica"), room.is_public},
             {QStringLiteral("evento"), room.event},
@@ -203,7 +203,7 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
         return;
     }
     if (type == QStringLiteral("ayuda"))
-        send(connection, {{wire::TYPE, QStringLiteral("pista")},
+        send(connection, {{wire::TYPE, wire::type::HINT},
                           {QStringLiteral("texto"), result.value(QStringLiteral("pista"))},
                           {QStringLiteral("imagen"), result.value(QStringLiteral("imagen"))}});
     _flush(room);
@@ -229,7 +229,7 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
         }
         room->away.remove(seat);
         _withdraw(*room, token, false);
-        _broadcast(*room, {{wire::TYPE, QStringLiteral("evento")},
+        _broadcast(*room, {{wire::TYPE, wire::type::EVENT},
                            {QStringLiteral("tipo"), QStringLiteral("retirado")},
                            {QStringLiteral("jugador"), seat},
                            {QStringLiteral("motivo"), QStringLiteral("desconexion")},

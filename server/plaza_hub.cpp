@@ -1,4 +1,5 @@
 #include "server/plaza_hub.h"
+#include "net/wire.h"
 
 #include <QJsonDocument>
 
@@ -69,7 +70,7 @@ QString PlazaHub::enter(int connection, const QJsonObject& info, int wanted,
     plaza.members.append(connection);
 
     _send_to(connection, _snapshot(connection, now));
-    QJsonObject entered{{"t", "plaza_entra"}, {"jugador", _person(m, now)}};
+    QJsonObject entered{{wire::TYPE, wire::type::PLAZA_ARRIVAL}, {"jugador", _person(m, now)}};
     _to_all(plaza, entered, connection);
     return {};
 }
@@ -161,10 +162,10 @@ void PlazaHub::leave(int connection, const QString& reason) {
         if (plaza.members.isEmpty())
             _drop_plaza(number);
         else
-            _to_all(plaza, QJsonObject{{"t", "plaza_sale"}, {"nombre", name}});
+            _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_DEPARTURE}, {"nombre", name}});
     }
     if (!reason.isEmpty())
-        _send_to(connection, QJsonObject{{"t", "plaza_fuera"}, {"motivo", reason}});
+        _send_to(connection, QJsonObject{{wire::TYPE, wire::type::PLAZA_OUT}, {"motivo", reason}});
 }
 
 void PlazaHub::_drop_plaza(int number) {
@@ -261,7 +262,7 @@ QJsonObject PlazaHub::_snapshot(int connection, double now) const {
     for (int id : plaza->members)
         if (const Member* m = _member(id))
             persons.append(_person(*m, now));
-    QJsonObject snapshot{{"t", "plaza"},         {"numero", plaza->number},
+    QJsonObject snapshot{{wire::TYPE, wire::type::PLAZA},         {"numero", plaza->number},
                          {"capacidad", SIZE},    {"tu_nombre", me->name},
                          {"jugadores", persons}, {"conectados", people()}};
     if (!plaza->attack.isEmpty())
@@ -270,7 +271,7 @@ QJsonObject PlazaHub::_snapshot(int connection, double now) const {
 }
 
 QJsonObject PlazaHub::_action(const Member& m, const QString& kind) const {
-    return QJsonObject{{"t", "plaza_accion"}, {"nombre", m.name}, {"tipo", kind}};
+    return QJsonObject{{wire::TYPE, wire::type::PLAZA_ACTION}, {"nombre", m.name}, {"tipo", kind}};
 }
 
 void PlazaHub::_send_to(int connection, const QJsonObject& message) const {

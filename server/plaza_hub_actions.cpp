@@ -1,3 +1,4 @@
+#include "net/wire.h"
 #include "server/plaza_hub.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ void PlazaHub::move(int connection, QPointF point) {
         m->seat = -1;
     _to_all(*plaza,
             QJsonObject{
-                {"t", "plaza_mover"}, {"nombre", m->name}, {"x", m->pos.x()}, {"y", m->pos.y()}},
+                {wire::TYPE, wire::type::PLAZA_MOVE}, {"nombre", m->name}, {"x", m->pos.x()}, {"y", m->pos.y()}},
             connection);
 }
 
@@ -89,7 +90,7 @@ QString PlazaHub::chat(int connection, const QString& text, int phrase, double n
     if (!_elapsed(now, m->last_chat, CHAT_COOLDOWN))
         return QStringLiteral("chat_muy_rapido");
     m->last_chat = now;
-    QJsonObject message{{"t", "chat"}, {"nombre", m->name}, {"plaza", plaza->number}};
+    QJsonObject message{{wire::TYPE, wire::type::CHAT}, {"nombre", m->name}, {"plaza", plaza->number}};
     if (phrase > 0) {
         message.insert(QLatin1StringView("frase"), phrase);
     } else {

@@ -1,3 +1,4 @@
+#include "net/wire.h"
 #include "server/plaza_hub.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ QString PlazaHub::invite(int connection, const QString& name, const QString& kin
     other->invite_until = now + PAIR_INVITE_SECONDS;
     // The inviter is not told about a block.
     if (!_ignores || !_ignores(other_id, m->identity))
-        _send_to(other_id, QJsonObject{{"t", "plaza_invitacion"},
+        _send_to(other_id, QJsonObject{{wire::TYPE, wire::type::PLAZA_INVITATION},
                                        {"nombre", m->name},
                                        {"tipo", kind},
                                        {"segundos", PAIR_INVITE_SECONDS}});
@@ -43,14 +44,14 @@ QString PlazaHub::answer(int connection, const QString& name, bool accepted, dou
     if (!pending)
         return QStringLiteral("pareja_vencida");
     if (!accepted) {
-        _send_to(inviter_id, QJsonObject{{"t", "plaza_pareja_no"}, {"nombre", m->name}});
+        _send_to(inviter_id, QJsonObject{{wire::TYPE, wire::type::PLAZA_PAIR_DECLINED}, {"nombre", m->name}});
         return {};
     }
     if (!PlazaGeometry::within(m->pos, inviter->pos, PAIR_REACH * PAIR_ACCEPT_FACTOR))
         return QStringLiteral("pareja_lejos");
     m->seat = -1;
     inviter->seat = -1;
-    _to_all(*plaza, QJsonObject{{"t", "plaza_accion"},
+    _to_all(*plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_ACTION},
                                 {"tipo", "pareja"},
                                 {"pareja", kind},
                                 {"nombre", inviter->name},

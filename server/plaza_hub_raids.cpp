@@ -1,3 +1,4 @@
+#include "net/wire.h"
 #include "server/plaza_hub.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void PlazaHub::start_attack(int number, double now) {
     plaza.attack = ALERT;
     plaza.phase_until = now + ATTACK_WARNING;
     _to_all(plaza,
-            QJsonObject{{"t", "plaza_ataque"}, {"fase", ALERT}, {"segundos", ATTACK_WARNING}});
+            QJsonObject{{wire::TYPE, wire::type::PLAZA_RAID}, {"fase", ALERT}, {"segundos", ATTACK_WARNING}});
 }
 
 void PlazaHub::_begin_attack(Plaza& plaza, double now) {
@@ -69,7 +70,7 @@ void PlazaHub::_begin_attack(Plaza& plaza, double now) {
     for (int id : std::as_const(plaza.members))
         if (Member* m = _member(id))
             m->cleaned = 0;
-    _to_all(plaza, QJsonObject{{"t", "plaza_ataque"},
+    _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_RAID},
                                {"fase", ATTACK},
                                {"segundos", ATTACK_SECONDS},
                                {"total", plaza.virus_total}});
@@ -96,7 +97,7 @@ void PlazaHub::_spawn_due(Plaza& plaza, double now) {
         batch.append(_virus_record(v));
     }
     if (!batch.isEmpty())
-        _to_all(plaza, QJsonObject{{"t", "plaza_virus"}, {"virus", batch}});
+        _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_VIRUS}, {"virus", batch}});
 }
 
 QString PlazaHub::tap_virus(int connection, int virus_id, double now, double unix_time) {
@@ -122,7 +123,7 @@ QString PlazaHub::tap_virus(int connection, int virus_id, double now, double uni
         ++plaza->virus_cleaned;
         ++m->cleaned;
     }
-    _to_all(*plaza, QJsonObject{{"t", "plaza_virus_golpe"},
+    _to_all(*plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_VIRUS_HIT},
                                 {"id", virus_id},
                                 {"nombre", m->name},
                                 {"vida", life},
@@ -187,7 +188,7 @@ void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
                 }
             }
         }
-        QJsonObject message{{"t", "plaza_ataque"},
+        QJsonObject message{{wire::TYPE, wire::type::PLAZA_RAID},
                             {"fase", CLOSING},
                             {"ganaron", won},
                             {"limpiados", plaza.virus_cleaned},
