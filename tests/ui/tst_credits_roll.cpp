@@ -5,6 +5,7 @@
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
 #include "support/catalogues.h"
+#include "support/scene_items.h"
 #include "support/screen_stage.h"
 #include "ui/components/credits_roll.h"
 #include "ui/motion.h"
@@ -38,15 +39,6 @@ struct Stage : ScreenStage {
     }
 };
 
-template <class T> QList<T*> items_of(QGraphicsItem* item) {
-    QList<T*> out;
-    for (QGraphicsItem* c : item->childItems()) {
-        if (auto* t = dynamic_cast<T*>(c))
-            out.append(t);
-        out += items_of<T>(c);
-    }
-    return out;
-}
 } // namespace
 
 class TstCreditsRoll : public QObject {

@@ -5,6 +5,7 @@
 #include "engine/sprite.h"
 #include "engine/tween.h"
 #include "support/snapshot.h"
+#include "support/view_stage.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
@@ -30,36 +31,17 @@ protected:
     QString _event() const override { return event; }
 };
 
-struct Stage {
-    SceneTree tree;
-    World* world = nullptr;
+struct Stage : ViewStage<World> {
+    World* world = new World;
 
     explicit Stage(QSize size = {1280, 720}, bool floor = false, const QString& event = {}) {
-        tree.setSceneRect(QRectF(QPointF(), QSizeF(size)));
-        world = new World;
         world->event = event;
         world->set_show_floor(floor);
-        world->set_size(QSizeF(size));
-        tree.add_child(world);
-        step(1.0 / 60);
+        enter(world, size);
     }
-    void step(double dt) { tree.clock()->step(dt); }
-    void run(double seconds, double dt = 1.0 / 60) {
-        for (double t = 0; t < seconds - 1e-9; t += dt)
-            step(dt);
-    }
+    void run(double seconds, double dt = 1.0 / 60) { ViewStage::run(seconds, dt); }
     int renders() const { return world->view()->render_count(); }
-    SceneTree* sub() const { return world->view()->sub_tree(); }
     QImage art() const { return world->view()->image(); }
-    template <class T> int count(const QString& name = {}) const {
-        int n = 0;
-        for (QGraphicsItem* item : sub()->items()) {
-            auto* obj = dynamic_cast<T*>(item);
-            if (obj && (name.isEmpty() || obj->objectName() == name))
-                ++n;
-        }
-        return n;
-    }
 };
 
 QColor pal(const char* name) {

@@ -2,6 +2,7 @@
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "support/snapshot.h"
+#include "support/view_stage.h"
 #include "ui/art_palette.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/login/portada.h"
@@ -16,24 +17,15 @@ namespace {
 // The cover in a tree of its own, its clock stepped by hand. The event comes through the
 // festive switch the server's messages set ("halloween" stands for "not Christmas", since the
 // calendar alone may say Christmas on the day the tests run).
-struct Stage {
-    SceneTree tree;
+struct Stage : ViewStage<Portada> {
     Portada* cover = nullptr;
 
     explicit Stage(const QString& event, QSize size = {1280, 720}) {
         NetizenArt::festive = event;
-        tree.setSceneRect(QRectF(QPointF(), QSizeF(size)));
         cover = new Portada;
-        cover->set_size(QSizeF(size));
-        tree.add_child(cover);
-        step(1.0 / 60);
+        enter(cover, size);
     }
-    void step(double dt) { tree.clock()->step(dt); }
-    void run(double seconds, double dt = 0.05) {
-        for (double t = 0; t < seconds - 1e-9; t += dt)
-            step(dt);
-    }
-    SceneTree* sub() const { return cover->view()->sub_tree(); }
+    void run(double seconds, double dt = 0.05) { ViewStage::run(seconds, dt); }
     Sprite* named(const QString& name) const {
         return dynamic_cast<Sprite*>(sub()->find_node(name));
     }

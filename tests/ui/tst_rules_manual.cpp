@@ -7,6 +7,7 @@
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
 #include "support/catalogues.h"
+#include "support/scene_items.h"
 #include "support/screen_stage.h"
 #include "ui/components/card_view.h"
 #include "ui/components/hint_panel.h"
@@ -28,15 +29,6 @@ using namespace engine;
 namespace {
 const QSize VIEW(640, 360);
 
-template <class T> QList<T*> items_of(QGraphicsItem* item) {
-    QList<T*> out;
-    for (QGraphicsItem* c : item->childItems()) {
-        if (auto* t = dynamic_cast<T*>(c))
-            out.append(t);
-        out += items_of<T>(c);
-    }
-    return out;
-}
 
 struct Stage : ScreenStage {
     RulesManual* manual = new RulesManual;
