@@ -95,7 +95,8 @@ ServerMain::Options ServerMain::parse_options(const QStringList& arguments, cons
     QHash<QString, QString> limit_texts;
     const std::pair<const char*, int*> limits[] = {{"--max-conexiones=", &o.max_connections},
                                                    {"--max-por-direccion=", &o.max_per_address},
-                                                   {"--incidentes-max-kb=", &o.incidents_max_kb}};
+                                                   {"--incidentes-max-kb=", &o.incidents_max_kb},
+                                                   {"--hilos-io=", &o.io_threads}};
     for (const QString& arg : std::as_const(own)) {
         // The value is everything after the first "=", so paths may hold "=" themselves.
         const QString value = arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
@@ -265,6 +266,8 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     _ws = new WsServer(this);
     _ws->set_max_connections(_options.max_connections);
     _ws->set_max_per_address(_options.max_per_address);
+    if (_options.io_threads > 0)
+        _ws->set_io_threads(_options.io_threads);
     FirebaseVerifier* verifier = _verifier;
     const int error = _ws->start(
         bank, _options.port, _options.address, -1,

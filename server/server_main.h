@@ -50,6 +50,8 @@ public:
         int max_per_address = 50;
         // Past this size the incidents log is moved aside and a new one begun.
         int incidents_max_kb = 10240;
+        // Threads that do the sockets' work (see WsServer); 0: as many as the cores suggest.
+        int io_threads = 0;
         // Sign-in settings that win over the packaged config/firebase.json; "" when not given.
         QString firebase_key, firebase_project;
         // Empty when the options are usable; else the fatal message.

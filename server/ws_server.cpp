@@ -3,13 +3,15 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QWebSocket>
-#include <QWebSocketServer>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 #include "core/question_bank.h"
-#include "server/ws_guarded_socket.h"
-
 
 class WsServer::Listener : public QTcpServer {
 public:
@@ -22,21 +24,24 @@ private:
     WsServer* _owner;
 };
 
+int WsServer::default_io_threads() {
+    return qBound(1, int(std::thread::hardware_concurrency()) / 4, 4);
+}
+
 WsServer::WsServer(QObject* parent) : QObject(parent) {
     _listener = new Listener(this);
     // Room in the kernel's queue for a burst of connects (a whole class joining at once).
     _listener->setListenBacklogSize(MAX_CONNECTIONS);
-    _ws = new QWebSocketServer(QStringLiteral("zentavo"), QWebSocketServer::NonSecureMode, this);
-    // Handshakes are timed by us (Qt does not time handed-over sockets); never let Qt's own
-    // pending-connection queue refuse one of ours.
-    _ws->setMaxPendingConnections(MAX_CONNECTIONS + 1);
-    connect(_ws, &QWebSocketServer::newConnection, this, &WsServer::_on_handshake_done);
     _frame_timer.setInterval(FRAME_MS);
     _frame_timer.setTimerType(Qt::PreciseTimer);
     connect(&_frame_timer, &QTimer::timeout, this, &WsServer::_on_frame_timer);
 }
 
-WsServer::~WsServer() { stop(); }
+WsServer::~WsServer() {
+    stop();
+    // The threads go first: none may call back into a half-destroyed listener.
+    _io.clear();
+}
 
 int WsServer::start(const QuestionBank& bank, int port, const QString& address, qint64 random_seed,
                     LobbyServer::Verifier verifier, bool run_frames) {
@@ -45,12 +50,26 @@ int WsServer::start(const QuestionBank& bank, int port, const QString& address, 
         random_seed, std::move(verifier));
     _lobby->close = [this](int number) { _close(number); };
     _lobby->silence_limit = LobbyServer::SILENCE_TIMEOUT;
-    // A message for many (the plaza's broadcasts) is turned into its text form once.
+    // A message for many (the plaza's broadcasts) is framed once; every receiver's queue holds
+    // the same bytes.
     _lobby->send_frame = [this](const QList<int>& numbers, const QByteArray& frame) {
-        const QString text = QString::fromUtf8(frame);
+        const QByteArray framed = WsFrames::text(frame);
         for (int number : numbers)
-            _send_text(number, text);
+            _send_frame(number, framed);
     };
+    if (_io.empty()) {
+        _outgoing.resize(size_t(_io_count));
+        for (int i = 0; i < _io_count; ++i)
+            _io.push_back(std::make_unique<WsIoThread>(
+                i, MAX_MESSAGE, MAX_OUTBOUND, [this](std::vector<Event>& events) {
+                    std::lock_guard lock(_events_mutex);
+                    std::move(events.begin(), events.end(), std::back_inserter(_events));
+                    if (!_events_posted) {
+                        _events_posted = true;
+                        QMetaObject::invokeMethod(this, &WsServer::_on_events, Qt::QueuedConnection);
+                    }
+                }));
+    }
     const QHostAddress host = (address == QStringLiteral("*") || address.isEmpty())
                                   ? QHostAddress(QHostAddress::Any)
                                   : QHostAddress(address);
@@ -67,21 +86,14 @@ int WsServer::start(const QuestionBank& bank, int port, const QString& address, 
 
 void WsServer::stop() {
     _frame_timer.stop();
-    for (QWebSocket* socket : std::as_const(_open)) {
-        socket->disconnect(this);
-        socket->close();
-        socket->deleteLater();
-    }
+    for (const Open& open : std::as_const(_open))
+        _command(open.thread, {Command::Kind::Close, open.link, {}, -1, WsFrames::NORMAL});
+    for (auto it = _pending.cbegin(); it != _pending.cend(); ++it)
+        _command(it.value().thread, {Command::Kind::Abort, it.key()});
+    _flush_commands();
     _open.clear();
-    _tcp_of.clear();
-    _address_of.clear();
+    _number_of.clear();
     _open_by_address.clear();
-    for (const Pending& entry : std::as_const(_pending)) {
-        if (entry.socket) {
-            entry.socket->abort();
-            entry.socket->deleteLater();
-        }
-    }
     _pending.clear();
     _pending_by_address.clear();
     if (_listener->isListening())
@@ -89,37 +101,36 @@ void WsServer::stop() {
 }
 
 void WsServer::_accept(qintptr descriptor) {
-    auto* socket = new WsGuardedSocket(MAX_OUTBOUND, this);
-    // The socket still reads the network into its buffer; "unbuffered" only stops the device
-    // layer from pulling the checked bytes back into that buffer in chunks (see WsGuardedSocket).
-    if (!socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState,
-                                     QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        delete socket;
+    const int fd = int(descriptor);
+    sockaddr_storage peer{};
+    socklen_t peer_size = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_size) != 0 || _io.empty()) {
+        ::close(fd);
         return;
     }
     // Handshakes in progress count against the limit too, so a flood of half-open
     // connections cannot crowd out the players; and one address may only hold a few of the
     // connections that are not players yet, so a flood from one place leaves room for others.
-    const QString address = source_of(socket->peerAddress());
+    const QString address = source_of(QHostAddress(reinterpret_cast<const sockaddr*>(&peer)));
     if (connection_count() + pending_count() >= _max_connections ||
         _not_signed_in_from(address) >= _max_per_address) {
-        socket->abort();
-        socket->deleteLater();
+        ::close(fd);
         return;
     }
-    socket->setReadBufferSize(INBOUND_BUFFER);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     // Small frames go out at once: with Nagle's algorithm a relayed move could wait for the
     // client's delayed acknowledgement (about 40 ms).
-    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    QPointer<WsGuardedSocket> guarded(socket);
-    socket->on_overflow = [guarded]() {
-        if (guarded)
-            guarded->abort();
-    };
-    socket->on_unmasked = [this, guarded]() { _on_unmasked(guarded); };
-    _pending.append({socket, 0.0, address});
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    int thread = 0;
+    for (int i = 1; i < int(_io.size()); ++i)
+        if (_io[size_t(i)]->load() < _io[size_t(thread)]->load())
+            thread = i;
+    const quint64 link = _next_link++;
+    _pending.insert(link, {thread, 0.0, address});
     _pending_by_address[address] += 1;
-    _ws->handleConnection(socket);
+    _command(thread, {Command::Kind::Add, link, {}, fd});
+    _flush_commands();
 }
 
 QString WsServer::source_of(const QHostAddress& address) {
@@ -131,6 +142,18 @@ QString WsServer::source_of(const QHostAddress& address) {
     for (int i = 8; i < 16; ++i)
         bytes[i] = 0;
     return QHostAddress(bytes).toString() + QStringLiteral("/64");
+}
+
+qint64 WsServer::socket_writes() const {
+    qint64 total = 0;
+    for (const auto& thread : _io)
+        total += thread->writes();
+    return total;
+}
+
+QString WsServer::address_of(int number) const {
+    const auto it = _open.constFind(number);
+    return it == _open.constEnd() ? QString() : it->address;
 }
 
 int WsServer::_not_signed_in_from(const QString& address) const {
@@ -145,158 +168,141 @@ int WsServer::_not_signed_in_from(const QString& address) const {
     return count;
 }
 
-void WsServer::_forget_pending(qsizetype index) {
-    const QString address = _pending.at(index).address;
-    if (--_pending_by_address[address] <= 0)
-        _pending_by_address.remove(address);
-    _pending.removeAt(index);
-}
-
-void WsServer::_on_unmasked(QTcpSocket* tcp) {
-    if (tcp == nullptr)
+void WsServer::_forget_pending(quint64 link) {
+    const auto it = _pending.find(link);
+    if (it == _pending.end())
         return;
-    for (auto it = _open.cbegin(); it != _open.cend(); ++it) {
-        if (_tcp_of.value(it.key()) == tcp) {
-            // The protocol's answer to a client frame without a mask: 1002, then the stream ends
-            // once the close frame is out (we read nothing more from this client).
-            it.value()->close(QWebSocketProtocol::CloseCodeProtocolError,
-                              QStringLiteral("trama sin máscara"));
-            tcp->disconnectFromHost();
-            return;
-        }
-    }
-    tcp->abort();
-}
-
-void WsServer::_on_handshake_done() {
-    while (_ws->hasPendingConnections()) {
-        QWebSocket* socket = _ws->nextPendingConnection();
-        if (socket == nullptr)
-            break;
-        // Find the handshake this socket came from (one TCP connection per peer address and
-        // port) and retire its entry.
-        QTcpSocket* tcp = nullptr;
-        QString address;
-        for (qsizetype i = 0; i < _pending.size(); ++i) {
-            QTcpSocket* candidate = _pending[i].socket;
-            if (candidate != nullptr && candidate->peerPort() == socket->peerPort() &&
-                candidate->peerAddress() == socket->peerAddress()) {
-                tcp = candidate;
-                address = _pending[i].address;
-                _forget_pending(i);
-                break;
-            }
-        }
-        if (tcp == nullptr || !_listener->isListening()) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        socket->setParent(this);
-        socket->setMaxAllowedIncomingFrameSize(MAX_MESSAGE);
-        socket->setMaxAllowedIncomingMessageSize(MAX_MESSAGE);
-        socket->setReadBufferSize(INBOUND_BUFFER);
-        static_cast<WsGuardedSocket*>(tcp)->begin_frames();
-        const int number = _next_number++;
-        _open.insert(number, socket);
-        _tcp_of.insert(number, tcp);
-        _address_of.insert(number, address);
-        _open_by_address[address].insert(number);
-        connect(socket, &QWebSocket::textMessageReceived, this,
-                [this, number](const QString& text) { _on_text(number, text); });
-        connect(socket, &QWebSocket::binaryMessageReceived, this,
-                [this, number](const QByteArray& data) { _on_text(number, QString::fromUtf8(data)); });
-        connect(socket, &QWebSocket::disconnected, this, [this, number]() { _on_closed(number); });
-        _lobby->on_connect(number, address);
-    }
-}
-
-void WsServer::_on_text(int number, const QString& text) {
-    QWebSocket* socket = _open.value(number);
-    // Frames queued behind a close (ours or Qt's size rule) are never delivered.
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
-    QJsonValue value;
-    if (error.error != QJsonParseError::NoError)
-        value = QJsonValue(QJsonValue::Undefined);
-    else if (doc.isObject())
-        value = doc.object();
-    else
-        value = doc.array();
-    _lobby->on_message(number, value);
+    if (--_pending_by_address[it->address] <= 0)
+        _pending_by_address.remove(it->address);
+    _pending.erase(it);
 }
 
 void WsServer::_forget_open(int number) {
-    _overflowing.remove(number);
-    _tcp_of.remove(number);
-    const QString address = _address_of.take(number);
-    const auto it = _open_by_address.find(address);
-    if (it != _open_by_address.end()) {
-        it.value().remove(number);
-        if (it.value().isEmpty())
-            _open_by_address.erase(it);
+    const auto it = _open.find(number);
+    if (it == _open.end())
+        return;
+    _number_of.remove(it->link);
+    const auto by_address = _open_by_address.find(it->address);
+    if (by_address != _open_by_address.end()) {
+        by_address.value().remove(number);
+        if (by_address.value().isEmpty())
+            _open_by_address.erase(by_address);
+    }
+    _open.erase(it);
+}
+
+void WsServer::_on_events() {
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(_events_mutex);
+        events.swap(_events);
+        _events_posted = false;
+    }
+    for (Event& event : events)
+        _on_event(event);
+    _flush_commands();
+}
+
+void WsServer::_on_event(Event& event) {
+    switch (event.kind) {
+    case Event::Kind::Upgraded:
+        _on_upgraded(event.link);
+        return;
+    case Event::Kind::Failed:
+        _forget_pending(event.link);
+        return;
+    default:
+        break;
+    }
+    const int number = _number_of.value(event.link);
+    const auto it = _open.find(number);
+    if (number == 0 || it == _open.end())
+        return;
+    if (event.kind == Event::Kind::Message) {
+        // Frames queued behind a close (ours or the size rule) are never delivered.
+        if (!it->closing)
+            _lobby->on_message(number, event.value);
+    } else if (event.kind == Event::Kind::Faulted) {
+        // Answered with the same code once the lobby's answers to earlier frames are queued;
+        // the lobby hears of it when the stream ends.
+        if (!it->closing) {
+            it->closing = true;
+            _command(it->thread,
+                     {Command::Kind::Close, it->link, event.reason, -1,
+                      event.code == 0 ? WsFrames::NORMAL : event.code});
+        }
+    } else if (event.kind == Event::Kind::Gone) {
+        _forget_open(number);
+        _lobby->on_disconnect(number);
     }
 }
 
-void WsServer::_on_closed(int number) {
-    _forget_open(number);
-    QWebSocket* socket = _open.take(number);
-    if (socket == nullptr)
+void WsServer::_on_upgraded(quint64 link) {
+    const auto it = _pending.constFind(link);
+    // Past its time already: the abort is on its way.
+    if (it == _pending.constEnd() || !_listener->isListening())
         return;
-    socket->deleteLater();
-    _lobby->on_disconnect(number);
+    const Pending pending = it.value();
+    _forget_pending(link);
+    const int number = _next_number++;
+    _open.insert(number, {link, pending.thread, pending.address, false});
+    _number_of.insert(link, number);
+    _open_by_address[pending.address].insert(number);
+    _lobby->on_connect(number, pending.address);
 }
 
 void WsServer::_send(int number, const QJsonObject& message) {
     if (_open.contains(number))
-        _send_text(number,
-                   QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        _send_frame(number, WsFrames::text(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
-void WsServer::_send_text(int number, const QString& text) {
-    QWebSocket* socket = _open.value(number);
-    if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState ||
-        _overflowing.contains(number))
+void WsServer::_send_frame(int number, const QByteArray& frame) {
+    const auto it = _open.constFind(number);
+    if (it == _open.constEnd() || it->closing)
         return;
-    if (socket->bytesToWrite() > MAX_OUTBOUND) {
-        // Closed from the event loop, never inside the lobby's call that is sending.
-        _overflowing.insert(number);
-        QMetaObject::invokeMethod(socket, &QWebSocket::abort, Qt::QueuedConnection);
-        return;
-    }
-    socket->sendTextMessage(text);
+    _command(it->thread, {Command::Kind::Send, it->link, frame});
 }
 
 void WsServer::_close(int number) {
-    _forget_open(number);
-    QWebSocket* socket = _open.take(number);
-    if (socket == nullptr)
+    const auto it = _open.constFind(number);
+    if (it == _open.constEnd())
         return;
-    socket->disconnect(this);
-    socket->close();
-    socket->deleteLater();
+    if (!it->closing)
+        _command(it->thread, {Command::Kind::Close, it->link, {}, -1, WsFrames::NORMAL});
+    _forget_open(number);
+}
+
+void WsServer::_command(int thread, Command command) {
+    _outgoing[size_t(thread)].push_back(std::move(command));
+    // Whatever the lobby sends in this pass leaves together at its end.
+    if (!_flush_posted) {
+        _flush_posted = true;
+        QMetaObject::invokeMethod(this, &WsServer::_flush_commands, Qt::QueuedConnection);
+    }
+}
+
+void WsServer::_flush_commands() {
+    _flush_posted = false;
+    for (size_t i = 0; i < _outgoing.size(); ++i)
+        if (!_outgoing[i].empty())
+            _io[i]->post(_outgoing[i]);
 }
 
 void WsServer::frame(double delta) {
     if (!_listener->isListening())
         return;
-    // Newest first, so removing an entry leaves the ones still to visit in place.
-    for (qsizetype i = _pending.size() - 1; i >= 0; --i) {
-        Pending& entry = _pending[i];
-        entry.age += delta;
-        QTcpSocket* socket = entry.socket;
-        const bool gone = socket == nullptr || socket->state() == QAbstractSocket::UnconnectedState;
-        if (gone || entry.age > HANDSHAKE_TIMEOUT) {
-            if (socket != nullptr) {
-                socket->abort();
-                socket->deleteLater();
-            }
-            _forget_pending(i);
-        }
+    QList<quint64> expired;
+    for (auto it = _pending.begin(); it != _pending.end(); ++it) {
+        it->age += delta;
+        if (it->age > HANDSHAKE_TIMEOUT)
+            expired.append(it.key());
+    }
+    for (quint64 link : expired) {
+        _command(_pending.value(link).thread, {Command::Kind::Abort, link});
+        _forget_pending(link);
     }
     _lobby->tick(delta);
+    _flush_commands();
 }
 
 void WsServer::_on_frame_timer() {

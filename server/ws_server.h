@@ -3,23 +3,22 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "net/protocol.h"
 #include "server/lobby_server.h"
+#include "server/ws_frames.h"
+#include "server/ws_io_thread.h"
 
 class QHostAddress;
 class QTcpServer;
-class QTcpSocket;
-class QWebSocket;
-class QWebSocketServer;
 class QuestionBank;
 
 // The game server's network front: listens for TCP connections, upgrades them to WebSocket,
@@ -27,8 +26,13 @@ class QuestionBank;
 // back. The lobby knows connections only by number; numbers start at 1 and are never reused.
 // Owns the lobby it creates in start().
 //
-// Main thread only. Frames are handed to the lobby as they arrive; a frame timer (about 60 Hz)
-// ages pending handshakes and ticks the lobby. Tests may leave the timer off and call frame().
+// Threads: the lobby, the listener and every call of this class run on the thread that made it
+// (the lobby's thread). The sockets' work (handshakes, framing, JSON parsing, writing) runs on a
+// few I/O threads (WsIoThread); what crosses between them is parsed client messages one way
+// and ready frames the other, so the lobby needs no lock. Events of the I/O threads are handled
+// in one posted call per batch, the lobby's output leaves in one posted call per pass. A frame
+// timer (about 60 Hz) ages pending handshakes and ticks the lobby; tests may leave it off and
+// call frame().
 class WsServer : public QObject {
     Q_OBJECT
 
@@ -36,8 +40,7 @@ public:
     static constexpr int MAX_MESSAGE = 2048;
     static constexpr int MAX_CONNECTIONS = 1000;
     static constexpr double HANDSHAKE_TIMEOUT = 5.0;
-    static constexpr qint64 INBOUND_BUFFER = 8 * MAX_MESSAGE;
-    // Unsent bytes a connection may hold back, whoever queued them (our messages, Qt's pongs and
+    // Unsent bytes a connection may hold back, whoever queued them (our messages, pongs and
     // close frames); past it the client is too far behind to catch up and is disconnected (the
     // lobby hears of it as a drop).
     static constexpr qint64 MAX_OUTBOUND = 1 << 20;
@@ -46,7 +49,10 @@ public:
     // enough that one address can never take every slot.
     static constexpr int MAX_PER_ADDRESS = 50;
     static constexpr int FRAME_MS = 16;
-    static inline const QString TOO_BIG_REASON = QStringLiteral("mensaje demasiado grande");
+    static inline const QString TOO_BIG_REASON = QString::fromUtf8(WsFrames::TOO_BIG_REASON);
+
+    // A quarter of the cores, from 1 to 4: the lobby's own thread keeps one.
+    static int default_io_threads();
 
     explicit WsServer(QObject* parent = nullptr);
     ~WsServer() override;
@@ -72,47 +78,69 @@ public:
     // Lowered by tests; MAX_CONNECTIONS otherwise.
     void set_max_connections(int n) { _max_connections = n; }
     void set_max_per_address(int n) { _max_per_address = n; }
+    // Before start(); default_io_threads() otherwise.
+    void set_io_threads(int n) { _io_count = qMax(1, n); }
+    int io_threads() const { return int(_io.size()); }
+    // Write calls of every I/O thread so far.
+    qint64 socket_writes() const;
     // The client's source ("" for an unknown number): see source_of.
-    QString address_of(int number) const { return _address_of.value(number); }
+    QString address_of(int number) const;
     // What one place is counted as: an IPv4 address (mapped ones included), or the /64 network
     // of an IPv6 address, the block one home or school is handed.
     static QString source_of(const QHostAddress& address);
 
 private:
+    using Event = WsIoThread::Event;
+    using Command = WsIoThread::Command;
     struct Pending {
-        QPointer<QTcpSocket> socket;
+        int thread = 0;
         double age = 0.0;
         QString address;
+    };
+    struct Open {
+        quint64 link = 0;
+        int thread = 0;
+        QString address;
+        // Closing after a fault or the client's close: nothing more is sent to it.
+        bool closing = false;
     };
 
     void _accept(qintptr descriptor);
     int _not_signed_in_from(const QString& address) const;
-    void _forget_pending(qsizetype index);
+    void _forget_pending(quint64 link);
     void _forget_open(int number);
-    void _on_unmasked(QTcpSocket* tcp);
-    void _on_handshake_done();
-    void _on_text(int number, const QString& text);
-    void _on_closed(int number);
+    void _on_events();
+    void _on_event(Event& event);
+    void _on_upgraded(quint64 link);
     void _send(int number, const QJsonObject& message);
-    void _send_text(int number, const QString& text);
+    void _send_frame(int number, const QByteArray& frame);
     void _close(int number);
+    void _command(int thread, Command command);
+    void _flush_commands();
     void _on_frame_timer();
 
     class Listener;
     Listener* _listener = nullptr;
-    QWebSocketServer* _ws = nullptr;
     std::unique_ptr<LobbyServer> _lobby;
     int _port = 0;
     int _max_connections = MAX_CONNECTIONS;
     int _max_per_address = MAX_PER_ADDRESS;
-    QList<Pending> _pending;
+    int _io_count = default_io_threads();
+    std::vector<std::unique_ptr<WsIoThread>> _io;
+    quint64 _next_link = 1;
+    QHash<quint64, Pending> _pending;
     QHash<QString, int> _pending_by_address;
-    QMap<int, QWebSocket*> _open;
-    QHash<int, QTcpSocket*> _tcp_of;
-    QHash<int, QString> _address_of;
+    QHash<int, Open> _open;
+    QHash<quint64, int> _number_of;
     QHash<QString, QSet<int>> _open_by_address;
-    QSet<int> _overflowing;
     int _next_number = 1;
+    // The I/O threads' events, taken in one posted call.
+    std::mutex _events_mutex;
+    std::vector<Event> _events;
+    bool _events_posted = false;
+    // The lobby's output of this pass, one list per I/O thread.
+    std::vector<std::vector<Command>> _outgoing;
+    bool _flush_posted = false;
     QTimer _frame_timer;
     QElapsedTimer _frame_clock;
 };

@@ -247,6 +247,7 @@ void TestServerMain::bad_limit_data() {
     QTest::newRow("text per address") << "--max-por-direccion=muchos";
     QTest::newRow("negative log size") << "--incidentes-max-kb=-5";
     QTest::newRow("empty") << "--max-conexiones=";
+    QTest::newRow("no I/O threads") << "--hilos-io=0";
 }
 
 void TestServerMain::bad_limit() {
