@@ -8,6 +8,7 @@
 #include "ui/login/login_screen.h"
 #include "ui/main_lobby/main_lobby.h"
 #include "ui/placeholder_screen.h"
+#include "ui/plaza/plaza_screen.h"
 #include "ui/private_rooms/private_rooms.h"
 #include "ui/screens.h"
 
@@ -29,6 +30,7 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
     ResourceLoader::register_scene(Screens::PVP, [] { return new PvpTable(); });
     ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
+    ResourceLoader::register_scene(Screens::PLAZA, [] { return new PlazaScreen(); });
     ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                    LoadingScreen::ASSETS());
 

@@ -1,0 +1,145 @@
+#include "ui/plaza/plaza_screen.h"
+
+#include "client/session.h"
+#include "client/sound.h"
+#include "engine/node.h"
+#include "engine/panel.h"
+#include "engine/style_box_flat.h"
+#include "engine/scene_tree.h"
+#include "engine/screen_host.h"
+#include "engine/texture_rect.h"
+#include "ui/main_lobby/matchmaking_panel.h"
+#include "ui/palette.h"
+#include "ui/plaza/plaza_art.h"
+#include "ui/screens.h"
+
+#include <QRegularExpression>
+
+PlazaScreen::PlazaScreen(qint64 seed) : engine::Control(QStringLiteral("PlazaScreen")), _seed(seed) {
+    rng = Rng::from_seed(seed);
+    match_size = MatchmakingPanel::DEFAULT_PLAYERS;
+    set_mouse_filter(MouseFilter::Stop);
+    set_clip_contents(true);
+    set_full_rect();
+}
+
+Session* PlazaScreen::session() const { return _session; }
+
+QString PlazaScreen::node_safe(const QString& name) {
+    QString out = name;
+    out.replace(QRegularExpression(QStringLiteral("[./:@%\"]")), QStringLiteral("_"));
+    return out;
+}
+
+// ---- entry and exit ----
+
+void PlazaScreen::_enter_tree() {
+    engine::Control::_enter_tree();
+    if (!_built)
+        _build();
+    set_process(true);
+    if (_started || preview)
+        return;
+    _started = true;
+    _session = qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session")));
+    _start();
+}
+
+void PlazaScreen::_exit_tree() {
+    // Whatever took the screen away, the hub should not keep a figure that nobody moves.
+    if (_session && !preview)
+        _session->leave_plaza();
+    engine::Control::_exit_tree();
+}
+
+void PlazaScreen::_build() {
+    _built = true;
+    navidad = festive_now() == QLatin1String("navidad");
+    _backdrop = new engine::Panel(QStringLiteral("Fondo"));
+    _backdrop->set_mouse_filter(MouseFilter::Ignore);
+    _backdrop->add_stylebox_override("panel", engine::StyleBoxFlat::make(PlazaArt::c("noche")));
+    _backdrop->set_full_rect();
+    add_child(_backdrop);
+
+    _stage = new engine::Control(QStringLiteral("Escenario"));
+    _stage->set_mouse_filter(MouseFilter::Ignore);
+    _stage->set_size(QSizeF(MAP) * 2);
+    // Snow and sparks past the square's edge would fall over the night backdrop.
+    _stage->set_clip_contents(true);
+    add_child(_stage);
+    _world = new engine::Node(QStringLiteral("Mundo"));
+    _world->set_scale_xy({2.0, 2.0});
+    _stage->add_child(_world);
+    _labels = new engine::Control(QStringLiteral("Letreros"));
+    _labels->set_mouse_filter(MouseFilter::Ignore);
+    _labels->set_size(QSizeF(MAP) * 2);
+    _stage->add_child(_labels);
+    _shadow = PlazaArt::oval(14, 4, PlazaArt::c(QStringLiteral("noche")));
+
+    _paint_background();
+    _props();
+    _screen();
+    if (!preview) {
+        _alarm = new engine::Control(QStringLiteral("Alarma"));
+        _alarm->set_mouse_filter(MouseFilter::Ignore);
+        add_child(_alarm);
+        _build_hud();
+    }
+    _place_stage();
+}
+
+void PlazaScreen::_on_resized() {
+    if (_built)
+        _place_stage();
+}
+
+void PlazaScreen::_place_stage() {
+    if (_alarm)
+        _alarm->set_size(size());
+}
+
+// ---- the frame ----
+
+void PlazaScreen::_process(double delta) { _frame(delta); }
+
+void PlazaScreen::_frame(double dt) {
+    time += dt;
+    // Until a snapshot has made the own figure only the props move.
+    const bool in_plaza = own() != nullptr || preview;
+    if (in_plaza) {
+        // Walking, bots and the spot test come before the figures are drawn at their feet.
+        _place_actors();
+    }
+    _animate_props();
+    if (!in_plaza || preview)
+        return;
+    _step_toast(dt);
+}
+
+// ---- departures ----
+
+void PlazaScreen::_go(const QString& path) {
+    if (leaving || !tree())
+        return;
+    leaving = true;
+    // The switch waits for the end of the frame, so no handler runs on a half-released screen.
+    QPointer<Session> session = _session;
+    tree()->call_end_of_frame(this, [session, path] {
+        if (session && session->screen_host())
+            session->screen_host()->change_to(path);
+    });
+}
+
+void PlazaScreen::_found(const QString& path) {
+    if (leaving || found)
+        return;
+    found = true;
+    if (!search_showing && (!_session || _session->room().search_size == 0)) {
+        _go(path);
+        return;
+    }
+    if (auto* sound = qobject_cast<Sound*>(tree()->find_node(QStringLiteral("Sound"))))
+        sound->play(QStringLiteral("encontrada"));
+    // The node-bound wait is dropped with the screen, and _go drops it once leaving.
+    after(FOUND_DELAY, [this, path] { _go(path); });
+}

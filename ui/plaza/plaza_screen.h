@@ -1,0 +1,257 @@
+#pragma once
+
+#include "engine/control.h"
+#include "ui/plaza/plaza_ground.h"
+#include "ui/plaza/plaza_model.h"
+#include "ui/plaza/plaza_plan.h"
+
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+
+#include <array>
+
+class Session;
+namespace engine {
+class AnimatedSprite;
+class Label;
+class Node;
+class Particles;
+class Sprite;
+class VBoxContainer;
+} // namespace engine
+
+// The client of the server's plaza hub: one numbered plaza drawn as a 560 x 310 pixel-art
+// square at twice its size, the players in it, client-only bots and the props. It reads the
+// tree's "Session" node, sends every request through it and changes screen through its screen
+// host, at most once (the first departure wins). The hub is authoritative; the screen predicts
+// the own movement and the own sit, stand, snack and coin, and drops the hub's copies of those.
+//
+// Layers: "Fondo" (night backdrop), "Escenario" (the stage, twice MAP, moved by the camera)
+// holding "Mundo" (sprites at x2, drawn in order of their y) and "Letreros" (texts at stage
+// scale); outside preview mode "Alarma" and the HUD over them.
+//
+// Work is split by concern, one file each:
+//   plaza_screen.cpp            entry, layers, the frame (one place for the order), departures
+//   plaza_screen_wiring.cpp     Session's signals: snapshot, arrivals, moves, actions, routing
+//   plaza_screen_actors.cpp     figures (body, shadow, pet, tag), bubbles, label helpers
+//   plaza_screen_props.cpp      background, props and footprints, their animation, snow
+//   plaza_screen_big_screen.cpp the big screen's pages
+//   plaza_screen_seats.cpp      sitting and standing
+//   plaza_screen_hud.cpp        the HUD and the toast
+// Concerns that hook in: per frame through _frame(), people coming and going through
+// _people_changed(), errors through _on_error().
+class PlazaScreen : public engine::Control, public PlazaPlan, public PlazaModel {
+    Q_OBJECT
+public:
+    static constexpr double BUBBLE_BASE = 2.5;
+    static constexpr double BUBBLE_PER_CHAR = 0.06;
+    static constexpr double BUBBLE_MIN = 3.5;
+    static constexpr double BUBBLE_MAX = 7.0;
+    static constexpr int BUBBLE_WRAP_AFTER = 22;
+    static constexpr double BUBBLE_WIDTH = 150.0;
+    static constexpr double EMOTE_SECONDS = 2.5;
+    static constexpr double SEAT_KEEP = PlazaGeometry::SEAT_KEEP;
+    static constexpr double PAGE_SECONDS = 4.0;
+    static constexpr double PORTAL_FLASH = 0.6;
+    static constexpr QPointF JOIN_DEFAULT = PlazaGeometry::SPAWN;
+    static inline const QString VEHICLE = QStringLiteral("assets/arte/props/vehiculo.png");
+    static inline const QString HOLOGRAM = QStringLiteral("assets/arte/props/holograma.png");
+    static constexpr int HOLOGRAM_FRAME_WIDTH = 24;
+    // The vehicle's picture holds this many frames side by side; one shows at a time.
+    static constexpr int VEHICLE_FRAMES = 2;
+    static constexpr double VEHICLE_FPS = 4.0;
+    static constexpr double VEHICLE_SPEED = 26.0;
+
+    // A negative seed draws an unpredictable one (tests fix it).
+    explicit PlazaScreen(qint64 seed = -1);
+
+    // A speech bubble over the figure; text is shown as typed.
+    void say(const QString& player_name, const QString& text);
+    void emote(const QString& player_name, const QString& emote_id);
+    void play_pair(const QString& inviter, const QString& partner, const QString& kind);
+    // Event gift ids still to collect: "regalo:<event>" items of the festive event not owned.
+    static QStringList gift_waiting(const Session* session);
+    static QString festive_now();
+
+    // How long a bubble of `text` lasts.
+    static double bubble_seconds(const QString& text);
+    // The big-screen page for clock t (0 welcome, 1 records, 2 promo), -2 while the alarm is up.
+    static int page_at(double t, bool alarm);
+    // The records page's three lines for rows {nombre, puntos}, best first.
+    static QStringList record_lines(const QJsonArray& rows);
+    // The promo page for now: "navidad", "pronto" (Christmas within 14 days) or "arcade".
+    static QString promo_kind(bool navidad, double now, int* days = nullptr);
+    // A node name for a player name: characters a node name cannot hold become "_".
+    static QString node_safe(const QString& name);
+
+    // For the other concerns and for tests.
+    Session* session() const;
+    engine::Control* stage() const { return _stage; }
+    engine::Node* world() const { return _world; }
+    engine::Control* labels() const { return _labels; }
+    const PlazaGround& ground() const { return _ground; }
+    bool is_blocked(QPointF p) const { return _ground.is_blocked(p); }
+    QPointF free_spot(QPointF p) { return _ground.free_spot(p, rng); }
+    engine::Sprite* background() const { return _background; }
+    engine::Sprite* vehicle() const { return _car; }
+    engine::Sprite* gift_box() const { return _gift; }
+    engine::Sprite* portal() const { return _portal.sprite; }
+    engine::Control* screen_page(int i) const { return i >= 0 && i < 3 ? _screen_pages[i] : nullptr; }
+    engine::Control* screen_alarm() const { return _screen_attack; }
+    engine::Label* screen_alarm_count() const { return _screen_attack_count; }
+    engine::Label* screen_online() const { return _screen_online; }
+    engine::Label* screen_game() const { return _screen_game_label; }
+    engine::Label* screen_record(int i) const { return _screen_records[i]; }
+    int page() const { return _page; }
+    engine::Label* toast() const { return _toast; }
+    engine::Label* tag(const QString& name) const;
+    engine::Control* bubble(const QString& name) const;
+    bool leaving_now() const { return leaving; }
+
+    // Time stepped by hand (tests, the bench); the tree's frame calls it too.
+    void advance(double dt) { _frame(dt); }
+
+    // The toast line (the HUD's): `key` translated with `args` filled in.
+    void show_toast(const QString& key, const QVariantMap& args = {});
+
+protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _process(double delta) override;
+    void _on_resized() override;
+
+private:
+    struct Machine {
+        engine::Sprite* sprite = nullptr;
+        QImage lit, dim;
+        double offset = 0.0;
+        int shown = 0; // 0 lit, 1 dim
+    };
+    // A sprite that alternates pictures painted once; a picture is swapped only when it changes.
+    struct Blinker {
+        engine::Sprite* sprite = nullptr;
+        QList<QImage> frames;
+        int shown = 0;
+        void show(int frame);
+    };
+
+    // plaza_screen.cpp
+    void _build();
+    void _frame(double dt);
+    void _place_stage();
+    void _go(const QString& path);
+    void _found(const QString& path);
+    // plaza_screen_wiring.cpp
+    void _connect_session();
+    void _start();
+    void _apply_snapshot(const QJsonObject& plaza);
+    void _on_joined(const QJsonObject& player);
+    void _on_left(const QString& player_name);
+    void _on_moved(const QString& player_name, const QPointF& at);
+    void _on_action(const QJsonObject& action);
+    void _on_chat(const QJsonObject& entry);
+    void _on_records(const QJsonObject& tables, const QString& game, int place);
+    void _on_gift(const QJsonArray& items);
+    void _on_error(const QString& code);
+    void _on_room(const QJsonObject& room);
+    void _on_connection(bool online);
+    void _people_changed();
+    void _refresh_gift();
+    void _restyle(PlazaActor& a, const QString& look, const QString& pet);
+    // plaza_screen_actors.cpp
+    PlazaActor& _add_actor(const QString& player_name, QPointF feet, bool bot, const QString& look,
+                           const QString& pet_name);
+    PlazaActor& _add_player(const QJsonObject& person, QPointF feet);
+    void _set_pet(PlazaActor& a, const QString& pet_name);
+    void _style_tag(PlazaActor& a);
+    void _remove_actor(const QString& player_name);
+    void _place_actors();
+    void _place_actor(PlazaActor& a);
+    void _set_bubble(PlazaActor& a, engine::Control* bubble, double seconds);
+    void _give_snack(PlazaActor& a, const QString& snack, double seconds);
+    engine::Label* _text(const QString& text, int font_size, const QColor& color, bool centered);
+    engine::Label* _outlined(const QString& text, int font_size, const QColor& color);
+    void _sign_at(engine::Label* label, QPointF center);
+    // plaza_screen_props.cpp
+    void _paint_background();
+    void _props();
+    engine::Sprite* _prop_texture(const QImage& texture, QPointF base, QPointF anchor);
+    void _block(const QRect& footprint) { _ground.add(footprint); }
+    void _snow();
+    void _signs();
+    void _animate_props();
+    void _flash_portal();
+    void _throw_coin(PlazaActor& a);
+    // plaza_screen_big_screen.cpp
+    void _screen();
+    engine::Control* _screen_pine(bool flip);
+    void _refresh_screen();
+    void _step_screen();
+    // plaza_screen_seats.cpp
+    void _sit(PlazaActor& a, int seat);
+    void _stand(PlazaActor& a);
+    void _kick_bot(int seat);
+    // plaza_screen_hud.cpp
+    void _build_hud();
+    void _step_toast(double dt);
+    void _hide_toast_if(const QString& key);
+    void _refresh_head();
+
+    QPointer<Session> _session;
+    qint64 _seed = -1;
+    bool _built = false;
+    bool _started = false;
+
+    engine::Control* _backdrop = nullptr;
+    engine::Control* _stage = nullptr;
+    engine::Node* _world = nullptr;
+    engine::Control* _labels = nullptr;
+    engine::Control* _alarm = nullptr;
+    engine::Sprite* _background = nullptr;
+    PlazaGround _ground;
+    QImage _shadow;
+
+    // Props.
+    QList<Machine> _machines;
+    Blinker _portal;
+    QList<engine::Sprite*> _fountain_rows;
+    QList<QImage> _fountain_frames;
+    int _fountain_frame = -1;
+    engine::Sprite* _hologram = nullptr;
+    QImage _hologram_sheet;
+    int _hologram_frame = 0;
+    Blinker _bulbs;
+    QList<Blinker> _garlands;
+    QList<Blinker> _pines;
+    Blinker _booth;
+    engine::Sprite* _gift = nullptr;
+    engine::Label* _gift_sign = nullptr;
+    Blinker _drone;
+    engine::Sprite* _car = nullptr;
+    double _car_x = -40.0;
+    double _car_time = 0.0;
+    int _car_frame = 0;
+    int _gift_hop = -1;
+    double _portal_flash_until = 0.0;
+    engine::Particles* _portal_sparks = nullptr;
+    QList<engine::Particles*> _snowfall;
+
+    // The big screen.
+    std::array<engine::Control*, 3> _screen_pages{};
+    engine::Control* _screen_attack = nullptr;
+    engine::Label* _screen_attack_count = nullptr;
+    engine::Label* _screen_online = nullptr;
+    engine::Label* _screen_game_label = nullptr;
+    std::array<engine::Label*, 3> _screen_records{};
+    QList<engine::AnimatedSprite*> _screen_dancers;
+    int _screen_game = 4;
+    int _page = -1;
+
+    // The HUD.
+    engine::Label* _toast = nullptr;
+    double _toast_left = 0.0;
+};

@@ -1,0 +1,306 @@
+#include "ui/plaza/plaza_screen.h"
+
+#include "client/session.h"
+#include "core/cosmetics.h"
+#include "engine/sprite.h"
+#include "engine/tr.h"
+#include "ui/arte/netizen_art.h"
+#include "engine/panel_container.h"
+#include "ui/components/notice_card.h"
+#include "ui/components/reward_popup.h"
+#include "ui/main_lobby/notifications.h"
+#include "ui/plaza/plaza_art.h"
+#include "ui/screens.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QPointF point_of(const QJsonObject& o, QPointF fallback) {
+    if (!o.value("x").isDouble() || !o.value("y").isDouble())
+        return fallback;
+    return {o.value("x").toDouble(), o.value("y").toDouble()};
+}
+
+QString look_of(const QJsonObject& o) {
+    const QString look = o.value("color").toString();
+    return look.isEmpty() ? QStringLiteral("verde") : look;
+}
+
+} // namespace
+
+QString PlazaScreen::festive_now() { return NetizenArt::festive_now(); }
+
+QStringList PlazaScreen::gift_waiting(const Session* session) {
+    const QString event = festive_now();
+    if (event.isEmpty() || !session)
+        return {};
+    const QString origin = QStringLiteral("regalo:") + event;
+    QStringList out;
+    for (const CosmeticItem& item : Cosmetics::CATALOG) {
+        const QString id = QString::fromLatin1(item.id);
+        if (QLatin1String(item.origen) == origin && !session->owns(id))
+            out.append(id);
+    }
+    return out;
+}
+
+// ---- start ----
+
+void PlazaScreen::_start() {
+    if (!_session)
+        return;
+    _connect_session();
+    _refresh_gift();
+    if (_session->plaza().info.isEmpty()) {
+        _session->enter_plaza();
+        show_toast(QStringLiteral("PLAZA_ENTERING"));
+    } else {
+        _apply_snapshot(_session->plaza().info);
+    }
+    _session->ask_minigame_records();
+    Screens::warm_up({Screens::PRIVATE_ROOMS, Screens::GAME, Screens::PVP, Screens::LOADING,
+                      Screens::MAIN_LOBBY});
+}
+
+void PlazaScreen::_connect_session() {
+    Session* s = _session;
+    connect(s, &Session::plaza_changed, this, &PlazaScreen::_apply_snapshot);
+    connect(s, &Session::plaza_left, this, [this](const QString& reason) {
+        // Taken out for a room: the room, loading or match state routes the screen.
+        if (reason != QLatin1String("sala"))
+            _go(Screens::MAIN_LOBBY);
+    });
+    connect(s, &Session::plaza_player_joined, this, &PlazaScreen::_on_joined);
+    connect(s, &Session::plaza_player_left, this, &PlazaScreen::_on_left);
+    connect(s, &Session::plaza_moved, this, &PlazaScreen::_on_moved);
+    connect(s, &Session::plaza_action, this, &PlazaScreen::_on_action);
+    connect(s, &Session::plaza_chat_received, this, &PlazaScreen::_on_chat);
+    connect(s, &Session::plaza_emote_received, this, &PlazaScreen::emote);
+    connect(s, &Session::plaza_pair_declined, this, [this](const QString& player_name) {
+        show_toast(QStringLiteral("PLAZA_PAIR_DECLINED"), {{"nombre", player_name}});
+    });
+    connect(s, &Session::minigame_records_changed, this, &PlazaScreen::_on_records);
+    connect(s, &Session::gift_received, this, &PlazaScreen::_on_gift);
+    connect(s, &Session::profile_changed, this, &PlazaScreen::_refresh_gift);
+    connect(s, &Session::error_received, this, &PlazaScreen::_on_error);
+    connect(s, &Session::room_changed, this, &PlazaScreen::_on_room);
+    connect(s, &Session::loading_changed, this, [this] { _found(Screens::LOADING); });
+    connect(s, &Session::state_changed, this, [this](const QJsonObject& state) {
+        const QString phase = state.value("fase").toString();
+        if (phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta"))
+            _found(Screens::GAME);
+    });
+    connect(s, &Session::pvp_state_changed, this, [this](const QJsonObject& state) {
+        if (state.value("fase").toString() == QLatin1String("choosing"))
+            _found(Screens::PVP);
+    });
+    connect(s, &Session::connection_changed, this, &PlazaScreen::_on_connection);
+    connect(s, &Session::search_changed, this, [this] {
+        // A found room clears the search size before it arrives: what counts is that a search
+        // was showing.
+        if (_session && _session->room().search_size != 0)
+            search_showing = true;
+        else if (!found)
+            search_showing = false;
+    });
+}
+
+// ---- the snapshot ----
+
+void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
+    // Without the own name there is nothing to place the player by: kept as it is.
+    if (plaza.isEmpty() || plaza.value("tu_nombre").toString().isEmpty())
+        return;
+    if (!gift_hinted && _gift && _gift->isVisible()) {
+        gift_hinted = true;
+        auto* cards = new NoticeCard();
+        add_child(cards);
+        cards->push(engine::Tr::t(QStringLiteral("PLAZA_GIFT_HINT")), {}, PlazaArt::gift());
+    }
+    const int new_number = plaza.value("numero").toInt();
+    const QString new_name = plaza.value("tu_nombre").toString();
+    const bool same = new_number == number && new_name == own_name;
+    for (const QString& name : actors.keys()) {
+        const PlazaActor& a = actors[name];
+        if (!a.bot && !(same && name == own_name))
+            _remove_actor(name);
+    }
+    number = new_number;
+    own_name = new_name;
+    for (const QJsonValue& value : plaza.value("jugadores").toArray()) {
+        const QJsonObject person = value.toObject();
+        const QString name = person.value("nombre").toString();
+        if (name.isEmpty())
+            continue;
+        if (PlazaActor* a = actor(name); a && a->bot)
+            _remove_actor(name);
+        const QPointF at = point_of(person, JOIN_DEFAULT);
+        PlazaActor* a = actor(name);
+        if (!a)
+            a = &_add_player(person, at);
+        else if (a->seated())
+            a->seat = -1;
+        a->feet = at;
+        a->pet_pos = at;
+        a->target.reset();
+        const int seat = person.value("asiento").toInt(-1);
+        if (seat >= 0)
+            _sit(*a, seat);
+    }
+    if (const PlazaActor* me = own())
+        last_sent = me->feet;
+    _hide_toast_if(QStringLiteral("PLAZA_ENTERING"));
+    walk_target.reset();
+    _people_changed();
+    for (const PlazaVirus& v : viruses)
+        if (v.node)
+            v.node->release();
+    viruses.clear();
+}
+
+PlazaActor& PlazaScreen::_add_player(const QJsonObject& person, QPointF feet) {
+    PlazaActor& a = _add_actor(person.value("nombre").toString(), feet, false, look_of(person),
+                               person.value("mascota").toString());
+    const QString snack = person.value("snack").toString();
+    if (!snack.isEmpty())
+        _give_snack(a, snack, person.value("snack_segundos").toDouble(SNACK_SECONDS));
+    return a;
+}
+
+// ---- arrivals, departures, moves ----
+
+void PlazaScreen::_on_joined(const QJsonObject& player) {
+    const QString name = player.value("nombre").toString();
+    if (name.isEmpty() || name == own_name)
+        return;
+    _remove_actor(name);
+    PlazaActor& a = _add_player(player, ARRIVAL);
+    a.target = point_of(player, JOIN_DEFAULT);
+    _flash_portal();
+    _people_changed();
+}
+
+void PlazaScreen::_on_left(const QString& player_name) {
+    if (player_name == own_name || !actors.contains(player_name))
+        return;
+    _remove_actor(player_name);
+    _flash_portal();
+    _people_changed();
+}
+
+void PlazaScreen::_on_moved(const QString& player_name, const QPointF& at) {
+    PlazaActor* a = actor(player_name);
+    if (!a || player_name == own_name)
+        return;
+    // Moved off the bench by the hub: no stand-up step, the figure walks from where it sits.
+    if (a->seated() && PlazaGeometry::distance(at, PlazaGeometry::seat_point(a->seat)) > SEAT_KEEP)
+        a->seat = -1;
+    if (PlazaGeometry::distance(at, a->feet) > TELEPORT) {
+        a->feet = at;
+        a->pet_pos = at;
+        a->target.reset();
+    } else {
+        a->target = at;
+    }
+}
+
+// Whoever else needs to know that the plaza's people changed hooks in here.
+void PlazaScreen::_people_changed() { _refresh_head(); }
+
+// ---- actions ----
+
+void PlazaScreen::_on_action(const QJsonObject& action) {
+    const QString kind = action.value("tipo").toString();
+    const QString name = action.value("nombre").toString();
+    if (kind == QLatin1String("pareja")) {
+        // The own copy too: the pair is played when the hub says so.
+        play_pair(name, action.value("con").toString(), action.value("pareja").toString());
+        return;
+    }
+    PlazaActor* a = actor(name);
+    if (!a)
+        return;
+    const bool mine = name == own_name;
+    if (kind == QLatin1String("sentarse") && !mine) {
+        const int seat = action.value("asiento").toInt(-1);
+        if (!PlazaGeometry::valid_seat(seat))
+            return;
+        _kick_bot(seat);
+        _sit(*a, seat);
+    } else if (kind == QLatin1String("levantarse") && !mine) {
+        _stand(*a);
+    } else if (kind == QLatin1String("snack") && !mine) {
+        _give_snack(*a, action.value("snack").toString(),
+                    action.value("segundos").toDouble(SNACK_SECONDS));
+    } else if (kind == QLatin1String("moneda") && !mine) {
+        _throw_coin(*a);
+    } else if (kind == QLatin1String("estilo")) {
+        // The own copy is applied as well: nothing else would show the new look before the
+        // next snapshot, while everyone else already sees it.
+        const QString look = action.value("color").toString();
+        _restyle(*a, look.isEmpty() ? a->look : look, action.value("mascota").toString());
+    }
+}
+
+void PlazaScreen::_on_chat(const QJsonObject& entry) {
+    const QString name = entry.value("nombre").toString();
+    if (entry.contains("texto"))
+        say(name, entry.value("texto").toString());
+    else if (entry.value("frase").isDouble())
+        say(name, engine::Tr::t(QStringLiteral("CHAT_%1").arg(entry.value("frase").toInt())));
+}
+
+// ---- records and gifts ----
+
+void PlazaScreen::_on_records(const QJsonObject&, const QString& game, int place) {
+    _refresh_screen();
+    if (place > 0)
+        show_toast(QStringLiteral("PLAZA_RECORD_PLACE"),
+                   {{"juego", engine::Tr::t(QStringLiteral("MINI_NAME_") + game.toUpper())},
+                    {"puesto", place}});
+}
+
+void PlazaScreen::_refresh_gift() {
+    if (_gift)
+        _gift->setVisible(!gift_waiting(_session).isEmpty());
+}
+
+void PlazaScreen::_on_gift(const QJsonArray& items) {
+    if (_gift)
+        _gift->setVisible(false);
+    if (!_session)
+        return;
+    Notifications::add(_session, _session->notices().texts);
+    _session->take_notices();
+    QStringList ids;
+    for (const QJsonValue& v : items)
+        ids.append(v.isObject() ? v.toObject().value("id").toString() : v.toString());
+    if (RewardPopup* popup = RewardPopup::open_on(this, ids))
+        connect(popup, &QObject::destroyed, this, [this] { near.clear(); });
+}
+
+// ---- errors and routing ----
+
+void PlazaScreen::_on_error(const QString& code) {
+    if (code == QLatin1String("sin_ataque"))
+        return; // a tap that reached the server after the raid ended
+    if (code == QLatin1String("asiento_ocupado"))
+        if (PlazaActor* me = own())
+            _stand(*me);
+    show_toast(QStringLiteral("ERR_") + code.toUpper());
+}
+
+void PlazaScreen::_on_room(const QJsonObject& room) {
+    if (!room.isEmpty())
+        _found(Screens::PRIVATE_ROOMS);
+}
+
+void PlazaScreen::_on_connection(bool online) {
+    if (!_session)
+        return;
+    if (!online && !_session->is_reconnecting()) {
+        _session->go_offline();
+        _go(Screens::LOGIN);
+    }
+}
