@@ -1,0 +1,172 @@
+#pragma once
+
+// Players in the plaza against the real lobby running in the test, signed in on the Auth
+// emulator: each client is a Session in a scene tree of its own, its socket one connection of
+// the in-process lobby (lobby_bridge.h); time is stepped by hand, the lobby's clock with the
+// clients', and only sign-in's HTTP runs on its own.
+//
+//   PlazaLive live;                      // in init(); register_plaza_live_scenes() once
+//   auto ana = live.join("Ana");         // signed in and welcomed, or nullptr
+//   QVERIFY(live.enter(*ana));           // the plaza screen open with the own figure made
+//   live.run(0.5);                       // frames everywhere
+//   ana->plaza()->actors ...             // what the screen shows
+#include "client/support/session_harness.h"
+#include "engine/control.h"
+#include "engine/resource_loader.h"
+#include "engine/screen_host.h"
+#include "lobby_bridge.h"
+#include "server/support/auth_emulator.h"
+#include "support/snapshot.h"
+#include "ui/plaza/plaza_screen.h"
+#include "ui/screens.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The plaza for real; every other screen a plain named control that keeps its path, so that a
+// test sees where a departure went.
+inline void register_plaza_live_scenes(qint64 seed = 11) {
+    using engine::ResourceLoader;
+    ResourceLoader::reset();
+    const QStringList others{Screens::LOGIN,  Screens::MAIN_LOBBY, Screens::PRIVATE_ROOMS,
+                             Screens::RANKING, Screens::FRIENDS,   Screens::GAME,
+                             Screens::PVP,    Screens::SALAS,      Screens::LOADING,
+                             Screens::SHOP,   Screens::PASS,       Screens::CAREER};
+    for (const QString& path : others)
+        ResourceLoader::register_scene(path, [path] {
+            auto* c = new engine::Control(QStringLiteral("Destino"));
+            c->set_meta("ruta", path);
+            return c;
+        });
+    ResourceLoader::register_scene(Screens::PLAZA, [seed] { return new PlazaScreen(seed); });
+}
+
+// A bridge socket that also keeps what the client said.
+class PlazaRecordingSocket : public NetClient::Socket {
+public:
+    PlazaRecordingSocket(std::unique_ptr<NetClient::Socket> inner, QList<QJsonObject>* said)
+        : _inner(std::move(inner)), _said(said) {}
+    bool open(const QUrl& url) override { return _inner->open(url); }
+    void close() override { _inner->close(); }
+    State state() const override { return _inner->state(); }
+    void send_text(const QByteArray& utf8) override {
+        _said->append(QJsonDocument::fromJson(utf8).object());
+        _inner->send_text(utf8);
+    }
+    QList<QByteArray> take_frames() override { return _inner->take_frames(); }
+
+private:
+    std::unique_ptr<NetClient::Socket> _inner;
+    QList<QJsonObject>* _said;
+};
+
+struct PlazaClient {
+    static SessionHarness::Setup setup_for(LobbyBridge& bridge, const QString& id_token,
+                                           int* connection, QList<QJsonObject>* said) {
+        SessionHarness::Setup setup;
+        setup.id_token = id_token;
+        setup.socket_factory = [inner = bridge.factory(connection), said] {
+            return std::make_unique<PlazaRecordingSocket>(inner(), said);
+        };
+        return setup;
+    }
+
+    PlazaClient(LobbyBridge& bridge, const QString& id_token, const QString& name,
+                const QSizeF& view)
+        : h(setup_for(bridge, id_token, &connection, &said)) {
+        h.session->edit().settings.player_name = name;
+        host.set_viewport_size(view);
+        h.session->set_screen_host(&host);
+    }
+    ~PlazaClient() { h.session->set_screen_host(nullptr); }
+
+    int connection = -1;     // before the harness, whose sockets write it
+    QList<QJsonObject> said; // everything the client sent, oldest first
+    SessionHarness h;
+    engine::ScreenHost host{&h.tree};
+
+    Session* session() const { return h.session; }
+    PlazaScreen* plaza() const { return qobject_cast<PlazaScreen*>(host.current()); }
+    QString screen() const { return host.current_path(); }
+    // The name the hub gave this player in its plaza ("" outside one).
+    QString name() const { return h.session->plaza().info.value("tu_nombre").toString(); }
+    const PlazaActor* actor(const QString& player_name) const {
+        PlazaScreen* p = plaza();
+        if (!p)
+            return nullptr;
+        const auto it = p->actors.constFind(player_name);
+        return it == p->actors.constEnd() ? nullptr : &*it;
+    }
+    QList<QJsonObject> sent_of(const QString& type) const {
+        QList<QJsonObject> out;
+        for (const QJsonObject& m : said)
+            if (m.value("t").toString() == type)
+                out.append(m);
+        return out;
+    }
+    bool snapshot(const QString& picture) {
+        return ::snapshot(picture, h.tree, host.viewport_size().toSize());
+    }
+};
+
+// The lobby in-process and the clients that talk to it. Make one per test function.
+struct PlazaLive {
+    std::unique_ptr<LobbyBridge> bridge = std::make_unique<LobbyBridge>();
+    QList<std::shared_ptr<PlazaClient>> clients;
+
+    ~PlazaLive() {
+        clients.clear();
+        bridge.reset();
+    }
+
+    // A player signed up on the emulator, online and welcomed by the lobby.
+    std::shared_ptr<PlazaClient> join(const QString& name, const QSizeF& view = QSizeF(1280, 720)) {
+        const auto user = auth_emulator::sign_up(name.toLower(), name);
+        if (!user)
+            return nullptr;
+        auto c = std::make_shared<PlazaClient>(*bridge, user->id_token, name, view);
+        clients.append(c);
+        c->session()->go_online();
+        // Sign-in waits on the emulator's answers in real time.
+        const bool online = QTest::qWaitFor(
+            [&] {
+                frame();
+                return c->session()->connection().online;
+            },
+            20000);
+        return online ? c : nullptr;
+    }
+
+    // Opens the plaza screen and runs until the hub's snapshot made the own figure.
+    bool enter(PlazaClient& c, double seconds = 5.0) {
+        c.host.change_to(Screens::PLAZA);
+        return run_until(
+            [&] { return c.plaza() && !c.name().isEmpty() && c.actor(c.name()); }, seconds);
+    }
+
+    // One frame of 1/60 s everywhere: sign-in's HTTP, each client's frame, the lobby's tick.
+    void frame() {
+        constexpr double dt = SessionHarness::FRAME;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        for (const auto& c : clients)
+            c->h.step(dt);
+        bridge->tick(dt);
+    }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            frame();
+    }
+    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            if (done())
+                return true;
+            frame();
+        }
+        return done();
+    }
+};

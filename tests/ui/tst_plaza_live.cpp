@@ -1,0 +1,63 @@
+// Two players in one plaza against the real lobby and the Auth emulator: each sees the other
+// arrive, move, talk and leave, and what each does shows at once on its own screen.
+#include "plaza_live_stage.h"
+
+#include "engine/label.h"
+#include "engine/node.h"
+
+#include <QTest>
+
+class TestPlazaLive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!auth_emulator::host().isEmpty(),
+                 "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
+        register_plaza_live_scenes();
+    }
+
+    void two_players_meet_move_talk_and_part() {
+        PlazaLive live;
+        auto ana = live.join("Ana");
+        auto beto = live.join("Beto");
+        QVERIFY(ana && beto);
+        QVERIFY(live.enter(*ana));
+        QVERIFY(live.enter(*beto));
+        const QString a = ana->name(), b = beto->name();
+        QCOMPARE(ana->session()->plaza().info.value("numero"), beto->session()->plaza().info.value("numero"));
+
+        // Beto was in Ana's plaza as its arrival; Ana is in Beto's snapshot.
+        QVERIFY(live.run_until([&] { return ana->actor(b) != nullptr; }));
+        QVERIFY(beto->actor(a));
+        QCOMPARE(beto->actor(a)->feet, ana->actor(a)->feet);
+        QVERIFY(ana->plaza()->world()->find_node("Netizen_" + PlazaScreen::node_safe(b)));
+        QCOMPARE(ana->plaza()->tag(b)->text(), b);
+
+        // Beto's figure goes where his client puts it; Ana gets it from the hub and walks it.
+        const QPointF to = beto->actor(b)->feet + QPointF(-40, 10);
+        beto->session()->send_plaza_move(to);
+        QVERIFY(live.run_until([&] {
+            const PlazaActor* seen = ana->actor(b);
+            return seen && ((seen->target && *seen->target == to) || seen->feet == to);
+        }));
+        // The hub sends no one his own move back.
+        QVERIFY(!beto->actor(b)->target);
+
+        // A chat line shows as typed over the speaker on both screens, from the hub.
+        const QString line = QStringLiteral("hola <b>PLAZA_SIGN_EXIT</b>");
+        beto->session()->send_chat_text(line);
+        QVERIFY(live.run_until([&] { return ana->plaza()->bubble(b) && beto->plaza()->bubble(b); }));
+        QCOMPARE(ana->plaza()->bubble(b)->find<engine::Label>("Texto")->text(), line);
+
+        // Beto leaves for the lobby: his screen tells the hub once and Ana sees him go.
+        beto->host.change_to(Screens::MAIN_LOBBY);
+        QVERIFY(live.run_until([&] { return ana->actor(b) == nullptr; }));
+        QCOMPARE(beto->sent_of("plaza_salir").size(), 1);
+        QVERIFY(ana->actor(a));
+        QVERIFY(!ana->plaza()->world()->find_node("Netizen_" + PlazaScreen::node_safe(b)));
+    }
+};
+
+QTEST_MAIN(TestPlazaLive)
+#include "tst_plaza_live.moc"
