@@ -8,10 +8,7 @@
 #include <QStringList>
 #include <array>
 
-struct League {
-    const char* name;
-    int min_pr; // the least PR that reaches the league
-};
+#include "net/league_rules.h"
 
 // The rules of ranking points (PR): trivia places, abandonment, duels, the halving against
 // computer players, leagues and institution scores. Constants and pure static functions; the
@@ -31,13 +28,7 @@ public:
     static constexpr int REPEATED_DISCONNECTS = 3;
     static constexpr int REPEATED_WINDOW = 86400;
     static constexpr int INSTITUTION_TOP = 10;
-    static constexpr std::array<League, 5> LEAGUES = {{
-        {"bronce", 0},
-        {"plata", 300},
-        {"oro", 700},
-        {"platino", 1200},
-        {"diamante", 1800},
-    }};
+    static constexpr std::array<League, 5> LEAGUES = LeagueRules::LEAGUES;
 
     // League names in ascending order.
     static QStringList league_names();

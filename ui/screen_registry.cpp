@@ -3,6 +3,7 @@
 #include "engine/resource_loader.h"
 #include "ui/game/game_table.h"
 #include "ui/game/pvp_table.h"
+#include "ui/career/career_screen.h"
 #include "ui/intro/intro.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/login/login_screen.h"
@@ -10,6 +11,8 @@
 #include "ui/placeholder_screen.h"
 #include "ui/plaza/plaza_screen.h"
 #include "ui/private_rooms/private_rooms.h"
+#include "ui/ranking/ranking_screen.h"
+#include "ui/salas/salas_screen.h"
 #include "ui/screens.h"
 
 using engine::ResourceLoader;
@@ -31,6 +34,9 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::PVP, [] { return new PvpTable(); });
     ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
     ResourceLoader::register_scene(Screens::PLAZA, [] { return new PlazaScreen(); });
+    ResourceLoader::register_scene(Screens::RANKING, [] { return new RankingScreen(); });
+    ResourceLoader::register_scene(Screens::CAREER, [] { return new CareerScreen(); });
+    ResourceLoader::register_scene(Screens::SALAS, [] { return new SalasScreen(); });
     ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                    LoadingScreen::ASSETS());
 
