@@ -94,7 +94,7 @@ engine::Control* CareerHistory::_row(const QJsonObject& e) const {
     row->add_child(badge);
 
     auto* texts = new engine::VBoxContainer(QStringLiteral("Textos"));
-    texts->set_separation(-3);
+    texts->set_separation(0);
     texts->set_h_size_flags(EXPAND_FILL);
     texts->set_alignment(engine::BoxContainer::Align::Center);
     row->add_child(texts);

@@ -61,6 +61,7 @@ void CareerScreen::_build() {
     column->add_child(body);
     _body = body;
     auto* left = new engine::VBoxContainer(QStringLiteral("Izquierda"));
+    _left = left;
     left->set_separation(6);
     left->set_h_size_flags(EXPAND_FILL);
     left->set_stretch_ratio(1.1);
@@ -73,13 +74,25 @@ void CareerScreen::_build() {
     left->add_child(_cards);
     _history = new CareerHistory;
     _history->set_h_size_flags(EXPAND_FILL);
+    _history->set_v_size_flags(EXPAND_FILL);
     body->add_child(_history);
+    _on_resized();
 
     _status = LobbyUi::label(QStringLiteral("CAREER_LOADING"), 11, Palette::TEXT_DIM,
                              engine::Label::HAlign::Center);
     _status->set_name(QStringLiteral("Estado"));
     _status->set_v_size_flags(EXPAND_FILL);
     column->add_child(_status);
+}
+
+void CareerScreen::_on_resized() {
+    if (!_history)
+        return;
+    engine::Control* home = size().width() < NARROW_BELOW ? _left : _body;
+    if (_history->parentItem() != home) {
+        _history->setParentItem(nullptr);
+        home->add_child(_history);
+    }
 }
 
 void CareerScreen::_connect_session() {

@@ -24,6 +24,8 @@ class CareerScreen : public PlayerScreen {
     Q_OBJECT
 public:
     static inline const QColor COLOR = QColor(0x4c, 0xc2, 0x5a);
+    // Below this width the history goes under the other blocks instead of beside them.
+    static constexpr double NARROW_BELOW = 640;
 
     explicit CareerScreen(Session* session = nullptr);
 
@@ -37,6 +39,7 @@ public:
 
 protected:
     void _enter_tree() override;
+    void _on_resized() override;
 
 private:
     void _build();
@@ -44,6 +47,7 @@ private:
     void _render();
 
     bool _built = false;
+    engine::Control* _left = nullptr;
     NetizenWorld* _backdrop = nullptr;
     engine::Control* _body = nullptr;
     engine::Label* _status = nullptr;
