@@ -43,8 +43,8 @@ struct PlayerStage : LobbyStage {
         welcome(welcome_extra);
         open(path);
     }
-    void click(engine::Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
+    void click(engine::Control* c) { click_at(c->mapToScene(c->local_rect().center())); }
+    void click_at(const QPointF& at) {
         h.tree.feed_mouse(Qt::LeftButton, true, at);
         h.tree.feed_mouse(Qt::LeftButton, false, at);
         h.step();

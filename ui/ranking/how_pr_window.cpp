@@ -10,6 +10,8 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/ranking/ranking_list.h"
 
+#include <algorithm>
+
 namespace {
 
 void add_text(engine::VBoxContainer* column, const QString& key, const QColor& colour, bool title = false) {
@@ -25,7 +27,6 @@ void add_text(engine::VBoxContainer* column, const QString& key, const QColor& c
 } // namespace
 
 HowPrWindow::HowPrWindow(bool sales_hidden) : engine::Control(QStringLiteral("VentanaPR")) {
-    set_full_rect();
     auto* veil = new engine::Panel(QStringLiteral("Velo"));
     veil->add_stylebox_override("panel", engine::StyleBoxFlat::make(QColor::fromRgbF(0, 0, 0, 0.7f)));
     veil->set_mouse_filter(MouseFilter::Ignore);
@@ -36,10 +37,10 @@ HowPrWindow::HowPrWindow(bool sales_hidden) : engine::Control(QStringLiteral("Ve
     auto box = Palette::neon_box(RankingList::ACCENT, RankingList::PANEL_FILL);
     box->content_margins = QMarginsF(14, 10, 14, 10);
     _panel->add_stylebox_override("panel", box);
-    _panel->set_custom_minimum_size(QSizeF(440, 0));
-    _panel->set_anchors(0.5, 0.5, 0.5, 0.5);
-    _panel->set_grow(Grow::Both, Grow::Both);
+    _panel->set_custom_minimum_size(QSizeF(WIDTH, 0));
     add_child(_panel);
+    _panel->set_grow(Grow::Both, Grow::Both);
+    _panel->set_anchors(0.5, 0.5, 0.5, 0.5);
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
     column->set_separation(4);
     _panel->add_child(column);
@@ -62,6 +63,12 @@ HowPrWindow::HowPrWindow(bool sales_hidden) : engine::Control(QStringLiteral("Ve
     LobbyUi::neon_button(_close, RankingList::ACCENT);
     connect(_close, &engine::Button::pressed, this, &HowPrWindow::close);
     column->add_child(_close);
+}
+
+void HowPrWindow::_on_resized() {
+    // A phone held upright is narrower than the panel's width: keep a margin instead.
+    if (_panel)
+        _panel->set_custom_minimum_size(QSizeF(std::min(WIDTH, size().width() - 2 * MARGIN), 0));
 }
 
 void HowPrWindow::close() {

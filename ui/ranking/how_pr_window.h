@@ -12,6 +12,9 @@ class PanelContainer;
 class HowPrWindow : public engine::Control {
     Q_OBJECT
 public:
+    static constexpr double WIDTH = 440;
+    static constexpr double MARGIN = 10;
+
     explicit HowPrWindow(bool sales_hidden);
 
     engine::PanelContainer* panel() const { return _panel; }
@@ -20,6 +23,7 @@ public:
 
 protected:
     void _gui_input(const engine::InputEvent& event) override;
+    void _on_resized() override;
 
 private:
     engine::PanelContainer* _panel = nullptr;

@@ -52,6 +52,7 @@ void RankingScreen::_build() {
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
     column->set_separation(6);
     margin->add_child(column);
+    _column = column;
 
     auto* top = new engine::HBoxContainer(QStringLiteral("Arriba"));
     top->set_separation(10);
@@ -77,8 +78,19 @@ void RankingScreen::_build() {
     _body->add_child(_list);
     _side = new RankingSide;
     _body->add_child(_side);
+    _on_resized();
     connect(_list, &RankingList::tab_pressed, this, &RankingScreen::select);
     connect(_side, &RankingSide::how_requested, this, &RankingScreen::open_how_window);
+}
+
+void RankingScreen::_on_resized() {
+    if (!_side)
+        return;
+    engine::Control* home = size().width() < NARROW_BELOW ? _column : _body;
+    if (_side->parentItem() != home) {
+        _side->setParentItem(nullptr);
+        home->add_child(_side);
+    }
 }
 
 void RankingScreen::_connect_session() {
@@ -115,6 +127,7 @@ void RankingScreen::open_how_window() {
     Session* s = session();
     _how = new HowPrWindow(s && s->sales_hidden());
     add_child(_how);
+    _how->set_full_rect();
 }
 
 void RankingScreen::_request() {

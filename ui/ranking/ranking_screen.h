@@ -24,6 +24,9 @@ class Label;
 class RankingScreen : public PlayerScreen {
     Q_OBJECT
 public:
+    // Below this width the side column goes under the list instead of beside it.
+    static constexpr double NARROW_BELOW = 640;
+
     explicit RankingScreen(Session* session = nullptr);
 
     void select(const QString& scope);
@@ -38,6 +41,7 @@ public:
 
 protected:
     void _enter_tree() override;
+    void _on_resized() override;
 
 private:
     void _build();
@@ -52,6 +56,7 @@ private:
     engine::Button* _back = nullptr;
     engine::Label* _title = nullptr;
     engine::HBoxContainer* _body = nullptr;
+    engine::Control* _column = nullptr;
     RankingList* _list = nullptr;
     RankingSide* _side = nullptr;
     QPointer<HowPrWindow> _how;
