@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <ctime>
 #include <functional>
 
 // The lobby's stage with the real ranking, career and event rooms screens registered: a
@@ -74,4 +75,10 @@ inline void add_picture_rows(const QString& screen) {
                                          .arg(size.width())
                                          .arg(size.height())))
                 << lang << size;
+}
+
+// The device's time zone, as the C library reads it (an IANA name such as "Europe/Madrid").
+inline void set_zone(const char* tz) {
+    qputenv("TZ", tz);
+    tzset();
 }

@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QTest>
 
-#include <ctime>
 
 namespace {
 
@@ -61,11 +60,6 @@ struct Stage : PlayerStage {
         return t ? t->find<engine::Label>("Valor")->text() : QStringLiteral("(none)");
     }
 };
-
-void set_zone(const char* tz) {
-    qputenv("TZ", tz);
-    tzset();
-}
 
 } // namespace
 

@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
 
 namespace {
 
@@ -58,11 +57,6 @@ struct Stage : PlayerStage {
         h.step();
     }
 };
-
-void set_zone(const char* tz) {
-    qputenv("TZ", tz);
-    tzset();
-}
 
 } // namespace
 

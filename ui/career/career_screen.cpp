@@ -4,12 +4,10 @@
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
-#include "ui/arte/netizen_world.h"
 #include "ui/career/career_cards.h"
 #include "ui/career/career_history.h"
 #include "ui/career/career_leagues.h"
 #include "ui/career/career_summary.h"
-#include "ui/components/safe_area.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
@@ -32,20 +30,7 @@ void CareerScreen::_enter_tree() {
 }
 
 void CareerScreen::_build() {
-    _backdrop = new NetizenWorld;
-    _backdrop->set_name(QStringLiteral("Fondo"));
-    add_child(_backdrop);
-    _backdrop->set_full_rect();
-    _backdrop->set_dim(0.55);
-
-    auto* margin = new SafeArea(QStringLiteral("Margen"));
-    margin->set_margins(10, 10, 10, 10);
-    margin->set_mouse_filter(MouseFilter::Ignore);
-    add_child(margin);
-    margin->set_full_rect();
-    auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
-    column->set_separation(8);
-    margin->add_child(column);
+    engine::VBoxContainer* column = build_frame(0.55, 8);
 
     CosmeticUi::ScreenHeader header =
         CosmeticUi::header(QStringLiteral("CAREER_TITLE"), QStringLiteral("carrera"), COLOR);

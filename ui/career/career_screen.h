@@ -8,7 +8,6 @@ class CareerCards;
 class CareerHistory;
 class CareerLeagues;
 class CareerSummary;
-class NetizenWorld;
 namespace engine {
 class Button;
 class Control;
@@ -48,7 +47,6 @@ private:
 
     bool _built = false;
     engine::Control* _left = nullptr;
-    NetizenWorld* _backdrop = nullptr;
     engine::Control* _body = nullptr;
     engine::Label* _status = nullptr;
     engine::Control* _bits = nullptr;

@@ -2,10 +2,13 @@
 
 #include "client/session.h"
 #include "client/sound.h"
+#include "engine/box_container.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "ui/screens.h"
+#include "ui/arte/netizen_world.h"
 #include "ui/components/reconnect_banner.h"
+#include "ui/components/safe_area.h"
 
 PlayerScreen::PlayerScreen(const QString& name, Session* session)
     : engine::Control(name), _session_override(session) {
@@ -45,4 +48,22 @@ void PlayerScreen::enter_menu() {
         sound->music(QStringLiteral("menu"));
     auto* banner = new ReconnectBanner;
     add_child(banner);
+}
+
+engine::VBoxContainer* PlayerScreen::build_frame(double dim, int separation) {
+    _backdrop = new NetizenWorld;
+    _backdrop->set_name(QStringLiteral("Fondo"));
+    add_child(_backdrop);
+    _backdrop->set_full_rect();
+    _backdrop->set_dim(dim);
+
+    auto* margin = new SafeArea(QStringLiteral("Margen"));
+    margin->set_margins(10, 10, 10, 10);
+    margin->set_mouse_filter(MouseFilter::Ignore);
+    add_child(margin);
+    margin->set_full_rect();
+    auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
+    column->set_separation(separation);
+    margin->add_child(column);
+    return column;
 }

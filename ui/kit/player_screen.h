@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QString>
 
-class ReconnectBanner;
+class NetizenWorld;
 class Session;
+namespace engine {
+class VBoxContainer;
+}
 
 // The base of the player screens opened from the lobby's menu (rankings, career, event rooms):
 // the session they read, their one way out and the rule for a lost connection.
@@ -31,9 +34,14 @@ protected:
     bool follow_connection(bool online);
     // The menu music, and the banner shown while Session repairs the connection.
     void enter_menu();
+    // The city backdrop "Fondo" dimmed by `dim` under a column inside a 10-px safe margin; the
+    // screen builds into the column.
+    engine::VBoxContainer* build_frame(double dim, int separation);
+    NetizenWorld* backdrop() const { return _backdrop; }
 
 private:
     QPointer<Session> _session_override;
+    NetizenWorld* _backdrop = nullptr;
     bool _leaving = false;
     QString _leaving_to;
 };

@@ -4,8 +4,6 @@
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
-#include "ui/arte/netizen_world.h"
-#include "ui/components/safe_area.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/ranking/how_pr_window.h"
 #include "ui/ranking/ranking_list.h"
@@ -38,20 +36,7 @@ void RankingScreen::_enter_tree() {
 }
 
 void RankingScreen::_build() {
-    _backdrop = new NetizenWorld;
-    _backdrop->set_name(QStringLiteral("Fondo"));
-    add_child(_backdrop);
-    _backdrop->set_full_rect();
-    _backdrop->set_dim(0.6);
-
-    auto* margin = new SafeArea(QStringLiteral("Margen"));
-    margin->set_margins(10, 8, 10, 8);
-    margin->set_mouse_filter(MouseFilter::Ignore);
-    add_child(margin);
-    margin->set_full_rect();
-    auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
-    column->set_separation(6);
-    margin->add_child(column);
+    engine::VBoxContainer* column = build_frame(0.6, 6);
     _column = column;
 
     auto* top = new engine::HBoxContainer(QStringLiteral("Arriba"));

@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QPointer>
 
-class NetizenWorld;
 class RankingList;
 class RankingSide;
 namespace engine {
@@ -52,7 +51,6 @@ private:
 
     bool _built = false;
     QString _scope = QStringLiteral("global");
-    NetizenWorld* _backdrop = nullptr;
     engine::Button* _back = nullptr;
     engine::Label* _title = nullptr;
     engine::HBoxContainer* _body = nullptr;

@@ -7,9 +7,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
-#include "ui/arte/netizen_world.h"
 #include "ui/components/icon_glyph.h"
-#include "ui/components/safe_area.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/main_lobby/card_rows.h"
 #include "ui/main_lobby/matchmaking_overlay.h"
@@ -36,20 +34,7 @@ void SalasScreen::_enter_tree() {
 }
 
 void SalasScreen::_build() {
-    _backdrop = new NetizenWorld;
-    _backdrop->set_name(QStringLiteral("Fondo"));
-    add_child(_backdrop);
-    _backdrop->set_full_rect();
-    _backdrop->set_dim(0.5);
-
-    auto* margin = new SafeArea(QStringLiteral("Margen"));
-    margin->set_margins(10, 10, 10, 10);
-    margin->set_mouse_filter(MouseFilter::Ignore);
-    add_child(margin);
-    margin->set_full_rect();
-    auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
-    column->set_separation(6);
-    margin->add_child(column);
+    engine::VBoxContainer* column = build_frame(0.5, 6);
 
     auto* header = new engine::HBoxContainer(QStringLiteral("Encabezado"));
     header->set_separation(10);

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 
 class MatchmakingOverlay;
-class NetizenWorld;
 namespace engine {
 class Button;
 class Label;
@@ -48,7 +47,6 @@ private:
     void _on_connection(bool online);
 
     bool _built = false;
-    NetizenWorld* _backdrop = nullptr;
     engine::ScrollContainer* _scroll = nullptr;
     engine::VBoxContainer* _list = nullptr;
     engine::Control* _empty = nullptr;
