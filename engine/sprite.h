@@ -18,6 +18,7 @@ public:
     void set_offset(const QPointF& offset);
     void set_flip(bool h, bool v);
     void set_region(const QRect& region); // an empty region shows the whole image
+    QRect region() const { return _region; }
     void set_smooth(bool on) { _smooth = on, update(); }
 
 protected:

@@ -1,68 +1,18 @@
 // The plaza screen on a scripted server: the snapshot making and replacing figures, arrivals,
 // leaves and moves from the hub, the own copies of simple actions dropped, chat shown as typed,
 // errors, bad input, and the ways out when a room, a loading phase or a match is found.
-#include "lobby_stage.h"
+#include "plaza_stage.h"
 
 #include "engine/animated_sprite.h"
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
-#include "ui/arte/netizen_art.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_screen.h"
 
 #include <QJsonArray>
 #include <QTest>
-
-namespace {
-
-QJsonObject person(const QString& name, double x, double y, const QJsonObject& extra = {}) {
-    QJsonObject p{{"nombre", name}, {"x", x}, {"y", y}, {"color", "azul"}, {"asiento", -1}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        p.insert(it.key(), it.value());
-    return p;
-}
-
-QJsonObject plaza_of(int number, const QString& me, const QJsonArray& people) {
-    return {{"t", "plaza"},     {"numero", number},  {"capacidad", 16},
-            {"tu_nombre", me},  {"jugadores", people}, {"conectados", 3}};
-}
-
-QJsonObject action(const QString& kind, const QString& name, const QJsonObject& extra = {}) {
-    QJsonObject a{{"t", "plaza_accion"}, {"tipo", kind}, {"nombre", name}};
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        a.insert(it.key(), it.value());
-    return a;
-}
-
-// Session on a scripted hub with the real plaza screen open.
-struct PlazaStage : LobbyStage {
-    PlazaStage() {
-        engine::ResourceLoader::register_scene(Screens::PLAZA, [] { return new PlazaScreen(7); });
-        welcome();
-        open(Screens::PLAZA);
-    }
-    PlazaScreen* plaza() const { return qobject_cast<PlazaScreen*>(host.current()); }
-    // Ana (the player) and Beto in plaza 1.
-    void enter_two() {
-        h.handle(plaza_of(1, "Ana", {person("Ana", 100, 200), person("Beto", 300, 250)}));
-        h.step();
-    }
-    int coins() const {
-        int n = 0;
-        for (QGraphicsItem* item : plaza()->world()->childItems())
-            if (auto* node = engine::NodeBase::of(item); node && node->name() == "Moneda")
-                ++n;
-        return n;
-    }
-    const PlazaActor* actor(const QString& name) const {
-        const auto it = plaza()->actors.constFind(name);
-        return it == plaza()->actors.constEnd() ? nullptr : &*it;
-    }
-};
-
-} // namespace
 
 class TestPlazaScreen : public QObject {
     Q_OBJECT
@@ -362,19 +312,6 @@ private slots:
         s.h.handle({{"t", "cargando"}, {"sala", "ABCDE"}, {"modo", "pvp"}});
         s.h.advance(0.4);
         QCOMPARE(s.current(), QString(Screens::PRIVATE_ROOMS));
-    }
-
-    void the_square_is_drawn() {
-        PlazaStage s;
-        QJsonArray people{person("Ana", 280, 240)};
-        const QStringList names{"Beto", "Caro", "Dani", "Eva", "Fede", "Gala", "Hugo", "Iris",
-                                "Juan", "Kira", "Lalo", "Mora", "Nilo", "Olga", "Pía"};
-        for (int i = 0; i < names.size(); ++i)
-            people.append(person(names[i], 40 + 33 * i, 160 + (i * 37) % 130,
-                                 {{"color", NetizenArt::COLORS[i % NetizenArt::COLORS.size()]}}));
-        s.h.handle(plaza_of(1, "Ana", people));
-        s.h.advance(1.0);
-        QVERIFY(s.snapshot("plaza_dia_1280"));
     }
 
     void leaving_for_another_reason_returns_to_the_lobby() {

@@ -8,6 +8,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "engine/texture_rect.h"
+#include "ui/components/reconnect_banner.h"
 #include "ui/main_lobby/matchmaking_panel.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_art.h"
@@ -80,22 +81,18 @@ void PlazaScreen::_build() {
     _props();
     _screen();
     if (!preview) {
-        _alarm = new engine::Control(QStringLiteral("Alarma"));
+        // Red, seen only while a raid sets its opacity.
+        _alarm = new engine::Panel(QStringLiteral("Alarma"));
+        _alarm->add_stylebox_override("panel", engine::StyleBoxFlat::make(Palette::RED));
         _alarm->set_mouse_filter(MouseFilter::Ignore);
+        _alarm->setOpacity(0.0);
+        _alarm->set_full_rect();
         add_child(_alarm);
         _build_hud();
+        auto* banner = new ReconnectBanner();
+        add_child(banner);
+        banner->place();
     }
-    _place_stage();
-}
-
-void PlazaScreen::_on_resized() {
-    if (_built)
-        _place_stage();
-}
-
-void PlazaScreen::_place_stage() {
-    if (_alarm)
-        _alarm->set_size(size());
 }
 
 // ---- the frame ----

@@ -93,6 +93,7 @@ public:
     engine::Control* stage() const { return _stage; }
     engine::Node* world() const { return _world; }
     engine::Control* labels() const { return _labels; }
+    engine::Control* alarm() const { return _alarm; }
     const PlazaGround& ground() const { return _ground; }
     bool is_blocked(QPointF p) const { return _ground.is_blocked(p); }
     QPointF free_spot(QPointF p) { return _ground.free_spot(p, rng); }
@@ -122,7 +123,6 @@ protected:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double delta) override;
-    void _on_resized() override;
 
 private:
     struct Machine {
@@ -142,7 +142,6 @@ private:
     // plaza_screen.cpp
     void _build();
     void _frame(double dt);
-    void _place_stage();
     void _go(const QString& path);
     void _found(const QString& path);
     // plaza_screen_wiring.cpp
@@ -210,7 +209,7 @@ private:
     engine::Control* _stage = nullptr;
     engine::Node* _world = nullptr;
     engine::Control* _labels = nullptr;
-    engine::Control* _alarm = nullptr;
+    engine::Control* _alarm = nullptr; // the raid's red tint
     engine::Sprite* _background = nullptr;
     PlazaGround _ground;
     QImage _shadow;

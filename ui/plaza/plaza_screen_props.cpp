@@ -6,6 +6,7 @@
 #include "engine/resource_loader.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
+#include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_art.h"
 #include "ui/plaza/plaza_backdrop.h"
@@ -238,7 +239,8 @@ void PlazaScreen::_snow() {
 // ---- animation, from the one screen clock ----
 
 void PlazaScreen::_animate_props() {
-    const double t = time;
+    // Reduced motion stills the loops; the big screen still turns its pages.
+    const double t = Motion::reduced ? _car_time : time;
     _car_x += VEHICLE_SPEED * (t - _car_time);
     _car_time = t;
     if (_car_x > MAP.width() + 40)
@@ -299,7 +301,7 @@ void PlazaScreen::_animate_props() {
     }
 
     // The portal's flash fades from 1.6 times its colours back to normal.
-    const double flash = std::max(0.0, _portal_flash_until - t) / PORTAL_FLASH;
+    const double flash = std::max(0.0, _portal_flash_until - time) / PORTAL_FLASH;
     const float k = float(1.0 + 0.6 * flash);
     if (_portal.sprite->self_tint().r != k)
         _portal.sprite->set_self_tint(engine::Tint(k, k, k, 1.0f));
@@ -307,4 +309,7 @@ void PlazaScreen::_animate_props() {
     _step_screen();
 }
 
-void PlazaScreen::_flash_portal() { _portal_flash_until = time + PORTAL_FLASH; }
+void PlazaScreen::_flash_portal() {
+    if (!Motion::reduced)
+        _portal_flash_until = time + PORTAL_FLASH;
+}
