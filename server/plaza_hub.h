@@ -2,6 +2,7 @@
 
 #include "core/rng.h"
 #include "net/plaza_geometry.h"
+#include "net/plaza_rules.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -46,9 +47,8 @@ public:
     static constexpr QPointF FOUNTAIN = PlazaGeometry::FOUNTAIN;
     static constexpr QPointF FOUNTAIN_RADII = PlazaGeometry::FOUNTAIN_RADII;
     static constexpr std::array<QPointF, 4> SEATS = PlazaGeometry::SEATS;
-    static constexpr std::array<QLatin1StringView, 3> SNACKS{
-        {QLatin1StringView("cafe"), QLatin1StringView("helado"), QLatin1StringView("pizza")}};
-    static constexpr double SNACK_SECONDS = 45.0;
+    static constexpr std::array<QLatin1StringView, 3> SNACKS = PlazaRules::SNACKS;
+    static constexpr double SNACK_SECONDS = PlazaRules::SNACK_SECONDS;
     static constexpr double COIN_COOLDOWN = 3.0;
     static constexpr double CHAT_COOLDOWN = 2.0;
     static constexpr int CHAT_KEPT = 40;
@@ -60,25 +60,24 @@ public:
     static constexpr double ATTACK_EVERY_MAX = 480.0;
     static constexpr double ATTACK_WARNING = 5.0;
     static constexpr double ATTACK_SECONDS = 40.0;
-    static constexpr double ATTACK_END_SECONDS = 6.0;
+    static constexpr double ATTACK_END_SECONDS = PlazaRules::ATTACK_END_SECONDS;
     static constexpr int VIRUS_BASE = 8;
     static constexpr int VIRUS_PER_PERSON = 4;
     static constexpr int VIRUS_MAX = 48;
     static constexpr double VIRUS_SPAWN_PART = 0.55;
     static constexpr int MALWARE_EVERY = 5;
     static constexpr int MALWARE_LIFE = 3;
-    static constexpr double VIRUS_REACH = 200.0;
-    static constexpr double TAP_COOLDOWN = 0.1;
+    static constexpr double VIRUS_REACH = PlazaRules::VIRUS_REACH;
+    static constexpr double TAP_COOLDOWN = PlazaRules::TAP_COOLDOWN;
     static constexpr int ATTACK_PTS = 10;
     static constexpr int ATTACK_REWARDS_PER_DAY = 3;
     // The reward day runs on UTC-6.
     static constexpr std::int64_t REWARD_DAY_OFFSET = 6 * 3600;
 
-    static constexpr std::array<QLatin1StringView, 3> PAIRS{
-        {QLatin1StringView("cinco"), QLatin1StringView("baile"), QLatin1StringView("foto")}};
-    static constexpr double PAIR_REACH = 70.0;
+    static constexpr std::array<QLatin1StringView, 3> PAIRS = PlazaRules::PAIRS;
+    static constexpr double PAIR_REACH = PlazaRules::PAIR_REACH;
     static constexpr double PAIR_ACCEPT_FACTOR = 1.5;
-    static constexpr double PAIR_INVITE_SECONDS = 10.0;
+    static constexpr double PAIR_INVITE_SECONDS = PlazaRules::PAIR_INVITE_SECONDS;
     static constexpr double PAIR_COOLDOWN = 3.0;
 
     // A seed of 0 or more makes spawn places and raid timing repeatable.
