@@ -10,7 +10,6 @@
 #include "ui/palette.h"
 #include "ui/plaza/fountain_tip.h"
 #include "ui/plaza/pair_invitation.h"
-#include "ui/plaza/pair_offer.h"
 #include "ui/plaza/photo_card.h"
 #include "ui/plaza/raid_summary.h"
 #include "ui/plaza/records_window.h"
@@ -183,18 +182,6 @@ private slots:
         stage.snapshot(QStringLiteral("plaza_pair_offer_en"));
         stage.click(box->accept_button());
         QVERIFY(!box->waiting());
-    }
-
-    void the_pair_row_offers_each_kind() {
-        auto* row = new PairOffer;
-        Stage stage(row);
-        QSignalSpy chosen(row, &PairOffer::chosen);
-        for (const QString kind : {"cinco", "baile", "foto"}) {
-            QVERIFY(row->button(kind));
-            stage.click(row->button(kind));
-        }
-        QCOMPARE(chosen.count(), 3);
-        QCOMPARE(chosen.at(1).at(0).toString(), QString("baile"));
     }
 
     void without_a_gallery_the_card_hints_a_screenshot() {

@@ -192,6 +192,9 @@ private slots:
         PlazaStage s;
         s.enter_two();
         s.h.handle(action("pareja", "Ana", {{"con", "Beto"}, {"pareja", "cinco"}}));
+        // The own inviter first walks up to Beto, for 1.6 s at the most.
+        QVERIFY(s.actor("Ana")->paired);
+        s.h.advance(1.7);
         QCOMPARE(s.actor("Ana")->pose, QStringLiteral("cinco"));
         QCOMPARE(s.actor("Beto")->pose, QStringLiteral("cinco"));
         QVERIFY(s.actor("Ana")->paired);

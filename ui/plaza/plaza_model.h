@@ -2,6 +2,7 @@
 
 #include "core/rng.h"
 #include "ui/plaza/plaza_actor.h"
+#include "ui/plaza/plaza_raid.h"
 
 #include <QHash>
 #include <QMap>
@@ -17,19 +18,6 @@ class Control;
 class Node;
 } // namespace engine
 
-// One virus of a raid as the screen shows it; the hub decides hits and removals.
-struct PlazaVirus {
-    int id = 0;
-    QString kind = QStringLiteral("bicho"); // or "malware", several hits
-    int life = 1;
-    QPointF home; // spawn point from the hub
-    QPointF pos;  // shown position
-    QPointF goal; // where it wanders to
-    double wait = 0.0;
-    engine::Node* node = nullptr;
-    double hit_until = 0.0;
-};
-
 // The plaza screen's state that its concerns share (figures, spots, raid, popups, search,
 // uploads). Plain data: PlazaScreen holds it as its own members and each concern of the screen
 // reads and writes its part. Times are screen time, positions art pixels.
@@ -39,8 +27,8 @@ struct PlazaModel {
     // in a fixed order.
     QMap<QString, PlazaActor> actors;
     QString near;   // the spot the own figure stands at
-    QString attack; // raid phase: "", "alerta", "ataque" or "fin"
-    QHash<int, PlazaVirus> viruses;
+    QString attack; // raid phase: "", "alerta", "ataque" or "fin", as `raid` has it
+    PlazaRaid raid;
     bool preview = false; // set before the screen enters the tree
 
     QString own_name;

@@ -92,6 +92,7 @@ void PlazaScreen::_build() {
         auto* banner = new ReconnectBanner();
         add_child(banner);
         banner->place();
+        _build_activities();
     }
 }
 
@@ -110,6 +111,8 @@ void PlazaScreen::_frame(double dt) {
     _animate_props();
     if (!in_plaza || preview)
         return;
+    // The raid, pair invitation, coins and effects after the figures moved.
+    _step_activities(dt);
     _step_toast(dt);
 }
 

@@ -14,6 +14,10 @@
 
 #include <array>
 
+class ConfirmDialog;
+class MatchSearchPopup;
+class PairInvitation;
+class RecordsWindow;
 class Session;
 namespace engine {
 class AnimatedSprite;
@@ -119,6 +123,25 @@ public:
     // The toast line (the HUD's): `key` translated with `args` filled in.
     void show_toast(const QString& key, const QVariantMap& args = {});
 
+    // What the player does at the spots, the raid and the pairs (plaza_screen_activities.cpp,
+    // plaza_screen_raid.cpp, plaza_screen_pairs.cpp).
+    void use_spot();
+    void play_game(const QString& game);
+    void open_records(const QString& game = QStringLiteral("corredor"));
+    void open_modes();
+    void ask_search(int players);
+    // A tap in art pixels during the attack; true when a virus took it.
+    bool tap_virus_at(QPointF point);
+    void invite(const QString& player_name, const QString& kind);
+    void answer_invite(bool accepted);
+    // The one popup slot: `panel` over a shade that closes it when pressed outside.
+    void open_popup(engine::Control* panel, const QString& kind);
+    void close_popup();
+    engine::Sprite* virus_node(int id) const { return _virus_nodes.value(id); }
+    engine::VBoxContainer* notices() const { return _notices; }
+    PairInvitation* invitation() const { return _invitation; }
+    engine::Label* attack_label() const { return _attack_label; }
+
 protected:
     void _enter_tree() override;
     void _exit_tree() override;
@@ -194,6 +217,40 @@ private:
     void _sit(PlazaActor& a, int seat);
     void _stand(PlazaActor& a);
     void _kick_bot(int seat);
+    // plaza_screen_activities.cpp
+    void _build_activities();
+    void _connect_activities();
+    void _step_activities(double dt);
+    void _refresh_records(const QJsonObject& tables);
+    void _game_closed();
+    void _coin_landed(bool own);
+    void _show_tip();
+    void _open_kiosk();
+    void _take_snack(const QString& snack);
+    void _use_bench();
+    void _restyle_own();
+    void _play_sound(const QString& id);
+    // plaza_screen_raid.cpp
+    void _raid_snapshot(const QJsonObject& attack_info);
+    void _on_attack(const QJsonObject& info);
+    void _raid_cues();
+    void _step_raid(double dt);
+    void _sync_virus_nodes();
+    void _refresh_raid_texts();
+    void _show_summary();
+    // plaza_screen_fx.cpp
+    void _burst(QPointF point, const QColor& color, int count);
+    void _spark(QPointF point);
+    void _note(QPointF point);
+    void _float_text(const QString& text, QPointF point, const QColor& color);
+    void _splash(QPointF point);
+    void _step_drops(double dt);
+    // plaza_screen_pairs.cpp
+    void _on_invited(const QString& player_name, const QString& kind, double seconds);
+    void _pair_meet(const QString& inviter, const QString& partner, const QString& kind,
+                    double waited);
+    void _pair_pose(const QString& inviter, const QString& partner, const QString& kind);
+    void _take_photo(const QString& inviter, const QString& partner);
     // plaza_screen_hud.cpp
     void _build_hud();
     void _step_toast(double dt);
@@ -249,6 +306,32 @@ private:
     QList<engine::AnimatedSprite*> _screen_dancers;
     int _screen_game = 4;
     int _page = -1;
+
+    // Activities, raid and pairs.
+    struct Coin {
+        engine::Sprite* sprite = nullptr;
+        QPointF from, to;
+        double t = 0.0;
+        bool own = false;
+    };
+    struct Drop {
+        engine::Sprite* sprite = nullptr;
+        QPointF pos, velocity;
+        double life = 0.0;
+    };
+    QList<Coin> _coins;
+    QList<Drop> _drops;
+    QImage _dot;
+    QHash<int, engine::Sprite*> _virus_nodes;
+    engine::VBoxContainer* _notices = nullptr;
+    engine::Control* _attack_bar = nullptr;
+    engine::Label* _attack_label = nullptr;
+    PairInvitation* _invitation = nullptr;
+    QPointer<engine::Control> _summary;
+    QPointer<RecordsWindow> _records;
+    ConfirmDialog* _practice_offer = nullptr;
+    QString _practice_mode;
+    int _practice_players = 0;
 
     // The HUD.
     engine::Label* _toast = nullptr;

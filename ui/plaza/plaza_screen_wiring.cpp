@@ -96,6 +96,7 @@ void PlazaScreen::_connect_session() {
             _found(Screens::PVP);
     });
     connect(s, &Session::connection_changed, this, &PlazaScreen::_on_connection);
+    _connect_activities();
     connect(s, &Session::search_changed, this, [this] {
         // A found room clears the search size before it arrives: what counts is that a search
         // was showing.
@@ -153,10 +154,7 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
     _hide_toast_if(QStringLiteral("PLAZA_ENTERING"));
     walk_target.reset();
     _people_changed();
-    for (const PlazaVirus& v : viruses)
-        if (v.node)
-            v.node->release();
-    viruses.clear();
+    _raid_snapshot(plaza.value("ataque").toObject());
 }
 
 PlazaActor& PlazaScreen::_add_player(const QJsonObject& person, QPointF feet) {
@@ -253,8 +251,9 @@ void PlazaScreen::_on_chat(const QJsonObject& entry) {
 
 // ---- records and gifts ----
 
-void PlazaScreen::_on_records(const QJsonObject&, const QString& game, int place) {
+void PlazaScreen::_on_records(const QJsonObject& tables, const QString& game, int place) {
     _refresh_screen();
+    _refresh_records(tables);
     if (place > 0)
         show_toast(QStringLiteral("PLAZA_RECORD_PLACE"),
                    {{"juego", engine::Tr::t(QStringLiteral("MINI_NAME_") + game.toUpper())},

@@ -1,0 +1,270 @@
+// What the player does on the plaza, on a scripted hub: the fountain's coin and tip, the kiosk,
+// the arcade's scores, the portal's search with the practice offer, the raid on screen with its
+// taps, hits and summary, pair invitations and a pair with a bot.
+#include "lobby_stage.h"
+
+#include "engine/box_container.h"
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/tr.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/plaza/match_search_popup.h"
+#include "ui/plaza/minijuegos/arcade_overlay.h"
+#include "ui/plaza/minijuegos/mini_juego.h"
+#include "ui/plaza/pair_invitation.h"
+#include "ui/plaza/plaza_screen.h"
+#include "ui/plaza/records_window.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+QJsonObject person(const QString& name, double x, double y) {
+    return {{"nombre", name}, {"x", x}, {"y", y}, {"color", "azul"}, {"asiento", -1}};
+}
+
+struct Stage : LobbyStage {
+    Stage() {
+        engine::ResourceLoader::register_scene(Screens::PLAZA, [] { return new PlazaScreen(3); });
+        welcome();
+        open(Screens::PLAZA);
+        h.handle({{"t", "plaza"},
+                  {"numero", 2},
+                  {"capacidad", 16},
+                  {"tu_nombre", "Ana"},
+                  {"jugadores", QJsonArray{person("Ana", 200, 200), person("Beto", 240, 200)}}});
+        h.step();
+    }
+    PlazaScreen* plaza() const { return qobject_cast<PlazaScreen*>(host.current()); }
+    int sent(const QString& type) const { return int(h.sent_of(type).size()); }
+    void use(const QString& spot) {
+        plaza()->near = spot;
+        plaza()->use_spot();
+        h.step();
+    }
+    void attack(const QJsonArray& viruses) {
+        h.handle({{"t", "plaza_ataque"}, {"fase", "ataque"}, {"segundos", 40}, {"total", 10},
+                  {"limpiados", 0}});
+        h.handle({{"t", "plaza_virus"}, {"virus", viruses}});
+        h.step();
+    }
+    QString toast() const { return plaza()->toast()->text_key(); }
+};
+} // namespace
+
+class TstPlazaActivities : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Motion::reduced = false; }
+
+    void a_coin_brings_a_tip_and_one_coin_flies_at_a_time() {
+        Stage s;
+        s.use("fuente");
+        s.use("fuente"); // still in the air
+        QCOMPARE(s.sent("plaza_moneda"), 1);
+        QVERIFY(s.plaza()->wishing);
+        s.h.advance(0.8);
+        QVERIFY(!s.plaza()->wishing);
+        QCOMPARE(s.plaza()->popup_kind, QString("consejo"));
+        QVERIFY(s.plaza()->find<engine::Label>("TextoConsejo"));
+        s.use("fuente");
+        QCOMPARE(s.sent("plaza_moneda"), 2);
+    }
+
+    void someone_elses_coin_opens_no_tip() {
+        Stage s;
+        s.h.handle({{"t", "plaza_accion"}, {"tipo", "moneda"}, {"nombre", "Beto"}});
+        s.h.advance(1.0);
+        QVERIFY(s.plaza()->popup_kind.isEmpty());
+    }
+
+    void the_kiosk_puts_the_figure_at_the_nearer_counter_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QPointF>("place");
+        QTest::addColumn<int>("facing");
+        QTest::newRow("left of the kiosk") << 289.0 << QPointF(262, 290) << 1;
+        QTest::newRow("at the kiosk's x") << 290.0 << QPointF(318, 290) << -1;
+    }
+    void the_kiosk_puts_the_figure_at_the_nearer_counter() {
+        QFETCH(double, x);
+        QFETCH(QPointF, place);
+        QFETCH(int, facing);
+        Stage s;
+        s.plaza()->own()->feet = QPointF(x, 285);
+        s.use("kiosco");
+        QCOMPARE(s.plaza()->own()->feet, place);
+        QCOMPARE(s.plaza()->own()->facing, facing);
+        QCOMPARE(s.plaza()->popup_kind, QString("kiosco"));
+        auto* pizza = s.plaza()->find<engine::Button>("Antojo_pizza");
+        QVERIFY(pizza);
+        emit pizza->pressed();
+        s.h.step();
+        QCOMPARE(s.h.sent_of("plaza_snack").value(0).value("snack").toString(), QString("pizza"));
+        QVERIFY(s.plaza()->own()->snack);
+        QVERIFY(s.plaza()->popup_kind.isEmpty());
+    }
+
+    void a_finished_game_uploads_scores_above_zero() {
+        Stage s;
+        s.use("juego:atrapa");
+        QVERIFY(s.plaza()->playing);
+        auto* overlay = qobject_cast<ArcadeOverlay*>(s.plaza()->popup.data());
+        QVERIFY(overlay);
+        s.plaza()->close_popup(); // refused while playing
+        QVERIFY(s.plaza()->popup);
+        emit overlay->game()->finished(0);
+        emit overlay->game()->finished(120);
+        const QList<QJsonObject> sent = s.h.sent_of("minijuego_puntos");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("juego").toString(), QString("atrapa"));
+        QCOMPARE(sent.first().value("puntos").toInt(), 120);
+        emit overlay->closed();
+        s.h.step();
+        QVERIFY(!s.plaza()->playing);
+        QVERIFY(s.plaza()->popup_kind.isEmpty());
+    }
+
+    void records_arriving_rebuild_the_open_window() {
+        Stage s;
+        s.use("pantalla");
+        QCOMPARE(s.plaza()->popup_kind, QString("records"));
+        QVERIFY(s.plaza()->find<engine::Label>("SinRecords"));
+        s.h.handle({{"t", "minijuego_records"},
+                    {"tablas", QJsonObject{{"corredor", QJsonArray{QJsonObject{
+                                                            {"nombre", "Beto"}, {"puntos", 77}}}}}},
+                    {"juego", "corredor"},
+                    {"puesto", 0}});
+        s.h.step(2);
+        auto* window = s.plaza()->find<RecordsWindow>("Records");
+        QVERIFY(window->row(1));
+        QCOMPARE(window->row(1)->find<engine::Label>("Puntos")->text(), QString("00077"));
+    }
+
+    void the_portal_offers_practice_once_then_searches() {
+        Stage s;
+        s.use("portal");
+        auto* popup = s.plaza()->find<MatchSearchPopup>("Buscar");
+        QVERIFY(popup);
+        QCOMPARE(popup->chosen(), 4);
+        emit popup->size_button(2)->pressed();
+        QCOMPARE(popup->description()->text(), engine::Tr::t("PLAZA_SIZE_DESC_PVP"));
+        emit popup->search_button()->pressed();
+        s.h.step();
+        auto* offer = s.plaza()->find<ConfirmDialog>("OfrecerGuiada");
+        QVERIFY(offer->isVisible());
+        QCOMPARE(s.sent("buscar_partida"), 0);
+        emit offer->cancel_button()->pressed();
+        s.h.step();
+        QCOMPARE(s.h.sent_of("buscar_partida").value(0).value("modo").toString(), QString("pvp"));
+        QVERIFY(s.h.session->tutorial_seen("pvp"));
+        QCOMPARE(s.h.session->room().search_size, 2);
+        s.use("portal");
+        QCOMPARE(s.toast(), QString("PLAZA_ALREADY_SEARCHING"));
+        QVERIFY(s.plaza()->popup_kind.isEmpty());
+    }
+
+    void a_raid_is_tapped_hit_and_summed_up() {
+        Stage s;
+        s.attack({QJsonObject{{"id", 3}, {"tipo", "malware"}, {"x", 220}, {"y", 230}, {"vida", 3}}});
+        QCOMPARE(s.plaza()->attack, QString("ataque"));
+        QVERIFY(s.plaza()->attack_label()->isVisibleTo(nullptr));
+        engine::Sprite* node = s.plaza()->virus_node(3);
+        QVERIFY(node);
+        QCOMPARE(node->name(), QString("Virus_3"));
+        QVERIFY(s.plaza()->tap_virus_at(node->pos() - QPointF(0, 4)));
+        QCOMPARE(s.h.sent_of("plaza_virus").value(0).value("id").toInt(), 3);
+        QVERIFY(!s.plaza()->tap_virus_at(QPointF(500, 160)));
+        s.h.handle({{"t", "plaza_virus_golpe"}, {"id", 3}, {"nombre", "Ana"}, {"vida", 0},
+                    {"limpiados", 1}});
+        s.h.step();
+        QVERIFY(!s.plaza()->virus_node(3));
+        QVERIFY(s.plaza()->attack_label()->text().contains("1/10"));
+        s.h.handle({{"t", "plaza_ataque"}, {"fase", "fin"}, {"segundos", 6}, {"ganaron", true},
+                    {"top", QJsonArray{QJsonObject{{"nombre", "Ana"}, {"virus", 1}}}},
+                    {"premio", 10}});
+        s.h.step();
+        QVERIFY(s.plaza()->notices()->find_node("FinAtaque"));
+        s.h.advance(6.2);
+        QVERIFY(!s.plaza()->notices()->find_node("FinAtaque"));
+        QVERIFY(s.plaza()->attack.isEmpty());
+    }
+
+    void a_snapshot_during_an_attack_shows_it_running() {
+        Stage s;
+        s.h.handle({{"t", "plaza"},
+                    {"numero", 2},
+                    {"tu_nombre", "Ana"},
+                    {"jugadores", QJsonArray{person("Ana", 200, 200)}},
+                    {"ataque", QJsonObject{{"fase", "ataque"}, {"segundos", 20}, {"total", 12},
+                                           {"limpiados", 5},
+                                           {"virus", QJsonArray{QJsonObject{{"id", 8}}}}}}});
+        s.h.step();
+        QCOMPARE(s.toast(), QString("PLAZA_ATTACK_HINT"));
+        QVERIFY(s.plaza()->virus_node(8));
+        QVERIFY(s.plaza()->attack_label()->text().contains("5/12"));
+    }
+
+    void invitations_show_only_for_known_figures_and_kinds_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a high five") << "Beto" << "cinco" << true;
+        QTest::newRow("an unknown kind") << "Beto" << "abrazo" << false;
+        QTest::newRow("no figure") << "Zoe" << "baile" << false;
+    }
+    void invitations_show_only_for_known_figures_and_kinds() {
+        QFETCH(QString, from);
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        Stage s;
+        s.h.handle({{"t", "plaza_invitacion"}, {"nombre", from}, {"tipo", kind}});
+        s.h.step();
+        PairInvitation* box = s.plaza()->invitation();
+        QCOMPARE(box->isVisible(), shown);
+        s.plaza()->answer_invite(true);
+        const QList<QJsonObject> sent = s.h.sent_of("plaza_pareja_respuesta");
+        QCOMPARE(sent.size(), shown ? 1 : 0);
+        if (shown) {
+            QCOMPARE(sent.first().value("nombre").toString(), from);
+            QCOMPARE(sent.first().value("si").toBool(), true);
+        }
+    }
+
+    void inviting_checks_the_reach_data() {
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("70 px") << 70.0 << true;
+        QTest::newRow("71 px") << 71.0 << false;
+    }
+    void inviting_checks_the_reach() {
+        QFETCH(double, gap);
+        QFETCH(bool, sent);
+        Stage s;
+        s.plaza()->actors["Beto"].feet = QPointF(200 + gap, 200);
+        s.plaza()->invite("Beto", "baile");
+        QCOMPARE(s.sent("plaza_pareja"), sent ? 1 : 0);
+        QCOMPARE(s.toast(), sent ? QString("PLAZA_INVITE_SENT") : QString("ERR_PAREJA_LEJOS"));
+    }
+
+    void a_bot_accepts_by_itself_and_dances() {
+        Stage s;
+        // Beto played by the client: nothing of his goes to the hub.
+        const QString bot = QStringLiteral("Beto");
+        PlazaActor& b = s.plaza()->actors[bot];
+        b.bot = true;
+        b.feet = QPointF(250, 220);
+        s.plaza()->own()->feet = QPointF(200, 220);
+        s.plaza()->invite(bot, "baile");
+        QVERIFY(b.paired);
+        QCOMPARE(s.sent("plaza_pareja"), 0);
+        s.h.advance(0.7 + 1.7);
+        QCOMPARE(s.plaza()->actors[bot].pose, QString("baile"));
+        QCOMPARE(s.plaza()->own()->pose, QString("baile"));
+        s.h.advance(4.1);
+        QVERIFY(!s.plaza()->actors[bot].paired);
+    }
+};
+
+QTEST_MAIN(TstPlazaActivities)
+#include "tst_plaza_activities.moc"
