@@ -105,6 +105,21 @@ private slots:
         QVERIFY(s.plaza()->popup_kind.isEmpty());
     }
 
+    // Dressing in the booth changes the profile; the own figure wears it before the hub's copy.
+    void a_new_look_from_the_locker_shows_at_once() {
+        Stage s;
+        const QString before = s.plaza()->own()->look;
+        s.h.handle({{"t", "perfil"}, {"perfil", QJsonObject{{"netizen", "rojo"}}}});
+        s.h.step();
+        QCOMPARE(s.plaza()->own()->look, QString("rojo"));
+        QVERIFY(before != "rojo");
+        // A profile that changes nothing of the look leaves the hub's colour alone.
+        s.plaza()->actors["Ana"].look = QStringLiteral("azul");
+        s.h.handle({{"t", "perfil"}, {"perfil", QJsonObject{{"netizen", "rojo"}, {"bits", 5}}}});
+        s.h.step();
+        QCOMPARE(s.plaza()->own()->look, QString("azul"));
+    }
+
     void a_finished_game_uploads_scores_above_zero() {
         Stage s;
         s.use("juego:atrapa");

@@ -331,6 +331,7 @@ private:
     QPointer<RecordsWindow> _records;
     ConfirmDialog* _practice_offer = nullptr;
     QString _practice_mode;
+    QString _profile_look; // the own look and pet as the profile last had them
     int _practice_players = 0;
 
     // The HUD.

@@ -104,6 +104,7 @@ void PlazaScreen::_connect_activities() {
     });
     connect(s, &Session::plaza_invited, this, &PlazaScreen::_on_invited);
     connect(s, &Session::profile_changed, this, &PlazaScreen::_restyle_own);
+    _restyle_own();
 }
 
 void PlazaScreen::_step_activities(double dt) {
@@ -132,15 +133,18 @@ void PlazaScreen::_step_activities(double dt) {
     }
 }
 
-// The locker changes the own look through the profile: shown here at once, since the hub's
-// copy of it is no news to this client.
+// The locker changes the own look through the profile: shown at once, not only when the hub's
+// copy comes back. Only a change counts, since the hub may have given the figure another
+// colour than the profile's when that one was taken.
 void PlazaScreen::_restyle_own() {
-    PlazaActor* me = own();
-    if (!me || !_session)
+    if (!_session)
         return;
     const QString look = _session->my_look();
     const QString pet = Cosmetics::value(_session->my_equipped(QStringLiteral("mascota")));
-    if (look != me->look || pet != me->pet_name)
+    const QString worn = look + QLatin1Char('\n') + pet;
+    const bool changed = !_profile_look.isEmpty() && worn != _profile_look;
+    _profile_look = worn;
+    if (PlazaActor* me = own(); me && changed)
         _restyle(*me, look, pet);
 }
 
