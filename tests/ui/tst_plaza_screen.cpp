@@ -228,6 +228,10 @@ private slots:
         QVERIFY(line);
         QCOMPARE(line->text(), text);
         QVERIFY(line->text_key().isEmpty());
+        // Past 22 characters a line wraps at 150 px.
+        QVERIFY(line->size().width() <= PlazaScreen::BUBBLE_WIDTH);
+        QCOMPARE(line->line_count() > 1, text.size() > PlazaScreen::BUBBLE_WRAP_AFTER &&
+                                             line->text_width() > PlazaScreen::BUBBLE_WIDTH);
         // A quick phrase is the translated phrase.
         s.h.handle({{"t", "chat"}, {"plaza", 1}, {"nombre", "Ana"}, {"frase", 1}});
         QCOMPARE(s.plaza()->bubble("Ana")->find<engine::Label>("Texto")->text(),

@@ -207,7 +207,7 @@ void PlazaScreen::say(const QString& player_name, const QString& text) {
     line->set_name(QStringLiteral("Texto"));
     if (text.size() > BUBBLE_WRAP_AFTER) {
         line->set_autowrap(true);
-        line->set_custom_minimum_size(QSizeF(BUBBLE_WIDTH, 0));
+        line->set_custom_minimum_size(QSizeF(std::min(BUBBLE_WIDTH, std::ceil(line->text_width())), 0));
     }
     panel->add_child(line);
     _set_bubble(*a, panel, bubble_seconds(text));

@@ -36,10 +36,16 @@ void PlazaScreen::Blinker::show(int frame) {
 // ---- the background ----
 
 void PlazaScreen::_paint_background() {
-    _background = new engine::Sprite(PlazaBackdrop::paint(navidad), QStringLiteral("Suelo"));
+    // Enlarged once here and drawn 1:1 under the world: scaling 560 x 310 pixels every frame
+    // would cost most of the frame. The picture is opaque, so it is copied, not blended.
+    const QImage picture = PlazaBackdrop::paint(navidad);
+    _background = new engine::Sprite(
+        picture.scaled(picture.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_RGB32),
+        QStringLiteral("Suelo"));
     _background->set_centered(false);
-    set_layer(_background, -10);
-    _world->add_child(_background);
+    _stage->add_child(_background);
+    _stage->move_child_first(_background);
 }
 
 // ---- placing ----
