@@ -8,12 +8,14 @@
 #include "ui/loading/loading_screen.h"
 #include "ui/login/login_screen.h"
 #include "ui/main_lobby/main_lobby.h"
+#include "ui/pass/pass_screen.h"
 #include "ui/placeholder_screen.h"
 #include "ui/plaza/plaza_screen.h"
 #include "ui/private_rooms/private_rooms.h"
 #include "ui/ranking/ranking_screen.h"
 #include "ui/salas/salas_screen.h"
 #include "ui/screens.h"
+#include "ui/shop/shop_screen.h"
 
 using engine::ResourceLoader;
 
@@ -37,6 +39,8 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::RANKING, [] { return new RankingScreen(); });
     ResourceLoader::register_scene(Screens::CAREER, [] { return new CareerScreen(); });
     ResourceLoader::register_scene(Screens::SALAS, [] { return new SalasScreen(); });
+    ResourceLoader::register_scene(Screens::SHOP, [] { return new ShopScreen(); });
+    ResourceLoader::register_scene(Screens::PASS, [] { return new PassScreen(); });
     ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                    LoadingScreen::ASSETS());
 

@@ -134,6 +134,10 @@ void MainLobby::_redirect() {
 // ---- sections and search ----
 
 void MainLobby::_on_section(const QString& section) {
+    // Where sales are hidden nothing leads to them, whoever asks for the section.
+    const bool sales = section == QLatin1String("pase") || section == QLatin1String("tienda");
+    if (sales && _session && _session->sales_hidden())
+        return;
     if (section == QLatin1String("inicio")) {
         _sidebar->set_active(section);
         _pulse_matchmaking();

@@ -1,0 +1,424 @@
+// The shop over a Session on a scripted network: what a listing shows (event and weekly
+// sections, owned items, columns), buying after a confirmation and the server's refusals, the
+// rotation's countdown asking for a new listing, the packs tab, leaving, and the entries to the
+// shop and the pass that a player without sales never sees. Pictures go to ZV_SNAPSHOT_DIR.
+#include "shop_stage.h"
+#include "support/snapshot_dir.h"
+
+#include "engine/grid_container.h"
+#include "engine/label.h"
+#include "engine/tr.h"
+#include "ui/components/confirm_dialog.h"
+#include "ui/components/locker/netizen_picker.h"
+#include "ui/kit/bits_badge.h"
+#include "ui/kit/cosmetic_ui.h"
+#include "ui/main_lobby/lobby_sidebar.h"
+#include "ui/shop/shop_item_card.h"
+#include "ui/shop/shop_pack_card.h"
+#include "ui/shop/shop_packs.h"
+#include "ui/shop/shop_tabs.h"
+#include "ui/shop/shop_week.h"
+
+#include "ui/arte/cosmetic_art.h"
+#include "ui/components/zeroroda.h"
+
+#include <QRegularExpression>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QJsonObject item(const QString& id, int price, const QString& section = "semana") {
+    return {{"id", id}, {"precio", price}, {"seccion", section}, {"rareza", "comun"}, {"lo_tienes", false}};
+}
+
+const QJsonArray WEEK{item("color:atardecer", 400), item("accesorio:aureola", 200),
+                      item("mascota:chip", 400),    item("pose:escudo", 400),
+                      item("emote:llorar", 100),    item("marco:oro", 200),
+                      item("fondo:corazones", 100)};
+
+QJsonObject listing(const QJsonArray& items = WEEK, double changes_in = 3600,
+                    const QString& event = {}) {
+    return {{"t", "tienda"}, {"items", items}, {"cambia_en", changes_in}, {"evento", event}};
+}
+
+QJsonArray with_event() {
+    QJsonArray all{item("color:baston", 400, "evento"), item("color:pino", 200, "evento")};
+    for (const QJsonValue& v : WEEK)
+        all.append(v);
+    return all;
+}
+
+int cards(engine::GridContainer* grid) {
+    int n = 0;
+    for (QGraphicsItem* child : grid->childItems())
+        if (auto* c = dynamic_cast<ShopItemCard*>(child); c && c->isVisible())
+            ++n;
+    return n;
+}
+
+QStringList raw_keys(engine::SceneTree& tree) {
+    static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
+    QStringList out;
+    for (QGraphicsItem* i : tree.items()) {
+        auto* label = dynamic_cast<engine::Label*>(i->toGraphicsObject());
+        if (label && label->is_visible_in_tree() && key.match(label->text()).hasMatch())
+            out << label->text();
+    }
+    return out;
+}
+
+// A welcomed player on the shop with `bits`, the listing delivered.
+struct Shop : ShopStage {
+    explicit Shop(qint64 bits = 1000, const QJsonObject& first = listing(),
+                  const QSizeF& size = QSizeF(1280, 720), const QJsonArray& inventory = {},
+                  const QString& language = "es")
+        : ShopStage(size, in_language(language)) {
+        welcome_with(bits, inventory);
+        open(Screens::SHOP);
+        if (!first.isEmpty()) {
+            h.handle(first);
+            h.step();
+        }
+    }
+    ShopItemCard* card(const QString& id) const { return shop()->week()->card(id); }
+    int asks() const { return int(h.sent_of("tienda").size()); }
+};
+
+} // namespace
+
+class TestShopScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { use_snapshot_dir(); }
+    void init() { QVERIFY(engine::Tr::instance().set_language("es")); }
+
+    void before_the_first_listing() {
+        Shop s(1000, {});
+        QCOMPARE(s.asks(), 1);
+        QCOMPARE(cards(s.shop()->week()->week_grid()), 0);
+        QVERIFY(!s.shop()->week()->event_title()->isVisible());
+        QVERIFY(!s.shop()->week()->week_title()->isVisible());
+        QVERIFY(!s.shop()->tabs()->chip()->isVisible());
+        QCOMPARE(s.shop()->subtitle()->text_key(), QString("SHOP_WEEK_INFO"));
+    }
+
+    void sections_of_a_listing_data() {
+        QTest::addColumn<QJsonObject>("message");
+        QTest::addColumn<int>("event_cards");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("a plain week") << listing() << 0 << "" << "";
+        QTest::newRow("christmas") << listing(with_event(), 3600, "navidad") << 2
+                                   << "SHOP_SECTION_EVENT_NAVIDAD" << "SHOP_CHRISTMAS";
+        QTest::newRow("halloween") << listing(with_event(), 3600, "halloween") << 2
+                                   << "SHOP_SECTION_EVENT_HALLOWEEN" << "";
+    }
+    void sections_of_a_listing() {
+        QFETCH(QJsonObject, message);
+        QFETCH(int, event_cards);
+        QFETCH(QString, title);
+        QFETCH(QString, notice);
+        Shop s(1000, message);
+        ShopWeek* week = s.shop()->week();
+        QCOMPARE(cards(week->week_grid()), int(WEEK.size()));
+        QCOMPARE(cards(week->event_grid()), event_cards);
+        QCOMPARE(week->event_title()->isVisible(), event_cards > 0);
+        QCOMPARE(week->week_title()->isVisible(), event_cards > 0);
+        if (event_cards > 0)
+            QCOMPARE(week->event_title()->text_key(), title);
+        QCOMPARE(s.shop()->notice()->text_key(), notice);
+        QVERIFY(s.shop()->tabs()->chip()->isVisible());
+        QCOMPARE(raw_keys(s.h.tree), QStringList());
+    }
+
+    void an_owned_item_shows_as_owned() {
+        // The listing's own flag says otherwise; the inventory decides.
+        Shop s(1000, listing(), QSizeF(1280, 720), QJsonArray{"mascota:chip"});
+        ShopItemCard* owned = s.card("mascota:chip");
+        QVERIFY(owned);
+        QVERIFY(owned->find<engine::Label>("LoTienes"));
+        QVERIFY(!owned->buy_button());
+        QVERIFY(s.card("marco:oro")->buy_button());
+        QCOMPARE(s.card("marco:oro")->buy_button()->find<engine::Label>("Precio")->text(), QString("200"));
+    }
+
+    void columns_follow_the_room_data() {
+        QTest::addColumn<QSizeF>("view");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("desktop") << QSizeF(1280, 720) << 6;
+        QTest::newRow("phone upright") << QSizeF(390, 844) << 3;
+        QTest::newRow("phone on its side") << QSizeF(844, 390) << 6;
+        // The screen's margins (20) and the panel's inside (12) around a room of 593 and 594.
+        QTest::newRow("just too narrow") << QSizeF(593 + 12 + 20, 720) << 3;
+        QTest::newRow("just wide enough") << QSizeF(594 + 12 + 20, 720) << 6;
+    }
+    void columns_follow_the_room() {
+        QFETCH(QSizeF, view);
+        QFETCH(int, columns);
+        Shop s(1000, listing(), view);
+        s.h.step();
+        QCOMPARE(s.shop()->week()->week_grid()->columns(), columns);
+    }
+
+    void buying_data() {
+        QTest::addColumn<qint64>("bits");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("confirmed") << qint64(1000) << true << true << 1;
+        QTest::newRow("cancelled") << qint64(1000) << false << true << 0;
+        QTest::newRow("exactly the price") << qint64(200) << true << true << 1;
+        QTest::newRow("one bit short") << qint64(199) << true << false << 0;
+    }
+    void buying() {
+        QFETCH(qint64, bits);
+        QFETCH(bool, confirm);
+        QFETCH(bool, asked);
+        QFETCH(int, sent);
+        Shop s(bits);
+        ConfirmDialog* dialog = s.shop()->confirm();
+        QSignalSpy confirmed(dialog, &ConfirmDialog::confirmed);
+        s.click(s.card("marco:oro")->buy_button());
+        QCOMPARE(dialog->isVisible(), asked);
+        if (!asked) {
+            QCOMPARE(s.shop()->notice()->text_key(), QString("ERR_BITS_INSUFICIENTES"));
+        } else {
+            const QString left = CosmeticUi::thousands(bits - 200);
+            QVERIFY2(dialog->message_label()->text().contains(left), qPrintable(dialog->message_label()->text()));
+            s.click(confirm ? dialog->confirm_button() : dialog->cancel_button());
+            QCOMPARE(confirmed.size(), confirm ? 1 : 0);
+        }
+        QCOMPARE(int(s.h.sent_of("comprar").size()), sent);
+        if (sent)
+            QCOMPARE(s.h.last_sent("comprar").value("id").toString(), QString("marco:oro"));
+    }
+
+    void a_purchase_goes_through() {
+        Shop s(1000);
+        s.click(s.card("marco:oro")->buy_button());
+        s.click(s.shop()->confirm()->confirm_button());
+        // The server's answer, in its order: the profile, the purchase, a fresh listing.
+        s.h.handle({{"t", "perfil"}, {"perfil", ShopStage::profile(800, QJsonArray{"marco:oro"})}});
+        s.h.handle({{"t", "compra"}, {"id", "marco:oro"}});
+        QCOMPARE(s.shop()->notice()->text_key(), QString("SHOP_BOUGHT"));
+        QVERIFY(s.shop()->notice()->text().contains(CosmeticArt::display_name("marco:oro")));
+        s.h.handle(listing());
+        s.h.advance(2.0);
+        QVERIFY(s.card("marco:oro")->find<engine::Label>("LoTienes"));
+        QCOMPARE(s.shop()->bits_badge()->meta(CosmeticUi::AMOUNT_META).toLongLong(), qint64(800));
+        QCOMPARE(s.shop()->bits_badge()->amount_label()->text(), QString("800"));
+    }
+
+    void refusals_are_shown_data() {
+        QTest::addColumn<QString>("code");
+        for (const char* code : {"mantenimiento_tienda", "no_en_tienda", "ya_lo_tienes", "bits_insuficientes"})
+            QTest::newRow(code) << QString(code);
+    }
+    void refusals_are_shown() {
+        QFETCH(QString, code);
+        Shop s;
+        s.h.handle({{"t", "error"}, {"codigo", code}});
+        const QString key = "ERR_" + code.toUpper();
+        QCOMPARE(s.shop()->notice()->text_key(), key);
+        QVERIFY(engine::Tr::instance().has(key));
+        QVERIFY(s.shop()->notice()->text() != key);
+    }
+
+    void the_rotation_asks_for_a_new_listing_data() {
+        QTest::addColumn<double>("changes_in");
+        QTest::addColumn<double>("wait");
+        QTest::addColumn<int>("asks");
+        // The entry's own ask is the first.
+        QTest::newRow("before the change") << 90.0 << 80.0 << 1;
+        QTest::newRow("at the change, once") << 90.0 << 100.0 << 2;
+        QTest::newRow("no answer yet, a minute on") << 90.0 << 155.0 << 3;
+        // A listing that is already out of date must not make every frame ask.
+        QTest::newRow("stale listing") << 0.0 << 30.0 << 1;
+        QTest::newRow("stale listing, a minute on") << 0.0 << 61.0 << 2;
+        QTest::newRow("listing in the past") << -500.0 << 119.0 << 2;
+    }
+    void the_rotation_asks_for_a_new_listing() {
+        QFETCH(double, changes_in);
+        QFETCH(double, wait);
+        QFETCH(int, asks);
+        Shop s(1000, listing(WEEK, changes_in));
+        s.wait(wait);
+        QCOMPARE(s.asks(), asks);
+    }
+
+    void a_stale_answer_keeps_the_back_off() {
+        Shop s(1000, listing(WEEK, 10));
+        s.wait(11);
+        QCOMPARE(s.asks(), 2);
+        // The server answers with the same out-of-date rotation, again and again.
+        for (int i = 0; i < 5; ++i) {
+            s.h.handle(listing(WEEK, 0));
+            s.wait(5);
+        }
+        QCOMPARE(s.asks(), 2);
+        s.wait(40);
+        QCOMPARE(s.asks(), 3);
+        // A later rotation counts down afresh and is asked for once it is due.
+        s.h.handle(listing(WEEK, 120));
+        s.wait(100);
+        QCOMPARE(s.asks(), 3);
+        QVERIFY(s.shop()->tabs()->countdown()->text().contains("1"));
+        s.wait(25);
+        QCOMPARE(s.asks(), 4);
+    }
+
+    void a_countdown_run_out_offline_waits_for_the_connection() {
+        Shop s(1000, listing(WEEK, 30));
+        s.h.session->edit().connection.online = false;
+        s.wait(200);
+        QCOMPARE(s.asks(), 1);
+        QCOMPARE(s.shop()->tabs()->countdown()->text(),
+                 engine::Tr::t("SHOP_CHANGES_IN", {{"tiempo", CosmeticUi::time_left(0)}}));
+        s.h.session->edit().connection.online = true;
+        s.h.step();
+        QCOMPARE(s.asks(), 2);
+    }
+
+    void the_packs_tab() {
+        Shop s;
+        s.h.handle({{"t", "error"}, {"codigo", "no_en_tienda"}});
+        s.click(s.shop()->tabs()->tab("zerorodas"));
+        QCOMPARE(s.shop()->tab(), QString("zerorodas"));
+        QVERIFY(s.shop()->notice()->text().isEmpty());
+        QVERIFY(!s.shop()->tabs()->chip()->isVisible());
+        QCOMPARE(s.shop()->subtitle()->text_key(), QString("COINS_INFO"));
+        QCOMPARE(s.shop()->packs()->cards().size(), 4);
+        s.h.clear_sent();
+        ShopPackCard* pack = s.shop()->packs()->cards().at(3);
+        s.click(pack->buy_button());
+        QCOMPARE(s.shop()->notice()->text_key(), QString("COINS_SOON_MSG"));
+        QCOMPARE(s.h.sent().size(), 0);
+        QVERIFY(pack->coins().first()->is_flipping());
+        s.click(s.shop()->tabs()->tab("semana"));
+        QCOMPARE(cards(s.shop()->week()->week_grid()), int(WEEK.size()));
+        QVERIFY(s.shop()->tabs()->chip()->isVisible());
+    }
+
+    void pack_prices_data() {
+        QTest::addColumn<int>("cents");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("249 en") << 249 << "en" << "$2.49";
+        QTest::newRow("249 es") << 249 << "es" << "$2,49";
+        QTest::newRow("999 en") << 999 << "en" << "$9.99";
+        QTest::newRow("1999 es") << 1999 << "es" << "$19,99";
+        QTest::newRow("whole dollars") << 500 << "en" << "$5.00";
+    }
+    void pack_prices() {
+        QFETCH(int, cents);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QCOMPARE(ShopPackCard::price_text(cents, language), text);
+    }
+
+    void leaving_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("back") << "back" << QString(Screens::MAIN_LOBBY);
+        QTest::newRow("connection lost for good") << "lost" << QString(Screens::LOGIN);
+        QTest::newRow("reconnecting") << "reconnecting" << QString();
+    }
+    void leaving() {
+        QFETCH(QString, how);
+        QFETCH(QString, to);
+        Shop s;
+        QStringList went;
+        QObject::connect(&s.host, &engine::ScreenHost::screen_changed,
+                         [&](const QString& path) { went << path; });
+        if (how == "back") {
+            QPointer<ShopScreen> shop = s.shop();
+            s.click(shop->find<engine::Button>("Volver"));
+            if (shop)
+                shop->back();
+        } else if (how == "reconnecting") {
+            s.h.close_from_server();
+        } else {
+            s.h.session->go_offline();
+            emit s.h.session->connection_changed(false);
+            emit s.h.session->connection_changed(false);
+        }
+        s.h.advance(0.5);
+        QCOMPARE(went.value(0), to);
+        QCOMPARE(went.size(), to.isEmpty() ? 0 : 1);
+    }
+
+    // Without sales nothing leads to the shop or the pass: not the lobby's menu, not a section
+    // asked for in code, not the locker's tile.
+    void no_entry_without_sales_data() {
+        QTest::addColumn<bool>("ios");
+        QTest::newRow("with sales") << false;
+        QTest::newRow("sales hidden") << true;
+    }
+    void no_entry_without_sales() {
+        QFETCH(bool, ios);
+        SessionHarness::Setup setup;
+        setup.ios = ios;
+        ShopStage s(QSizeF(1280, 720), setup);
+        s.welcome_with(5000);
+        s.open(Screens::MAIN_LOBBY);
+        QVERIFY(s.lobby());
+        LobbySidebar* sidebar = s.lobby()->sidebar();
+        QCOMPARE(sidebar->button("tienda") != nullptr, !ios);
+        QCOMPARE(sidebar->button("pase") != nullptr, !ios);
+        QVERIFY(sidebar->button("salas"));
+        emit sidebar->section_selected("tienda");
+        s.h.advance(0.3);
+        QCOMPARE(s.current(), ios ? QString(Screens::MAIN_LOBBY) : QString(Screens::SHOP));
+        if (!ios) {
+            s.click(s.shop()->find<engine::Button>("Volver"));
+            s.h.advance(0.3);
+            emit s.lobby()->sidebar()->section_selected("pase");
+            s.h.advance(0.3);
+            QCOMPARE(s.current(), QString(Screens::PASS));
+            return;
+        }
+        emit sidebar->section_selected("pase");
+        s.h.advance(0.3);
+        QCOMPARE(s.current(), QString(Screens::MAIN_LOBBY));
+        NetizenPicker* locker = NetizenPicker::open_on(s.lobby());
+        s.h.advance(0.3);
+        QVERIFY(locker);
+        QVERIFY(!locker->get_more());
+        if (!qEnvironmentVariableIsEmpty("ZV_SNAPSHOT_DIR"))
+            QVERIFY(s.snapshot("tienda_sin_ventas_casillero_es"));
+    }
+
+    void pictures_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("view");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("name");
+        for (const char* lang : {"es", "en"}) {
+            const QString l(lang);
+            QTest::newRow(qPrintable("desktop " + l)) << l << QSizeF(1280, 720) << "semana" << "tienda_escritorio_" + l;
+            QTest::newRow(qPrintable("phone " + l)) << l << QSizeF(390, 844) << "semana" << "tienda_telefono_" + l;
+            QTest::newRow(qPrintable("phone side " + l)) << l << QSizeF(844, 390) << "semana" << "tienda_telefono_lado_" + l;
+            QTest::newRow(qPrintable("packs desktop " + l)) << l << QSizeF(1280, 720) << "zerorodas" << "tienda_paquetes_escritorio_" + l;
+            QTest::newRow(qPrintable("packs phone " + l)) << l << QSizeF(390, 844) << "zerorodas" << "tienda_paquetes_telefono_" + l;
+        }
+    }
+    void pictures() {
+        QFETCH(QString, language);
+        QFETCH(QSizeF, view);
+        QFETCH(QString, tab);
+        QFETCH(QString, name);
+        Shop s(1500, listing(with_event(), 3 * 86400 + 5 * 3600, "navidad"), view,
+               QJsonArray{"pose:escudo"}, language);
+        QCOMPARE(engine::Tr::instance().language(), language);
+        s.shop()->select_tab(tab);
+        s.h.advance(1.0);
+        QCOMPARE(raw_keys(s.h.tree), QStringList());
+        QVERIFY(s.snapshot(name));
+    }
+};
+
+QTEST_MAIN(TestShopScreen)
+#include "tst_shop_screen.moc"
