@@ -3,12 +3,15 @@
 #include "lobby_stage.h"
 
 #include "engine/button.h"
+#include "engine/label.h"
+#include "ui/components/confirm_dialog.h"
 #include "engine/resource_loader.h"
 #include "engine/tr.h"
 #include "ui/pass/pass_screen.h"
 #include "ui/shop/shop_screen.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTest>
 
 // The lobby's scenes with the real shop and pass screens, on the scripted network: a welcomed
@@ -47,6 +50,25 @@ struct ShopStage : LobbyStage {
             h.inject({{"t", "latido"}});
             h.advance(std::min(5.0, left), frame);
         }
+    }
+    // Presses a buy button; when the question opens, answers it. Whether it opened.
+    bool buy_through(engine::Control* button, ConfirmDialog* dialog, bool confirm) {
+        click(button);
+        if (!dialog->isVisible())
+            return false;
+        click(confirm ? dialog->confirm_button() : dialog->cancel_button());
+        return true;
+    }
+    // Every visible label's text that looks like a text key.
+    QStringList raw_keys() {
+        static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
+        QStringList out;
+        for (QGraphicsItem* i : h.tree.items()) {
+            auto* label = dynamic_cast<engine::Label*>(i->toGraphicsObject());
+            if (label && label->is_visible_in_tree() && key.match(label->text()).hasMatch())
+                out << label->text();
+        }
+        return out;
     }
     ShopScreen* shop() const { return qobject_cast<ShopScreen*>(host.current()); }
     PassScreen* pass() const { return qobject_cast<PassScreen*>(host.current()); }

@@ -19,7 +19,6 @@
 #include "ui/pass/pass_rules.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,17 +37,6 @@ QJsonObject pass_info(int season = 1, const QJsonObject& extra = {}) {
 
 QJsonObject progress(qint64 pts, bool paid = false) {
     return {{"pts", pts}, {"nivel", int(pts / 40)}, {"pagado", paid}, {"temporada", 1}};
-}
-
-QStringList raw_keys(engine::SceneTree& tree) {
-    static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
-    QStringList out;
-    for (QGraphicsItem* i : tree.items()) {
-        auto* label = dynamic_cast<engine::Label*>(i->toGraphicsObject());
-        if (label && label->is_visible_in_tree() && key.match(label->text()).hasMatch())
-            out << label->text();
-    }
-    return out;
 }
 
 // A welcomed player with `bits` and pass progress on the pass screen, the reply delivered.
@@ -183,7 +171,7 @@ private slots:
         PassRewardBox* b = p.box("pagado", 1);
         QCOMPARE(b->premio(), premio);
         QCOMPARE(PassScreen::describe(b).contains(part), true);
-        QCOMPARE(raw_keys(p.h.tree), QStringList());
+        QCOMPARE(p.raw_keys(), QStringList());
     }
 
     void the_road_is_bounded_data() {
@@ -278,14 +266,14 @@ private slots:
         QFETCH(int, sent);
         Pass p(bits);
         ConfirmDialog* dialog = p.pass()->confirm();
-        p.click(p.pass()->progress()->buy_button());
-        QCOMPARE(dialog->isVisible(), asked);
-        if (!asked) {
+        QString question;
+        QObject::connect(dialog, &ConfirmDialog::confirmed, [&] { question = dialog->message_label()->text(); });
+        QObject::connect(dialog, &ConfirmDialog::cancelled, [&] { question = dialog->message_label()->text(); });
+        QCOMPARE(p.buy_through(p.pass()->progress()->buy_button(), dialog, confirm), asked);
+        if (!asked)
             QCOMPARE(p.pass()->notice()->text_key(), QString("PASS_NOT_ENOUGH"));
-        } else {
-            QVERIFY(dialog->message_label()->text().contains(CosmeticUi::thousands(bits - 1000)));
-            p.click(confirm ? dialog->confirm_button() : dialog->cancel_button());
-        }
+        else
+            QVERIFY2(question.contains(CosmeticUi::thousands(bits - 1000)), qPrintable(question));
         QCOMPARE(int(p.h.sent_of("comprar_pase").size()), sent);
     }
 
@@ -293,8 +281,7 @@ private slots:
         Pass p(2500, progress(200));
         QVERIFY(p.pass()->progress()->buy_button()->isVisible());
         QCOMPARE(p.box("pagado", 2)->estado(), QString("pase"));
-        p.click(p.pass()->progress()->buy_button());
-        p.click(p.pass()->confirm()->confirm_button());
+        QVERIFY(p.buy_through(p.pass()->progress()->buy_button(), p.pass()->confirm(), true));
         // The server's answer, in its order.
         p.h.handle({{"t", "premios"}, {"items", QJsonArray{"emote:wifi"}}, {"bits", 50}});
         QVERIFY(p.pass()->notice()->text().contains(CosmeticArt::display_name("emote:wifi")));
@@ -362,7 +349,7 @@ private slots:
         QCOMPARE(engine::Tr::instance().language(), language);
         p.h.advance(1.0);
         emit p.box("pagado", 4)->pressed();
-        QCOMPARE(raw_keys(p.h.tree), QStringList());
+        QCOMPARE(p.raw_keys(), QStringList());
         QVERIFY(p.snapshot(name));
     }
 };

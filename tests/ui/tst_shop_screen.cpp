@@ -22,7 +22,6 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/zeroroda.h"
 
-#include <QRegularExpression>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,17 +55,6 @@ int cards(engine::GridContainer* grid) {
         if (auto* c = dynamic_cast<ShopItemCard*>(child); c && c->isVisible())
             ++n;
     return n;
-}
-
-QStringList raw_keys(engine::SceneTree& tree) {
-    static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
-    QStringList out;
-    for (QGraphicsItem* i : tree.items()) {
-        auto* label = dynamic_cast<engine::Label*>(i->toGraphicsObject());
-        if (label && label->is_visible_in_tree() && key.match(label->text()).hasMatch())
-            out << label->text();
-    }
-    return out;
 }
 
 // A welcomed player on the shop with `bits`, the listing delivered.
@@ -131,7 +119,7 @@ private slots:
             QCOMPARE(week->event_title()->text_key(), title);
         QCOMPARE(s.shop()->notice()->text_key(), notice);
         QVERIFY(s.shop()->tabs()->chip()->isVisible());
-        QCOMPARE(raw_keys(s.h.tree), QStringList());
+        QCOMPARE(s.raw_keys(), QStringList());
     }
 
     void an_owned_item_shows_as_owned() {
@@ -181,16 +169,15 @@ private slots:
         Shop s(bits);
         ConfirmDialog* dialog = s.shop()->confirm();
         QSignalSpy confirmed(dialog, &ConfirmDialog::confirmed);
-        s.click(s.card("marco:oro")->buy_button());
-        QCOMPARE(dialog->isVisible(), asked);
-        if (!asked) {
+        QString question;
+        QObject::connect(dialog, &ConfirmDialog::confirmed, [&] { question = dialog->message_label()->text(); });
+        QObject::connect(dialog, &ConfirmDialog::cancelled, [&] { question = dialog->message_label()->text(); });
+        QCOMPARE(s.buy_through(s.card("marco:oro")->buy_button(), dialog, confirm), asked);
+        if (!asked)
             QCOMPARE(s.shop()->notice()->text_key(), QString("ERR_BITS_INSUFICIENTES"));
-        } else {
-            const QString left = CosmeticUi::thousands(bits - 200);
-            QVERIFY2(dialog->message_label()->text().contains(left), qPrintable(dialog->message_label()->text()));
-            s.click(confirm ? dialog->confirm_button() : dialog->cancel_button());
-            QCOMPARE(confirmed.size(), confirm ? 1 : 0);
-        }
+        else
+            QVERIFY2(question.contains(CosmeticUi::thousands(bits - 200)), qPrintable(question));
+        QCOMPARE(confirmed.size(), asked && confirm ? 1 : 0);
         QCOMPARE(int(s.h.sent_of("comprar").size()), sent);
         if (sent)
             QCOMPARE(s.h.last_sent("comprar").value("id").toString(), QString("marco:oro"));
@@ -198,8 +185,7 @@ private slots:
 
     void a_purchase_goes_through() {
         Shop s(1000);
-        s.click(s.card("marco:oro")->buy_button());
-        s.click(s.shop()->confirm()->confirm_button());
+        QVERIFY(s.buy_through(s.card("marco:oro")->buy_button(), s.shop()->confirm(), true));
         // The server's answer, in its order: the profile, the purchase, a fresh listing.
         s.h.handle({{"t", "perfil"}, {"perfil", ShopStage::profile(800, QJsonArray{"marco:oro"})}});
         s.h.handle({{"t", "compra"}, {"id", "marco:oro"}});
@@ -383,6 +369,8 @@ private slots:
         emit sidebar->section_selected("pase");
         s.h.advance(0.3);
         QCOMPARE(s.current(), QString(Screens::MAIN_LOBBY));
+        if (!qEnvironmentVariableIsEmpty("ZV_SNAPSHOT_DIR"))
+            QVERIFY(s.snapshot("tienda_sin_ventas_lobby_es"));
         NetizenPicker* locker = NetizenPicker::open_on(s.lobby());
         s.h.advance(0.3);
         QVERIFY(locker);
@@ -415,7 +403,7 @@ private slots:
         QCOMPARE(engine::Tr::instance().language(), language);
         s.shop()->select_tab(tab);
         s.h.advance(1.0);
-        QCOMPARE(raw_keys(s.h.tree), QStringList());
+        QCOMPARE(s.raw_keys(), QStringList());
         QVERIFY(s.snapshot(name));
     }
 };

@@ -1,18 +1,12 @@
 #include "ui/pass/pass_screen.h"
 
 #include "client/session.h"
-#include "client/sound.h"
 #include "core/cosmetics.h"
 #include "engine/box_container.h"
-#include "engine/button.h"
 #include "engine/label.h"
-#include "engine/scene_tree.h"
 #include "engine/tr.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/arte/netizen_world.h"
 #include "ui/components/confirm_dialog.h"
-#include "ui/components/reconnect_banner.h"
-#include "ui/components/safe_area.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
@@ -21,7 +15,6 @@
 #include "ui/pass/pass_reward_box.h"
 #include "ui/pass/pass_road.h"
 #include "ui/pass/pass_rules.h"
-#include "ui/screens.h"
 
 #include <QDateTime>
 
@@ -30,59 +23,17 @@ const QColor PassScreen::FREE = QColor(0x4c, 0xc2, 0x5a);
 const QColor PassScreen::COLOR = QColor(0xff, 0xd2, 0x3f);
 
 PassScreen::PassScreen(Session* session, std::function<double()> unix_clock)
-    : engine::Control(QStringLiteral("PassScreen")), _session_override(session),
+    : SalesScreen(QStringLiteral("PassScreen"),
+                  {QStringLiteral("PASS_TITLE"), QStringLiteral("pase"), COLOR, PAID, 0.55, 6},
+                  session),
       _unix_clock(std::move(unix_clock)) {
-    set_full_rect();
     if (!_unix_clock)
         _unix_clock = [] { return double(QDateTime::currentSecsSinceEpoch()); };
 }
 
-Session* PassScreen::_session() const {
-    if (_session_override)
-        return _session_override;
-    return tree() ? qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session"))) : nullptr;
-}
-
 // ---- entering ----
 
-void PassScreen::_enter_tree() {
-    if (_built)
-        return;
-    _built = true;
-    if (auto* sound = qobject_cast<Sound*>(tree()->find_node(QStringLiteral("Sound"))))
-        sound->music(QStringLiteral("menu"));
-    _build();
-    _connect_session();
-    _render();
-    if (Session* s = _session())
-        s->request_pass();
-    set_process(true);
-}
-
-void PassScreen::_build() {
-    auto* backdrop = new NetizenWorld;
-    backdrop->setObjectName(QStringLiteral("Fondo"));
-    backdrop->set_dim(0.55);
-    add_child(backdrop);
-    backdrop->set_full_rect();
-
-    auto* margin = new SafeArea(QStringLiteral("Margen"));
-    margin->set_margins(10, 10, 10, 10);
-    margin->set_mouse_filter(MouseFilter::Ignore);
-    add_child(margin);
-    margin->set_full_rect();
-    auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));
-    column->set_separation(6);
-    column->set_mouse_filter(MouseFilter::Ignore);
-    margin->add_child(column);
-
-    CosmeticUi::ScreenHeader header =
-        CosmeticUi::header(QStringLiteral("PASS_TITLE"), QStringLiteral("pase"), COLOR);
-    _subtitle = header.subtitulo;
-    _bits = header.bits;
-    connect(header.volver, &engine::Button::pressed, this, &PassScreen::back);
-    column->add_child(header.fila);
-
+void PassScreen::_build_body(engine::VBoxContainer* column) {
     auto* body = new engine::VBoxContainer(QStringLiteral("Pase"));
     body->set_separation(8);
     body->set_v_size_flags(EXPAND_FILL);
@@ -90,12 +41,10 @@ void PassScreen::_build() {
     column->add_child(body);
     _progress = new PassProgress;
     connect(_progress, &PassProgress::buy_pressed, this, &PassScreen::_ask_to_buy);
-    _buy_target = _progress->buy_button();
     body->add_child(_progress);
     _road = new PassRoad;
-    connect(_road, &PassRoad::box_pressed, this, [this](PassRewardBox* box) {
-        _notice->set_text(describe(box));
-    });
+    connect(_road, &PassRoad::box_pressed, this,
+            [this](PassRewardBox* box) { notice()->set_text(describe(box)); });
     body->add_child(_road);
     _how = LobbyUi::label(QString(), 11, COLOR, engine::Label::HAlign::Center);
     _how->setObjectName(QStringLiteral("ComoFunciona"));
@@ -106,49 +55,25 @@ void PassScreen::_build() {
     where->setObjectName(QStringLiteral("DeDondeSalenLosPts"));
     where->set_autowrap(true);
     body->add_child(where);
-
-    _notice = LobbyUi::label(QString(), 12, Palette::YELLOW, engine::Label::HAlign::Center);
-    _notice->setObjectName(QStringLiteral("Aviso"));
-    _notice->set_outline(4, Palette::BG_DEEP);
-    _notice->set_autowrap(true);
-    column->add_child(_notice);
-
-    _confirm = new ConfirmDialog(QStringLiteral("Confirmar"));
-    _confirm->set_tone(PAID);
-    add_child(_confirm);
-    connect(_confirm, &ConfirmDialog::confirmed, this, [this] {
-        if (Session* s = _session())
-            s->buy_pass();
-    });
-    add_child(new ReconnectBanner(true));
 }
 
-void PassScreen::_connect_session() {
-    Session* s = _session();
-    if (!s)
-        return;
+void PassScreen::_ask(Session* s) {
+    s->request_pass();
+}
+
+void PassScreen::_connect(Session* s) {
+    connect(confirm(), &ConfirmDialog::confirmed, this, [s] { s->buy_pass(); });
     connect(s, &Session::pass_changed, this, &PassScreen::_render);
     connect(s, &Session::profile_changed, this, [this, s] {
-        CosmeticUi::set_bits(_bits, s->bits(), _buy_target);
+        CosmeticUi::set_bits(bits_badge(), s->bits(), _progress->buy_button());
         _render();
     });
     connect(s, &Session::purchase_done, this, [this](const QString& id) {
         if (id == QLatin1String("pase"))
-            _notice->set_text_key(QStringLiteral("PASS_BOUGHT"));
+            notice()->set_text_key(QStringLiteral("PASS_BOUGHT"));
     });
     connect(s, &Session::rewards_received, this, [this](const QJsonArray& items, int bits) {
-        _notice->set_text(rewards_text(items, bits));
-    });
-    connect(s, &Session::error_received, this, [this](const QString& code) {
-        _notice->set_text_key(QStringLiteral("ERR_") + code.toUpper());
-    });
-    connect(s, &Session::connection_changed, this, [this, s](bool online) {
-        if (!online && !s->is_reconnecting()) {
-            s->go_offline();
-            _go(QString::fromLatin1(Screens::LOGIN));
-            return;
-        }
-        _render();
+        notice()->set_text(rewards_text(items, bits));
     });
 }
 
@@ -203,8 +128,8 @@ void PassScreen::_tick_countdown() {
                               {QStringLiteral("tiempo"),
                                CosmeticUi::time_left(pass.value(QStringLiteral("termina_en")).toDouble(0) - elapsed)}});
     }
-    if (_subtitle->text() != text)
-        _subtitle->set_text(text);
+    if (subtitle()->text() != text)
+        subtitle()->set_text(text);
 }
 
 // ---- texts ----
@@ -248,31 +173,16 @@ void PassScreen::_ask_to_buy() {
     Session* s = _session();
     if (!s)
         return;
-    _notice->set_text(QString());
+    notice()->set_text(QString());
     const qint64 bits = s->bits();
     const int price = PassRules::price(s->economy().battle_pass);
     if (bits < price) {
-        _notice->set_text_key(QStringLiteral("PASS_NOT_ENOUGH"));
+        notice()->set_text_key(QStringLiteral("PASS_NOT_ENOUGH"));
         return;
     }
-    _confirm->ask(QStringLiteral("PASS_CONFIRM_TITLE"),
+    confirm()->ask(QStringLiteral("PASS_CONFIRM_TITLE"),
                   engine::Tr::t(QStringLiteral("PASS_CONFIRM"),
                                 {{QStringLiteral("bits"), CosmeticUi::thousands(price)},
                                  {QStringLiteral("quedan"), CosmeticUi::thousands(bits - price)}}),
                   QStringLiteral("PASS_BUY_SHORT"));
-}
-
-// ---- leaving ----
-
-void PassScreen::back() {
-    _go(QString::fromLatin1(Screens::MAIN_LOBBY));
-}
-
-void PassScreen::_go(const QString& path) {
-    if (!_leaving_to.isEmpty() || !is_inside_tree() || is_releasing())
-        return;
-    _leaving_to = path;
-    Session* s = _session();
-    if (s && s->screen_host())
-        s->screen_host()->change_to(path);
 }

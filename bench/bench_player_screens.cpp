@@ -1,0 +1,127 @@
+// Frames of the player screens at 1280x720, rendered offscreen on a Session fed by hand: each
+// case opens its screen through the screen host after giving the session what the server would
+// have sent, then each frame steps the clock and draws the whole scene into an image. A screen
+// joins by adding its case to CASES.
+#include "frame_stats.h"
+#include "client/session.h"
+#include "core/cosmetics.h"
+#include "engine/resource_loader.h"
+#include "engine/scene_tree.h"
+#include "engine/screen_host.h"
+#include "ui/pass/pass_screen.h"
+#include "ui/screens.h"
+#include "ui/shop/shop_screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr QSize SIZE(1280, 720);
+constexpr double SHOP_DAY = 1'797'660'000.0; // a Christmas week: event items beside the week's
+
+struct Case {
+    const char* name;
+    const char* path;
+    std::function<QGraphicsObject*()> make;
+    // The server's messages before the screen opens (the welcome comes first for every case).
+    std::function<QList<QJsonObject>()> messages;
+};
+
+QJsonObject shop_listing() {
+    QJsonArray items;
+    const QStringList ids = Cosmetics::shop(SHOP_DAY);
+    const QStringList event = Cosmetics::event_items(QStringLiteral("navidad"));
+    for (const QString& id : ids)
+        items.append(QJsonObject{{"id", id},
+                                 {"precio", Cosmetics::price(id)},
+                                 {"seccion", event.contains(id) ? "evento" : "semana"}});
+    return {{"t", "tienda"}, {"items", items}, {"cambia_en", 3 * 86400}, {"evento", "navidad"}};
+}
+
+QJsonObject pass_info() {
+    return {{"t", "pase"},        {"temporada", 1},   {"niveles", Cosmetics::LEVELS},
+            {"precio", 1000},     {"termina_en", 40 * 86400},
+            {"premios", Cosmetics::rewards_message(1)}};
+}
+
+const std::vector<Case>& CASES() {
+    static const std::vector<Case> cases = {
+        {"shop, this week", Screens::SHOP, [] { return new ShopScreen(); },
+         [] { return QList<QJsonObject>{shop_listing()}; }},
+        {"season pass, level 30", Screens::PASS, [] { return new PassScreen(); },
+         [] { return QList<QJsonObject>{pass_info()}; }},
+    };
+    return cases;
+}
+
+QJsonObject welcome() {
+    return {{"t", "bienvenida"},
+            {"token", "0123456789abcdef0123456789abcdef"},
+            {"nombre", "Viajera"},
+            {"id_jugador", "ZV-BENCH2"},
+            {"perfil", QJsonObject{{"nombre", "Viajera"},
+                                   {"netizen", "azul"},
+                                   {"bits", 2500},
+                                   {"inventario", QJsonArray{"marco:oro"}},
+                                   {"pase", QJsonObject{{"pts", 30 * 40 + 12}, {"nivel", 30},
+                                                        {"pagado", false}, {"temporada", 1}}}}}};
+}
+
+void measure(const Case& c) {
+    QTemporaryDir dir;
+    engine::ResourceLoader::register_scene(c.path, c.make);
+    engine::SceneTree tree;
+    engine::ScreenHost host(&tree);
+    host.set_viewport_size(QSizeF(SIZE));
+    SessionOptions options;
+    options.data_dir = dir.path();
+    options.phone = false;
+    options.ios = false;
+    auto* session = new Session(options);
+    tree.addItem(session);
+    tree.flush();
+    session->set_screen_host(&host);
+    session->handle_message(welcome());
+    for (const QJsonObject& m : c.messages())
+        session->handle_message(m);
+    host.change_to(c.path);
+
+    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
+    const QRectF rect(0, 0, SIZE.width(), SIZE.height());
+    auto draw = [&] {
+        tree.clock()->step(1.0 / 60.0);
+        QPainter p(&frame);
+        tree.render(&p, rect, rect);
+    };
+    for (int i = 0; i < 60; ++i)
+        draw(); // entry done, caches warm
+    const int frames = 300;
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (int i = 0; i < frames; ++i) {
+        QElapsedTimer t;
+        t.start();
+        draw();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    print_frame_stats(std::string("bench_player_screens: ") + c.name + " 1280x720", std::move(ms));
+    session->set_screen_host(nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const Case& c : CASES())
+        measure(c);
+    return 0;
+}
