@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/control.h"
+#include "ui/kit/player_screen.h"
 
 #include <QColor>
 #include <QPointer>
@@ -13,16 +13,15 @@ class BitsBadge;
 class ConfirmDialog;
 class Session;
 
-// What the screens that sell for bits (the shop, the season pass) share: the dimmed city
-// backdrop "Fondo", a safe-area column "Columna" of the screen header (back button, icon,
-// title, subtitle, the player's bits), the screen's own body and the notice line "Aviso"; the
-// purchase question "Confirmar" and the reconnect banner above them. Errors the server reports
-// show on the notice line as "ERR_" and the code. It leaves through one guarded departure: to
-// the main lobby by Back, to the sign-in screen when the connection is lost for good.
+// What the screens that sell for bits (the shop, the season pass) share beyond the player
+// screens' frame: a column of the screen header (back button, icon, title, subtitle, the
+// player's bits), the screen's own body and the notice line "Aviso", and the purchase question
+// "Confirmar". Errors the server reports show on the notice line as "ERR_" and the code. Back
+// leaves for the main lobby.
 //
 // A screen builds its body in _build_body(), connects what else it needs in _connect(), shows
 // Session's state in _render() and sends its first request in _ask().
-class SalesScreen : public engine::Control {
+class SalesScreen : public PlayerScreen {
     Q_OBJECT
 public:
     struct Look {
@@ -35,8 +34,6 @@ public:
     };
 
     void back();
-    // Where the screen asked to go ("" while it stays).
-    QString leaving_to() const { return _leaving_to; }
 
     engine::Label* notice() const { return _notice; }
     engine::Label* subtitle() const { return _subtitle; }
@@ -44,7 +41,8 @@ public:
     ConfirmDialog* confirm() const { return _confirm; }
 
 protected:
-    // `session` nullptr uses the tree's "Session" node, found once on entering.
+    // `session` nullptr uses the tree's "Session" node, looked up once on entering (the
+    // countdowns read it every frame).
     SalesScreen(const QString& name, const Look& look, Session* session);
 
     void _enter_tree() override;
@@ -53,7 +51,6 @@ protected:
     virtual void _connect(Session* session) = 0;
     virtual void _render() = 0;
     virtual void _ask(Session* session) = 0;
-    void _go(const QString& path);
 
 private:
     void _build();
@@ -62,7 +59,6 @@ private:
     Look _look;
     QPointer<Session> _session_node;
     bool _built = false;
-    QString _leaving_to;
     engine::Label* _notice = nullptr;
     engine::Label* _subtitle = nullptr;
     BitsBadge* _bits = nullptr;
