@@ -3,11 +3,14 @@
 // Load benchmark of the game server against a minimal Node relay (baseline.js), with the same
 // generator (worker.js in several processes). Loopback only; everything stops by itself.
 //
-//   node bench/load/load.js --server build/bench/server/zentavo-server [--players 1000]
-//        [--seconds 20] [--workers 8] [--match-seconds 0] [--only zentavo|baseline]
+//   node bench/load/load.js --server build/bench/server/zentavo-server [--players 1000[,2000...]]
+//        [--seconds 20] [--workers 8] [--match-seconds 0] [--only zentavo,baseline,colyseus]
+//        [--database]
 //
 // Needs FIREBASE_AUTH_EMULATOR_HOST (players sign up through the Auth emulator's REST API).
-// Prints, for each server: messages in and out per second, move-to-arrival latency (p50, p99,
+// The Colyseus relay (colyseus/relay.js) needs `npm install --prefix bench/load/colyseus` (run.sh
+// does it). With several player counts every server is measured at each, and a Markdown table
+// of all the runs ends the output. Prints, for each server: messages in and out per second, move-to-arrival latency (p50, p99,
 // max), server CPU per second of load and per message, server memory per connection, messages
 // lost and connections dropped; then our CPU per message and p99 over the baseline's. With
 // --match-seconds N, a second scenario queues every player for public trivia matches for N s
@@ -22,17 +25,20 @@ function arg(name, fallback) {
     const i = process.argv.indexOf('--' + name);
     return i > 0 ? process.argv[i + 1] : fallback;
 }
-const PLAYERS = Number(arg('players', 1000));
+const SIZES = String(arg('players', 1000)).split(',').map(Number);
+let PLAYERS = SIZES[0];
 const SECONDS = Number(arg('seconds', 20));
 const WORKERS = Number(arg('workers', 8));
 const MATCH_SECONDS = Number(arg('match-seconds', 0));
-const ONLY = arg('only', '');
+const ONLY = arg('only', '').split(',').filter(Boolean);
+const KINDS = ['baseline', 'colyseus', 'zentavo'].filter((k) => ONLY.length === 0 || ONLY.includes(k));
 const MATCH_MODE = arg('match-mode', 'educativo'); // or pvp
 const SERVER = arg('server', path.join(__dirname, '..', '..', 'build', 'bench', 'server', 'zentavo-server'));
 const TICKS = 100; // USER_HZ of /proc/<pid>/stat on Linux
 
-function cpuSeconds(pid) {
-    const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+function cpuSeconds(pid, tid) {
+    const file = tid ? `/proc/${pid}/task/${tid}/stat` : `/proc/${pid}/stat`;
+    const fields = fs.readFileSync(file, 'utf8').split(') ')[1].split(' ');
     return (Number(fields[11]) + Number(fields[12])) / TICKS;
 }
 function rssBytes(pid) {
@@ -69,6 +75,9 @@ function startServer(kind) {
         let dir = null;
         if (kind === 'baseline') {
             child = spawn(process.execPath, [path.join(__dirname, 'baseline.js')], { stdio: ['ignore', 'pipe', 'inherit'] });
+        } else if (kind === 'colyseus') {
+            const port = 20000 + Math.floor(Math.random() * 20000);
+            child = spawn(process.execPath, [path.join(__dirname, 'colyseus', 'relay.js'), String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
         } else {
             dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zv-load-'));
             const files = ['datos=estadisticas.json', 'amigos=amigos.json', 'instituciones=instituciones.json',
@@ -111,15 +120,18 @@ async function measure(kind, users) {
     // on one clock.
     const share = Math.ceil(PLAYERS / WORKERS / 16) * 16;
     const slices = workers.map((_, i) => users.slice(i * share, (i + 1) * share));
-    const connected = await Promise.all(workers.map((w, i) => ask(w, { type: 'connect', port: server.port, users: slices[i] }, 'connected')));
+    const connected = await Promise.all(workers.map((w, i) => ask(w, { type: 'connect', port: server.port, users: slices[i], kind, group: i }, 'connected')));
     const ok = connected.reduce((a, m) => a + m.ok, 0);
     const plazas = new Set();
     for (const w of workers) for (const p of (await ask(w, { type: 'join' }, 'joined')).plazas) plazas.add(p);
     const rss1 = rssBytes(pid);
     const cpu0 = cpuSeconds(pid);
+    // The main thread alone: for the game server that is the lobby's thread.
+    const main0 = cpuSeconds(pid, pid);
     const t0 = Date.now();
     const reports = (await Promise.all(workers.map((w) => ask(w, { type: 'run', seconds: SECONDS }, 'ran')))).map((m) => m.report);
     const cpu = cpuSeconds(pid) - cpu0;
+    const mainCpu = cpuSeconds(pid, pid) - main0;
     const wall = (Date.now() - t0) / 1000;
     const hist = new Histogram();
     const sum = { moves: 0, beats: 0, received: 0, relays: 0, expected: 0, got: 0, foreign: 0, dropped: 0 };
@@ -143,9 +155,9 @@ async function measure(kind, users) {
     const inPerS = (sum.moves + sum.beats) / SECONDS;
     const outPerS = sum.received / SECONDS;
     return {
-        kind, ok, plazas: plazas.size, inPerS, outPerS,
+        kind, players: PLAYERS, ok, plazas: plazas.size, inPerS, outPerS,
         p50: hist.quantile(0.5), p99: hist.quantile(0.99), max: hist.max,
-        cpuPerS: cpu / wall, cpuPerMsgUs: (cpu / (sum.moves + sum.beats + sum.received)) * 1e6,
+        cpuPerS: cpu / wall, mainBusy: mainCpu / wall, cpuPerMsgUs: (cpu / (sum.moves + sum.beats + sum.received)) * 1e6,
         memPerConnKB: (rss1 - rss0) / Math.max(1, ok) / 1024,
         lost: sum.expected - sum.got, expected: sum.expected, dropped: sum.dropped, foreign: sum.foreign, match,
     };
@@ -156,24 +168,49 @@ function print(r) {
     console.log(`${r.kind}: ${r.ok} players in ${r.plazas} plazas, ${SECONDS} s of moves`);
     console.log(`  messages in ${f(r.inPerS, 0)}/s, out ${f(r.outPerS, 0)}/s`);
     console.log(`  move to arrival: p50 ${f(r.p50, 2)} ms, p99 ${f(r.p99, 2)} ms, max ${f(r.max, 2)} ms`);
-    console.log(`  server CPU ${f(r.cpuPerS, 3)} s per second of load, ${f(r.cpuPerMsgUs, 2)} us per message in or out`);
+    console.log(`  server CPU ${f(r.cpuPerS, 3)} s per second of load, ${f(r.cpuPerMsgUs, 2)} us per message in or out, main thread ${f(r.mainBusy * 100, 1)} % busy`);
     console.log(`  server memory ${f(r.memPerConnKB, 1)} KB per connection`);
     console.log(`  lost ${r.lost} of ${r.expected} relays, ${r.dropped} connections dropped` + (r.foreign ? `, ${r.foreign} untimed` : ''));
     if (r.match)
         console.log(`  matches: ${r.match.finished} finished (${f(r.match.perMinute, 1)}/min), "estado" after an answer p50 ${f(r.match.p50, 2)} ms, p99 ${f(r.match.p99, 2)} ms over ${r.match.answers} answers`);
 }
 
+// One column per server and player count, the rows the README's table shows.
+function table(results) {
+    const f = (x, d = 1) => (Number.isFinite(x) ? x.toLocaleString('en-US', { maximumFractionDigits: d, minimumFractionDigits: d }) : '-');
+    const rows = [
+        ['messages in / out per second', (r) => `${f(r.inPerS, 0)} / ${f(r.outPerS, 0)}`],
+        ['move to arrival p50 / p99 / max (ms)', (r) => `${f(r.p50)} / ${f(r.p99)} / ${f(r.max)}`],
+        ['server CPU per second of load', (r) => `${f(r.cpuPerS, 2)} s`],
+        ['CPU per message in or out', (r) => `${f(r.cpuPerMsgUs, 2)} µs`],
+        ['main thread busy', (r) => `${f(r.mainBusy * 100, 0)} %`],
+        ['memory per connection', (r) => `${f(r.memPerConnKB, 1)} KB`],
+        ['relays lost / connections dropped', (r) => `${r.lost.toLocaleString('en-US')} / ${r.dropped}`],
+    ];
+    console.log('\n| | ' + results.map((r) => `${r.kind} ${r.players.toLocaleString('en-US')}`).join(' | ') + ' |');
+    console.log('|---|' + results.map(() => '---|').join(''));
+    for (const [name, cell] of rows) console.log(`| ${name} | ` + results.map(cell).join(' | ') + ' |');
+}
+
 (async () => {
-    const users = await signUp(PLAYERS);
-    const results = {};
-    for (const kind of ['baseline', 'zentavo']) {
-        if (ONLY && ONLY !== kind) continue;
-        results[kind] = await measure(kind, users);
-        print(results[kind]);
+    const all = await signUp(Math.max(...SIZES));
+    const results = [];
+    for (const size of SIZES) {
+        PLAYERS = size;
+        const users = all.slice(0, size);
+        const here = {};
+        for (const kind of KINDS) {
+            here[kind] = await measure(kind, users);
+            print(here[kind]);
+            results.push(here[kind]);
+        }
+        const z = here.zentavo;
+        for (const other of ['baseline', 'colyseus']) {
+            const b = here[other];
+            if (z && b)
+                console.log(`zentavo / ${other} at ${size}: CPU per message ${(z.cpuPerMsgUs / b.cpuPerMsgUs).toFixed(2)}x, p99 ${(z.p99 / b.p99).toFixed(2)}x`);
+        }
     }
-    if (results.baseline && results.zentavo) {
-        const z = results.zentavo, b = results.baseline;
-        console.log(`zentavo / baseline: CPU per message ${(z.cpuPerMsgUs / b.cpuPerMsgUs).toFixed(2)}x, p99 ${(z.p99 / b.p99).toFixed(2)}x`);
-    }
+    table(results);
     process.exit(0);
 })().catch((e) => { console.error(e); process.exit(1); });

@@ -8,6 +8,8 @@ const { Histogram } = require('./histogram');
 
 let players = []; // {name, token, ws, plaza, plazaName, sent: [], got: Map(sender -> count), open}
 let port = 0;
+let kind = '';
+let group = 0;
 const byName = new Map(); // plaza name -> player index (this process only)
 let dropped = 0;
 let foreign = 0;
@@ -16,7 +18,9 @@ function now() { return performance.now(); }
 
 function connectOne(p) {
     return new Promise((resolve) => {
-        const ws = new WebSocket(`ws://127.0.0.1:${port}`, { perMessageDeflate: false });
+        const url = `ws://127.0.0.1:${port}`;
+        const ws = kind === 'colyseus' ? new (require('./colyseus/socket').ColyseusSocket)(url, group)
+                                       : new WebSocket(url, { perMessageDeflate: false });
         p.ws = ws;
         p.open = false;
         p.waiters = [];
@@ -238,6 +242,8 @@ function match(seconds, mode) {
 process.on('message', async (cmd) => {
     if (cmd.type === 'connect') {
         port = cmd.port;
+        kind = cmd.kind;
+        group = cmd.group;
         dropped = 0;
         byName.clear();
         const ok = await connectAll(cmd.users);
