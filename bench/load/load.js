@@ -15,7 +15,7 @@
 // lost and connections dropped; then our CPU per message and p99 over the baseline's. With
 // --match-seconds N, a second scenario queues every player for public trivia matches for N s
 // and reports matches completed per minute and the p99 of "estado" after each answer.
-const { fork, spawn } = require('child_process');
+const { fork, spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -33,6 +33,11 @@ const MATCH_SECONDS = Number(arg('match-seconds', 0));
 const ONLY = arg('only', '').split(',').filter(Boolean);
 const KINDS = ['baseline', 'colyseus', 'zentavo'].filter((k) => ONLY.length === 0 || ONLY.includes(k));
 const MATCH_MODE = arg('match-mode', 'educativo'); // or pvp
+// The game server keeps its stores in a fresh PostgreSQL database behind the HTTP SQL stand-in
+// (ZV_PG_URL and ZENTAVO_SQL_ENDPOINT from tools/services.sh).
+const DATABASE = process.argv.includes('--database');
+const PSQL = ['/usr/lib/postgresql', ...(fs.existsSync('/usr/lib/postgresql') ? fs.readdirSync('/usr/lib/postgresql').sort() : [])]
+    .slice(1).map((v) => `/usr/lib/postgresql/${v}/bin/psql`).filter((f) => fs.existsSync(f)).pop() || 'psql';
 const SERVER = arg('server', path.join(__dirname, '..', '..', 'build', 'bench', 'server', 'zentavo-server'));
 const TICKS = 100; // USER_HZ of /proc/<pid>/stat on Linux
 
@@ -44,6 +49,24 @@ function cpuSeconds(pid, tid) {
 function rssBytes(pid) {
     const m = /VmRSS:\s+(\d+) kB/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
     return m ? Number(m[1]) * 1024 : 0;
+}
+
+function sql(url, statement) {
+    const r = spawnSync(PSQL, [url, '-Atq', '-c', statement], { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`psql: ${r.stderr}`);
+    return r.stdout.trim().split('|');
+}
+
+function freshDatabase() {
+    const pg = process.env.ZV_PG_URL;
+    if (!pg || !process.env.ZENTAVO_SQL_ENDPOINT) throw new Error('--database needs ZV_PG_URL and ZENTAVO_SQL_ENDPOINT (tools/services.sh)');
+    const name = `zv_bench_${process.pid}_${Date.now() % 100000}`;
+    sql(pg, `CREATE DATABASE ${name}`);
+    const url = new URL(pg);
+    url.pathname = '/' + name;
+    // The stand-in takes the database and user from the connection string, as the real endpoint.
+    url.password = 'bench';
+    return url.toString();
 }
 
 async function signUp(count) {
@@ -73,6 +96,7 @@ function startServer(kind) {
     return new Promise((resolve, reject) => {
         let child;
         let dir = null;
+        let env = null;
         if (kind === 'baseline') {
             child = spawn(process.execPath, [path.join(__dirname, 'baseline.js')], { stdio: ['ignore', 'pipe', 'inherit'] });
         } else if (kind === 'colyseus') {
@@ -84,8 +108,9 @@ function startServer(kind) {
                            'incidentes=incidentes.log', 'salas=salas.json', 'avisos=avisos.json',
                            'sanciones=sanciones.json', 'entregas=entregas.json', 'minijuegos=minijuegos.json']
                 .map((f) => `--${f.split('=')[0]}=${dir}/${f.split('=')[1]}`);
-            const env = { ...process.env, HOME: dir, XDG_DATA_HOME: dir };
+            env = { ...process.env, HOME: dir, XDG_DATA_HOME: dir };
             delete env.DATABASE_URL;
+            if (DATABASE) env.DATABASE_URL = freshDatabase();
             // Every simulated player comes from this one address, all signing in at once.
             const limits = [`--max-por-direccion=${PLAYERS + 10}`, `--max-conexiones=${Math.max(1000, PLAYERS + 10)}`];
             child = spawn(SERVER, ['--puerto=0', '--direccion=127.0.0.1', ...limits, ...files], { stdio: ['ignore', 'pipe', 'inherit'], env });
@@ -95,7 +120,7 @@ function startServer(kind) {
         child.stdout.on('data', (d) => {
             out += d;
             const m = /escuchando en ws:\/\/\S+:(\d+)|listening (\d+)/.exec(out);
-            if (m) { clearTimeout(timer); resolve({ child, port: Number(m[1] || m[2]), dir }); }
+            if (m) { clearTimeout(timer); resolve({ child, port: Number(m[1] || m[2]), dir, db: env ? env.DATABASE_URL : undefined }); }
         });
         child.on('exit', (code) => reject(new Error(`${kind} exited ${code}: ${out}`)));
     });
@@ -142,16 +167,37 @@ async function measure(kind, users) {
     let match = null;
     if (MATCH_SECONDS > 0 && kind === 'zentavo') {
         const cpuM = cpuSeconds(pid);
-        const mr = (await Promise.all(workers.map((w) => ask(w, { type: 'match', seconds: MATCH_SECONDS, mode: MATCH_MODE }, 'matched')))).map((m) => m.report);
+        const mainM = cpuSeconds(pid, pid);
+        const commits = () => Number(sql(server.db, 'SELECT xact_commit FROM pg_stat_database WHERE datname = current_database()')[0]);
+        const commits0 = server.db ? commits() : 0;
+        const tM = Date.now();
+        const mr = (await Promise.all(workers.map((w) => ask(w, { type: 'match', seconds: MATCH_SECONDS, mode: MATCH_MODE, drain: 120 }, 'matched')))).map((m) => m.report);
         const mh = new Histogram();
+        const beats = new Histogram();
         const rooms = new Set();
-        for (const r of mr) { mh.merge(Histogram.fromJSON(r.hist)); for (const c of r.rooms) rooms.add(c); }
+        let finished = 0, unfinished = 0;
+        for (const r of mr) {
+            mh.merge(Histogram.fromJSON(r.hist));
+            beats.merge(Histogram.fromJSON(r.beats));
+            for (const c of r.rooms) rooms.add(c);
+            finished += r.finished;
+            unfinished += r.unfinished;
+        }
+        const wallM = (Date.now() - tM) / 1000;
         match = { finished: rooms.size, perMinute: rooms.size / (MATCH_SECONDS / 60), p99: mh.quantile(0.99), p50: mh.quantile(0.5),
-                  answers: mh.n, cpu: cpuSeconds(pid) - cpuM };
+                  answers: mh.n, cpu: cpuSeconds(pid) - cpuM, mainBusy: (cpuSeconds(pid, pid) - mainM) / wallM, played: finished, unfinished, beatMax: beats.max, beatP99: beats.quantile(0.99) };
+        if (server.db) {
+            match.batchesPerS = (commits() - commits0) / wallM;
+            // A clean stop writes every store; then the database must hold every match played.
+            const exit = new Promise((resolve) => server.child.once('exit', resolve));
+            server.child.kill('SIGTERM');
+            match.exitCode = await exit;
+            const [accounts, played] = sql(server.db, "SELECT count(*), coalesce(sum((datos->>'partidas')::int), 0) FROM cuentas");
+            match.dbAccounts = Number(accounts);
+            match.dbPlayed = Number(played);
+            match.dbMatches = Number(sql(server.db, 'SELECT count(*) FROM partidas')[0]);
+        }
     }
-    for (const w of workers) w.send({ type: 'stop' });
-    server.child.kill('SIGKILL');
-    if (server.dir) fs.rmSync(server.dir, { recursive: true, force: true });
     const inPerS = (sum.moves + sum.beats) / SECONDS;
     const outPerS = sum.received / SECONDS;
     return {
@@ -171,8 +217,13 @@ function print(r) {
     console.log(`  server CPU ${f(r.cpuPerS, 3)} s per second of load, ${f(r.cpuPerMsgUs, 2)} us per message in or out, main thread ${f(r.mainBusy * 100, 1)} % busy`);
     console.log(`  server memory ${f(r.memPerConnKB, 1)} KB per connection`);
     console.log(`  lost ${r.lost} of ${r.expected} relays, ${r.dropped} connections dropped` + (r.foreign ? `, ${r.foreign} untimed` : ''));
-    if (r.match)
-        console.log(`  matches: ${r.match.finished} finished (${f(r.match.perMinute, 1)}/min), "estado" after an answer p50 ${f(r.match.p50, 2)} ms, p99 ${f(r.match.p99, 2)} ms over ${r.match.answers} answers`);
+    if (r.match) {
+        const m = r.match;
+        console.log(`  matches: ${m.finished} finished (${f(m.perMinute, 1)}/min), ${m.played} played by the players (${m.unfinished} still playing at the end), "estado" after an answer p50 ${f(m.p50, 2)} ms, p99 ${f(m.p99, 2)} ms over ${m.answers} answers`);
+        console.log(`  heartbeat round trip during the matches: p99 ${f(m.beatP99, 2)} ms, max ${f(m.beatMax, 2)} ms (the lobby thread's longest stall, bounded above); main thread ${f(m.mainBusy * 100, 1)} % busy`);
+        if (m.dbAccounts !== undefined)
+            console.log(`  database: ${f(m.batchesPerS, 1)} transactions/s during the matches; after the stop (exit ${m.exitCode}): ${m.dbAccounts} accounts, ${m.dbPlayed} matches counted in them (players saw ${m.played}), ${m.dbMatches} match records`);
+    }
 }
 
 // One column per server and player count, the rows the README's table shows.

@@ -43,6 +43,8 @@ let hist = new Histogram();
 let received = 0;
 let relays = 0;
 let matchState = null;
+// Heartbeat round trips: the lobby's thread answers them, so their longest is its longest stall.
+let beatHist = new Histogram();
 
 function onMessage(p, data, resolveConnect) {
     const t0 = now();
@@ -70,6 +72,9 @@ function onMessage(p, data, resolveConnect) {
         if (sentAt !== undefined) hist.add(t0 - sentAt);
         break;
     }
+    case 'latido':
+        if (p.beatAt !== undefined) { beatHist.add(t0 - p.beatAt); p.beatAt = undefined; }
+        break;
     case 'error':
         if (p.onPlaza && m.codigo) { const f = p.onPlaza; p.onPlaza = null; f(m); }
         p.errors = (p.errors || 0) + 1;
@@ -104,7 +109,12 @@ async function joinAll() {
     return [...plazas];
 }
 
-function sendBeat(p) { if (p.open) { p.ws.send('{"t":"latido"}'); p.beats = (p.beats || 0) + 1; } }
+function sendBeat(p) {
+    if (!p.open) return;
+    p.beatAt = now();
+    p.ws.send('{"t":"latido"}');
+    p.beats = (p.beats || 0) + 1;
+}
 
 // Every player moves 10 times a second (spread over the 100 ms), heartbeats every 5 s.
 function run(seconds) {
@@ -225,16 +235,31 @@ function queue(p) {
     p.ws.send(JSON.stringify(matchState.mode === 'pvp' ? { t: 'buscar_partida', modo: 'pvp' } : { t: 'buscar_partida', jugadores: 4 }));
 }
 
-function match(seconds, mode) {
+// Queues for `seconds`, then lets the matches under way finish (at most `drain` seconds more),
+// so every match a player finished is one the server recorded.
+function match(seconds, mode, drain) {
     return new Promise((resolve) => {
         matchState = { hist: new Histogram(), finished: 0, rooms: new Set(), open: true, mode };
         received = 0;
+        beatHist = new Histogram();
         for (const p of players) { p.ready = false; p.inMatch = false; queue(p); }
-        const beats = setInterval(() => { for (const p of players) sendBeat(p); }, 5000);
+        // Each player beats every 5 s at its own phase, so the round trips time the server, not
+        // a burst of a thousand beats queued behind each other.
+        let beatTick = 0;
+        const beats = setInterval(() => {
+            for (let i = beatTick++ % 50; i < players.length; i += 50) sendBeat(players[i]);
+        }, 100);
+        const started = now();
         setTimeout(() => {
             matchState.open = false;
-            clearInterval(beats);
-            resolve({ finished: matchState.finished, rooms: [...matchState.rooms], received, dropped, hist: matchState.hist.toJSON() });
+            const check = setInterval(() => {
+                const busy = players.filter((p) => p.open && p.inMatch).length;
+                if (busy > 0 && now() - started < (seconds + drain) * 1000) return;
+                clearInterval(check);
+                clearInterval(beats);
+                resolve({ finished: matchState.finished, rooms: [...matchState.rooms], received, dropped, unfinished: busy,
+                          hist: matchState.hist.toJSON(), beats: beatHist.toJSON() });
+            }, 200);
         }, seconds * 1000);
     });
 }
@@ -253,7 +278,7 @@ process.on('message', async (cmd) => {
     } else if (cmd.type === 'run') {
         process.send({ type: 'ran', report: await run(cmd.seconds) });
     } else if (cmd.type === 'match') {
-        process.send({ type: 'matched', report: await match(cmd.seconds, cmd.mode) });
+        process.send({ type: 'matched', report: await match(cmd.seconds, cmd.mode, cmd.drain || 0) });
     } else if (cmd.type === 'stop') {
         for (const p of players) { p.closing = true; if (p.ws) p.ws.terminate(); }
         process.exit(0);
