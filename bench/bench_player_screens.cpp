@@ -8,7 +8,10 @@
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
+#include "ui/career/career_screen.h"
 #include "ui/pass/pass_screen.h"
+#include "ui/ranking/ranking_screen.h"
+#include "ui/salas/salas_screen.h"
 #include "ui/screens.h"
 #include "ui/shop/shop_screen.h"
 
@@ -18,6 +21,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -51,12 +55,61 @@ QJsonObject pass_info() {
             {"premios", Cosmetics::rewards_message(1)}};
 }
 
+// The global ranking's fifty rows under the podium, the player's own row among them.
+QJsonObject ranking_page() {
+    static const char* leagues[] = {"diamante", "platino", "oro", "plata", "bronce"};
+    QJsonArray rows;
+    for (int i = 1; i <= 50; ++i)
+        rows.append(QJsonObject{{"posicion", i},       {"nombre", QString("Jugadora_%1").arg(i)},
+                                {"pr", 2500 - 40 * i}, {"liga", leagues[std::min(i / 10, 4)]},
+                                {"netizen", i % 2 ? "azul" : "rojo:gorra"}, {"eres_tu", i == 17}});
+    return {{"t", "ranking"}, {"alcance", "global"}, {"jugadores", rows},   {"total", 1200},
+            {"tu_posicion", 17}, {"tu_pr", 1820},    {"tu_liga", "diamante"}};
+}
+
+// A career with every block filled: twenty matches in the history, cards and vectors.
+QJsonObject career_record() {
+    QJsonArray history;
+    for (int i = 0; i < 20; ++i)
+        history.append(QJsonObject{{"fecha", 1780000000 - 3600 * i}, {"modo", i % 3 ? "4" : "1vs1"},
+                                   {"privada", i % 4 == 0}, {"resultado", i % 2 ? "derrota" : "victoria"},
+                                   {"puesto", 1 + i % 4}, {"jugadores", 4}, {"puntos", 900 + 10 * i},
+                                   {"cambio_pr", 6 - i}});
+    const QJsonObject record{
+        {"partidas", 120}, {"victorias", 48}, {"precision", 71}, {"mejor_racha", 6},
+        {"mejor_puntaje", 2100}, {"clasificadas", 90}, {"liga", "plata"}, {"liga_max", "oro"},
+        {"pr", 520}, {"historial", history},
+        {"cartas", QJsonObject{{"WannaCry", QJsonArray{9, 10}}, {"Zeus", QJsonArray{1, 4}}}},
+        {"vectores", QJsonObject{{"USB", QJsonArray{8, 12}}}}};
+    return {{"t", "carrera"}, {"carrera", record}};
+}
+
+// Two active event rooms and a scheduled one.
+QJsonObject event_rooms() {
+    QJsonArray rooms;
+    for (int i = 0; i < 3; ++i)
+        rooms.append(QJsonObject{{"id", QString("sala_%1").arg(i)},
+                                 {"nombre", QJsonObject{{"es", "Semana del phishing"}}},
+                                 {"descripcion", QJsonObject{{"es", "Correos trampa y enlaces raros."}}},
+                                 {"estado", i < 2 ? "activa" : "programada"},
+                                 {"inicio", "2026-05-01T00:00:00Z"}, {"fin", "2026-06-30T00:00:00Z"},
+                                 {"modo", i == 1 ? "pvp" : "educativo"}, {"jugadores", i == 1 ? 2 : 4},
+                                 {"reglas", QJsonObject{{"duracion_minutos", 6}}}});
+    return {{"t", "salas"}, {"salas", rooms}};
+}
+
 const std::vector<Case>& CASES() {
     static const std::vector<Case> cases = {
         {"shop, this week", Screens::SHOP, [] { return new ShopScreen(); },
          [] { return QList<QJsonObject>{shop_listing()}; }},
         {"season pass, level 30", Screens::PASS, [] { return new PassScreen(); },
          [] { return QList<QJsonObject>{pass_info()}; }},
+        {"ranking, global, 50 rows", Screens::RANKING, [] { return new RankingScreen(); },
+         [] { return QList<QJsonObject>{ranking_page()}; }},
+        {"career, every block, 20 matches", Screens::CAREER, [] { return new CareerScreen(); },
+         [] { return QList<QJsonObject>{career_record()}; }},
+        {"event rooms, 3 rooms", Screens::SALAS, [] { return new SalasScreen(); },
+         [] { return QList<QJsonObject>{event_rooms()}; }},
     };
     return cases;
 }

@@ -3,12 +3,15 @@
 #include "client/session.h"
 #include "client/sound.h"
 #include "engine/box_container.h"
+#include "engine/panel.h"
+#include "engine/style_box_flat.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "ui/screens.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/safe_area.h"
+#include "ui/palette.h"
 
 PlayerScreen::PlayerScreen(const QString& name, Session* session)
     : engine::Control(name), _session_override(session) {
@@ -50,12 +53,20 @@ void PlayerScreen::enter_menu() {
     add_child(banner);
 }
 
-engine::VBoxContainer* PlayerScreen::build_frame(double dim, int separation) {
-    _backdrop = new NetizenWorld;
-    _backdrop->set_name(QStringLiteral("Fondo"));
-    add_child(_backdrop);
-    _backdrop->set_full_rect();
-    _backdrop->set_dim(dim);
+engine::VBoxContainer* PlayerScreen::build_frame(double city_dim, int separation) {
+    if (city_dim >= 0) {
+        _backdrop = new NetizenWorld;
+        _backdrop->set_name(QStringLiteral("Fondo"));
+        add_child(_backdrop);
+        _backdrop->set_full_rect();
+        _backdrop->set_dim(city_dim);
+    } else {
+        auto* plain = new engine::Panel(QStringLiteral("Fondo"));
+        plain->add_stylebox_override("panel", engine::StyleBoxFlat::make(Palette::BG_DEEP));
+        plain->set_mouse_filter(MouseFilter::Ignore);
+        add_child(plain);
+        plain->set_full_rect();
+    }
 
     auto* margin = new SafeArea(QStringLiteral("Margen"));
     margin->set_margins(10, 10, 10, 10);

@@ -34,9 +34,10 @@ protected:
     bool follow_connection(bool online);
     // The menu music, and the banner shown while Session repairs the connection.
     void enter_menu();
-    // The city backdrop "Fondo" dimmed by `dim` under a column inside a 10-px safe margin; the
-    // screen builds into the column.
-    engine::VBoxContainer* build_frame(double dim, int separation);
+    // The backdrop "Fondo" under a column inside a 10-px safe margin; the screen builds into the
+    // column. `city_dim` >= 0 stands the animated city there, dimmed by it; below 0 a plain
+    // dark fill, for a screen whose panels cover most of it (far cheaper to draw).
+    engine::VBoxContainer* build_frame(double city_dim, int separation);
     NetizenWorld* backdrop() const { return _backdrop; }
 
 private:

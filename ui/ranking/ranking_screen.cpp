@@ -36,7 +36,7 @@ void RankingScreen::_enter_tree() {
 }
 
 void RankingScreen::_build() {
-    engine::VBoxContainer* column = build_frame(0.6, 6);
+    engine::VBoxContainer* column = build_frame(-1, 6);
     _column = column;
 
     auto* top = new engine::HBoxContainer(QStringLiteral("Arriba"));
