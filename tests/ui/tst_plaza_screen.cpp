@@ -8,6 +8,7 @@
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
+#include "ui/arte/cosmetic_art.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_screen.h"
 
@@ -210,6 +211,18 @@ private slots:
         QVERIFY(s.actor("Ana")->pet_holder->isVisible());
     }
 
+    void a_players_name_style_decorates_the_tag_until_the_look_drops_it() {
+        PlazaStage s;
+        s.h.handle(plaza_of(1, "Ana", {person("Ana", 100, 200),
+                                       person("Beto", 300, 250, {{"color", "azul|nombre=liga_oro"}})}));
+        s.h.step();
+        QVERIFY(CosmeticArt::name_material(s.plaza()->tag("Beto")));
+        QVERIFY(!CosmeticArt::name_material(s.plaza()->tag("Ana")));
+        s.h.handle(action("estilo", "Beto", {{"color", "azul"}}));
+        s.h.step();
+        QVERIFY(!CosmeticArt::name_material(s.plaza()->tag("Beto")));
+    }
+
     void chat_and_names_show_as_typed_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("a text key") << "PLAZA_SIGN_EXIT";
@@ -305,6 +318,20 @@ private slots:
         QCOMPARE(s.current(), screen);
         // Leaving the tree told the hub once.
         QCOMPARE(s.h.sent_of("plaza_salir").size(), 1);
+    }
+
+    void a_late_room_of_an_abandoned_match_is_not_followed() {
+        PlazaStage s;
+        s.h.handle({{"t", "estado"}, {"fase", "pregunta"}, {"sala", "ABCDE"}});
+        s.h.session->leave_game();
+        s.open(Screens::PLAZA);
+        s.enter_two();
+        s.h.handle({{"t", "sala"}, {"codigo", "ABCDE"}, {"publica", false}});
+        s.h.step();
+        QCOMPARE(s.current(), QString(Screens::PLAZA));
+        s.h.handle({{"t", "sala"}, {"codigo", "FGHIJ"}, {"publica", false}});
+        s.h.step();
+        QCOMPARE(s.current(), QString(Screens::PRIVATE_ROOMS));
     }
 
     void a_room_found_while_searching_waits_a_moment() {

@@ -152,7 +152,7 @@ void PlazaScreen::_props() {
     }
 
     _drone.frames = {A::drone(true), A::drone(false)};
-    _drone.sprite = _prop_texture(_drone.frames[0], FOUNTAIN, {8.5, 6});
+    _drone.sprite = _prop_texture(_drone.frames[0], FOUNTAIN, {8, 6});
     _drone.sprite->set_name(QStringLiteral("Dron"));
     set_layer(_drone.sprite, 3);
 

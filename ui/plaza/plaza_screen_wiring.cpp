@@ -291,8 +291,13 @@ void PlazaScreen::_on_error(const QString& code) {
 }
 
 void PlazaScreen::_on_room(const QJsonObject& room) {
-    if (!room.isEmpty())
-        _found(Screens::PRIVATE_ROOMS);
+    if (room.isEmpty())
+        return;
+    // A room the player has just asked to leave is not one to go back to.
+    if (_session && !_session->abandoned_room().isEmpty() &&
+        room.value("codigo").toString() == _session->abandoned_room())
+        return;
+    _found(Screens::PRIVATE_ROOMS);
 }
 
 void PlazaScreen::_on_connection(bool online) {
