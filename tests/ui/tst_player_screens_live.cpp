@@ -258,6 +258,13 @@ private slots:
         QVERIFY(!later->active());
         QVERIFY(later->play_button()->is_disabled());
         QCOMPARE(active->find<engine::Label>("Nombre")->text(), QString("Semana del phishing"));
+        // Back to the lobby and in again: the list of the first visit shows at once.
+        QVERIFY(back_to_lobby(*ana));
+        ana->click(ana->current<MainLobby>()->sidebar()->find<engine::Button>("Nav_salas"));
+        QVERIFY(run_until([&] { return ana->screen() == Screens::SALAS; }));
+        run(0.1);
+        active = ana->part<SalaCard>("Sala_phishing_semana");
+        QVERIFY(active);
 
         // Ana queues; the lobby answers with her place in the queue.
         ana->click(active->play_button());

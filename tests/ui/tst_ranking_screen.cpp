@@ -298,20 +298,25 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("scope");
         QTest::addColumn<bool>("how");
+        QTest::addColumn<bool>("no_sales");
         for (const QString lang : {"es", "en"})
             for (const QSize& size : {QSize(1280, 720), QSize(844, 390), QSize(390, 844)}) {
                 const QString tag = QString("%1_%2x%3").arg(lang).arg(size.width()).arg(size.height());
-                QTest::newRow(qPrintable("ranking_global_" + tag)) << lang << size << "global" << false;
-                QTest::newRow(qPrintable("ranking_instituciones_" + tag)) << lang << size << "instituciones" << false;
-                QTest::newRow(qPrintable("ranking_como_" + tag)) << lang << size << "global" << true;
+                QTest::newRow(qPrintable("ranking_global_" + tag)) << lang << size << "global" << false << false;
+                QTest::newRow(qPrintable("ranking_instituciones_" + tag)) << lang << size << "instituciones" << false << false;
+                QTest::newRow(qPrintable("ranking_como_" + tag)) << lang << size << "global" << true << false;
             }
+        QTest::newRow("ranking_como_sin_ventas_es_844x390") << "es" << QSize(844, 390) << "global" << true << true;
     }
     void pictures() {
         QFETCH(QString, lang);
         QFETCH(QSize, size);
         QFETCH(QString, scope);
         QFETCH(bool, how);
-        Stage s{QSizeF(size)};
+        QFETCH(bool, no_sales);
+        SessionHarness::Setup setup;
+        setup.ios = no_sales;
+        Stage s{QSizeF(size), setup};
         s.enter(Screens::RANKING, lang, {{"perfil", QJsonObject{{"liga", "oro"}, {"institucion_nombre", "Mi Liceo"}}}});
         s.ranking()->select(scope);
         s.reply(scope == "global" ? page("global", 8, 5, 120) : institutions(6, 63));
