@@ -1,0 +1,87 @@
+#include "ui/plaza/plaza_motion.h"
+
+#include "net/plaza_geometry.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double length(QPointF v) {
+    return std::hypot(v.x(), v.y());
+}
+
+} // namespace
+
+QPointF PlazaMotion::key_direction(bool left, bool right, bool up, bool down) {
+    return {double(int(right) - int(left)), double(int(down) - int(up))};
+}
+
+QPointF PlazaMotion::input_direction(QPointF keys, QPointF stick) {
+    return length(stick) > STICK_DEAD ? stick : keys;
+}
+
+QPointF PlazaMotion::aim(QPointF feet, QPointF direction) {
+    const double n = length(direction);
+    if (n > 1.0)
+        direction /= n;
+    return feet + direction * AIM_AHEAD;
+}
+
+PlazaMotion::Step PlazaMotion::step(QPointF feet, std::optional<QPointF> target, double speed,
+                                    double dt, Walker walker, bool seated,
+                                    const Blocked& blocked) {
+    Step out;
+    if (!seated)
+        feet = PlazaGeometry::out_of_fountain(feet);
+    out.feet = feet;
+    if (!target)
+        return out;
+    const QPointF to = *target - feet;
+    const double distance = length(to);
+    if (distance < ARRIVED) {
+        // Another player's figure lands exactly where the hub put it.
+        if (walker == Walker::Remote)
+            out.feet = *target;
+        out.done = true;
+        return out;
+    }
+    const QPointF delta = to / distance * std::min(speed * dt, distance);
+    QPointF next = PlazaGeometry::clamp_to_walk(feet + delta);
+    if (walker == Walker::Remote) {
+        next = PlazaGeometry::out_of_fountain(next);
+    } else if (blocked && blocked(next)) {
+        // Slide along the obstacle on whichever axis stays free.
+        const QPointF along_x(next.x(), feet.y());
+        const QPointF along_y(feet.x(), next.y());
+        if (!blocked(along_x))
+            next = along_x;
+        else if (!blocked(along_y))
+            next = along_y;
+        else
+            next = feet;
+    }
+    if (length(next - feet) < STUCK) {
+        out.done = true;
+        return out;
+    }
+    // Facing and heading follow the wanted step, not the slide.
+    if (std::abs(delta.x()) > 0.05)
+        out.facing = delta.x() > 0 ? 1 : -1;
+    out.heading = QStringLiteral("lado");
+    if (std::abs(delta.y()) > 1.1 * std::abs(delta.x()))
+        out.heading = delta.y() < 0 ? QStringLiteral("arriba") : QStringLiteral("abajo");
+    out.feet = next;
+    out.moving = true;
+    return out;
+}
+
+QPointF PlazaMotion::camera(QSizeF view, QSizeF stage, QPointF own_feet) {
+    const QPointF centre(view.width() / 2.0, view.height() / 2.0);
+    const QPointF wanted = centre - own_feet * 2.0 + QPointF(0.0, CAMERA_DROP);
+    const double x = qBound(std::min(0.0, view.width() - stage.width()), wanted.x(), 0.0);
+    const double y = qBound(std::min(0.0, view.height() - stage.height()), wanted.y(), 0.0);
+    return {std::round(x), std::round(y)};
+}
