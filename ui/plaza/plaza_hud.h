@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace engine {
+class BoxContainer;
+class Button;
+class Control;
+class Label;
+class PanelContainer;
+} // namespace engine
+
+class PlazaToast;
+class WaitJoystick;
+
+// The plaza's head-up display, built once per visit as children of the screen: "Interfaz"
+// (the title with its people count, "Salir", the side buttons "Plazas", "Chat" and "Emotes",
+// the joystick "Palanca", the spot's action "Usar" and "BuscarPartida"), the notices column
+// "Avisos" ("Busqueda", "Ataque", "Invitacion") and the toast "Aviso". Every part lets taps
+// through to the square except its buttons, panels and the joystick. It sends nothing: each
+// button raises its signal and the screen acts. No button is ever disabled: a control is
+// shown and usable, or hidden.
+class PlazaHud : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int MARGIN = 8;
+    static constexpr int NOTICES_TOP = 44;
+
+    explicit PlazaHud(engine::Control* screen);
+
+    // "PLAZA_TITLE" with the number once a snapshot gave one, else "PLAZA_SCREEN_TITLE"; the
+    // count "people/capacity".
+    void set_head(int number, int people, int capacity);
+    // The action for the spot the own figure stands at; hidden for an empty text.
+    void set_action(const QString& text);
+    // Brings the notices and then the toast in front of everything else on the screen.
+    void raise_notices();
+
+    engine::Control* root() const { return _root; }
+    engine::Label* title() const { return _title; }
+    engine::Label* count() const { return _count; }
+    engine::Button* action() const { return _action; }
+    WaitJoystick* joystick() const { return _joystick; }
+    engine::BoxContainer* notices() const { return _notices; }
+    engine::PanelContainer* search_bar() const { return _search_bar; }
+    engine::Label* search_label() const { return _search_label; }
+    engine::Button* search_cancel() const { return _search_cancel; }
+    engine::PanelContainer* attack_bar() const { return _attack_bar; }
+    engine::Label* attack_label() const { return _attack_label; }
+    engine::PanelContainer* invite_box() const { return _invite_box; }
+    engine::Label* invite_label() const { return _invite_label; }
+    PlazaToast* toast() const { return _toast; }
+    engine::Button* button(const QString& name) const;
+
+signals:
+    void leave_pressed();
+    void list_pressed();
+    void chat_pressed();
+    void emotes_pressed();
+    void use_pressed();
+    void search_pressed();
+    void cancel_search_pressed();
+    void invite_answered(bool accepted);
+
+private:
+    engine::Control* _head();
+    engine::Control* _middle();
+    engine::Control* _bottom();
+    void _build_notices();
+    engine::Button* _hud_button(const QString& name, const QString& key, const QColor& color,
+                                double width, double height, int font, bool filled = false);
+
+    engine::Control* _screen;
+    engine::Control* _root = nullptr;
+    engine::Label* _title = nullptr;
+    engine::Label* _count = nullptr;
+    engine::Button* _action = nullptr;
+    WaitJoystick* _joystick = nullptr;
+    engine::BoxContainer* _notices = nullptr;
+    engine::PanelContainer* _search_bar = nullptr;
+    engine::Label* _search_label = nullptr;
+    engine::Button* _search_cancel = nullptr;
+    engine::PanelContainer* _attack_bar = nullptr;
+    engine::Label* _attack_label = nullptr;
+    engine::PanelContainer* _invite_box = nullptr;
+    engine::Label* _invite_label = nullptr;
+    PlazaToast* _toast = nullptr;
+};
