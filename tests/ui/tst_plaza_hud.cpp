@@ -51,8 +51,7 @@ struct Stage : ScreenStage {
     PlazaPopups popups{screen, model};
     Stage() : ScreenStage({640, 400}) { enter(2); }
     void show(engine::Control* panel, const QString& kind) {
-        popups.set_kind(kind);
-        popups.show(panel);
+        popups.open(panel, kind);
         step(2);
     }
 };
@@ -329,11 +328,19 @@ private slots:
         QVERIFY(toast->opacity() > 0.4 && toast->opacity() < 0.6);
         toast->step(0.25);
         QCOMPARE(toast->opacity(), 0.0);
+        QVERIFY(!toast->isVisible());
         toast->show_text("Otra");
         toast->step(1.0);
         toast->show_text("Y otra");
         toast->step(1.6);
         QCOMPARE(toast->opacity(), 1.0);
+        // A key is shown translated, a name inside it as typed.
+        toast->show_key("PLAZA_LIST_FRIENDS", {{"amigos", "<b>CHAT_1</b>"}});
+        QCOMPARE(toast->text(), Tr::t("PLAZA_LIST_FRIENDS", {{"amigos", "<b>CHAT_1</b>"}}));
+        QVERIFY(toast->text().contains("<b>CHAT_1</b>"));
+        QCOMPARE(toast->text_key(), QString("PLAZA_LIST_FRIENDS"));
+        toast->hide_now();
+        QVERIFY(!toast->isVisible());
     }
 
     void head_and_action() {

@@ -230,10 +230,11 @@ private slots:
     // While the figure keeps walking an upload leaves at most every 0.1 s; a still one sends
     // nothing, and a reset position counts as sent.
     void upload_is_throttled() {
-        PlazaUpload up;
-        up.reset({100, 260});
-        QVERIFY(!up.tick(FRAME, {100, 260}));
-        QVERIFY(!up.tick(FRAME, {100.4, 260}));
+        QPointF last(100, 260);
+        double left = 0.0;
+        const auto tick = [&](QPointF feet) { return PlazaUpload::tick(last, left, FRAME, feet); };
+        QVERIFY(!tick({100, 260}));
+        QVERIFY(!tick({100.4, 260}));
         QPointF feet(100, 260);
         int sent = 0;
         double last_at = -1.0;
@@ -241,7 +242,7 @@ private slots:
         for (int i = 0; i < 120; ++i) {
             now += FRAME;
             feet += QPointF(SPEED * FRAME, 0);
-            if (auto p = up.tick(FRAME, feet)) {
+            if (auto p = tick(feet)) {
                 QCOMPARE(*p, feet);
                 if (last_at >= 0)
                     QVERIFY(now - last_at >= PlazaUpload::EVERY - 1e-9);
@@ -251,7 +252,7 @@ private slots:
         }
         QVERIFY(sent >= 15 && sent <= 20);
         for (int i = 0; i < 60; ++i)
-            QVERIFY(!up.tick(FRAME, feet));
+            QVERIFY(!tick(feet));
     }
 };
 

@@ -54,6 +54,12 @@ void PlazaPopups::set_kind(const QString& kind) {
     _model.popup_kind = kind;
 }
 
+void PlazaPopups::open(engine::Control* panel, const QString& kind) {
+    close();
+    set_kind(kind);
+    show(panel);
+}
+
 void PlazaPopups::show(engine::Control* panel) {
     const QString kind = _model.popup_kind;
     if (_model.popup && _model.popup != panel)

@@ -37,6 +37,8 @@ public:
     // shade; the shade becomes the open popup.
     void show(engine::Control* panel);
     void set_kind(const QString& kind);
+    // A popup widget of its own: closes the open popup, takes `kind` and shows `panel`.
+    void open(engine::Control* panel, const QString& kind);
     // Frees the open popup; false while playing or when none is open.
     bool close();
     QString kind() const;

@@ -12,12 +12,17 @@ public:
 
     PlazaToast();
 
-    // Shows text as given: callers translate keys and fill in names.
+    // Shows text as given (a name inside stays as typed).
     void show_text(const QString& text);
+    // Shows a text key translated with `args` filled in; text_key() tells which.
+    void show_key(const QString& key, const QVariantMap& args = {});
+    void hide_now();
     void step(double dt);
     double left() const { return _left; }
     bool showing() const { return _left > 0.0; }
 
 private:
+    void _show();
+
     double _left = 0.0;
 };

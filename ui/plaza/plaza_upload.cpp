@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-std::optional<QPointF> PlazaUpload::tick(double dt, QPointF feet) {
-    _left -= dt;
-    if (_left > 0.0)
+std::optional<QPointF> PlazaUpload::tick(QPointF& last, double& left, double dt, QPointF feet) {
+    left -= dt;
+    if (left > 0.0)
         return std::nullopt;
-    if (std::hypot(feet.x() - _last.x(), feet.y() - _last.y()) < MIN_MOVE)
+    if (std::hypot(feet.x() - last.x(), feet.y() - last.y()) < MIN_MOVE)
         return std::nullopt;
-    _left = EVERY;
-    _last = feet;
+    left = EVERY;
+    last = feet;
     return feet;
 }
