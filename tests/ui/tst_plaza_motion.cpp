@@ -152,6 +152,15 @@ private slots:
         QCOMPARE(s.feet, feet);
     }
 
+    // A figure the hub placed inside a prop's footprint is not stuck there for ever.
+    void a_walker_placed_on_a_prop_walks_off_it() {
+        const QPointF inside_bench(180, 222);
+        QVERIFY(blocked(inside_bench));
+        const QPointF last = walk(inside_bench, {180, 280}, M::Walker::Own, 1.0).last();
+        QVERIFY(!blocked(last));
+        QVERIFY(last.y() > 240);
+    }
+
     void arrival_data() {
         QTest::addColumn<int>("walker");
         QTest::addColumn<QPointF>("expected");

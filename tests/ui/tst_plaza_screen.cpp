@@ -43,7 +43,7 @@ private slots:
                              person("Caro", 0, 0, {{"asiento", 2}})}));
         s.h.step();
         PlazaScreen* p = s.plaza();
-        QCOMPARE(p->actors.size(), 3);
+        QCOMPARE(p->people(), 3);
         QCOMPARE(p->own_name, QStringLiteral("Ana"));
         QCOMPARE(p->number, 1);
         QCOMPARE(s.actor("Beto")->feet, QPointF(300, 250));
@@ -96,7 +96,8 @@ private slots:
         s.h.step();
         const PlazaActor* eva = s.actor("Eva");
         QVERIFY(eva);
-        QCOMPARE(eva->feet, PlazaScreen::ARRIVAL);
+        // She starts at the portal and has walked one frame toward her place.
+        QVERIFY(PlazaGeometry::distance(eva->feet, PlazaScreen::ARRIVAL) < 1.1);
         QCOMPARE(eva->target, std::optional<QPointF>(QPointF(200, 260)));
         // The portal flashes brighter and fades back within 0.6 s.
         QVERIFY(s.plaza()->portal()->self_tint().r > 1.5f);
@@ -107,7 +108,7 @@ private slots:
         s.h.handle({{"t", "plaza_entra"}, {"jugador", person("", 10, 150)}});
         s.h.handle({{"t", "plaza_sale"}, {"nombre", "Ana"}});
         QCOMPARE(s.actor("Ana")->feet, QPointF(100, 200));
-        QCOMPARE(s.plaza()->actors.size(), 3);
+        QCOMPARE(s.plaza()->people(), 3);
         s.h.handle({{"t", "plaza_sale"}, {"nombre", "Eva"}});
         s.h.step();
         QVERIFY(!s.actor("Eva"));
@@ -274,7 +275,7 @@ private slots:
         // An empty snapshot, or one without the own name, changes nothing.
         s.h.handle({{"t", "plaza"}});
         s.h.handle({{"t", "plaza"}, {"numero", 2}, {"jugadores", QJsonArray{person("Zoe", 1, 1)}}});
-        QCOMPARE(s.plaza()->actors.size(), 2);
+        QCOMPARE(s.plaza()->people(), 2);
         s.h.handle({{"t", "plaza"},
                     {"numero", 1},
                     {"tu_nombre", "Ana"},
@@ -283,7 +284,11 @@ private slots:
                                              QJsonObject{{"nombre", "Caro"}, {"asiento", 9},
                                                          {"mascota", "no_existe"}}}}});
         s.h.step();
-        QCOMPARE(s.plaza()->actors.keys(), (QStringList{"Ana", "Caro"}));
+        QStringList players; // the client bots come and go around them
+        for (const PlazaActor& a : s.plaza()->actors)
+            if (!a.bot)
+                players << a.name;
+        QCOMPARE(players, (QStringList{"Ana", "Caro"}));
         QCOMPARE(s.actor("Ana")->feet, PlazaScreen::JOIN_DEFAULT);
         QCOMPARE(s.actor("Caro")->seat, -1);
         QCOMPARE(s.actor("Caro")->look, QStringLiteral("verde"));
@@ -293,7 +298,7 @@ private slots:
         s.h.handle(action("sentarse", "Caro", {{"asiento", 7}}));
         s.h.handle({{"t", "plaza_mover"}, {"nombre", "Nadie"}, {"x", 1}, {"y", 1}});
         QCOMPARE(s.actor("Caro")->seat, -1);
-        QCOMPARE(s.plaza()->actors.size(), 2);
+        QCOMPARE(s.plaza()->people(), 2);
     }
 
     void a_found_room_loading_or_match_leaves_data() {

@@ -30,8 +30,8 @@
 #include "ui/lobby/typed_ids.h"
 #include "ui/lobby/wait_joystick.h"
 #include "ui/lobby/walk_room.h"
-#include "ui/lobby/walk_room_art.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/plaza/plaza_screen.h"
 #include "ui/palette.h"
 
 #include <QJsonArray>
@@ -435,16 +435,10 @@ void WaitingRoom::open_window() {
     window->setZValue(200);
     add_child(window);
     window->set_full_rect();
-    // The plaza seen through the window, enlarged to fill it.
-    QImage view(88, 42, QImage::Format_ARGB32);
-    view.fill(Qt::transparent);
-    WalkRoomArt::paint_plaza_view({&view, QPoint(0, 0), view.rect()},
-                                  NetizenArt::festive_now() == QLatin1String("navidad"));
-    auto* plaza = new engine::TextureRect(view, QStringLiteral("Plaza"));
-    plaza->set_stretch(engine::TextureRect::Stretch::KeepAspectCovered);
-    plaza->set_smooth(false);
-    plaza->set_expand(true);
-    plaza->set_mouse_filter(MouseFilter::Ignore);
+    // The real plaza, silent: its own bots walk it and nothing reaches the server.
+    auto* plaza = new PlazaScreen();
+    plaza->set_name(QStringLiteral("Plaza"));
+    plaza->preview = true;
     window->add_child(plaza);
     plaza->set_full_rect();
     auto* frame = new engine::Panel(QStringLiteral("Marco"));

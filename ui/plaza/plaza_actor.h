@@ -39,6 +39,7 @@ struct PlazaActor {
     QString pose; // "", "cinco", "baile", "foto"
     double pose_until = 0.0;
     bool paired = false;
+    int dance_lift = 0; // px the dance lifts the body this frame
 
     engine::Node* holder = nullptr; // at the feet; its y orders the drawing
     engine::Sprite* shadow = nullptr;

@@ -158,31 +158,6 @@ void PlazaHud::_build_notices() {
     _search_bar->add_child(row);
     _search_bar->setVisible(false);
     _notices->add_child(_search_bar);
-
-    _attack_bar = neon_panel(QStringLiteral("Ataque"), Palette::RED, 10, 3);
-    _attack_bar->set_mouse_filter(Control::MouseFilter::Ignore);
-    _attack_label = LobbyUi::plain_label(QString(), 10, Palette::TEXT, Label::HAlign::Center);
-    _attack_label->set_name(QStringLiteral("TextoAtaque"));
-    _attack_bar->add_child(_attack_label);
-    _attack_bar->setVisible(false);
-    _notices->add_child(_attack_bar);
-
-    _invite_box = neon_panel(QStringLiteral("Invitacion"), Palette::NEON_MAGENTA, 5, 5);
-    auto* ask = pass_box<engine::HBoxContainer>(QStringLiteral("Fila"), 6);
-    _invite_label = LobbyUi::plain_label(QString(), 9, Palette::TEXT);
-    _invite_label->set_v_size_flags(Control::SHRINK_CENTER);
-    ask->add_child(_invite_label);
-    engine::Button* yes = _hud_button(QStringLiteral("AceptarPareja"), QStringLiteral("PLAZA_INVITE_YES"),
-                                      Palette::GREEN, 52, 22, 8, true);
-    connect(yes, &engine::Button::pressed, this, [this] { emit invite_answered(true); });
-    ask->add_child(yes);
-    engine::Button* no = _hud_button(QStringLiteral("RechazarPareja"), QStringLiteral("PLAZA_INVITE_NO"),
-                                     Palette::TEXT_DIM, 0, 22, 8);
-    connect(no, &engine::Button::pressed, this, [this] { emit invite_answered(false); });
-    ask->add_child(no);
-    _invite_box->add_child(ask);
-    _invite_box->setVisible(false);
-    _notices->add_child(_invite_box);
 }
 
 void PlazaHud::set_head(int number, int people, int capacity) {

@@ -17,7 +17,8 @@ class WaitJoystick;
 // The plaza's head-up display, built once per visit as children of the screen: "Interfaz"
 // (the title with its people count, "Salir", the side buttons "Plazas", "Chat" and "Emotes",
 // the joystick "Palanca", the spot's action "Usar" and "BuscarPartida"), the notices column
-// "Avisos" ("Busqueda", "Ataque", "Invitacion") and the toast "Aviso". Every part lets taps
+// "Avisos" with the search bar "Busqueda" (the raid bar and the pair invitation join it from
+// the screen's activities) and the toast "Aviso". Every part lets taps
 // through to the square except its buttons, panels and the joystick. It sends nothing: each
 // button raises its signal and the screen acts. No button is ever disabled: a control is
 // shown and usable, or hidden.
@@ -46,10 +47,6 @@ public:
     engine::PanelContainer* search_bar() const { return _search_bar; }
     engine::Label* search_label() const { return _search_label; }
     engine::Button* search_cancel() const { return _search_cancel; }
-    engine::PanelContainer* attack_bar() const { return _attack_bar; }
-    engine::Label* attack_label() const { return _attack_label; }
-    engine::PanelContainer* invite_box() const { return _invite_box; }
-    engine::Label* invite_label() const { return _invite_label; }
     PlazaToast* toast() const { return _toast; }
     engine::Button* button(const QString& name) const;
 
@@ -61,7 +58,6 @@ signals:
     void use_pressed();
     void search_pressed();
     void cancel_search_pressed();
-    void invite_answered(bool accepted);
 
 private:
     engine::Control* _head();
@@ -81,9 +77,5 @@ private:
     engine::PanelContainer* _search_bar = nullptr;
     engine::Label* _search_label = nullptr;
     engine::Button* _search_cancel = nullptr;
-    engine::PanelContainer* _attack_bar = nullptr;
-    engine::Label* _attack_label = nullptr;
-    engine::PanelContainer* _invite_box = nullptr;
-    engine::Label* _invite_label = nullptr;
     PlazaToast* _toast = nullptr;
 };

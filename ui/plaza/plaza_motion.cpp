@@ -52,7 +52,9 @@ PlazaMotion::Step PlazaMotion::step(QPointF feet, std::optional<QPointF> target,
     QPointF next = PlazaGeometry::clamp_to_walk(feet + delta);
     if (walker == Walker::Remote) {
         next = PlazaGeometry::out_of_fountain(next);
-    } else if (blocked && blocked(next)) {
+    } else if (blocked && blocked(next) && !blocked(feet)) {
+        // A walker already standing on blocked ground (placed there from outside) may walk
+        // off it; the slide only keeps free walkers from entering.
         // Slide along the obstacle on whichever axis stays free.
         const QPointF along_x(next.x(), feet.y());
         const QPointF along_y(feet.x(), next.y());

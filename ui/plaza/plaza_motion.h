@@ -42,7 +42,8 @@ public:
     static QPointF aim(QPointF feet, QPointF direction);
 
     // One frame of walking from `feet` toward `target` at `speed` art pixels per second.
-    // A standing figure that is not seated is first put out of the fountain.
+    // A standing figure that is not seated is first put out of the fountain; one that stands
+    // inside a footprint already walks freely until it is out.
     static Step step(QPointF feet, std::optional<QPointF> target, double speed, double dt,
                      Walker walker, bool seated, const Blocked& blocked);
 

@@ -39,9 +39,13 @@ void PlazaScreen::_enter_tree() {
     if (!_built)
         _build();
     set_process(true);
-    if (_started || preview)
+    if (_started)
         return;
     _started = true;
+    if (preview) {
+        _start_preview();
+        return;
+    }
     _session = qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session")));
     _start();
 }
@@ -105,7 +109,15 @@ void PlazaScreen::_frame(double dt) {
     // Until a snapshot has made the own figure only the props move.
     const bool in_plaza = own() != nullptr || preview;
     if (in_plaza) {
-        // Walking, bots and the spot test come before the figures are drawn at their feet.
+        // The own input first, then bots decide and every figure walks; the spot test and the
+        // camera follow the new feet, and the figures are drawn where they now stand.
+        if (!preview)
+            _read_input();
+        _walk_figures(dt);
+        if (!preview) {
+            _check_me();
+            _follow();
+        }
         _place_actors();
     }
     _animate_props();
@@ -113,6 +125,8 @@ void PlazaScreen::_frame(double dt) {
         return;
     // The raid, pair invitation, coins and effects after the figures moved.
     _step_activities(dt);
+    // The upload goes last, so it carries this frame's step.
+    _send_position(dt);
     _step_toast(dt);
 }
 

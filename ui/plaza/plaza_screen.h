@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/control.h"
+#include "ui/plaza/plaza_bots.h"
 #include "ui/plaza/plaza_ground.h"
 #include "ui/plaza/plaza_model.h"
 #include "ui/plaza/plaza_plan.h"
+#include "ui/plaza/plaza_popups.h"
 
 #include <QHash>
 #include <QImage>
@@ -13,11 +15,13 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class ConfirmDialog;
 class MatchSearchPopup;
 class PairInvitation;
 class RecordsWindow;
+class PlazaHud;
 class Session;
 namespace engine {
 class AnimatedSprite;
@@ -45,7 +49,8 @@ class VBoxContainer;
 //   plaza_screen_props.cpp      background, props and footprints, their animation, snow
 //   plaza_screen_big_screen.cpp the big screen's pages
 //   plaza_screen_seats.cpp      sitting and standing
-//   plaza_screen_hud.cpp        the HUD and the toast
+//   plaza_screen_hud.cpp        the HUD, its popups, taps on the square, the toast, preview
+//   plaza_screen_walk.cpp       input, walking and animation, bots, spots, camera, upload
 // Concerns that hook in: per frame through _frame(), people coming and going through
 // _people_changed(), errors through _on_error().
 class PlazaScreen : public engine::Control, public PlazaPlan, public PlazaModel {
@@ -72,6 +77,7 @@ public:
 
     // A negative seed draws an unpredictable one (tests fix it).
     explicit PlazaScreen(qint64 seed = -1);
+    ~PlazaScreen() override;
 
     // A speech bubble over the figure; text is shown as typed.
     void say(const QString& player_name, const QString& text);
@@ -113,6 +119,10 @@ public:
     engine::Label* screen_record(int i) const { return _screen_records[i]; }
     int page() const { return _page; }
     engine::Label* toast() const { return _toast; }
+    PlazaHud* hud() const { return _hud; }
+    PlazaPopups* popups() const { return _popups.get(); }
+    // The figure (not the own one, not hidden) whose box holds an art point; "" for none.
+    QString figure_at(QPointF at) const;
     engine::Label* tag(const QString& name) const;
     engine::Control* bubble(const QString& name) const;
     bool leaving_now() const { return leaving; }
@@ -146,6 +156,8 @@ protected:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double delta) override;
+    void _on_resized() override;
+    void _gui_input(const engine::InputEvent& event) override;
 
 private:
     struct Machine {
@@ -256,6 +268,28 @@ private:
     void _step_toast(double dt);
     void _hide_toast_if(const QString& key);
     void _refresh_head();
+    void _raise_search();
+    void _leave();
+    void _open_emotes();
+    void _open_chat();
+    void _open_list();
+    void _on_list(const QJsonArray& list);
+    void _open_card(const QString& player_name);
+    void _start_preview();
+    void _center_preview();
+    // plaza_screen_walk.cpp
+    QPointF _key_direction() const;
+    void _read_input();
+    void _walk_figures(double dt);
+    void _step(PlazaActor& a, double dt);
+    void _animate(PlazaActor& a, bool moving, bool mine, double dt);
+    void _trail_pet(PlazaActor& a, double dt);
+    void _sync_bots();
+    void _apply_bot_events(const QList<PlazaBots::Event>& events);
+    void _show_figure(PlazaActor& a, bool shown);
+    void _check_me();
+    void _follow();
+    void _send_position(double dt);
 
     QPointer<Session> _session;
     qint64 _seed = -1;
@@ -335,6 +369,7 @@ private:
     int _practice_players = 0;
 
     // The HUD.
+    PlazaHud* _hud = nullptr;
+    std::unique_ptr<PlazaPopups> _popups;
     engine::Label* _toast = nullptr;
-    double _toast_left = 0.0;
 };

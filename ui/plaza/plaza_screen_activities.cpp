@@ -152,41 +152,18 @@ void PlazaScreen::_restyle_own() {
 
 void PlazaScreen::open_popup(engine::Control* panel, const QString& kind) {
     close_popup();
-    if (playing) {
+    if (playing || !_popups) {
         panel->deleteLater();
         return;
     }
-    auto* shade = new engine::Panel(QStringLiteral("Ventana"));
-    QColor night = PlazaArt::c(QStringLiteral("noche"));
-    night.setAlphaF(0.6f);
-    shade->add_stylebox_override("panel", engine::StyleBoxFlat::make(night));
-    shade->set_full_rect();
-    shade->set_mouse_filter(MouseFilter::Stop);
-    connect(shade, &engine::Control::gui_input, this, [this](const engine::InputEvent& e) {
-        if (e.kind == engine::InputEvent::Kind::MouseButton && e.pressed)
-            close_popup();
-    });
-    auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
-    centre->set_full_rect();
-    centre->set_mouse_filter(MouseFilter::Ignore);
-    centre->add_child(panel);
-    shade->add_child(centre);
-    add_child(shade);
-    popup = shade;
-    popup_kind = kind;
-    if (_notices)
-        _notices->move_to_front();
-    if (_toast)
-        _toast->move_to_front();
+    _popups->open(panel, kind);
 }
 
 void PlazaScreen::close_popup() {
     if (playing)
         return;
-    if (popup)
-        popup->release();
-    popup = nullptr;
-    popup_kind.clear();
+    if (_popups)
+        _popups->close();
     _records = nullptr;
 }
 

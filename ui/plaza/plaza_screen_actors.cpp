@@ -142,7 +142,7 @@ void PlazaScreen::_place_actor(PlazaActor& a) {
     a.holder->setPos(feet);
     a.holder->setZValue(feet.y());
     const int lift = a.seated() ? SIT_LIFT : 0;
-    a.sprite->setPos(a.sprite->pos().x(), -24 - lift);
+    a.sprite->setPos(a.sprite->pos().x(), -24 - lift - a.dance_lift);
     a.shadow->setVisible(!a.seated());
     if (a.snack) {
         if (time > a.snack_until) {

@@ -1,48 +1,202 @@
+// The plaza's head-up display and its popups (emotes, chat, the list of plazas, a figure's
+// card), taps on the square, the toast, and the silent preview the waiting room shows.
 #include "ui/plaza/plaza_screen.h"
 
-#include "engine/label.h"
+#include "client/session.h"
+#include "engine/scene_tree.h"
 #include "engine/tr.h"
-#include "ui/kit/lobby_ui.h"
+#include "ui/components/report_dialog.h"
+#include "ui/lobby/wait_joystick.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
+#include "ui/plaza/plaza_chat_panel.h"
+#include "ui/plaza/plaza_emotes_panel.h"
+#include "ui/plaza/plaza_figure_card.h"
+#include "ui/plaza/plaza_hud.h"
+#include "ui/plaza/plaza_list_panel.h"
+#include "ui/plaza/plaza_popups.h"
+#include "ui/plaza/plaza_toast.h"
+#include "ui/screens.h"
 
-#include <algorithm>
+#include <QJsonObject>
+
+#include <cmath>
+
+PlazaScreen::~PlazaScreen() = default;
 
 void PlazaScreen::_build_hud() {
-    _toast = LobbyUi::label(QString(), 12, Palette::TEXT, engine::Label::HAlign::Center);
-    _toast->set_name(QStringLiteral("Aviso"));
-    _toast->set_outline(4, PlazaArt::c(QStringLiteral("noche")));
-    _toast->set_autowrap(true);
-    _toast->set_mouse_filter(MouseFilter::Ignore);
-    _toast->setVisible(false);
-    add_child(_toast);
+    _hud = new PlazaHud(this);
+    _toast = _hud->toast();
+    _popups = std::make_unique<PlazaPopups>(this, *this);
+    _popups->on_shown = [this] { _raise_search(); };
+    connect(_hud, &PlazaHud::leave_pressed, this, &PlazaScreen::_leave);
+    connect(_hud, &PlazaHud::list_pressed, this, &PlazaScreen::_open_list);
+    connect(_hud, &PlazaHud::chat_pressed, this, &PlazaScreen::_open_chat);
+    connect(_hud, &PlazaHud::emotes_pressed, this, &PlazaScreen::_open_emotes);
+    connect(_hud, &PlazaHud::use_pressed, this, &PlazaScreen::use_spot);
+    connect(_hud, &PlazaHud::search_pressed, this, &PlazaScreen::open_modes);
+    connect(_hud, &PlazaHud::cancel_search_pressed, this, [this] {
+        if (_session)
+            _session->cancel_search();
+    });
+    connect(_hud->joystick(), &WaitJoystick::direction_changed, this,
+            [this](const QPointF& dir) { stick_dir = dir; });
+    _refresh_head();
 }
 
+void PlazaScreen::_refresh_head() {
+    if (_hud) {
+        const int capacity = _session ? _session->plaza().info.value("capacidad").toInt(SIZE) : SIZE;
+        _hud->set_head(number, people(), capacity);
+    }
+    _refresh_screen();
+}
+
+void PlazaScreen::_raise_search() {
+    if (_hud)
+        _hud->raise_notices();
+}
+
+void PlazaScreen::_leave() {
+    if (_session)
+        _session->leave_plaza();
+    _go(Screens::MAIN_LOBBY);
+}
+
+// ---- the toast ----
+
 void PlazaScreen::show_toast(const QString& key, const QVariantMap& args) {
-    if (!_toast)
-        return;
-    _toast->set_text_key(key, args);
-    const double width = std::min(size().width() - 24, 520.0);
-    _toast->set_size(QSizeF(width, _toast->minimum_size().height()));
-    _toast->setPos(std::round((size().width() - width) / 2), std::round(size().height() * 0.7));
-    _toast->setOpacity(1.0);
-    _toast->setVisible(true);
-    _toast_left = 2.2;
+    if (_hud)
+        _hud->toast()->show_key(key, args);
 }
 
 void PlazaScreen::_hide_toast_if(const QString& key) {
-    if (_toast && _toast->text_key() == key)
-        _toast->setVisible(false);
+    if (_hud && _hud->toast()->text_key() == key)
+        _hud->toast()->hide_now();
 }
 
 void PlazaScreen::_step_toast(double dt) {
-    // Toasts fade only once the own figure exists: the entering one waits for the snapshot.
-    if (!_toast || _toast_left <= 0)
-        return;
-    _toast_left -= dt;
-    _toast->setOpacity(std::clamp(2 * _toast_left, 0.0, 1.0));
-    if (_toast_left <= 0)
-        _toast->setVisible(false);
+    if (_hud)
+        _hud->toast()->step(dt);
 }
 
-void PlazaScreen::_refresh_head() { _refresh_screen(); }
+// ---- popups ----
+
+void PlazaScreen::_open_emotes() {
+    auto* panel = new PlazaEmotesPanel(_session ? _session->emote_bar() : QStringList());
+    connect(panel, &PlazaEmotesPanel::close_asked, this, [this] { _popups->close(); });
+    connect(panel, &PlazaEmotesPanel::emote_chosen, this, [this](const QString& id) {
+        _popups->close();
+        if (_session)
+            _session->send_emote(id);
+    });
+    _popups->open(panel, QStringLiteral("emotes"));
+}
+
+void PlazaScreen::_open_chat() {
+    QString kept;
+    if (_popups->kind() == QLatin1String("chat"))
+        if (auto* open = _popups->open()->find<PlazaChatPanel>(QStringLiteral("Chat")))
+            kept = open->typed();
+    const QJsonArray log = _session ? _session->plaza().chat_log : QJsonArray();
+    auto* chat = new PlazaChatPanel(log, own_name, kept);
+    connect(chat, &PlazaChatPanel::close_asked, this, [this] { _popups->close(); });
+    connect(chat, &PlazaChatPanel::phrase_chosen, this, [this](int phrase) {
+        if (_session)
+            _session->send_chat_phrase(phrase);
+        _popups->close();
+    });
+    connect(chat, &PlazaChatPanel::text_sent, this, [this](const QString& text) {
+        if (_session)
+            _session->send_chat_text(text);
+    });
+    _popups->open(chat, QStringLiteral("chat"));
+    chat->focus_kept();
+}
+
+void PlazaScreen::_open_list() {
+    auto* list = new PlazaListPanel;
+    connect(list, &PlazaListPanel::close_asked, this, [this] { _popups->close(); });
+    connect(list, &PlazaListPanel::go, this, [this](int plaza) {
+        _popups->close();
+        if (_session)
+            _session->enter_plaza(plaza);
+    });
+    _popups->open(list, QStringLiteral("plazas"));
+    if (_session)
+        _session->list_plazas();
+}
+
+void PlazaScreen::_on_list(const QJsonArray& list) {
+    // A reply for a list popup that was closed or replaced meanwhile is dropped.
+    if (_popups->kind() != QLatin1String("plazas"))
+        return;
+    if (auto* panel = _popups->open()->find<PlazaListPanel>(QStringLiteral("ListaPlazas")))
+        panel->fill(list);
+}
+
+void PlazaScreen::_open_card(const QString& player_name) {
+    const PlazaActor* a = actor(player_name);
+    if (!a || player_name == own_name)
+        return;
+    auto* card = new PlazaFigureCard(a->name, a->look, a->bot);
+    const QJsonObject target{{"nombre", a->name}, {"color", a->look}};
+    connect(card, &PlazaFigureCard::close_asked, this, [this] { _popups->close(); });
+    connect(card, &PlazaFigureCard::report_asked, this, [this, target] {
+        _popups->close();
+        ReportDialog::open_on(this, target);
+    });
+    connect(card, &PlazaFigureCard::pair_chosen, this, [this, player_name](const QString& kind) {
+        _popups->close();
+        invite(player_name, kind);
+    });
+    _popups->open(card, QStringLiteral("tarjeta"));
+}
+
+// ---- taps on the square ----
+
+void PlazaScreen::_gui_input(const engine::InputEvent& event) {
+    if (preview || !event.is_left_press() || !own())
+        return;
+    const QPointF at = (mapFromScene(event.position) - _stage->pos()) / 2.0;
+    // During the attack a virus in front of a figure takes the tap.
+    if (attack == QLatin1String("ataque") && tap_virus_at(at)) {
+        accept_event();
+        return;
+    }
+    const QString hit = figure_at(at);
+    if (!hit.isEmpty()) {
+        accept_event();
+        _open_card(hit);
+    }
+}
+
+QString PlazaScreen::figure_at(QPointF at) const {
+    for (const PlazaActor& a : actors) {
+        if (a.name == own_name || !a.holder->isVisible())
+            continue;
+        if (at.x() >= a.feet.x() - 8 && at.x() < a.feet.x() + 8 && at.y() >= a.feet.y() - 28 &&
+            at.y() < a.feet.y() + 2)
+            return a.name;
+    }
+    return {};
+}
+
+// ---- preview ----
+
+void PlazaScreen::_start_preview() {
+    set_mouse_filter(MouseFilter::Ignore);
+    // One screen pixel per art pixel: the stage, texts included, at half its size.
+    _stage->set_scale_xy({0.5, 0.5});
+    _sync_bots();
+    _center_preview();
+}
+
+void PlazaScreen::_on_resized() {
+    if (preview && _started)
+        _center_preview();
+}
+
+void PlazaScreen::_center_preview() {
+    const QSizeF room = size() - QSizeF(MAP);
+    _stage->setPos(std::round(room.width() / 2), std::round(room.height() / 2));
+}

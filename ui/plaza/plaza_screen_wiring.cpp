@@ -1,5 +1,7 @@
 #include "ui/plaza/plaza_screen.h"
 
+#include "ui/plaza/plaza_popups.h"
+
 #include "client/session.h"
 #include "core/cosmetics.h"
 #include "engine/sprite.h"
@@ -77,6 +79,7 @@ void PlazaScreen::_connect_session() {
     connect(s, &Session::plaza_action, this, &PlazaScreen::_on_action);
     connect(s, &Session::plaza_chat_received, this, &PlazaScreen::_on_chat);
     connect(s, &Session::plaza_emote_received, this, &PlazaScreen::emote);
+    connect(s, &Session::plazas_listed, this, &PlazaScreen::_on_list);
     connect(s, &Session::plaza_pair_declined, this, [this](const QString& player_name) {
         show_toast(QStringLiteral("PLAZA_PAIR_DECLINED"), {{"nombre", player_name}});
     });
@@ -204,7 +207,10 @@ void PlazaScreen::_on_moved(const QString& player_name, const QPointF& at) {
 }
 
 // Whoever else needs to know that the plaza's people changed hooks in here.
-void PlazaScreen::_people_changed() { _refresh_head(); }
+void PlazaScreen::_people_changed() {
+    _sync_bots();
+    _refresh_head();
+}
 
 // ---- actions ----
 
@@ -247,6 +253,8 @@ void PlazaScreen::_on_chat(const QJsonObject& entry) {
         say(name, entry.value("texto").toString());
     else if (entry.value("frase").isDouble())
         say(name, engine::Tr::t(QStringLiteral("CHAT_%1").arg(entry.value("frase").toInt())));
+    if (_popups && _popups->kind() == QLatin1String("chat"))
+        _open_chat();
 }
 
 // ---- records and gifts ----
