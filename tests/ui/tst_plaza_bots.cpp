@@ -1,6 +1,7 @@
 // The plaza's client bots without a scene: how many fill the plaza, who they are, and their
 // routine over minutes of hand-stepped time with a seeded generator, walking on the real
 // ground plan.
+#include "plaza_figures.h"
 #include "ui/plaza/plaza_bots.h"
 #include "ui/plaza/plaza_ground.h"
 #include "ui/plaza/plaza_model.h"
@@ -16,15 +17,6 @@ namespace {
 constexpr double FRAME = 1.0 / 30.0;
 using Kind = PlazaBots::Event::Kind;
 
-PlazaActor& add(PlazaModel& m, const QString& name, QPointF feet, bool bot = false) {
-    PlazaActor a;
-    a.name = name;
-    a.feet = feet;
-    a.stand_at = feet;
-    a.bot = bot;
-    return m.actors.insert(name, a).value();
-}
-
 // A plaza with the own figure and `others` more players.
 struct Fixture {
     PlazaModel model;
@@ -38,15 +30,15 @@ struct Fixture {
         for (const QRect& r : PlazaGround::props(navidad))
             ground.add(r);
         model.own_name = QStringLiteral("Yo");
-        add(model, QStringLiteral("Yo"), {280, 270});
+        add_figure(model, QStringLiteral("Yo"), {280, 270});
         for (int i = 0; i < others; ++i)
-            add(model, QStringLiteral("P%1").arg(i), {100.0 + i * 10, 280});
+            add_figure(model, QStringLiteral("P%1").arg(i), {100.0 + i * 10, 280});
     }
     void apply(const PlazaBots::Roster& r) {
         for (const QString& name : r.remove)
             model.actors.remove(name);
         for (const PlazaBots::NewBot& b : r.add)
-            add(model, b.name, b.feet, true).think = b.think;
+            add_figure(model, b.name, b.feet, true).think = b.think;
     }
     int bot_count() const { return int(model.actors.size()) - model.people(); }
     // The screen's frame for bots: think, then walk at bot speed on the ground.
@@ -107,7 +99,7 @@ private slots:
 
     void names_looks_and_pets_in_order() {
         Fixture f;
-        add(f.model, QStringLiteral("Max"), {300, 280}); // a player wearing a bot's name
+        add_figure(f.model, QStringLiteral("Max"), {300, 280}); // a player wearing a bot's name
         const PlazaBots::Roster r = f.bots.sync();
         QStringList names;
         for (const auto& b : r.add) {
@@ -136,13 +128,13 @@ private slots:
         f.apply(f.bots.sync());
         f.model.actors[QStringLiteral("Leo")].away = 12.0;
         f.model.actors[QStringLiteral("Nico")].away = 3.0;
-        add(f.model, QStringLiteral("P1"), {100, 280});
-        add(f.model, QStringLiteral("P2"), {110, 280});
+        add_figure(f.model, QStringLiteral("P1"), {100, 280});
+        add_figure(f.model, QStringLiteral("P2"), {110, 280});
         const PlazaBots::Roster r = f.bots.sync();
         QCOMPARE(r.remove, QStringList({"Leo", "Nico"}));
         f.apply(r);
         for (int i = 3; i <= 6; ++i)
-            add(f.model, QStringLiteral("P%1").arg(i), {120.0 + i, 280});
+            add_figure(f.model, QStringLiteral("P%1").arg(i), {120.0 + i, 280});
         f.apply(f.bots.sync());
         QCOMPARE(f.bot_count(), 0);
         f.model.actors.remove(QStringLiteral("P6"));
@@ -198,7 +190,7 @@ private slots:
     // A bot away through the portal is counted down and comes back at the arrival point.
     void away_and_back() {
         Fixture f;
-        PlazaActor& bot = add(f.model, QStringLiteral("Luna"), {453, 148}, true);
+        PlazaActor& bot = add_figure(f.model, QStringLiteral("Luna"), {453, 148}, true);
         bot.plan = QStringLiteral("portal");
         auto e = f.bots.think(bot, FRAME);
         QCOMPARE(e.size(), 1);
@@ -218,14 +210,14 @@ private slots:
     // A bot whose bench was taken meanwhile sits on the other seat in reach, or gives up.
     void a_taken_bench() {
         Fixture f;
-        add(f.model, QStringLiteral("P1"), {171, 228}).seat = 0;
-        PlazaActor& bot = add(f.model, QStringLiteral("Luna"), {171, 237}, true);
+        add_figure(f.model, QStringLiteral("P1"), {171, 228}).seat = 0;
+        PlazaActor& bot = add_figure(f.model, QStringLiteral("Luna"), {171, 237}, true);
         bot.plan = QStringLiteral("banca");
         bot.think = 5.0;
         f.bots.think(bot, FRAME);
         QCOMPARE(bot.seat, 1);
         PlazaSeats::stand(bot);
-        add(f.model, QStringLiteral("P2"), {197, 228}).seat = 1;
+        add_figure(f.model, QStringLiteral("P2"), {197, 228}).seat = 1;
         bot.plan = QStringLiteral("banca");
         f.bots.think(bot, FRAME);
         QCOMPARE(bot.seat, -1);
@@ -234,7 +226,7 @@ private slots:
 
     void a_posing_or_paired_bot_waits() {
         Fixture f;
-        PlazaActor& bot = add(f.model, QStringLiteral("Luna"), {200, 280}, true);
+        PlazaActor& bot = add_figure(f.model, QStringLiteral("Luna"), {200, 280}, true);
         bot.think = 0.0;
         bot.paired = true;
         QVERIFY(f.bots.think(bot, 1.0).isEmpty());

@@ -1,6 +1,7 @@
 // Where the own figure stands and what the action button offers there, and the benches' seats
 // shared by players and client bots; plain rules on a small plaza model.
 #include "engine/tr.h"
+#include "plaza_figures.h"
 #include "ui/plaza/plaza_model.h"
 #include "ui/plaza/plaza_seats.h"
 #include "ui/plaza/plaza_spots.h"
@@ -9,19 +10,10 @@
 
 namespace {
 
-PlazaActor& add(PlazaModel& m, const QString& name, QPointF feet, bool bot = false) {
-    PlazaActor a;
-    a.name = name;
-    a.feet = feet;
-    a.stand_at = feet;
-    a.bot = bot;
-    return m.actors.insert(name, a).value();
-}
-
 PlazaModel plaza_with_me(QPointF feet) {
     PlazaModel m;
     m.own_name = QStringLiteral("Yo");
-    add(m, QStringLiteral("Yo"), feet);
+    add_figure(m, QStringLiteral("Yo"), feet);
     return m;
 }
 
@@ -70,7 +62,7 @@ private slots:
         QFETCH(bool, bot);
         QFETCH(QString, expected);
         PlazaModel m = plaza_with_me({171, 240});
-        PlazaSeats::sit(m, add(m, QStringLiteral("Otro"), {171, 237}, bot), 0);
+        PlazaSeats::sit(m, add_figure(m, QStringLiteral("Otro"), {171, 237}, bot), 0);
         QCOMPARE(PlazaSpots::near(m, false), expected);
         QCOMPARE(PlazaSeats::free_seat_near(m, {171, 240}, 24, false), -1);
     }
@@ -112,7 +104,7 @@ private slots:
     // The bot on the seat the player takes stands up and decides again at once.
     void a_bot_makes_room() {
         PlazaModel m = plaza_with_me({171, 240});
-        PlazaActor& bot = add(m, QStringLiteral("Luna"), {171, 236}, true);
+        PlazaActor& bot = add_figure(m, QStringLiteral("Luna"), {171, 236}, true);
         PlazaSeats::sit(m, bot, 0);
         bot.think = 5.0;
         PlazaSeats::kick_bot(m, 0);
