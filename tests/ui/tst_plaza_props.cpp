@@ -277,8 +277,10 @@ private slots:
         s.enter_two();
         auto* sign = p->labels()->find<engine::Label>("LetreroRegalo");
         QVERIFY(sign->isVisible());
-        p->near = QStringLiteral("regalo");
+        // Standing at the gift, where the spot test offers it.
+        p->own()->feet = QPointF(231, 285);
         p->advance(0.02);
+        QCOMPARE(p->near, QStringLiteral("regalo"));
         QVERIFY(!sign->isVisible());
         // The hint card came once, with the first snapshot.
         s.enter_two();
