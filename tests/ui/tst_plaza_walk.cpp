@@ -161,7 +161,7 @@ private slots:
     // the own figure or on the floor opens nothing.
     void taps_open_cards() {
         Stage s;
-        s.enter({100, 230});
+        s.enter({250, 250}); // within a pair's reach of Beto
         int row = 0;
         for (PlazaActor& a : s.p()->actors)
             if (a.bot) { // out of the way, for a while
@@ -169,7 +169,7 @@ private slots:
                 a.target.reset();
                 a.think = 60;
             }
-        s.click_at(s.on_screen({100, 220}));
+        s.click_at(s.on_screen({250, 240}));
         QVERIFY(!s.p()->popups()->open());
         s.click_at(s.on_screen({300, 240}));
         QCOMPARE(s.p()->popups()->kind(), QString("tarjeta"));
@@ -187,7 +187,7 @@ private slots:
         QVERIFY(s.p()->actors.value(card->figure()).bot);
         QVERIFY(!card->report_button());
         s.p()->popups()->close();
-        QVERIFY(s.p()->figure_at({100, 220}).isEmpty());
+        QVERIFY(s.p()->figure_at({250, 240}).isEmpty());
     }
 
     void chat_popup_sends_and_follows_the_talk() {
