@@ -39,8 +39,8 @@ class VBoxContainer;
 // the own movement and the own sit, stand, snack and coin, and drops the hub's copies of those.
 //
 // Layers: "Fondo" (night backdrop), "Escenario" (the stage, twice MAP, moved by the camera)
-// holding "Mundo" (sprites at x2, drawn in order of their y) and "Letreros" (texts at stage
-// scale); outside preview mode "Alarma" and the HUD over them.
+// holding "Suelo" (the background, enlarged once), "Mundo" (sprites at x2, drawn in order of
+// their y) and "Letreros" (texts at stage scale); outside preview mode "Alarma" and the HUD.
 //
 // Work is split by concern, one file each:
 //   plaza_screen.cpp            entry, layers, the frame (one place for the order), departures
@@ -49,6 +49,10 @@ class VBoxContainer;
 //   plaza_screen_props.cpp      background, props and footprints, their animation, snow
 //   plaza_screen_big_screen.cpp the big screen's pages
 //   plaza_screen_seats.cpp      sitting and standing
+//   plaza_screen_activities.cpp snacks, coins, tips, arcade games, records, the match search
+//   plaza_screen_raid.cpp       the virus raid
+//   plaza_screen_pairs.cpp      pair actions and the photo
+//   plaza_screen_fx.cpp         small floating effects
 //   plaza_screen_hud.cpp        the HUD, its popups, taps on the square, the toast, preview
 //   plaza_screen_walk.cpp       input, walking and animation, bots, spots, camera, upload
 // Concerns that hook in: per frame through _frame(), people coming and going through
