@@ -55,22 +55,25 @@ void WsFrameReader::_stop(Sink& sink, quint16 code, const QByteArray& reason) {
     sink.stop(code, reason);
 }
 
-void WsFrameReader::feed(const char* data, qsizetype size, Sink& sink) {
+qsizetype WsFrameReader::feed(const char* data, qsizetype size, Sink& sink, int max_messages) {
     qsizetype at = 0;
+    int delivered = 0;
     while (at < size && !_stopped) {
+        if (delivered >= max_messages)
+            return at;
         if (_header_have < _header_need) {
             _header[_header_have++] = quint8(data[at++]);
             if (_header_have == 2) {
                 // The mask is told by the second byte, before any length or payload.
                 if ((_header[1] & 0x80) == 0) {
                     _stop(sink, WsFrames::PROTOCOL_ERROR, WsFrames::UNMASKED_REASON);
-                    return;
+                    return size;
                 }
                 const int code = _header[1] & 0x7F;
                 _header_need = 2 + (code == 126 ? 2 : code == 127 ? 8 : 0) + 4;
             }
             if (_header_have == _header_need && (!_check_header(sink) || _left == 0))
-                _frame_done(sink);
+                delivered += _frame_done(sink) ? 1 : 0;
             continue;
         }
         const qsizetype take = qsizetype(qMin<quint64>(_left, quint64(size - at)));
@@ -85,8 +88,9 @@ void WsFrameReader::feed(const char* data, qsizetype size, Sink& sink) {
         at += take;
         _left -= quint64(take);
         if (_left == 0)
-            _frame_done(sink);
+            delivered += _frame_done(sink) ? 1 : 0;
     }
+    return size;
 }
 
 bool WsFrameReader::_check_header(Sink& sink) {
@@ -115,9 +119,9 @@ bool WsFrameReader::_check_header(Sink& sink) {
     return true;
 }
 
-void WsFrameReader::_frame_done(Sink& sink) {
+bool WsFrameReader::_frame_done(Sink& sink) {
     if (_stopped)
-        return;
+        return false;
     _header_have = 0;
     _header_need = 2;
     if (_opcode == PING) {
@@ -125,24 +129,25 @@ void WsFrameReader::_frame_done(Sink& sink) {
     } else if (_opcode == CLOSE) {
         if (_control.size() == 1) {
             _stop(sink, WsFrames::PROTOCOL_ERROR);
-            return;
+            return false;
         }
         const quint16 code = _control.size() >= 2 ? qFromBigEndian<quint16>(_control.constData()) : 0;
         _stop(sink, code, _control.mid(2));
-        return;
+        return false;
     }
     if (_opcode >= CLOSE) {
         _control.clear();
-        return;
+        return false;
     }
     if (!_fin)
-        return;
+        return false;
     _in_message = false;
     if (!_binary && !is_utf8(_message)) {
         _stop(sink, WsFrames::NOT_UTF8);
-        return;
+        return false;
     }
     QByteArray message;
     message.swap(_message);
     sink.message(std::move(message), _binary);
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <limits>
+
 // Reads a client's frames from the bytes after its handshake, in whatever pieces they arrive:
 // unmasks them, joins fragments, answers nothing itself and keeps at most one message's worth
 // (`max_message` bytes) plus one frame header. Plain logic, one instance per connection.
@@ -23,13 +25,17 @@ public:
 
     explicit WsFrameReader(qsizetype max_message) : _max(max_message) {}
 
-    void feed(const char* data, qsizetype size, Sink& sink);
+    // Reads `data` up to the end or up to `max_messages` messages, whichever comes first, and
+    // answers how many bytes it took; the caller feeds the rest later.
+    qsizetype feed(const char* data, qsizetype size, Sink& sink,
+                   int max_messages = std::numeric_limits<int>::max());
     bool stopped() const { return _stopped; }
 
 private:
     // False when the header just completed breaks a rule (the sink has heard why).
     bool _check_header(Sink& sink);
-    void _frame_done(Sink& sink);
+    // True when the frame completed a message.
+    bool _frame_done(Sink& sink);
     void _stop(Sink& sink, quint16 code, const QByteArray& reason = {});
 
     qsizetype _max;

@@ -25,6 +25,9 @@ namespace {
 constexpr qsizetype SCRATCH = 64 * 1024;
 // Reads per stream and pass: one fast sender cannot hold the others up.
 constexpr int READS_PER_PASS = 4;
+// Messages one stream hands the lobby per read: a flood waits in the kernel (and `held`) instead
+// of piling up in the lobby's queue before the lobby's rate limit can close it.
+constexpr int MESSAGES_PER_READ = 32;
 // Small frames queued behind each other share one buffer up to this size.
 constexpr qsizetype JOIN_LIMIT = 16 * 1024;
 constexpr int IOV_BATCH = 64;
@@ -53,6 +56,8 @@ struct WsIoThread::Link {
     QList<QByteArray> out;
     // The handshake request so far (emptied once it is answered).
     QByteArray request;
+    // Frames read past the message budget, taken before anything more is read.
+    QByteArray held;
     WsFrameReader reader;
     Clock::time_point linger_until;
 };
@@ -62,6 +67,7 @@ public:
     Reader(WsIoThread& thread, Link& link) : _thread(thread), _link(link) {}
 
     void message(QByteArray payload, bool binary) override {
+        ++messages;
         QJsonParseError error;
         // Binary frames are read as text: what is not UTF-8 becomes replacement characters.
         const QJsonDocument doc =
@@ -75,6 +81,8 @@ public:
     void stop(quint16 code, const QByteArray& reason) override {
         _thread._emit({Event::Kind::Faulted, _link.id, {}, code, reason});
     }
+
+    int messages = 0;
 
 private:
     WsIoThread& _thread;
@@ -234,11 +242,19 @@ void WsIoThread::_apply(Command& command) {
 }
 
 void WsIoThread::_read(Link& link) {
-    for (int round = 0; round < READS_PER_PASS; ++round) {
+    int budget = MESSAGES_PER_READ;
+    if (!link.held.isEmpty()) {
+        QByteArray held;
+        held.swap(link.held);
+        _consume(link, held.constData(), held.size(), budget);
+        if (link.dead)
+            return;
+    }
+    for (int round = 0; round < READS_PER_PASS && link.held.isEmpty(); ++round) {
         const ssize_t n = ::recv(link.fd, _scratch.get(), SCRATCH, 0);
         if (n > 0) {
-            _consume(link, _scratch.get(), qsizetype(n));
-            if (link.dead || n < SCRATCH)
+            _consume(link, _scratch.get(), qsizetype(n), budget);
+            if (link.dead || (n < SCRATCH && link.held.isEmpty()))
                 return;
             continue;
         }
@@ -257,19 +273,26 @@ void WsIoThread::_read(Link& link) {
     }
 }
 
-void WsIoThread::_consume(Link& link, const char* data, qsizetype size) {
+void WsIoThread::_consume(Link& link, const char* data, qsizetype size, int& budget) {
     if (!link.upgraded && !link.ending) {
-        _handshake(link, data, size);
+        _handshake(link, data, size, budget);
         return;
     }
     // After a fault or our close the client's bytes are read only to notice its end.
     if (link.ending || link.reader.stopped())
         return;
-    Reader sink(*this, link);
-    link.reader.feed(data, size, sink);
+    _frames(link, data, size, budget);
 }
 
-void WsIoThread::_handshake(Link& link, const char* data, qsizetype size) {
+void WsIoThread::_frames(Link& link, const char* data, qsizetype size, int& budget) {
+    Reader sink(*this, link);
+    const qsizetype used = link.reader.feed(data, size, sink, budget);
+    budget -= sink.messages;
+    if (used < size)
+        link.held.append(data + used, size - used);
+}
+
+void WsIoThread::_handshake(Link& link, const char* data, qsizetype size, int& budget) {
     link.request.append(data, size);
     const WsHandshake::Answer answer = WsHandshake::answer(link.request);
     if (answer.verdict == WsHandshake::Verdict::Incomplete)
@@ -287,10 +310,8 @@ void WsIoThread::_handshake(Link& link, const char* data, qsizetype size) {
     }
     link.upgraded = true;
     _emit({Event::Kind::Upgraded, link.id});
-    if (!rest.isEmpty()) {
-        Reader sink(*this, link);
-        link.reader.feed(rest.constData(), rest.size(), sink);
-    }
+    if (!rest.isEmpty())
+        _frames(link, rest.constData(), rest.size(), budget);
 }
 
 void WsIoThread::_queue(Link& link, QByteArray bytes) {

@@ -77,8 +77,10 @@ private:
     void _take_commands();
     void _apply(Command& command);
     void _read(Link& link);
-    void _consume(Link& link, const char* data, qsizetype size);
-    void _handshake(Link& link, const char* data, qsizetype size);
+    // `budget`: messages the lobby may still be handed from this stream in this read.
+    void _consume(Link& link, const char* data, qsizetype size, int& budget);
+    void _handshake(Link& link, const char* data, qsizetype size, int& budget);
+    void _frames(Link& link, const char* data, qsizetype size, int& budget);
     void _queue(Link& link, QByteArray bytes);
     void _flush(Link& link);
     void _end_after_flush(Link& link);

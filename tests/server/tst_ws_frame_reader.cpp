@@ -15,6 +15,8 @@ private slots:
     void faults_data();
     void faults();
     void pings_are_answered_between_fragments();
+    void stops_at_the_message_cap_data();
+    void stops_at_the_message_cap();
 };
 
 namespace {
@@ -163,6 +165,45 @@ void TestWsFrameReader::pings_are_answered_between_fragments() {
     QCOMPARE(got.pings, (QList<QByteArray>{"uno", ""}));
     QCOMPARE(got.messages, QList<QByteArray>{"{\"t\":1}"});
     QCOMPARE(got.stops, 0);
+}
+
+void TestWsFrameReader::stops_at_the_message_cap_data() {
+    QTest::addColumn<int>("cap");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
+    QTest::newRow("more than there are") << 10;
+}
+
+// Five messages (one fragmented, pings between): each feed takes at most `cap` of them and says
+// where it stopped; feeding the rest from there gives every message once, in order.
+void TestWsFrameReader::stops_at_the_message_cap() {
+    QFETCH(int, cap);
+    QByteArray wire;
+    QList<QByteArray> sent;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray m = "{\"i\":" + QByteArray::number(i) + "}";
+        sent.append(m);
+        wire += i == 2 ? frame(0x1, m.left(3), false) + frame(0x9, "p") + frame(0x0, m.mid(3))
+                       : frame(0x1, m) + frame(0x9, "p");
+    }
+    WsFrameReader reader(LIMIT);
+    Recorder got;
+    qsizetype at = 0;
+    for (int round = 0; round < 10 && at < wire.size(); ++round) {
+        const qsizetype before = got.messages.size();
+        at += reader.feed(wire.constData() + at, wire.size() - at, got, qMax(cap, 1));
+        QVERIFY(got.messages.size() - before <= qMax(cap, 1));
+    }
+    QCOMPARE(at, wire.size());
+    QCOMPARE(got.messages, sent);
+    QCOMPARE(got.pings.size(), 5);
+    if (cap == 0) {
+        WsFrameReader idle(LIMIT);
+        Recorder none;
+        QCOMPARE(idle.feed(wire.constData(), wire.size(), none, 0), qsizetype(0));
+        QVERIFY(none.messages.isEmpty() && none.pings.isEmpty());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestWsFrameReader)
