@@ -196,6 +196,12 @@ public:
     // routing on a room do not take the player back into it; records of that room that arrive
     // before the server's "fuera_de_sala" are dropped. Nothing happens without a room.
     void leave_room();
+    // Friends: the effect shows with the server's next "amigos", a refusal as an error. The
+    // typed id goes out trimmed and upper-cased; a blank one sends nothing.
+    void add_friend(const QString& typed_id);
+    void answer_friend_request(const QString& player_id, bool accept);
+    void remove_friend(const QString& player_id);
+    void unblock(const QString& player_id);
     void pvp_action(const QJsonObject& action);
     void send_chat_phrase(int phrase);
     void send_chat_text(const QString& text);

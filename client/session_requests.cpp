@@ -130,6 +130,26 @@ void Session::leave_room() {
     send(wire::type::LEAVE_ROOM);
 }
 
+// ---- friends ----
+
+void Session::add_friend(const QString& typed_id) {
+    const QString id = typed_id.trimmed().toUpper();
+    if (!id.isEmpty())
+        send(QStringLiteral("agregar_amigo"), {{"id_jugador", id}});
+}
+
+void Session::answer_friend_request(const QString& player_id, bool accept) {
+    send(QStringLiteral("responder_amistad"), {{"id_jugador", player_id}, {"aceptar", accept}});
+}
+
+void Session::remove_friend(const QString& player_id) {
+    send(QStringLiteral("quitar_amigo"), {{"id_jugador", player_id}});
+}
+
+void Session::unblock(const QString& player_id) {
+    send(QStringLiteral("desbloquear"), {{"id_jugador", player_id}});
+}
+
 void Session::leave_game() {
     _delete_match_flag();
     QString code = _state.match.state.value("sala").toString();

@@ -1,6 +1,7 @@
 #include "ui/screen_registry.h"
 
 #include "engine/resource_loader.h"
+#include "ui/friends/friends_screen.h"
 #include "ui/game/game_table.h"
 #include "ui/game/pvp_table.h"
 #include "ui/career/career_screen.h"
@@ -41,6 +42,7 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::SALAS, [] { return new SalasScreen(); });
     ResourceLoader::register_scene(Screens::SHOP, [] { return new ShopScreen(); });
     ResourceLoader::register_scene(Screens::PASS, [] { return new PassScreen(); });
+    ResourceLoader::register_scene(Screens::FRIENDS, [] { return new FriendsScreen(); });
     ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                    LoadingScreen::ASSETS());
 

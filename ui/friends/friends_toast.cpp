@@ -1,0 +1,48 @@
+#include "ui/friends/friends_toast.h"
+
+#include "engine/box_container.h"
+#include "engine/label.h"
+#include "engine/tween.h"
+#include "ui/components/icon_glyph.h"
+#include "ui/kit/lobby_ui.h"
+#include "ui/motion.h"
+#include "ui/palette.h"
+
+FriendsToast::FriendsToast(const QString& name) : engine::PanelContainer(name) {
+    set_mouse_filter(MouseFilter::Ignore);
+    auto box = Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.16f, 0.1f, 0.02f, 0.94f));
+    box->content_margins = QMarginsF(12, 6, 14, 6);
+    add_stylebox_override("panel", box);
+    auto* row = new engine::HBoxContainer(QStringLiteral("Fila"));
+    row->set_separation(6);
+    row->set_mouse_filter(MouseFilter::Ignore);
+    add_child(row);
+    row->add_child(LobbyUi::glyph(QStringLiteral("campana"), Palette::YELLOW, 14));
+    _label = LobbyUi::plain_label(QString(), 12, Palette::TEXT);
+    _label->set_name(QStringLiteral("Aviso"));
+    row->add_child(_label);
+    setZValue(30);
+    hide();
+}
+
+void FriendsToast::show_text(const QString& text) {
+    LobbyUi::set_plain_text(_label, text);
+    if (_tween)
+        _tween->kill();
+    const QSizeF parent = parentItem() ? parentItem()->boundingRect().size() : QSizeF();
+    const QSizeF fit = minimum_size();
+    const double x = std::round((parent.width() - fit.width()) / 2);
+    const double rest = parent.height() - fit.height() - BOTTOM_GAP;
+    set_rect(QRectF(QPointF(x, rest + RISE_FROM), fit));
+    setOpacity(0.0);
+    show();
+    _tween = Motion::tween(this);
+    _tween->tween_property(this, "opacity", 1.0, FADE_IN);
+    _tween->parallel()
+        .tween_property(this, "y", rest, RISE)
+        .set_trans(engine::Trans::Back)
+        .set_ease(engine::Ease::Out);
+    _tween->tween_interval(HOLD);
+    _tween->tween_property(this, "opacity", 0.0, FADE_OUT);
+    _tween->tween_callback([this] { hide(); });
+}
