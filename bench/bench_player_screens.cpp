@@ -9,6 +9,7 @@
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "ui/career/career_screen.h"
+#include "ui/friends/friends_screen.h"
 #include "ui/pass/pass_screen.h"
 #include "ui/ranking/ranking_screen.h"
 #include "ui/salas/salas_screen.h"
@@ -98,6 +99,29 @@ QJsonObject event_rooms() {
     return {{"t", "salas"}, {"salas", rooms}};
 }
 
+QJsonObject friend_entry(int i, const char* state, const char* look) {
+    return {{"id_jugador", QString("ZV-AMG%1").arg(i)},
+            {"nombre", QString("Amiga_%1").arg(i)},
+            {"estado", state},
+            {"netizen", look},
+            {"estilo", ""}};
+}
+
+// Four friends over the night plaza, one asleep so that its letters redraw every frame, with
+// a request and blocked players in the side column.
+QJsonObject friends_record() {
+    QJsonArray blocked;
+    for (int i = 0; i < 4; ++i)
+        blocked.append(QJsonObject{{"id_jugador", QString("ZV-BLQ%1").arg(i)}, {"nombre", "Troll"}});
+    return {{"t", "amigos"},
+            {"amigos", QJsonArray{friend_entry(1, "en_linea", "rojo:gorra"),
+                                  friend_entry(2, "en_partida", "amarillo"),
+                                  friend_entry(3, "desconectado", "morado"),
+                                  friend_entry(4, "en_linea", "")}},
+            {"solicitudes", QJsonArray{QJsonObject{{"id_jugador", "ZV-SOL1"}, {"nombre", "Pide"}}}},
+            {"bloqueados", blocked}};
+}
+
 const std::vector<Case>& CASES() {
     static const std::vector<Case> cases = {
         {"shop, this week", Screens::SHOP, [] { return new ShopScreen(); },
@@ -110,6 +134,8 @@ const std::vector<Case>& CASES() {
          [] { return QList<QJsonObject>{career_record()}; }},
         {"event rooms, 3 rooms", Screens::SALAS, [] { return new SalasScreen(); },
          [] { return QList<QJsonObject>{event_rooms()}; }},
+        {"friends, night plaza with one asleep", Screens::FRIENDS, [] { return new FriendsScreen(); },
+         [] { return QList<QJsonObject>{friends_record()}; }},
     };
     return cases;
 }
