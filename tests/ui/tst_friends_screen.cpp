@@ -2,6 +2,7 @@
 // panels built from the friends record, every action's request, the server's refusals shown as
 // toasts, player text shown as typed, invitations, departures, and pictures of the screen.
 #include "lobby_stage.h"
+#include "support/raw_keys.h"
 #include "support/snapshot_dir.h"
 
 #include "engine/animated_sprite.h"
@@ -31,7 +32,6 @@
 #include <QJsonArray>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -73,17 +73,6 @@ QJsonObject record(const QJsonArray& friends, const QJsonArray& requests = {},
     return {{"t", "amigos"}, {"amigos", friends}, {"solicitudes", requests}, {"bloqueados", blocked}};
 }
 
-// Every visible label's text that reads like a text key.
-QStringList raw_keys(engine::SceneTree& tree) {
-    static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
-    QStringList out;
-    for (QGraphicsItem* item : tree.items()) {
-        auto* label = dynamic_cast<engine::Label*>(item->toGraphicsObject());
-        if (label && label->isVisible() && label->opacity() > 0 && key.match(label->text()).hasMatch())
-            out << label->text();
-    }
-    return out;
-}
 
 // The real screen on a welcomed Session; the other screens are named stand-ins.
 struct Stage : LobbyStage {
@@ -461,6 +450,20 @@ private slots:
         QCOMPARE(toast->opacity(), 1.0);
         QCOMPARE(toast->text_label()->text(), engine::Tr::t("ERR_LIMITE_AMIGOS"));
         s.h.advance(0.8);
+        QVERIFY(!toast->isVisible());
+    }
+
+    void the_toast_holds_under_reduced_motion() {
+        Motion::reduced = true;
+        Stage s;
+        FriendsToast* toast = s.screen()->toast();
+        s.error("ya_son_amigos");
+        s.h.step();
+        QCOMPARE(toast->opacity(), 1.0);
+        QCOMPARE(toast->y(), 720 - toast->size().height() - FriendsToast::BOTTOM_GAP);
+        s.h.advance(2.0);
+        QVERIFY(toast->isVisible());
+        s.h.advance(0.4);
         QVERIFY(!toast->isVisible());
     }
 

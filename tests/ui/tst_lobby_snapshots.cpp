@@ -3,13 +3,13 @@
 // be looked at. Each also checks that every text on show is translated: no visible label shows
 // a raw text key.
 #include "lobby_stage.h"
+#include "support/raw_keys.h"
 #include "support/snapshot_dir.h"
 
 #include "engine/label.h"
 #include "engine/tr.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -43,17 +43,6 @@ QJsonObject ranking() {
     return {{"t", "ranking"}, {"ambito", "global"}, {"jugadores", rows}};
 }
 
-// Every visible label's text that looks like a text key (upper snake case with an underscore).
-QStringList raw_keys(engine::SceneTree& tree) {
-    static const QRegularExpression key(QStringLiteral("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$"));
-    QStringList out;
-    for (QGraphicsItem* item : tree.items()) {
-        auto* label = dynamic_cast<engine::Label*>(item->toGraphicsObject());
-        if (label && label->isVisible() && label->opacity() > 0 && key.match(label->text()).hasMatch())
-            out << label->text();
-    }
-    return out;
-}
 
 } // namespace
 

@@ -34,8 +34,17 @@ void FriendsToast::show_text(const QString& text) {
     const double x = std::round((parent.width() - fit.width()) / 2);
     const double rest = parent.height() - fit.height() - BOTTOM_GAP;
     set_rect(QRectF(QPointF(x, rest + RISE_FROM), fit));
-    setOpacity(0.0);
     show();
+    // Under reduced motion the text still stays long enough to be read; only the motion goes.
+    if (Motion::reduced) {
+        setY(rest);
+        setOpacity(1.0);
+        _tween = create_tween();
+        _tween->tween_interval(HOLD);
+        _tween->tween_callback([this] { hide(); });
+        return;
+    }
+    setOpacity(0.0);
     _tween = Motion::tween(this);
     _tween->tween_property(this, "opacity", 1.0, FADE_IN);
     _tween->parallel()

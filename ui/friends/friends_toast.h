@@ -11,7 +11,8 @@ class Tween;
 
 // The notice capsule "CapsulaAviso" of the friends screen: a bell and a line "Aviso" that rises
 // into place near the bottom of its parent, holds, fades out and hides. It ignores the pointer.
-// A new text starts the sequence again from the beginning.
+// A new text starts the sequence again from the beginning. Under reduced motion it stands still
+// at its place and holds as long.
 class FriendsToast : public engine::PanelContainer {
     Q_OBJECT
 public:
