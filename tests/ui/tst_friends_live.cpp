@@ -11,11 +11,10 @@
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
-#include "lobby_bridge.h"
+#include "live_players.h"
 #include "net/report_rules.h"
 #include "server/reports_store.h"
 #include "server/stats_store.h"
-#include "server/support/auth_emulator.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
 #include "ui/components/invitation_popup.h"
@@ -77,54 +76,15 @@ struct Client {
     void click(engine::Control* c) {
         QVERIFY(c);
         QVERIFY(c->is_visible_in_tree());
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        h.tree.feed_mouse(Qt::LeftButton, true, at);
-        h.tree.feed_mouse(Qt::LeftButton, false, at);
+        press(h.tree, c);
     }
 };
 
 } // namespace
 
-class TestFriendsLive : public QObject {
+class TestFriendsLive : public QObject, LivePlayers<Client> {
     Q_OBJECT
 
-    std::unique_ptr<LobbyBridge> bridge;
-    QList<std::shared_ptr<Client>> clients;
-
-    std::shared_ptr<Client> join_game(const QString& name) {
-        const auto user = auth_emulator::sign_up(name.toLower(), name);
-        if (!user)
-            return nullptr;
-        auto c = std::make_shared<Client>(*bridge, user->id_token, name);
-        clients.append(c);
-        c->session()->go_online();
-        const bool online = QTest::qWaitFor(
-            [&] {
-                frame();
-                return c->session()->connection().online;
-            },
-            20000);
-        return online ? c : nullptr;
-    }
-    void frame() {
-        constexpr double dt = SessionHarness::FRAME;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        for (const auto& c : clients)
-            c->h.step(dt);
-        bridge->tick(dt);
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            frame();
-    }
-    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
-    }
     void open_friends(Client& c) {
         c.host.change_to(Screens::FRIENDS);
         run(0.2);
@@ -148,16 +108,8 @@ private slots:
             return new engine::Control(QStringLiteral("Vestibulo"));
         });
     }
-    void init() {
-        bridge = std::make_unique<LobbyBridge>();
-        bridge->lobby->loading_seconds = LobbyServer::LOADING_MAX;
-        bridge->lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
-        clients.clear();
-    }
-    void cleanup() {
-        clients.clear();
-        bridge.reset();
-    }
+    void init() { start_lobby(); }
+    void cleanup() { stop_lobby(); }
 
     void friends_by_id_then_a_room_together() {
         auto ana = join_game("Ana");

@@ -2,6 +2,7 @@
 // panels built from the friends record, every action's request, the server's refusals shown as
 // toasts, player text shown as typed, invitations, departures, and pictures of the screen.
 #include "lobby_stage.h"
+#include "support/press.h"
 #include "support/raw_keys.h"
 #include "support/snapshot_dir.h"
 
@@ -94,9 +95,7 @@ struct Stage : LobbyStage {
     void click(engine::Control* c) {
         QVERIFY(c);
         QVERIFY(c->is_visible_in_tree());
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        h.tree.feed_mouse(Qt::LeftButton, true, at);
-        h.tree.feed_mouse(Qt::LeftButton, false, at);
+        press(h.tree, c);
         h.step();
         h.step();
     }

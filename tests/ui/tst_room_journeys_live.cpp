@@ -8,8 +8,7 @@
 #include "engine/line_edit.h"
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
-#include "lobby_bridge.h"
-#include "server/support/auth_emulator.h"
+#include "live_players.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/lobby/walk_geometry.h"
@@ -106,60 +105,14 @@ struct Client {
     QString name() const { return h.session->room().info.value("tu_nombre").toString(); }
     void click(engine::Control* c) {
         QVERIFY(c);
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        h.tree.feed_mouse(Qt::LeftButton, true, at);
-        h.tree.feed_mouse(Qt::LeftButton, false, at);
+        press(h.tree, c);
     }
 };
 
 } // namespace
 
-class TestRoomJourneys : public QObject {
+class TestRoomJourneys : public QObject, LivePlayers<Client> {
     Q_OBJECT
-
-    std::unique_ptr<LobbyBridge> bridge;
-    QList<std::shared_ptr<Client>> clients;
-
-    // A player signed up on the emulator, online and welcomed by the lobby.
-    std::shared_ptr<Client> join_game(const QString& name) {
-        const auto user = auth_emulator::sign_up(name.toLower(), name);
-        if (!user)
-            return nullptr;
-        auto c = std::make_shared<Client>(*bridge, user->id_token, name);
-        clients.append(c);
-        c->session()->go_online();
-        return signed_in(*c) ? c : nullptr;
-    }
-
-    // One frame of 1/60 s everywhere: sign-in's HTTP, each client's frame, the lobby's tick.
-    void frame() {
-        constexpr double dt = SessionHarness::FRAME;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        for (const auto& c : clients)
-            c->h.step(dt);
-        bridge->tick(dt);
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            frame();
-    }
-    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
-    }
-    // Sign-in waits on the emulator's answers in real time.
-    bool signed_in(Client& c) {
-        return QTest::qWaitFor(
-            [&] {
-                frame();
-                return c.session()->connection().online;
-            },
-            20000);
-    }
 
     // The host makes a private room of `size` from the rooms screen; the guest joins by code.
     QString private_room(Client& host, Client& guest, int size) {
@@ -199,17 +152,8 @@ private slots:
         ScreenRegistry::register_all();
     }
 
-    void init() {
-        bridge = std::make_unique<LobbyBridge>();
-        // As the server program sets them.
-        bridge->lobby->loading_seconds = LobbyServer::LOADING_MAX;
-        bridge->lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
-        clients.clear();
-    }
-    void cleanup() {
-        clients.clear();
-        bridge.reset();
-    }
+    void init() { start_lobby(); }
+    void cleanup() { stop_lobby(); }
 
     void a_private_duel_from_creation_to_loading() {
         auto ana = join_game("Ana");

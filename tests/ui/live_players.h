@@ -1,0 +1,76 @@
+#pragma once
+
+#include "client/support/session_harness.h"
+#include "lobby_bridge.h"
+#include "server/support/auth_emulator.h"
+#include "support/press.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Players of the real lobby running in the test: each Client (built from the bridge, an ID
+// token and a name, with a SessionHarness `h`) is a Session in a scene tree of its own whose
+// socket is one lobby connection. Sign-in's HTTP to the Auth emulator runs in real time; every
+// other step is a frame of 1/60 s in which each client and the lobby move together. A test
+// class derives from it (after QObject) and calls start_lobby() in init(), stop_lobby() in
+// cleanup().
+template <class Client> class LivePlayers {
+public:
+    std::unique_ptr<LobbyBridge> bridge;
+    QList<std::shared_ptr<Client>> clients;
+
+    // A new lobby with the waits the server program sets, and no players yet.
+    void start_lobby() {
+        bridge = std::make_unique<LobbyBridge>();
+        bridge->lobby->loading_seconds = LobbyServer::LOADING_MAX;
+        bridge->lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
+        clients.clear();
+    }
+    void stop_lobby() {
+        clients.clear();
+        bridge.reset();
+    }
+    // A player signed up on the emulator, online and welcomed by the lobby; nullptr on failure.
+    std::shared_ptr<Client> join_game(const QString& name) {
+        const auto user = auth_emulator::sign_up(name.toLower(), name);
+        if (!user)
+            return nullptr;
+        auto c = std::make_shared<Client>(*bridge, user->id_token, name);
+        clients.append(c);
+        c->session()->go_online();
+        return signed_in(*c) ? c : nullptr;
+    }
+    // One frame everywhere: sign-in's HTTP, each client's frame, the lobby's tick.
+    void frame() {
+        constexpr double dt = SessionHarness::FRAME;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        for (const auto& c : clients)
+            c->h.step(dt);
+        bridge->tick(dt);
+    }
+    void run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            frame();
+    }
+    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            if (done())
+                return true;
+            frame();
+        }
+        return done();
+    }
+    // Sign-in waits on the emulator's answers in real time.
+    bool signed_in(Client& c) {
+        return QTest::qWaitFor(
+            [&] {
+                frame();
+                return c.session()->connection().online;
+            },
+            20000);
+    }
+};
