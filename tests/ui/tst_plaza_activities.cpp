@@ -2,6 +2,7 @@
 // the arcade's scores, the portal's search with the practice offer, the raid on screen with its
 // taps, hits and summary, pair invitations and a pair with a bot.
 #include "lobby_stage.h"
+#include "support/snapshot_dir.h"
 
 #include "engine/box_container.h"
 #include "engine/button.h"
@@ -25,7 +26,7 @@ QJsonObject person(const QString& name, double x, double y) {
 }
 
 struct Stage : LobbyStage {
-    Stage() {
+    explicit Stage(const QSizeF& view = QSizeF(1280, 720)) : LobbyStage(view) {
         engine::ResourceLoader::register_scene(Screens::PLAZA, [] { return new PlazaScreen(3); });
         welcome();
         open(Screens::PLAZA);
@@ -56,7 +57,48 @@ struct Stage : LobbyStage {
 class TstPlazaActivities : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Motion::reduced = false; }
+    void initTestCase() { use_snapshot_dir(); }
+    void init() {
+        Motion::reduced = false;
+        engine::Tr::instance().set_language("es");
+    }
+
+    void the_popups_render_at_phone_and_desktop_sizes_data() {
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("view");
+        for (const QString spot : {"kiosco", "portal", "pantalla"})
+            for (const QString language : {"es", "en"}) {
+                QTest::addRow("%s %s phone", qPrintable(spot), qPrintable(language))
+                    << spot << language << QSizeF(390, 844);
+                QTest::addRow("%s %s desktop", qPrintable(spot), qPrintable(language))
+                    << spot << language << QSizeF(1280, 720);
+            }
+    }
+    void the_popups_render_at_phone_and_desktop_sizes() {
+        QFETCH(QString, spot);
+        QFETCH(QString, language);
+        QFETCH(QSizeF, view);
+        Stage s(view);
+        // After the welcome, which applies the account's language.
+        engine::Tr::instance().set_language(language);
+        s.use(spot);
+        s.h.step(3);
+        QVERIFY(s.plaza()->popup);
+        // The popup fits the view.
+        const QRectF shown(QPointF(), view);
+        engine::Control* panel = nullptr;
+        for (const QString name : {"Kiosco", "Buscar", "Records"})
+            if (!panel)
+                panel = s.plaza()->popup->find<engine::Control>(name);
+        QVERIFY(panel);
+        const QRectF box = panel->mapRectToScene(panel->local_rect());
+        QVERIFY2(shown.contains(box), qPrintable(QStringLiteral("%1,%2 %3 x %4 in %5 x %6")
+                                                     .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                     .arg(view.width()).arg(view.height())));
+        s.snapshot(QStringLiteral("plaza_popup_%1_%2_%3")
+                       .arg(spot, language, view.width() < 500 ? "phone" : "desktop"));
+    }
 
     void a_coin_brings_a_tip_and_one_coin_flies_at_a_time() {
         Stage s;

@@ -27,18 +27,21 @@ MatchSearchPopup::MatchSearchPopup(int chosen, bool online)
     for (int players : MatchmakingPanel::SIZES()) {
         const bool duel = players == LobbyRules::PVP_SIZE;
         auto* b = new engine::Button(QString(), QStringLiteral("Jugadores%1").arg(players));
-        if (duel)
-            b->set_text_key(QStringLiteral("PVP_MODE_SHORT"));
-        else
-            b->set_text(QString::number(players));
         b->set_custom_minimum_size(QSizeF(duel ? 96 : 64, 34));
-        b->set_font_size(11);
         b->setFocusPolicy(Qt::NoFocus);
-        auto* glyph = LobbyUi::glyph(duel ? QStringLiteral("persona") : QStringLiteral("grupo"),
-                                     Palette::TEXT, 12);
+        auto* inside = new engine::HBoxContainer(QStringLiteral("Dentro"));
+        inside->set_mouse_filter(MouseFilter::Ignore);
+        inside->set_alignment(engine::BoxContainer::Align::Center);
+        inside->set_separation(4);
+        IconGlyph* glyph = LobbyUi::glyph(duel ? QStringLiteral("persona") : QStringLiteral("grupo"),
+                                          Palette::TEXT, 12);
         glyph->set_mouse_filter(MouseFilter::Ignore);
-        glyph->setPos(6, 11);
-        b->add_child(glyph);
+        inside->add_child(glyph);
+        engine::Label* text = duel ? LobbyUi::label(QStringLiteral("PVP_MODE_SHORT"), 11)
+                                   : LobbyUi::plain_label(QString::number(players), 11);
+        inside->add_child(text);
+        b->add_child(inside);
+        inside->set_full_rect();
         row->add_child(b);
         _sizes.insert(players, b);
         connect(b, &engine::Button::pressed, this, [this, players] {

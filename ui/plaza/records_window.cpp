@@ -129,6 +129,7 @@ engine::Control* RecordsWindow::_tabs() {
         auto* b = new engine::Button(QString(), QStringLiteral("Pestana_") + g.id);
         b->set_text_key(QStringLiteral("PLAZA_TAB_") + g.id.toUpper());
         b->set_icon(icon(g.id, open ? Qt::white : tone));
+        b->set_icon_above(true); // keeps the long game names inside the tab
         b->set_custom_minimum_size(QSizeF(TAB_WIDTH, open ? 38 : 34));
         b->set_v_size_flags(engine::Control::SHRINK_END);
         b->set_font_size(10);
