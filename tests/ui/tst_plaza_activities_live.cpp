@@ -1,7 +1,7 @@
 // What players do together on the plaza, against the real lobby and the Auth emulator: a coin
 // seen by the other, a raid started on the lobby's stepped clock with taps and its summary, a
-// pair action between two players, the portal's public search into the waiting room, and an
-// arcade score reaching the weekly records window.
+// pair action between two players and a photo with a client bot, the portal's public search
+// into the waiting room, and an arcade score reaching the weekly records window.
 #include "plaza_live_stage.h"
 
 #include "engine/box_container.h"
@@ -157,6 +157,33 @@ private slots:
             return beto_saw && ana_saw;
         }, 4.0));
         QVERIFY(live.run_until([&] { return !ana->actor(a)->paired && !beto->actor(b)->paired; }));
+    }
+
+    void a_client_bot_takes_a_photo_without_the_hub() {
+        PlazaLive live;
+        auto ana = live.join("Ana", QSizeF(390, 844));
+        QVERIFY(ana);
+        QVERIFY(live.enter(*ana));
+        QVERIFY(live.run_until([&] {
+            for (const PlazaActor& x : std::as_const(ana->plaza()->actors))
+                if (x.bot && !x.tag->text().isEmpty() && x.away <= 0)
+                    return true;
+            return false;
+        }));
+        QString bot;
+        for (const PlazaActor& x : std::as_const(ana->plaza()->actors))
+            if (x.bot && x.away <= 0)
+                bot = x.name;
+        PlazaActor& own = *ana->plaza()->own();
+        ana->plaza()->actors[bot].feet = own.feet + QPointF(40, 0);
+        ana->plaza()->actors[bot].target.reset();
+        const int said = int(ana->said.size());
+        ana->plaza()->invite(bot, "foto");
+        QVERIFY(live.run_until([&] { return ana->plaza()->popup_kind == "foto"; }, 5.0));
+        for (qsizetype i = said; i < ana->said.size(); ++i)
+            QVERIFY(!ana->said.at(i).value("t").toString().startsWith("plaza_pareja"));
+        live.run(0.3);
+        ana->snapshot(QStringLiteral("plaza_photo_card_live_phone_es"));
     }
 
     void the_portal_search_leads_to_the_waiting_room() {

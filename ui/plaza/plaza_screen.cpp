@@ -154,6 +154,7 @@ void PlazaScreen::_found(const QString& path) {
     }
     if (auto* sound = qobject_cast<Sound*>(tree()->find_node(QStringLiteral("Sound"))))
         sound->play(QStringLiteral("encontrada"));
+    _show_found();
     // The node-bound wait is dropped with the screen, and _go drops it once leaving.
     after(FOUND_DELAY, [this, path] { _go(path); });
 }

@@ -29,6 +29,7 @@ class Label;
 class Node;
 class Particles;
 class Sprite;
+class BoxContainer;
 class VBoxContainer;
 } // namespace engine
 
@@ -152,7 +153,7 @@ public:
     void open_popup(engine::Control* panel, const QString& kind);
     void close_popup();
     engine::Sprite* virus_node(int id) const { return _virus_nodes.value(id); }
-    engine::VBoxContainer* notices() const { return _notices; }
+    engine::BoxContainer* notices() const { return _notices; }
     PairInvitation* invitation() const { return _invitation; }
     engine::Label* attack_label() const { return _attack_label; }
 
@@ -239,6 +240,11 @@ private:
     void _step_activities(double dt);
     void _refresh_records(const QJsonObject& tables);
     void _game_closed();
+    void _refresh_search();
+    void _update_search(double dt);
+    void _cancel_search();
+    void _show_found();
+    void _frame_search_bar(const QColor& color);
     void _coin_landed(bool own);
     void _show_tip();
     void _open_kiosk();
@@ -361,7 +367,7 @@ private:
     QList<Drop> _drops;
     QImage _dot;
     QHash<int, engine::Sprite*> _virus_nodes;
-    engine::VBoxContainer* _notices = nullptr;
+    engine::BoxContainer* _notices = nullptr;
     engine::Control* _attack_bar = nullptr;
     engine::Label* _attack_label = nullptr;
     PairInvitation* _invitation = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "net/lobby_rules.h"
 #include "net/plaza_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/locker/netizen_picker.h"
@@ -27,6 +28,7 @@
 #include "ui/plaza/minijuegos/mini_juego.h"
 #include "ui/plaza/pair_invitation.h"
 #include "ui/plaza/plaza_art.h"
+#include "ui/plaza/plaza_hud.h"
 #include "ui/plaza/records_window.h"
 #include "ui/screens.h"
 
@@ -48,13 +50,8 @@ void PlazaScreen::_play_sound(const QString& id) {
 // ---- building and wiring ----
 
 void PlazaScreen::_build_activities() {
-    _notices = find<engine::VBoxContainer>(QStringLiteral("Avisos"));
-    if (!_notices) {
-        _notices = new engine::VBoxContainer(QStringLiteral("Avisos"));
-        _notices->set_mouse_filter(MouseFilter::Ignore);
-        _notices->set_separation(4);
-        add_child(_notices);
-    }
+    // The raid bar and the invitation join the HUD's notices, under the search bar.
+    _notices = _hud->notices();
     auto* bar = new engine::PanelContainer(QStringLiteral("Ataque"));
     bar->set_mouse_filter(MouseFilter::Ignore);
     auto box = Palette::neon_box(Palette::RED, QColor::fromRgbF(0.1f, 0.02f, 0.06f, 0.92f), 2, 8);
@@ -104,7 +101,10 @@ void PlazaScreen::_connect_activities() {
     });
     connect(s, &Session::plaza_invited, this, &PlazaScreen::_on_invited);
     connect(s, &Session::profile_changed, this, &PlazaScreen::_restyle_own);
+    connect(s, &Session::search_changed, this, &PlazaScreen::_refresh_search);
+    connect(s, &Session::connection_changed, this, &PlazaScreen::_refresh_search);
     _restyle_own();
+    _refresh_search();
 }
 
 void PlazaScreen::_step_activities(double dt) {
@@ -126,11 +126,68 @@ void PlazaScreen::_step_activities(double dt) {
             _show_tip();
     }
     _step_drops(dt);
-    if (_notices) {
-        const QSizeF wanted = _notices->minimum_size();
-        _notices->set_size(wanted);
-        _notices->setPos(std::round((size().width() - wanted.width()) / 2), 44);
+    _update_search(dt);
+}
+
+// ---- the search bar ----
+
+void PlazaScreen::_refresh_search() {
+    if (found || !_hud || !_session)
+        return;
+    engine::PanelContainer* bar = _hud->search_bar();
+    const bool searching = _session->room().search_size != 0;
+    if (searching && !bar->isVisible())
+        search_time = 0.0;
+    bar->setVisible(searching);
+    _hud->search_cancel()->setVisible(true);
+    _frame_search_bar(Palette::NEON_MAGENTA);
+    _update_search(0.0);
+    _raise_search();
+}
+
+void PlazaScreen::_frame_search_bar(const QColor& color) {
+    auto box = Palette::neon_box(color, Palette::PANEL, 2, 8);
+    box->content_margins = {8, 3, 8, 3};
+    _hud->search_bar()->add_stylebox_override("panel", box);
+}
+
+void PlazaScreen::_update_search(double dt) {
+    if (found || !_hud || !_session || !_hud->search_bar()->isVisible())
+        return;
+    search_time += dt;
+    engine::Label* label = _hud->search_label();
+    if (!_session->connection().online) {
+        label->set_text(engine::Tr::t(QStringLiteral("QUEUE_RECONNECTING")));
+        return;
     }
+    const int players = _session->room().search_size;
+    const QString size_name =
+        players == LobbyRules::PVP_SIZE
+            ? engine::Tr::t(QStringLiteral("PVP_QUEUE_SIZE"))
+            : engine::Tr::t(QStringLiteral("QUEUE_SIZE"), {{"n", players}});
+    const int whole = int(search_time);
+    label->set_text(engine::Tr::format(engine::Tr::t(QStringLiteral("PLAZA_SEARCHING")),
+                                       {size_name, whole / 60,
+                                        QStringLiteral("%1").arg(whole % 60, 2, 10, QLatin1Char('0'))}));
+}
+
+void PlazaScreen::_cancel_search() {
+    if (!_session)
+        return;
+    _session->cancel_search();
+    show_toast(QStringLiteral("PLAZA_SEARCH_CANCELLED"));
+}
+
+// A found match holds the bar green for the pause before the screen changes.
+void PlazaScreen::_show_found() {
+    if (!_hud)
+        return;
+    engine::PanelContainer* bar = _hud->search_bar();
+    bar->setVisible(true);
+    _hud->search_cancel()->setVisible(false);
+    _hud->search_label()->set_text(engine::Tr::t(QStringLiteral("QUEUE_FOUND")));
+    _frame_search_bar(Palette::GREEN);
+    _raise_search();
 }
 
 // The locker changes the own look through the profile: shown at once, not only when the hub's
@@ -345,10 +402,7 @@ void PlazaScreen::play_game(const QString& game) {
     popup = overlay;
     popup_kind = QStringLiteral("juego");
     // A search, a raid and an invitation stay in sight over the game.
-    if (_notices)
-        _notices->move_to_front();
-    if (_toast)
-        _toast->move_to_front();
+    _raise_search();
 }
 
 void PlazaScreen::_game_closed() {

@@ -34,10 +34,7 @@ void PlazaScreen::_build_hud() {
     connect(_hud, &PlazaHud::emotes_pressed, this, &PlazaScreen::_open_emotes);
     connect(_hud, &PlazaHud::use_pressed, this, &PlazaScreen::use_spot);
     connect(_hud, &PlazaHud::search_pressed, this, &PlazaScreen::open_modes);
-    connect(_hud, &PlazaHud::cancel_search_pressed, this, [this] {
-        if (_session)
-            _session->cancel_search();
-    });
+    connect(_hud, &PlazaHud::cancel_search_pressed, this, &PlazaScreen::_cancel_search);
     connect(_hud->joystick(), &WaitJoystick::direction_changed, this,
             [this](const QPointF& dir) { stick_dir = dir; });
     _refresh_head();
