@@ -34,15 +34,27 @@ private slots:
         QVERIFY(ana->plaza()->world()->find_node("Netizen_" + PlazaScreen::node_safe(b)));
         QCOMPARE(ana->plaza()->tag(b)->text(), b);
 
-        // Beto's figure goes where his client puts it; Ana gets it from the hub and walks it.
-        const QPointF to = beto->actor(b)->feet + QPointF(-40, 10);
-        beto->session()->send_plaza_move(to);
+        // Beto walks left on his keys: his own figure moves at once, Ana's copy follows what
+        // the hub relays of his uploads.
+        const QPointF start = beto->actor(b)->feet;
+        beto->h.tree.feed_key(Qt::Key_A, true);
+        live.frame();
+        live.frame();
+        QVERIFY(beto->actor(b)->feet.x() < start.x());
+        // What others see trails behind.
+        QVERIFY(ana->actor(b)->feet.x() > beto->actor(b)->feet.x());
+        live.run(0.6);
+        beto->h.tree.feed_key(Qt::Key_A, false);
+        live.run(0.3);
+        const QPointF stop = beto->actor(b)->feet;
+        QVERIFY(stop.x() < start.x() - 20);
+        QVERIFY(!beto->sent_of("plaza_mover").isEmpty());
         QVERIFY(live.run_until([&] {
-            const PlazaActor* seen = ana->actor(b);
-            return seen && ((seen->target && *seen->target == to) || seen->feet == to);
+            return PlazaGeometry::distance(ana->actor(b)->feet, stop) < 1.0;
         }));
-        // The hub sends no one his own move back.
-        QVERIFY(!beto->actor(b)->target);
+        // Nobody moved Ana, and the hub sent Beto nothing of his own.
+        QCOMPARE(beto->actor(a)->feet, ana->actor(a)->feet);
+        QCOMPARE(beto->actor(b)->feet, stop);
 
         // A chat line shows as typed over the speaker on both screens, from the hub.
         const QString line = QStringLiteral("hola <b>PLAZA_SIGN_EXIT</b>");

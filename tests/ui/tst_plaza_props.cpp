@@ -266,6 +266,15 @@ private slots:
         // Falling everywhere from the first frame.
         QVERIFY(snow->active_count() > 100);
         QCOMPARE(right->texture(), left->texture().mirrored(true, false));
+        // The greeting is plain big text: the title style's outline would box it in.
+        int greeting = 0;
+        for (QGraphicsItem* item : p->labels()->find_node("Navidad")->childItems())
+            if (auto* line = dynamic_cast<engine::Label*>(item)) {
+                ++greeting;
+                QCOMPARE(line->font_size(), 16);
+                QCOMPARE(line->theme_constant("outline_size"), 0);
+            }
+        QCOMPARE(greeting, 2);
     }
 
     void the_gift_waits_until_opened() {

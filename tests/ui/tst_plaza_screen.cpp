@@ -224,6 +224,18 @@ private slots:
         QVERIFY(!CosmeticArt::name_material(s.plaza()->tag("Beto")));
     }
 
+    void a_bots_tag_stays_plain_and_white() {
+        PlazaStage s;
+        // Every bot wears a look with a name style.
+        s.plaza()->bot_looks = QStringList(PlazaPlan::BOT_NAMES.size(), "rojo|nombre=liga_oro");
+        s.enter_two();
+        const PlazaActor* bot = s.actor(PlazaPlan::BOT_NAMES.first());
+        QVERIFY(bot && bot->bot);
+        QCOMPARE(bot->look, QStringLiteral("rojo|nombre=liga_oro"));
+        QVERIFY(!CosmeticArt::name_material(bot->tag));
+        QCOMPARE(bot->tag->theme_color("font_color"), QColor(Qt::white));
+    }
+
     void chat_and_names_show_as_typed_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("a text key") << "PLAZA_SIGN_EXIT";

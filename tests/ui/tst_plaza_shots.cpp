@@ -10,21 +10,9 @@
 #include <QJsonArray>
 #include <QTest>
 
-#include <algorithm>
-#include <cmath>
 
 class TestPlazaShots : public QObject {
     Q_OBJECT
-
-    // The own figure framed as a player sees it: 70 px below the centre, held to the stage.
-    static void frame_own(PlazaScreen* p) {
-        const QSizeF view = p->size(), stage = p->stage()->size();
-        const QPointF at = QPointF(view.width() / 2, view.height() / 2) - p->own()->feet * 2 +
-                           QPointF(0, 70);
-        const auto hold = [](double v, double room) { return std::clamp(v, std::min(0.0, room), 0.0); };
-        p->stage()->setPos(std::round(hold(at.x(), view.width() - stage.width())),
-                           std::round(hold(at.y(), view.height() - stage.height())));
-    }
 
 private slots:
     void cleanup() { NetizenArt::festive.clear(); }
@@ -66,8 +54,6 @@ private slots:
         s.h.advance(0.3);
         PlazaScreen* p = s.plaza();
         QCOMPARE(p->actors.size(), 16);
-        frame_own(p);
-        s.h.step();
         QCOMPARE(p->labels()->find<engine::Label>("LetreroSalida")->text(),
                  language == "en" ? QStringLiteral("EXIT") : QStringLiteral("SALIDA"));
         QVERIFY(s.snapshot(QStringLiteral("plaza_%1_%2x%3_%4")

@@ -246,6 +246,8 @@ engine::Label* PlazaScreen::_text(const QString& text, int font_size, const QCol
     // Callers pass texts already translated or player names: nothing here is a key.
     Label* l = LobbyUi::plain_label(text, font_size, color,
                                     centered ? Label::HAlign::Center : Label::HAlign::Left);
+    // Big texts over the square keep the look asked for, not the title style's outline.
+    l->set_theme_type_variation(QString());
     l->set_mouse_filter(MouseFilter::Ignore);
     return l;
 }
