@@ -1,21 +1,15 @@
 #include "ui/friends/friends_screen.h"
 
 #include "client/session.h"
-#include "client/sound.h"
 #include "engine/box_container.h"
 #include "engine/button.h"
-#include "engine/scene_tree.h"
-#include "engine/screen_host.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
-#include "ui/arte/netizen_world.h"
 #include "ui/components/avatar.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
 #include "ui/components/invitation_popup.h"
-#include "ui/components/reconnect_banner.h"
 #include "ui/components/report_dialog.h"
-#include "ui/components/safe_area.h"
 #include "ui/friends/add_friend_panel.h"
 #include "ui/friends/blocked_panel.h"
 #include "ui/friends/friend_requests_panel.h"
@@ -30,15 +24,7 @@
 using engine::Tr;
 
 FriendsScreen::FriendsScreen(Session* session)
-    : engine::Control(QStringLiteral("FriendsScreen")), _session_override(session) {
-    set_full_rect();
-}
-
-Session* FriendsScreen::_session() const {
-    if (_session_override)
-        return _session_override;
-    return tree() ? qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session"))) : nullptr;
-}
+    : PlayerScreen(QStringLiteral("FriendsScreen"), session) {}
 
 // ---- entering ----
 
@@ -46,10 +32,9 @@ void FriendsScreen::_enter_tree() {
     if (_built)
         return;
     _built = true;
-    if (auto* sound = qobject_cast<Sound*>(tree()->find_node(QStringLiteral("Sound"))))
-        sound->music(QStringLiteral("menu"));
     _build();
     _build_popups();
+    enter_menu();
     _connect_sections();
     _connect_session();
     _arrange();
@@ -57,21 +42,8 @@ void FriendsScreen::_enter_tree() {
 }
 
 void FriendsScreen::_build() {
-    _backdrop = new NetizenWorld;
-    _backdrop->set_name(QStringLiteral("Fondo"));
-    _backdrop->set_dim(0.35);
-    add_child(_backdrop);
-    _backdrop->set_full_rect();
-
-    auto* margin = new SafeArea(QStringLiteral("Margen"));
-    margin->set_margins(12, 8, 12, 8);
-    margin->set_mouse_filter(MouseFilter::Ignore);
-    add_child(margin);
-    margin->set_full_rect();
-    _column = new engine::VBoxContainer(QStringLiteral("Columna"));
-    _column->set_separation(6);
+    _column = build_frame(0.35, 6);
     _column->set_mouse_filter(MouseFilter::Ignore);
-    margin->add_child(_column);
 
     auto* top = new engine::HBoxContainer(QStringLiteral("Arriba"));
     auto* back_button = new engine::Button(QString(), QStringLiteral("Volver"));
@@ -121,11 +93,6 @@ void FriendsScreen::_build_popups() {
     add_child(_confirm);
     _invite = new FriendInviteDialog(QStringLiteral("InvitarAmigo"));
     add_child(_invite);
-    auto* layer = new engine::Control(QStringLiteral("CapaReconexion"));
-    layer->set_mouse_filter(MouseFilter::Ignore);
-    add_child(layer);
-    layer->set_full_rect();
-    layer->add_child(new ReconnectBanner(true));
 }
 
 void FriendsScreen::_connect_sections() {
@@ -134,32 +101,32 @@ void FriendsScreen::_connect_sections() {
     connect(_list, &FriendsListPanel::remove_requested, this, &FriendsScreen::_ask_remove);
     connect(_list, &FriendsListPanel::more_requested, _add, &AddFriendPanel::call_attention);
     connect(_add, &AddFriendPanel::add_requested, this, [this](const QString& id) {
-        if (Session* s = _session())
+        if (Session* s = session())
             s->add_friend(id);
     });
     connect(_requests, &FriendRequestsPanel::answered, this, [this](const QString& id, bool accept) {
-        if (Session* s = _session())
+        if (Session* s = session())
             s->answer_friend_request(id, accept);
     });
     connect(_blocked, &BlockedPanel::unblock_requested, this, [this](const QString& id) {
-        if (Session* s = _session())
+        if (Session* s = session())
             s->unblock(id);
     });
     connect(_invite, &FriendInviteDialog::invite_confirmed, this, [this](int players, const QString& id) {
-        if (Session* s = _session())
+        if (Session* s = session())
             s->invite_to_new_room(players, id);
     });
     connect(_confirm, &ConfirmDialog::confirmed, this, [this] {
         const QString id = _removing.value("id_jugador").toString();
         _removing = {};
-        if (Session* s = _session(); s && !id.isEmpty())
+        if (Session* s = session(); s && !id.isEmpty())
             s->remove_friend(id);
     });
     connect(_confirm, &ConfirmDialog::cancelled, this, [this] { _removing = {}; });
 }
 
 void FriendsScreen::_connect_session() {
-    Session* s = _session();
+    Session* s = session();
     if (!s)
         return;
     _invitation->follow(s);
@@ -178,22 +145,18 @@ void FriendsScreen::_connect_session() {
     });
     connect(s, &Session::room_changed, this, [this](const QJsonObject& room) {
         if (!room.isEmpty())
-            _go(QString::fromLatin1(Screens::PRIVATE_ROOMS));
+            go(QString::fromLatin1(Screens::PRIVATE_ROOMS));
     });
-    connect(s, &Session::connection_changed, this, [this, s](bool online) {
-        if (!online && !s->is_reconnecting()) {
-            s->go_offline();
-            _go(QString::fromLatin1(Screens::LOGIN));
-            return;
-        }
-        refresh();
+    connect(s, &Session::connection_changed, this, [this](bool online) {
+        if (follow_connection(online))
+            refresh();
     });
 }
 
 // ---- showing ----
 
 void FriendsScreen::refresh() {
-    Session* s = _session();
+    Session* s = session();
     if (!s || !_built)
         return;
     const QJsonObject& record = s->social().friends;
@@ -244,14 +207,5 @@ void FriendsScreen::_report(const QJsonObject& entry) {
 }
 
 void FriendsScreen::back() {
-    _go(QString::fromLatin1(Screens::MAIN_LOBBY));
-}
-
-void FriendsScreen::_go(const QString& path) {
-    if (!_leaving_to.isEmpty() || !is_inside_tree() || is_releasing())
-        return;
-    _leaving_to = path;
-    Session* s = _session();
-    if (s && s->screen_host())
-        s->screen_host()->change_to(path);
+    go(QString::fromLatin1(Screens::MAIN_LOBBY));
 }

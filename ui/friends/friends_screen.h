@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/control.h"
+#include "ui/kit/player_screen.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -19,7 +19,6 @@ class FriendRequestsPanel;
 class FriendsListPanel;
 class FriendsToast;
 class InvitationPopup;
-class NetizenWorld;
 class Session;
 
 // The friends screen: the list of friends with their states over the night plaza, and a side
@@ -31,9 +30,9 @@ class Session;
 // invitation) and, through invite_to_new_room, "crear_sala" then "invitar"; the report dialog
 // sends its own "reportar" and "bloquear". Server refusals show as "ERR_<CODE>" toasts.
 //
-// Leaves once: Back to the main lobby, a room to the rooms screen, a connection lost for good
-// to the sign-in screen; later departures are dropped.
-class FriendsScreen : public engine::Control {
+// Leaves once (PlayerScreen's way out): Back to the main lobby, a room to the rooms screen, a
+// connection lost for good to the sign-in screen.
+class FriendsScreen : public PlayerScreen {
     Q_OBJECT
 public:
     // Below this width the side column goes under the list.
@@ -53,8 +52,6 @@ public:
     InvitationPopup* invitation() const { return _invitation; }
     // The friend awaiting the remove confirmation ({} when none).
     QJsonObject removing() const { return _removing; }
-    // Where the screen asked to go ("" while it stays).
-    QString leaving_to() const { return _leaving_to; }
 
     void refresh();
     void back();
@@ -64,7 +61,6 @@ protected:
     void _on_resized() override;
 
 private:
-    Session* _session() const;
     void _build();
     engine::Control* _build_side();
     void _build_popups();
@@ -73,15 +69,11 @@ private:
     void _arrange();
     void _ask_remove(const QJsonObject& entry);
     void _report(const QJsonObject& entry);
-    void _go(const QString& path);
 
-    Session* _session_override = nullptr;
     bool _built = false;
     bool _narrow = false;
-    QString _leaving_to;
     QJsonObject _removing;
 
-    NetizenWorld* _backdrop = nullptr;
     engine::VBoxContainer* _column = nullptr;
     engine::HBoxContainer* _body = nullptr;
     engine::ScrollContainer* _side_scroll = nullptr;
