@@ -9,6 +9,7 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/sprite.h"
+#include "engine/tr.h"
 #include "ui/plaza/match_search_popup.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/mini_juego.h"
@@ -27,6 +28,15 @@ void skip(PlazaLive& live, double seconds, const std::function<bool()>& until = 
         for (const auto& c : live.clients)
             c->h.step(STRIDE);
         live.bridge->tick(STRIDE);
+    }
+}
+
+// The client's view as <picture>_es.png and <picture>_en.png.
+void both_languages(PlazaLive& live, PlazaClient& c, const QString& picture) {
+    for (const QString language : {"en", "es"}) {
+        engine::Tr::instance().set_language(language);
+        live.run(0.05);
+        c.snapshot(picture + QLatin1Char('_') + language);
     }
 }
 
@@ -98,7 +108,7 @@ private slots:
         QVERIFY(screen->attack_label()->isVisibleTo(nullptr));
         QVERIFY(!screen->attack_label()->text().isEmpty());
         live.run(0.5);
-        ana->snapshot(QStringLiteral("plaza_raid_alert_phone_es"));
+        both_languages(live, *ana, QStringLiteral("plaza_raid_alert_phone"));
         QVERIFY(live.run_until([&] { return screen->attack == "ataque"; }, 6.0));
         QVERIFY(live.run_until([&] { return !screen->raid.viruses().isEmpty(); }, 3.0));
 
@@ -119,7 +129,7 @@ private slots:
         QVERIFY(!ana->sent_of("plaza_virus").isEmpty());
         QVERIFY(screen->raid.cleaned() > 0);
         QCOMPARE(beto->plaza()->raid.cleaned(), screen->raid.cleaned());
-        beto->snapshot(QStringLiteral("plaza_raid_desktop_es"));
+        both_languages(live, *beto, QStringLiteral("plaza_raid_desktop"));
 
         skip(live, 60, [&] { return screen->attack == "fin"; });
         live.run(0.2);
@@ -127,7 +137,7 @@ private slots:
         auto* summary = screen->notices()->find<engine::Control>("FinAtaque");
         QVERIFY(summary);
         QVERIFY(summary->find<engine::Label>("TituloFin"));
-        beto->snapshot(QStringLiteral("plaza_raid_summary_desktop_es"));
+        both_languages(live, *beto, QStringLiteral("plaza_raid_summary_desktop"));
         live.run(6.5);
         QVERIFY(!screen->notices()->find_node("FinAtaque"));
     }
@@ -147,7 +157,7 @@ private slots:
         ana->plaza()->invite(b, "cinco");
         QVERIFY(live.run_until([&] { return beto->plaza()->invitation()->waiting(); }));
         live.run(0.2);
-        beto->snapshot(QStringLiteral("plaza_pair_offer_phone_es"));
+        both_languages(live, *beto, QStringLiteral("plaza_pair_offer_phone"));
         beto->plaza()->answer_invite(true);
         // Beto's screen poses at once; Ana's after her figure's walk-up.
         bool beto_saw = false, ana_saw = false;
@@ -183,7 +193,7 @@ private slots:
         for (qsizetype i = said; i < ana->said.size(); ++i)
             QVERIFY(!ana->said.at(i).value("t").toString().startsWith("plaza_pareja"));
         live.run(0.3);
-        ana->snapshot(QStringLiteral("plaza_photo_card_live_phone_es"));
+        both_languages(live, *ana, QStringLiteral("plaza_photo_card_live_phone"));
     }
 
     void the_portal_search_leads_to_the_waiting_room() {
@@ -237,7 +247,7 @@ private slots:
         QCOMPARE(window->row(1)->find<engine::Label>("Puntos")->text(), QString("00150"));
         QCOMPARE(window->row(1)->find<engine::Label>("Nombre")->text(),
                  ana->session()->settings().player_name);
-        ana->snapshot(QStringLiteral("plaza_records_live_desktop_es"));
+        both_languages(live, *ana, QStringLiteral("plaza_records_live_desktop"));
     }
 };
 
