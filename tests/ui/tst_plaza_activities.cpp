@@ -304,6 +304,42 @@ private slots:
         QCOMPARE(s.toast(), sent ? QString("PLAZA_INVITE_SENT") : QString("ERR_PAREJA_LEJOS"));
     }
 
+    // Between the two players: Ana's copy of the hub's pair, after her figure's walk-up.
+    void pair_kinds_last_their_pose_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<bool>("card");
+        QTest::newRow("high five") << "cinco" << 1.4 << 0 << false;
+        QTest::newRow("dance") << "baile" << 4.0 << 16 << false;
+        QTest::newRow("photo") << "foto" << 2.0 << 0 << true;
+    }
+    void pair_kinds_last_their_pose() {
+        QFETCH(QString, kind);
+        QFETCH(double, seconds);
+        QFETCH(int, notes);
+        QFETCH(bool, card);
+        Stage s;
+        // Beto stands at the meeting spot already: no walk-up.
+        s.plaza()->actors["Beto"].feet = QPointF(216, 200);
+        s.h.handle({{"t", "plaza_accion"}, {"tipo", "pareja"}, {"nombre", "Ana"}, {"con", "Beto"},
+                    {"pareja", kind}});
+        QSet<QGraphicsItem*> seen;
+        double posed = 0.0;
+        for (double t = 0; t < seconds + 1.0; t += SessionHarness::FRAME) {
+            s.h.step();
+            if (s.plaza()->own()->pose == kind)
+                posed += SessionHarness::FRAME;
+            for (QGraphicsItem* item : s.plaza()->world()->childItems())
+                if (auto* node = engine::NodeBase::of(item); node && node->name() == "Nota")
+                    seen.insert(item);
+        }
+        QVERIFY2(std::abs(posed - seconds) < 0.1, qPrintable(QString::number(posed)));
+        // A note over each dancer every half second.
+        QCOMPARE(int(seen.size()), notes);
+        QCOMPARE(s.plaza()->popup_kind == "foto", card);
+    }
+
     void a_bot_accepts_by_itself_and_dances() {
         Stage s;
         // Beto played by the client: nothing of his goes to the hub.
