@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/plaza/plaza_plan.h"
 #include "ui/plaza/plaza_popup.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class Label;
 class FountainTip : public PlazaPopup {
     Q_OBJECT
 public:
-    static constexpr int TIPS = 12;
+    static constexpr int TIPS = PlazaPlan::TIPS;
     static constexpr double WRAP = 300.0;
 
     explicit FountainTip(int number);
