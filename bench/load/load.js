@@ -198,6 +198,9 @@ async function measure(kind, users) {
             match.dbMatches = Number(sql(server.db, 'SELECT count(*) FROM partidas')[0]);
         }
     }
+    for (const w of workers) w.send({ type: 'stop' });
+    server.child.kill('SIGKILL');
+    if (server.dir) fs.rmSync(server.dir, { recursive: true, force: true });
     const inPerS = (sum.moves + sum.beats) / SECONDS;
     const outPerS = sum.received / SECONDS;
     return {
