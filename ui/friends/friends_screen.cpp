@@ -42,7 +42,8 @@ void FriendsScreen::_enter_tree() {
 }
 
 void FriendsScreen::_build() {
-    _column = build_frame(0.35, 6);
+    // The plaza is the screen's night city; behind the panels a plain fill is far cheaper.
+    _column = build_frame(-1, 6);
     _column->set_mouse_filter(MouseFilter::Ignore);
 
     auto* top = new engine::HBoxContainer(QStringLiteral("Arriba"));
