@@ -14,18 +14,17 @@
 #include "engine/control.h"
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
+#include "live_players.h"
 #include "lobby_bridge.h"
 #include "server/support/auth_emulator.h"
 #include "support/snapshot.h"
 #include "ui/plaza/plaza_screen.h"
 #include "ui/screens.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QList>
 #include <QTest>
 
-#include <functional>
 #include <memory>
 
 // The plaza for real; every other screen a plain named control that keeps its path, so that a
@@ -76,11 +75,10 @@ struct PlazaClient {
         return setup;
     }
 
-    PlazaClient(LobbyBridge& bridge, const QString& id_token, const QString& name,
-                const QSizeF& view)
+    PlazaClient(LobbyBridge& bridge, const QString& id_token, const QString& name)
         : h(setup_for(bridge, id_token, &connection, &said)) {
         h.session->edit().settings.player_name = name;
-        host.set_viewport_size(view);
+        host.set_viewport_size(QSizeF(1280, 720));
         h.session->set_screen_host(&host);
     }
     ~PlazaClient() { h.session->set_screen_host(nullptr); }
@@ -114,32 +112,19 @@ struct PlazaClient {
     }
 };
 
-// The lobby in-process and the clients that talk to it. Make one per test function.
-struct PlazaLive {
-    std::unique_ptr<LobbyBridge> bridge = std::make_unique<LobbyBridge>();
-    QList<std::shared_ptr<PlazaClient>> clients;
+// The lobby in-process and the clients that talk to it (frames and sign-in from LivePlayers).
+// Make one per test function.
+struct PlazaLive : LivePlayers<PlazaClient> {
+    PlazaLive() { start_lobby(); }
+    ~PlazaLive() { stop_lobby(); }
 
-    ~PlazaLive() {
-        clients.clear();
-        bridge.reset();
-    }
-
-    // A player signed up on the emulator, online and welcomed by the lobby.
+    // A player signed up on the emulator, online and welcomed by the lobby, seeing a view of
+    // `view`; nullptr on failure.
     std::shared_ptr<PlazaClient> join(const QString& name, const QSizeF& view = QSizeF(1280, 720)) {
-        const auto user = auth_emulator::sign_up(name.toLower(), name);
-        if (!user)
-            return nullptr;
-        auto c = std::make_shared<PlazaClient>(*bridge, user->id_token, name, view);
-        clients.append(c);
-        c->session()->go_online();
-        // Sign-in waits on the emulator's answers in real time.
-        const bool online = QTest::qWaitFor(
-            [&] {
-                frame();
-                return c->session()->connection().online;
-            },
-            20000);
-        return online ? c : nullptr;
+        auto c = join_game(name);
+        if (c)
+            c->host.set_viewport_size(view);
+        return c;
     }
 
     // Opens the plaza screen and runs until the hub's snapshot made the own figure.
@@ -147,26 +132,5 @@ struct PlazaLive {
         c.host.change_to(Screens::PLAZA);
         return run_until(
             [&] { return c.plaza() && !c.name().isEmpty() && c.actor(c.name()); }, seconds);
-    }
-
-    // One frame of 1/60 s everywhere: sign-in's HTTP, each client's frame, the lobby's tick.
-    void frame() {
-        constexpr double dt = SessionHarness::FRAME;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        for (const auto& c : clients)
-            c->h.step(dt);
-        bridge->tick(dt);
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            frame();
-    }
-    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
     }
 };
