@@ -29,6 +29,8 @@
 #include "ui/friends/friends_plaza.h"
 #include "ui/friends/friends_screen.h"
 #include "ui/friends/friends_toast.h"
+#include "ui/kit/lobby_ui.h"
+#include "ui/main_lobby/online_friends_panel.h"
 
 #include <QJsonArray>
 #include <QGraphicsProxyWidget>
@@ -529,6 +531,23 @@ private slots:
         QCOMPARE(s.current(), QString(to));
         if (how == "reconnecting")
             QVERIFY(s.part<ReconnectBanner>("Reconectando")->is_visible_in_tree());
+    }
+
+    void from_the_lobby_and_back() {
+        Stage s;
+        s.open(Screens::MAIN_LOBBY);
+        s.show(record(pals(2)));
+        s.h.advance(0.5);
+        auto* card = s.lobby()->find<OnlineFriendsPanel>("Amigos");
+        QVERIFY(card);
+        s.click(card->find<engine::Button>(LobbyUi::LINK_NAME));
+        s.h.advance(0.2);
+        QCOMPARE(s.current(), QString(Screens::FRIENDS));
+        QVERIFY(s.screen());
+        QCOMPARE(s.screen()->list()->rows()->childItems().size(), 2);
+        s.click(s.part<engine::Button>("Volver"));
+        s.h.advance(0.2);
+        QCOMPARE(s.current(), QString(Screens::MAIN_LOBBY));
     }
 
     void leaving_once() {
