@@ -220,12 +220,15 @@ private slots:
         QTest::addColumn<QPointF>("expected");
         const QSizeF desktop(1280, 720);
         QTest::newRow("middle, 70 px below the centre")
-            << QSizeF(390, 844) << QPointF(280, 200) << QPointF(-365, 0);
-        QTest::newRow("held at the left edge") << desktop << QPointF(20, 200) << QPointF(0, 0);
+            << QSizeF(390, 844) << QPointF(280, 200) << QPointF(-365, 112);
+        QTest::newRow("held at the left edge") << QSizeF(844, 390) << QPointF(20, 200)
+                                               << QPointF(0, -135);
         QTest::newRow("held at the right and bottom")
             << QSizeF(390, 400) << QPointF(540, 290) << QPointF(-730, -220);
-        QTest::newRow("a view wider than the stage stays at 0")
-            << QSizeF(1400, 720) << QPointF(540, 150) << QPointF(0, 0);
+        QTest::newRow("a wider and taller view centres the square")
+            << desktop << QPointF(540, 150) << QPointF(80, 50);
+        QTest::newRow("a taller view centres it in height only")
+            << QSizeF(390, 844) << QPointF(20, 150) << QPointF(0, 112);
         QTest::newRow("whole pixels") << QSizeF(391, 401) << QPointF(280.3, 200.2)
                                       << QPointF(-365, -130);
     }

@@ -3,6 +3,7 @@
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/margin_container.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
 #include "ui/kit/lobby_ui.h"
@@ -52,10 +53,15 @@ void PlazaListPanel::fill(const QJsonArray& list) {
     _scroll->set_h_mode(engine::ScrollContainer::Mode::Disabled);
     _scroll->set_custom_minimum_size(
         QSizeF(WIDTH, ROW_HEIGHT * std::min<int>(ROWS_SHOWN, int(list.size()))));
+    // The scroll bar gets a lane of its own beside the rows' buttons.
+    auto* lane = new engine::MarginContainer(QStringLiteral("Carril"));
+    lane->set_margins(0, 0, SCROLL_LANE, 0);
+    lane->set_h_size_flags(EXPAND_FILL);
+    _scroll->add_child(lane);
     auto* rows = new engine::VBoxContainer(QStringLiteral("Filas"));
     rows->set_separation(0);
     rows->set_h_size_flags(EXPAND_FILL);
-    _scroll->add_child(rows);
+    lane->add_child(rows);
     for (const QJsonValue& v : list)
         rows->add_child(_row(v.toObject()));
     _column->add_child(_scroll);

@@ -20,6 +20,7 @@ public:
     static constexpr double WIDTH = 300.0;
     static constexpr double ROW_HEIGHT = 30.0;
     static constexpr int ROWS_SHOWN = 4;
+    static constexpr int SCROLL_LANE = 10;
 
     PlazaListPanel();
 

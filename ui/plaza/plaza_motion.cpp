@@ -83,7 +83,12 @@ PlazaMotion::Step PlazaMotion::step(QPointF feet, std::optional<QPointF> target,
 QPointF PlazaMotion::camera(QSizeF view, QSizeF stage, QPointF own_feet) {
     const QPointF centre(view.width() / 2.0, view.height() / 2.0);
     const QPointF wanted = centre - own_feet * 2.0 + QPointF(0.0, CAMERA_DROP);
-    const double x = qBound(std::min(0.0, view.width() - stage.width()), wanted.x(), 0.0);
-    const double y = qBound(std::min(0.0, view.height() - stage.height()), wanted.y(), 0.0);
-    return {std::round(x), std::round(y)};
+    // Along an axis where the view is larger than the stage the square stands centred, not
+    // against one edge with the night showing on the other side only.
+    const auto hold = [](double want, double view_side, double stage_side) {
+        const double room = view_side - stage_side;
+        return room > 0.0 ? room / 2.0 : qBound(room, want, 0.0);
+    };
+    return {std::round(hold(wanted.x(), view.width(), stage.width())),
+            std::round(hold(wanted.y(), view.height(), stage.height()))};
 }

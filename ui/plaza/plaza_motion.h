@@ -48,7 +48,7 @@ public:
                      Walker walker, bool seated, const Blocked& blocked);
 
     // Where the stage goes so the own figure shows CAMERA_DROP below the view's centre, kept
-    // from showing anything past the stage's edges, in whole pixels. The stage is drawn at
-    // twice the art size.
+    // from showing anything past the stage's edges, in whole pixels; centred along an axis on
+    // which the view is larger than the stage. The stage is drawn at twice the art size.
     static QPointF camera(QSizeF view, QSizeF stage, QPointF own_feet);
 };
