@@ -11,7 +11,7 @@ void texture(QPainter* p, const QImage& image, const QRectF& target, const Tint&
              const QRectF& source) {
     if (image.isNull() || target.isEmpty())
         return;
-    const QImage img = TintCache::tinted(image, tint);
+    const QImage img = TintCache::drawable(TintCache::tinted(image, tint));
     const bool was = p->testRenderHint(QPainter::SmoothPixmapTransform);
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     p->drawImage(target, img, source.isNull() ? QRectF(img.rect()) : source);

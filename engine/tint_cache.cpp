@@ -55,6 +55,27 @@ QImage TintCache::tinted(const QImage& image, const Tint& tint) {
     return out;
 }
 
+QImage TintCache::drawable(const QImage& image) {
+    const QImage::Format f = image.format();
+    const qint64 pixels = qint64(image.width()) * image.height();
+    if ((f != QImage::Format_RGBA8888 && f != QImage::Format_ARGB32) || pixels > MAX_DRAWABLE_IMAGE)
+        return image;
+    // The raster painter converts these formats on every draw, and pixel art is drawn every
+    // frame: the premultiplied copy is made once per image.
+    static QHash<qint64, QImage> converted;
+    static qint64 held = 0;
+    auto it = converted.constFind(image.cacheKey());
+    if (it != converted.constEnd())
+        return it.value();
+    if (held + pixels > MAX_DRAWABLE_PIXELS) {
+        converted.clear();
+        held = 0;
+    }
+    held += pixels;
+    return *converted.insert(image.cacheKey(),
+                             image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
 void TintCache::clear() {
     cache().clear();
 }

@@ -84,6 +84,39 @@ private slots:
         QCOMPARE(TintCache::tinted(src, Tint()).cacheKey(), src.cacheKey());
     }
 
+    void drawable_copies_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("straight alpha, rgba") << int(QImage::Format_RGBA8888) << QSize(3, 2) << true;
+        QTest::newRow("straight alpha, argb") << int(QImage::Format_ARGB32) << QSize(3, 2) << true;
+        QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << QSize(3, 2) << false;
+        QTest::newRow("too large to keep") << int(QImage::Format_RGBA8888) << QSize(1024, 1024) << false;
+    }
+    void drawable_copies() {
+        QFETCH(int, format);
+        QFETCH(QSize, size);
+        QFETCH(bool, copied);
+        QImage src(size, QImage::Format(format));
+        src.fill(Qt::transparent);
+        src.setPixelColor(0, 0, QColor(200, 100, 50, 128));
+        src.setPixelColor(1, 0, QColor(10, 220, 30));
+        const QImage out = TintCache::drawable(src);
+        QCOMPARE(out.cacheKey() != src.cacheKey(), copied);
+        if (copied) {
+            QCOMPARE(out.format(), QImage::Format_ARGB32_Premultiplied);
+            // The same image gives the same copy; a changed image a new one.
+            QCOMPARE(TintCache::drawable(src).cacheKey(), out.cacheKey());
+            src.setPixelColor(2, 1, Qt::red);
+            QCOMPARE(TintCache::drawable(src).pixelColor(2, 1), QColor(Qt::red));
+        }
+        for (const QPoint& at : {QPoint(0, 0), QPoint(1, 0)}) {
+            const QColor a = out.pixelColor(at), b = QImage(src).pixelColor(at);
+            QVERIFY(std::abs(a.alpha() - b.alpha()) <= 1 && std::abs(a.red() - b.red()) <= 2 &&
+                    std::abs(a.green() - b.green()) <= 2);
+        }
+    }
+
     void nearest_neighbour_keeps_pixel_art_sharp() {
         QImage src(2, 2, QImage::Format_ARGB32_Premultiplied);
         src.fill(Qt::white);
