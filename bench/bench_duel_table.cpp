@@ -9,14 +9,12 @@
 #include "ui/motion.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -48,15 +46,6 @@ QJsonObject event(const QJsonObject& fields) {
     return e;
 }
 
-double thread_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-void report(const char* clock, std::vector<double> ms) {
-    print_frame_stats(std::string("bench_duel_table: battle show 1280x720, ") + clock, std::move(ms));
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +85,7 @@ int main(int argc, char** argv) {
          QJsonObject{{"tipo", "comodin"}, {"comodin", "Polymorphic"}}},
         {QJsonObject{{"tipo", "ataque"}, {"carta", "Ransomware"}},
          QJsonObject{{"tipo", "ataque"}, {"visible", "Adware"}}}};
-    std::vector<double> wall, cpu;
+    FrameTimes frames;
     for (int r = 0; r < 12; ++r) {
         const QJsonArray actions = rounds.at(r % rounds.size());
         const int round = r + 1;
@@ -111,19 +100,11 @@ int main(int argc, char** argv) {
         theirs = std::max(25, theirs - (shield ? 2 : 4));
         mine = std::max(25, mine - (clash ? 3 : 0));
         session->handle_message(snapshot(round + 1, mine, theirs));
-        while (table->_battle->playing()) {
-            QElapsedTimer t;
-            const double c = thread_ms();
-            t.start();
-            draw();
-            wall.push_back(t.nsecsElapsed() / 1e6);
-            cpu.push_back(thread_ms() - c);
-        }
+        while (table->_battle->playing())
+            frames.time(draw);
         for (int i = 0; i < 30; ++i)
             draw();
     }
-    report("wall clock", wall);
-    // The frame thread's own CPU time leaves out what other programs on a busy machine take.
-    report("thread CPU", cpu);
+    frames.print("bench_duel_table: battle show 1280x720");
     return 0;
 }

@@ -12,7 +12,6 @@
 #include "ui/screens.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -64,16 +63,10 @@ void measure(const char* what, engine::SceneTree& tree) {
     };
     for (int i = 0; i < 60; ++i)
         draw(); // entrance tweens done, caches warm
-    const int frames = 300;
-    std::vector<double> ms;
-    ms.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        QElapsedTimer t;
-        t.start();
-        draw();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    print_frame_stats(std::string("bench_lobby_frames: ") + what + " 1280x720", std::move(ms));
+    FrameTimes frames;
+    for (int i = 0; i < 300; ++i)
+        frames.time(draw);
+    frames.print(std::string("bench_lobby_frames: ") + what + " 1280x720");
 }
 
 } // namespace

@@ -8,13 +8,11 @@
 #include "ui/motion.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -50,24 +48,6 @@ QJsonObject snapshot(int turn, int round, const QString& phase = QStringLiteral(
                        {"jugadores", players}, {"tu_asiento", 0}, {"mesa_mascota", false}};
 }
 
-double thread_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-struct Frames {
-    std::vector<double> wall, cpu;
-};
-
-void report(const char* what, Frames f) {
-    const auto line = [what](const char* clock, std::vector<double>& ms) {
-        print_frame_stats(std::string("bench_trivia_table: ") + what + " 1280x720, " + clock, ms);
-    };
-    line("wall clock", f.wall);
-    // The frame thread's own CPU time leaves out what other programs on a busy machine take.
-    line("thread CPU", f.cpu);
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -96,18 +76,13 @@ int main(int argc, char** argv) {
         QPainter p(&frame);
         tree.render(&p, rect, rect);
     };
-    auto measure = [&](int frames, const std::function<void(int)>& before) {
-        Frames f;
+    auto measure = [&](const char* what, int frames, const std::function<void(int)>& before) {
+        FrameTimes f;
         for (int i = 0; i < frames; ++i) {
             before(i);
-            QElapsedTimer t;
-            const double cpu = thread_ms();
-            t.start();
-            draw();
-            f.wall.push_back(t.nsecsElapsed() / 1e6);
-            f.cpu.push_back(thread_ms() - cpu);
+            f.time(draw);
         }
-        return f;
+        f.print(std::string("bench_trivia_table: ") + what + " 1280x720");
     };
 
     session->handle_message(snapshot(1, 1));
@@ -115,10 +90,10 @@ int main(int argc, char** argv) {
         draw(); // warm caches
     // A new own turn every 1.5 s: each opens with the splash, the pulses and the dealt card.
     int round = 1;
-    report("turn show", measure(360, [&](int i) {
-               if (i % 90 == 0)
-                   session->handle_message(snapshot(0, ++round));
-           }));
+    measure("turn show", 360, [&](int i) {
+        if (i % 90 == 0)
+            session->handle_message(snapshot(0, ++round));
+    });
 
     QJsonArray scores;
     for (int i = 0; i < 3; ++i)
@@ -130,6 +105,6 @@ int main(int argc, char** argv) {
     session->handle_message(snapshot(1, round, "terminada"));
     for (int i = 0; i < 60; ++i)
         draw(); // the panel and rows fade in
-    report("results confetti", measure(300, [](int) {}));
+    measure("results confetti", 300, [](int) {});
     return 0;
 }

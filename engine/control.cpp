@@ -137,18 +137,32 @@ void Control::set_theme_type_variation(const QString& variation) {
     _notify_theme_changed();
 }
 
+// Tables and shows set the same override every frame; only a change is passed on, since each
+// one walks the layout up to the root.
 void Control::add_color_override(const QString& name, const QColor& c) {
-    _overrides.insert(okey(Theme::Kind::Color, name), c);
-    _notify_theme_changed();
+    const QString key = okey(Theme::Kind::Color, name);
+    if (const auto it = _overrides.constFind(key); it != _overrides.cend() && it->value<QColor>() == c)
+        return;
+    _overrides.insert(key, c);
+    // A colour never changes a minimum size: redraw without walking the layout.
+    _on_theme_changed();
+    update();
+    emit theme_changed();
 }
 
 void Control::add_constant_override(const QString& name, int v) {
-    _overrides.insert(okey(Theme::Kind::Constant, name), v);
+    const QString key = okey(Theme::Kind::Constant, name);
+    if (const auto it = _overrides.constFind(key); it != _overrides.cend() && it->toInt() == v)
+        return;
+    _overrides.insert(key, v);
     _notify_theme_changed();
 }
 
 void Control::add_font_size_override(const QString& name, int v) {
-    _overrides.insert(okey(Theme::Kind::FontSize, name), v);
+    const QString key = okey(Theme::Kind::FontSize, name);
+    if (const auto it = _overrides.constFind(key); it != _overrides.cend() && it->toInt() == v)
+        return;
+    _overrides.insert(key, v);
     _notify_theme_changed();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -87,6 +88,7 @@ void OffscreenView::_render() {
         const QRectF area{QPointF(), QSizeF(_view)};
         _sub->render(&painter, area, area);
     }
+    _enlarged_stale = true;
     ++_renders;
     update();
     emit rendered();
@@ -99,7 +101,15 @@ void OffscreenView::_draw(QPainter* painter) {
     painter->setClipRect(local_rect());
     const QRectF target{QPointF(), QSizeF(_image.size()) * _shrink};
     const Tint tint = effective_tint();
-    if (tint.is_identity()) {
+    if (tint.is_identity() && _shrink > 1 && painter->transform().type() <= QTransform::TxTranslate) {
+        // Enlarged once per render, the picture is laid on unscaled every frame; over an
+        // opaque ground it has no alpha and is copied instead of blended.
+        if (std::exchange(_enlarged_stale, false))
+            draw::enlarge(_image, _shrink, _enlarged,
+                          _clear.alpha() == 255 ? QImage::Format_RGB32
+                                                : QImage::Format_ARGB32_Premultiplied);
+        painter->drawImage(QPointF(), _enlarged);
+    } else if (tint.is_identity()) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->drawImage(target, _image);
     } else {

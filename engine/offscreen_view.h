@@ -54,6 +54,8 @@ private:
     QSize _view;
     QColor _clear = Qt::transparent;
     QImage _image;
+    QImage _enlarged; // _image at screen size, made again on the first draw after a render
+    bool _enlarged_stale = true;
     bool _dirty = true;
     bool _scheduled = false;
     int _renders = 0;

@@ -37,6 +37,28 @@ QPolygonF StyleBoxFlat::_outline(const QRectF& r, const std::array<double, 4>& r
     return poly;
 }
 
+namespace {
+
+bool whole(double v) {
+    return std::abs(v - std::round(v)) < 1e-6;
+}
+
+// A box without rounded corners or glow, landing on whole device pixels, is a few rectangles
+// that fill exactly like its cached picture, for less than blending the picture.
+bool square_on_whole_pixels(const StyleBoxFlat& box, QPainter* painter, const QRectF& r) {
+    for (int radius : box.radius_of)
+        if (radius > 0)
+            return false;
+    if (box.shadow_size > 0 && box.shadow_color.alpha() > 0)
+        return false;
+    if (painter->transform().type() > QTransform::TxTranslate)
+        return false;
+    const QRectF d = painter->transform().mapRect(r);
+    return whole(d.left()) && whole(d.top()) && whole(d.width()) && whole(d.height());
+}
+
+} // namespace
+
 bool StyleBoxFlat::_is_plain_opaque() const {
     for (int r : radius_of)
         if (r > 0)
@@ -62,6 +84,10 @@ void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint)
         return;
     if (_is_plain_opaque() && tint.a >= 1.0f) {
         _paint(painter, rect, tint); // opaque rectangles fill fast: no image needed
+        return;
+    }
+    if (square_on_whole_pixels(*this, painter, rect.marginsAdded(expand_margins))) {
+        _paint_square(painter, rect.marginsAdded(expand_margins), tint);
         return;
     }
     const double grow = std::max(0, shadow_size) +
@@ -96,6 +122,24 @@ void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint)
         it = _cache.insert(key, img);
     }
     painter->drawImage(origin, *it);
+}
+
+void StyleBoxFlat::_paint_square(QPainter* p, const QRectF& r, const Tint& tint) const {
+    const QRectF in = r.adjusted(border[LEFT], border[TOP], -border[RIGHT], -border[BOTTOM]);
+    const bool has_inner = in.width() > 0 && in.height() > 0;
+    if (has_border() && border_color.alpha() > 0) {
+        const QColor c = tint.apply(border_color);
+        if (!has_inner) {
+            p->fillRect(r, c);
+        } else {
+            p->fillRect(QRectF(r.left(), r.top(), r.width(), border[TOP]), c);
+            p->fillRect(QRectF(r.left(), in.bottom(), r.width(), border[BOTTOM]), c);
+            p->fillRect(QRectF(r.left(), in.top(), border[LEFT], in.height()), c);
+            p->fillRect(QRectF(in.right(), in.top(), border[RIGHT], in.height()), c);
+        }
+    }
+    if (draw_center && has_inner && bg_color.alpha() > 0)
+        p->fillRect(in, tint.apply(bg_color));
 }
 
 void StyleBoxFlat::_paint(QPainter* painter, const QRectF& rect, const Tint& tint) const {

@@ -43,6 +43,7 @@ public:
 private:
     QPolygonF _outline(const QRectF& r, const std::array<double, 4>& radii) const;
     void _paint(QPainter* painter, const QRectF& rect, const Tint& tint) const;
+    void _paint_square(QPainter* painter, const QRectF& rect, const Tint& tint) const;
     bool _is_plain_opaque() const;
     size_t _params_key(const QSizeF& size, const Tint& tint) const;
 

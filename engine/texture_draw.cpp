@@ -3,7 +3,9 @@
 #include "engine/tint_cache.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::draw {
 
@@ -74,6 +76,26 @@ void nine_patch(QPainter* p, const QImage& image, const QRectF& t, const QMargin
         }
     }
     p->setRenderHint(QPainter::SmoothPixmapTransform, was);
+}
+
+void enlarge(const QImage& source, int k, QImage& into, QImage::Format format) {
+    k = std::max(1, k);
+    const QImage src = source.depth() == 32 ? source
+                                            : source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = src.width(), h = src.height();
+    const QSize full = src.size() * k;
+    if (into.size() != full || into.format() != format)
+        into = QImage(full, format);
+    const size_t row = size_t(full.width()) * 4;
+    for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const quint32*>(src.constScanLine(y));
+        auto* to = reinterpret_cast<quint32*>(into.scanLine(y * k));
+        for (int x = 0; x < w; ++x, to += k)
+            std::fill_n(to, k, from[x]);
+        const uchar* first = into.constScanLine(y * k);
+        for (int r = 1; r < k; ++r)
+            std::memcpy(into.scanLine(y * k + r), first, row);
+    }
 }
 
 } // namespace engine::draw

@@ -24,5 +24,12 @@ void tiled(QPainter* p, const QImage& image, const QRectF& target, const Tint& t
 void nine_patch(QPainter* p, const QImage& image, const QRectF& target, const QMargins& margins,
                 const Tint& tint, bool tile = false, bool draw_center = true);
 
+// `source` enlarged `k` times by repeating each pixel, written into `into` (reallocated when its
+// size or format differs). Laying a big picture on screen unscaled costs the raster engine a
+// fraction of a scaled draw, so pictures drawn at a fraction of the screen's size are enlarged
+// once per change with this and then drawn as they are.
+void enlarge(const QImage& source, int k, QImage& into,
+             QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+
 } // namespace draw
 } // namespace engine

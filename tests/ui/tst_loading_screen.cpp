@@ -3,8 +3,10 @@
 // seat, and every way out (the start, the room left, a final loss, and a new welcome that is
 // not a resumption while it shows).
 #include "lobby_stage.h"
+#include "support/snapshot_dir.h"
 
 #include "engine/label.h"
+#include "engine/offscreen_view.h"
 #include "engine/panel_container.h"
 #include "engine/tr.h"
 #include "ui/loading/loading_bar.h"
@@ -41,7 +43,9 @@ int ready_rows(LoadingScreen* screen) {
 
 // A stage on the loading screen of `first`.
 struct LoadingStage : LobbyStage {
-    explicit LoadingStage(const QJsonObject& first, bool reduced = false) {
+    explicit LoadingStage(const QJsonObject& first, bool reduced = false,
+                          const QSizeF& size = QSizeF(1280, 720))
+        : LobbyStage(size) {
         Motion::reduced = reduced;
         welcome();
         h.handle(first);
@@ -55,6 +59,7 @@ class TestLoadingScreen : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { use_snapshot_dir(); }
     void init() { Motion::reduced = false; }
     void cleanup() { Motion::reduced = false; }
 
@@ -204,6 +209,49 @@ private slots:
         stage.h.advance(0.2);
         QCOMPARE(stage.current(), QString(Screens::GAME));
         QCOMPARE(changes, 1);
+    }
+
+    // The poster is one picture that sways; it is drawn again when the monster blinks and when
+    // the language changes, never left showing the old words (nor is the mode line).
+    void poster_picture_follows_blinks_and_the_language_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("desktop") << QSize(1280, 720);
+        QTest::newRow("phone") << QSize(844, 390);
+    }
+    void poster_picture_follows_blinks_and_the_language() {
+        QFETCH(QSize, size);
+        engine::Tr::instance().set_language("es");
+        LoadingStage stage(info(three_bots_and_me()), false, QSizeF(size));
+        LoadingScreen* screen = stage.loading();
+        QVERIFY(screen);
+        auto* sheet = screen->poster()->find<engine::OffscreenView>(QStringLiteral("Lamina"));
+        QVERIFY(sheet);
+        stage.h.advance(1.5); // into the sway
+        QVERIFY(screen->poster()->rotation_degrees() != 0.0);
+        QVERIFY(stage.snapshot(QStringLiteral("carga_es_%1x%2").arg(size.width()).arg(size.height())));
+        const QImage spanish = sheet->image();
+        const QString spanish_mode = screen->mode_line()->text();
+        int renders = sheet->render_count();
+
+        // Eyes shut and open again: two new pictures.
+        const bool shut = screen->eyes_shut();
+        for (int i = 0; i < 400 && screen->eyes_shut() == shut; ++i)
+            stage.h.step(1.0 / 60.0);
+        QVERIFY(screen->eyes_shut() != shut);
+        stage.h.step();
+        QVERIFY(sheet->render_count() > renders);
+        renders = sheet->render_count();
+
+        engine::Tr::instance().set_language("en");
+        stage.h.step();
+        QVERIFY(sheet->render_count() > renders);
+        QVERIFY(sheet->image() != spanish);
+        QCOMPARE(screen->mode_line()->text(),
+                 engine::Tr::t("LOADING_KIND_PUBLIC") + QString::fromUtf8(" \u00b7 ") +
+                     engine::Tr::t("LOADING_PLAYERS", {{"n", 4}}));
+        QVERIFY(screen->mode_line()->text() != spanish_mode);
+        QVERIFY(stage.snapshot(QStringLiteral("carga_en_%1x%2").arg(size.width()).arg(size.height())));
+        engine::Tr::instance().set_language("es");
     }
 
     void ways_out_data() {

@@ -3,6 +3,7 @@
 #include "engine/node.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 
@@ -32,4 +33,14 @@ public:
 
 protected:
     void _draw(QPainter* painter) override;
+
+private:
+    // The wire never blinks: its thousand points are drawn once into a picture, made again
+    // after redraw() or when the wire or its colour changed.
+    void _cache_wire();
+
+    QImage _wire_picture;
+    QPoint _wire_origin;
+    qsizetype _cached_points = -1;
+    QColor _cached_color;
 };

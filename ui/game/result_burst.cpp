@@ -1,6 +1,7 @@
 #include "ui/game/result_burst.h"
 
 #include "core/rng.h"
+#include "engine/texture_draw.h"
 #include "ui/art_palette.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
@@ -9,7 +10,6 @@
 #include <QPolygonF>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 constexpr double TAU = 6.283185307179586;
@@ -135,18 +135,7 @@ void ResultBurst::_draw(QPainter* screen) {
     _paint(&painter);
     painter.end();
     // Enlarged by hand: a scaled image draw costs the raster engine several times more.
-    const int k = int(PIXEL);
-    const QSize full = cells * k;
-    if (_enlarged.size() != full)
-        _enlarged = QImage(full, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < cells.height(); ++y) {
-        const auto* from = reinterpret_cast<const quint32*>(_buffer.constScanLine(y));
-        auto* to = reinterpret_cast<quint32*>(_enlarged.scanLine(y * k));
-        for (int x = 0; x < cells.width(); ++x)
-            std::fill_n(to + x * k, k, from[x]);
-        for (int r = 1; r < k; ++r)
-            std::memcpy(_enlarged.scanLine(y * k + r), to, size_t(full.width()) * 4);
-    }
+    engine::draw::enlarge(_buffer, int(PIXEL), _enlarged);
     screen->drawImage(QPointF(0, 0), _enlarged);
 }
 

@@ -45,8 +45,11 @@ void LoadingBackdrop::_draw(QPainter* p) {
         QPainter still(&_still);
         _draw_glow(&still, w, h);
         _draw_vignette(&still, w, h);
+        _still_parts = _parts(_still.rect(), w, h);
     }
-    p->drawImage(QPointF(0, 0), _still);
+    // Most of the screen is empty there: only the edges and the glow are laid on.
+    for (const QRect& part : std::as_const(_still_parts))
+        p->drawImage(part.topLeft(), _still, part);
     for (int i = 0; i < _bits.size(); ++i) {
         const Bit& b = _bits.at(i);
         double y = std::fmod(b.y - _time * b.speed, 1.0);
@@ -63,24 +66,42 @@ void LoadingBackdrop::_draw(QPainter* p) {
 void LoadingBackdrop::_draw_glow(QPainter* p, double w, double h) {
     p->setPen(Qt::NoPen);
     const QPointF glow(GLOW_AT[0] * w, GLOW_AT[1] * h);
-    for (int i = 6; i >= 1; --i) {
+    for (int i = GLOW_RINGS; i >= 1; --i) {
         QColor c = i % 2 ? Palette::NEON_MAGENTA : Palette::NEON_CYAN;
         c.setAlphaF(0.025f);
         p->setBrush(c);
-        const double r = 30 + 26 * i;
+        const double r = GLOW_RADIUS[0] + GLOW_RADIUS[1] * i;
         p->drawEllipse(glow, r, r);
     }
 }
 
 void LoadingBackdrop::_draw_vignette(QPainter* p, double w, double h) {
-    for (int i = 0; i < 8; ++i) {
-        const double a = 0.05 * (8 - i);
-        const double d = 6.0 * i;
+    const double s = VIGNETTE_STEP;
+    for (int i = 0; i < VIGNETTE_STEPS; ++i) {
+        const double a = 0.05 * (VIGNETTE_STEPS - i);
+        const double d = s * i;
         const QColor tb = QColor::fromRgbF(0, 0, 0, float(0.6 * a));
         const QColor lr = QColor::fromRgbF(0, 0, 0, float(0.5 * a));
-        p->fillRect(QRectF(0, d, w, 6), tb);
-        p->fillRect(QRectF(0, h - d - 6, w, 6), tb);
-        p->fillRect(QRectF(d, 0, 6, h), lr);
-        p->fillRect(QRectF(w - d - 6, 0, 6, h), lr);
+        p->fillRect(QRectF(0, d, w, s), tb);
+        p->fillRect(QRectF(0, h - d - s, w, s), tb);
+        p->fillRect(QRectF(d, 0, s, h), lr);
+        p->fillRect(QRectF(w - d - s, 0, s, h), lr);
     }
+}
+
+QList<QRect> LoadingBackdrop::_parts(const QRect& all, double w, double h) {
+    const int edge = VIGNETTE_STEPS * VIGNETTE_STEP;
+    const QRect inner = all.adjusted(edge, edge, -edge, -edge);
+    if (inner.isEmpty())
+        return {all};
+    const int r = int(std::ceil(GLOW_RADIUS[0] + GLOW_RADIUS[1] * GLOW_RINGS)) + 1;
+    const QPoint glow(int(GLOW_AT[0] * w), int(GLOW_AT[1] * h));
+    QList<QRect> parts{QRect(0, 0, all.width(), edge),
+                       QRect(0, all.height() - edge, all.width(), edge),
+                       QRect(0, edge, edge, inner.height()),
+                       QRect(all.width() - edge, edge, edge, inner.height())};
+    const QRect halo = QRect(glow - QPoint(r, r), glow + QPoint(r, r)) & inner;
+    if (!halo.isEmpty())
+        parts.append(halo);
+    return parts;
 }

@@ -14,6 +14,10 @@ public:
     static constexpr int BITS = 46;
     static constexpr int SEED = 4;
     static constexpr double GLOW_AT[2] = {0.27, 0.5};
+    static constexpr int GLOW_RINGS = 6;
+    static constexpr double GLOW_RADIUS[2] = {30, 26}; // ring i: first + step * i
+    static constexpr int VIGNETTE_STEPS = 8;
+    static constexpr int VIGNETTE_STEP = 6;
 
     struct Bit {
         double x, y, speed;
@@ -32,8 +36,11 @@ protected:
 private:
     static void _draw_glow(QPainter* painter, double w, double h);
     static void _draw_vignette(QPainter* painter, double w, double h);
+    // The edges' strips and the glow's square, not overlapping.
+    static QList<QRect> _parts(const QRect& all, double w, double h);
 
     QList<Bit> _bits;
     QImage _still;
+    QList<QRect> _still_parts; // the only places where _still is not transparent
     double _time = 0.0;
 };

@@ -3,6 +3,7 @@
 #include "client/session.h"
 #include "client/sound.h"
 #include "engine/label.h"
+#include "engine/offscreen_view.h"
 #include "engine/panel.h"
 #include "engine/panel_container.h"
 #include "engine/resource_loader.h"
@@ -78,6 +79,10 @@ void LoadingScreen::_enter_tree() {
 void LoadingScreen::_connect_session() {
     Session* s = _session;
     connect(s, &Session::loading_changed, this, &LoadingScreen::_show_info);
+    connect(&engine::Tr::instance(), &engine::Tr::language_changed, this, [this] {
+        if (!_info.isEmpty())
+            _show_mode();
+    });
     connect(s, &Session::state_changed, this, [this] { _start(); });
     connect(s, &Session::pvp_state_changed, this, [this] { _start(); });
     connect(s, &Session::left_room, this, [this] { _leave(Screens::MAIN_LOBBY); });
@@ -91,6 +96,18 @@ void LoadingScreen::_connect_session() {
         if (!resumed && _session && _session->room().loading.isEmpty())
             _leave(Screens::MAIN_LOBBY);
     });
+}
+
+// Two keys and a count in one line: built again when the language changes.
+void LoadingScreen::_show_mode() {
+    const bool duel = _info.value("modo").toString() == QLatin1String("pvp");
+    const QString kind = _info.value("evento").toBool()    ? QStringLiteral("LOADING_KIND_EVENT")
+                         : _info.value("publica").toBool() ? QStringLiteral("LOADING_KIND_PUBLIC")
+                                                           : QStringLiteral("LOADING_KIND_PRIVATE");
+    const QString size = duel ? engine::Tr::t(QStringLiteral("LOADING_PVP"))
+                              : engine::Tr::t(QStringLiteral("LOADING_PLAYERS"),
+                                              {{"n", int(_info.value("jugadores").toArray().size())}});
+    _mode->set_text(engine::Tr::t(kind) + QStringLiteral(" \u00b7 ") + size);
 }
 
 void LoadingScreen::_play(const QString& effect) {
@@ -107,13 +124,7 @@ void LoadingScreen::_show_info(const QJsonObject& info) {
     _info = info;
     const bool duel = info.value("modo").toString() == QLatin1String("pvp");
     const QJsonArray seats = info.value("jugadores").toArray();
-    const QString kind = info.value("evento").toBool()    ? QStringLiteral("LOADING_KIND_EVENT")
-                         : info.value("publica").toBool() ? QStringLiteral("LOADING_KIND_PUBLIC")
-                                                          : QStringLiteral("LOADING_KIND_PRIVATE");
-    const QString size = duel ? engine::Tr::t(QStringLiteral("LOADING_PVP"))
-                              : engine::Tr::t(QStringLiteral("LOADING_PLAYERS"),
-                                              {{"n", int(seats.size())}});
-    _mode->set_text(engine::Tr::t(kind) + QStringLiteral(" \u00b7 ") + size);
+    _show_mode();
 
     for (int i = 0; i < seats.size(); ++i) {
         const QJsonObject seat = seats.at(i).toObject();
@@ -260,6 +271,7 @@ void LoadingScreen::_sway_and_blink(double delta) {
         _eyes_shut = shut;
         _monster->set_texture(ResourceLoader::image(
             QString::fromLatin1(ART).arg(shut ? "monstruo_parpadeo" : "monstruo")));
+        _sheet->mark_dirty();
     }
 }
 

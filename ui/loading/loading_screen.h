@@ -15,6 +15,7 @@ class NetizenWorld;
 class Session;
 namespace engine {
 class Label;
+class OffscreenView;
 class PanelContainer;
 class Panel;
 class TextureRect;
@@ -40,6 +41,7 @@ public:
     static constexpr double BEFORE_READY_MAX = 0.97;
     static constexpr double RISE_PER_SECOND = 0.9;
     static constexpr QSize POSTER_SIZE{220, 280};
+    static constexpr QSize SHADOW_REACH{2, 4}; // the shadow's overhang past the paper
     static constexpr QPoint MONSTER_CENTER{110, 150};
     static constexpr const char* ART = ":/assets/arte/ui/carga/%1.png";
     // The poster's pictures, decoded ahead by the warm-up.
@@ -83,6 +85,7 @@ private:
     // loading_screen.cpp
     void _connect_session();
     void _show_info(const QJsonObject& info);
+    void _show_mode();
     void _reveal_ready(const QString& key, int order);
     void _all_ready();
     void _start();
@@ -120,6 +123,7 @@ private:
     NetizenWorld* _world = nullptr;
     engine::Control* _holder = nullptr;
     engine::Control* _card = nullptr;
+    engine::OffscreenView* _sheet = nullptr;
     engine::TextureRect* _monster = nullptr;
     engine::PanelContainer* _stamp = nullptr;
     engine::Control* _side = nullptr;

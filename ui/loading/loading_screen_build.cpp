@@ -4,11 +4,14 @@
 #include "engine/center_container.h"
 #include "engine/label.h"
 #include "engine/margin_container.h"
+#include "engine/offscreen_view.h"
 #include "engine/panel.h"
 #include "engine/panel_container.h"
 #include "engine/resource_loader.h"
+#include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
+#include "engine/tr.h"
 #include "engine/tween.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
@@ -102,27 +105,37 @@ engine::Control* LoadingScreen::_build_poster() {
     _card->set_mouse_filter(MouseFilter::Ignore);
     _holder->add_child(_card);
 
+    // The still part of the poster is drawn once into an image, so the sway turns one picture
+    // instead of each of its parts; the stamp stays outside, since it starts larger than the card.
+    _sheet = new engine::OffscreenView(QStringLiteral("Lamina"));
+    _sheet->set_rect(QRectF(QPointF(), QSizeF(POSTER_SIZE + SHADOW_REACH)));
+    _sheet->set_mouse_filter(MouseFilter::Ignore);
+    _card->add_child(_sheet);
+    const auto put = [this](engine::Control* part) {
+        part->set_mouse_filter(MouseFilter::Ignore);
+        _sheet->sub_tree()->add_child(part);
+    };
     auto* shadow = new engine::Panel(QStringLiteral("Sombra"));
     shadow->add_stylebox_override("panel",
                                   engine::StyleBoxFlat::make(QColor::fromRgbF(0, 0, 0, 0.45f)));
     shadow->set_rect(QRectF(6, 8, POSTER_SIZE.width() - 4, POSTER_SIZE.height() - 4));
-    shadow->set_mouse_filter(MouseFilter::Ignore);
-    _card->add_child(shadow);
+    put(shadow);
     auto* paper = new engine::TextureRect(art("cartel"), QStringLiteral("Papel"));
     paper->set_rect(QRectF(QPointF(), QSizeF(POSTER_SIZE)));
     paper->set_expand(true);
-    paper->set_mouse_filter(MouseFilter::Ignore);
-    _card->add_child(paper);
+    put(paper);
     const QImage monster = art("monstruo");
     _monster = new engine::TextureRect(monster, QStringLiteral("Malware"));
     _monster->set_rect(QRectF(std::floor(MONSTER_CENTER.x() - monster.width() / 2.0),
                               std::floor(MONSTER_CENTER.y() - monster.height() / 2.0),
                               monster.width(), monster.height()));
-    _monster->set_mouse_filter(MouseFilter::Ignore);
-    _card->add_child(_monster);
-    _card->add_child(ink(QStringLiteral("LOADING_WANTED"), 34, QRectF(8, 14, 204, 40)));
-    _card->add_child(ink(QStringLiteral("LOADING_DEAD_OR_ALIVE"), 14, QRectF(8, 54, 204, 20)));
-    _card->add_child(ink(QStringLiteral("LOADING_MALWARE"), 30, QRectF(8, 226, 204, 40)));
+    put(_monster);
+    put(ink(QStringLiteral("LOADING_WANTED"), 34, QRectF(8, 14, 204, 40)));
+    put(ink(QStringLiteral("LOADING_DEAD_OR_ALIVE"), 14, QRectF(8, 54, 204, 20)));
+    put(ink(QStringLiteral("LOADING_MALWARE"), 30, QRectF(8, 226, 204, 40)));
+    // The inks change with the language; the picture must follow.
+    connect(&engine::Tr::instance(), &engine::Tr::language_changed, _sheet,
+            &engine::OffscreenView::mark_dirty);
 
     _stamp = new engine::PanelContainer(QStringLiteral("Sello"));
     auto box = engine::StyleBoxFlat::make(alpha(ArtPalette::c("rojo_2"), 0.22));
