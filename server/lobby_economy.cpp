@@ -7,7 +7,7 @@
 #include "core/cosmetics.h"
 #include "core/json_util.h"
 #include "net/wire.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 #include "server/stats_store.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "net/wire.h"
 #include "server/friends_store.h"
 #include "server/institution_store.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 #include "server/stats_store.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
 #include "net/wire.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 #include "server/stats_store.h"
 
 // ---- seats ----

@@ -3,7 +3,7 @@
 
 #include "core/cosmetics.h"
 #include "core/json_util.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 
 #include <algorithm>
 #include <cmath>

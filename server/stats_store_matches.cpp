@@ -2,7 +2,7 @@
 #include "server/stats_store.h"
 
 #include "core/json_util.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "core/countries.h"
 #include "core/json_util.h"
 #include "server/institution_store.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 
 #include <algorithm>
 

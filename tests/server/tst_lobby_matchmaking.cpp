@@ -3,7 +3,7 @@
 
 #include "core/zenta_match.h"
 #include "server/bot_brain.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 #include "server/salas_store.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"

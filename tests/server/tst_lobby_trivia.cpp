@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "core/zenta_match.h"
-#include "server/ranking.h"
+#include "net/ranking.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
 

@@ -4,9 +4,11 @@
 #include "duel_stage.h"
 #include "support/snapshot_dir.h"
 
-#include "engine/tr.h"
 #include "engine/style_box_flat.h"
+#include "engine/tr.h"
+#include "ui/components/confirm_dialog.h"
 #include "ui/game/damage_fx.h"
+#include "ui/game/practice_coach.h"
 #include "ui/game/pvp_battle.h"
 #include "ui/palette.h"
 
@@ -69,14 +71,21 @@ private slots:
         PvpTable* t = s.open_practice();
         QVERIFY(t);
         QCOMPARE(t->_battle->playing(), !reduced); // the intro of round 1
-        int moves = 0, battles = 0, deferred = 0, rounds = 0;
+        QVERIFY(t->coach());
+        int moves = 0, battles = 0, deferred = 0, rounds = 0, guided = 0;
         bool was_playing = false;
         // Frames of a twentieth of a second: the shows and clocks run on frame time, and a whole
         // duel at sixty frames a second is minutes of work under the sanitizers.
         const double frame = 1.0 / 20.0;
         for (double clock = 0; clock < 900 && !t->results_shown(); clock += frame) {
-            if (s.choose_a_move())
+            // The coach's bubbles pause the duel; the player reads each and goes on.
+            if (t->coach()->showing()) {
+                QVERIFY(s.h.tree.is_paused());
+                t->coach()->next();
+                ++guided;
+            } else if (s.choose_a_move()) {
                 ++moves;
+            }
             s.h.step(frame);
             const bool playing = t->_battle->playing() && t->_battle->time_left() > 0;
             if (playing && !was_playing)
@@ -92,6 +101,8 @@ private slots:
         QVERIFY(t->_finished);
         QVERIFY(moves >= 1);
         QVERIFY(rounds >= 1);
+        QVERIFY2(guided >= 1, "the practice duel was never coached");
+        QVERIFY(!s.h.tree.is_paused());
         if (reduced) {
             QCOMPARE(battles, 0);
             QCOMPARE(deferred, 0);
@@ -250,6 +261,24 @@ private slots:
         // Leaving no longer asks once the duel is over.
         s.table->ask_leave();
         QVERIFY(!s.find("ConfirmarSalir")->isVisible());
+    }
+
+    void leaving_warns_with_the_ranking_points_data() {
+        QTest::addColumn<bool>("is_public");
+        QTest::addColumn<QString>("expected");
+        // The full abandon and loss of a ranked duel, also where a computer player halves them.
+        QTest::newRow("public") << true << engine::Tr::t("PVP_LEAVE_PUBLIC", {{"n", 20}, {"m", 15}});
+        QTest::newRow("private") << false << engine::Tr::t("GAME_LEAVE_PRIVATE");
+    }
+    void leaving_warns_with_the_ranking_points() {
+        QFETCH(bool, is_public);
+        QFETCH(QString, expected);
+        DuelStage s;
+        online_on(s, with(first_snapshot(), {{"publica", is_public}}));
+        s.table->ask_leave();
+        auto* dialog = qobject_cast<ConfirmDialog*>(s.find("ConfirmarSalir"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->message_label()->text(), expected);
     }
 
     void end_shows_lead_to_the_results_data() {

@@ -19,6 +19,7 @@ enum class Ease;
 // move in whole pixels. playing() is true exactly while the driving tween runs.
 class PvpShow : public CardFx {
     Q_OBJECT
+    Q_PROPERTY(bool playing READ playing) // read by name by the practice coach
 public:
     explicit PvpShow(engine::Control* layer);
     ~PvpShow() override;

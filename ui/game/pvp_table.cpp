@@ -29,6 +29,7 @@
 #include "ui/game/pvp_deck_out.h"
 #include "ui/game/pvp_ending.h"
 #include "ui/game/pvp_finale.h"
+#include "ui/game/practice_coach.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
@@ -138,6 +139,10 @@ void PvpTable::_build() {
 
     if (!s)
         return;
+    if (s->in_practice()) {
+        _coach = new PracticeCoach(QStringLiteral("pvp"), this, s);
+        add_child(_coach);
+    }
     connect(s, &Session::pvp_state_changed, this, [this](const QJsonObject& v) { _take_snapshot(v); });
     connect(s, &Session::pvp_event, this, [this](const QJsonObject& e) { _on_event(e); });
     connect(s, &Session::profile_changed, this, [this] { _refresh_pr(); });
@@ -154,6 +159,10 @@ void PvpTable::_build() {
         if (_finished)
             _show_results();
     }
+}
+
+QObject* PvpTable::_battle_object() const {
+    return _battle;
 }
 
 engine::HBoxContainer* PvpTable::_build_top_bar() {

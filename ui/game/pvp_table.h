@@ -18,6 +18,8 @@ class PvpBattle;
 class PvpDeckOut;
 class PvpEnding;
 class PvpFinale;
+class PracticeCoach;
+class ResultBurst;
 class Session;
 class SettingsPanel;
 namespace engine {
@@ -37,6 +39,10 @@ class VBoxContainer;
 // the private rooms or the sign-in screen.
 class PvpTable : public engine::Control {
     Q_OBJECT
+    // Read by name by the practice coach every frame.
+    Q_PROPERTY(bool _finished MEMBER _finished)
+    Q_PROPERTY(double _reveal_left MEMBER _reveal_left)
+    Q_PROPERTY(QObject* _battle READ _battle_object)
 public:
     static inline const QColor ARENA_COLOR{0xe0, 0x36, 0x9e};
     static inline const QColor CONFIRM_COLOR{0xdc, 0xda, 0xe8};
@@ -76,6 +82,7 @@ public:
     bool results_shown() const;
     double time_left() const { return _time_left; }
     SettingsPanel* settings = nullptr;
+    PracticeCoach* coach() const { return _coach; }
 
     // ---- presses (the buttons call these; tests may too) ----
     void press_hand_card(const QString& name);
@@ -98,6 +105,7 @@ protected:
 private:
     // pvp_table.cpp: assembly, snapshots, events, errors, connection, toasts
     Session* _session() const;
+    QObject* _battle_object() const;
     void _build();
     engine::HBoxContainer* _build_top_bar();
     engine::Control* _build_arena_panel();
@@ -240,5 +248,7 @@ private:
     engine::Control* _pick_window = nullptr;
     engine::Control* _help_window = nullptr;
     engine::Control* _results_window = nullptr;
+    ResultBurst* _burst = nullptr;
+    PracticeCoach* _coach = nullptr;
     ConfirmDialog* _leave_dialog = nullptr;
 };

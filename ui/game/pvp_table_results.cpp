@@ -17,6 +17,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/ranking.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/confirm_dialog.h"
@@ -24,6 +25,7 @@
 #include "ui/components/report_dialog.h"
 #include "ui/components/settings/settings_panel.h"
 #include "ui/components/touch_button.h"
+#include "ui/game/result_burst.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
@@ -35,9 +37,6 @@
 using engine::Control;
 
 namespace {
-// The ranking points a public duel costs, as the server's ranking rules count them.
-constexpr int ABANDON_POINTS = 20;
-constexpr int LOSS_POINTS = 15;
 const QChar MINUS(0x2212);
 
 void play_sound(engine::SceneTree* tree, const QString& name, bool music = false) {
@@ -57,6 +56,9 @@ bool PvpTable::results_shown() const {
 
 void PvpTable::_build_results() {
     _results_window = _modal(QStringLiteral("Resultados"), Palette::YELLOW);
+    _burst = new ResultBurst(QStringLiteral("Festejo"));
+    _results_window->add_child(_burst);
+    _results_window->move_child(_burst, 1); // above the veil, below the window's panel
     engine::VBoxContainer* content = _content(_results_window);
     content->set_custom_minimum_size(QSizeF(300, 0));
     engine::Label* title = LobbyUi::label(QString(), 26, Palette::GOLD, engine::Label::HAlign::Center);
@@ -127,6 +129,9 @@ void PvpTable::_show_results() {
     play_sound(tree(), QString(), true);
     play_sound(tree(), winner == me && me >= 0 ? QStringLiteral("victoria") : QStringLiteral("fin"));
     _results_window->setVisible(true);
+    _burst->play(winner == me && me >= 0 ? QStringLiteral("victoria")
+                 : winner < 0            ? QStringLiteral("empate")
+                                         : QStringLiteral("derrota"));
     _results_window->move_to_front();
     if (settings)
         settings->move_to_front();
@@ -257,7 +262,7 @@ void PvpTable::ask_leave() {
     if (s && s->in_practice())
         message = engine::Tr::t(QStringLiteral("PRACTICE_LEAVE"));
     else if (_state.value("publica").toBool())
-        message = engine::Tr::t(QStringLiteral("PVP_LEAVE_PUBLIC"), {{"n", ABANDON_POINTS}, {"m", LOSS_POINTS}});
+        message = engine::Tr::t(QStringLiteral("PVP_LEAVE_PUBLIC"), {{"n", -Ranking::PVP_ABANDON}, {"m", Ranking::PVP_LOSS}});
     else
         message = engine::Tr::t(QStringLiteral("GAME_LEAVE_PRIVATE"));
     _leave_dialog->ask(engine::Tr::t(QStringLiteral("GAME_LEAVE_TITLE")), message,

@@ -1,6 +1,7 @@
 #include "ui/game/trivia_rules.h"
 
 #include "core/zenta_match.h"
+#include "net/ranking.h"
 
 #include <QStringList>
 
@@ -122,8 +123,7 @@ bool TriviaRules::refuses_move(const QString& move, const QString& code) {
 }
 
 int TriviaRules::leave_penalty(int seats) {
-    // The ranking's abandon change for a match without computer players plus the extra for
-    // leaving on purpose (the server's ranking table: 3 seats -15, 4 seats -20, extra -5).
-    const int abandon = seats == 3 ? -15 : (seats == 4 ? -20 : 0);
-    return -(abandon - 5);
+    // Asked as for a match without computer players: the warning names the full change, also
+    // where the server halves it.
+    return -(Ranking::abandon_change(seats, false) + Ranking::EDU_ABANDON_EXTRA);
 }

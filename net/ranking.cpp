@@ -1,4 +1,4 @@
-#include "server/ranking.h"
+#include "net/ranking.h"
 
 #include "core/json_util.h"
 
