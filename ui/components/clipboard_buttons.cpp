@@ -21,6 +21,7 @@ engine::Button* small_button(const QString& key, const QString& name) {
     b->set_v_size_flags(engine::Control::SHRINK_CENTER);
     b->set_font_size(9);
     LobbyUi::neon_button(b, Palette::NEON_CYAN, false);
+    LobbyUi::pad_sides(b);
     return b;
 }
 

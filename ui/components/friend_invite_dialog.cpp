@@ -69,5 +69,6 @@ void FriendInviteDialog::_restyle_sizes() {
             LobbyUi::neon_button(b, faint, false);
             b->add_color_override("font_color", font);
         }
+        LobbyUi::pad_sides(b);
     }
 }

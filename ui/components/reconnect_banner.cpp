@@ -41,6 +41,7 @@ ReconnectBanner::ReconnectBanner(bool centered_)
         b->set_font_size(9);
         b->setFocusPolicy(Qt::NoFocus);
         LobbyUi::neon_button(b, Palette::YELLOW, false);
+        LobbyUi::pad_sides(b);
         row->add_child(b);
         return b;
     };

@@ -97,6 +97,7 @@ CosmeticUi::ScreenHeader CosmeticUi::header(const QString& title_key, const QStr
     h.volver->set_font_size(10);
     h.volver->setFocusPolicy(Qt::NoFocus);
     LobbyUi::neon_button(h.volver, Palette::NEON_CYAN, false);
+    LobbyUi::pad_sides(h.volver);
     h.fila->add_child(h.volver);
 
     auto* column = new engine::VBoxContainer(QStringLiteral("Columna"));

@@ -56,6 +56,11 @@ public:
     // A coloured bar icon at its own size; an unknown name takes no room.
     static engine::TextureRect* color_icon(const QString& name);
     static void neon_button(engine::Button* button, const QColor& color, bool filled = false);
+    // Room at the sides of a neon button's text, `side` px inside its frame in every state, so
+    // that the text never touches the border. Only for buttons styled by neon_button(), and
+    // again after each neon_button().
+    static constexpr double BUTTON_SIDE = 8.0;
+    static void pad_sides(engine::Button* button, double side = BUTTON_SIDE);
     // A row: the title label first, then the link button "VerMas" when `link` is not empty.
     static engine::HBoxContainer* panel_title(const QString& title, const QString& link = {});
     static void style_panel(engine::Control* panel, const QColor& color = Palette::NEON_CYAN);

@@ -39,6 +39,22 @@ void LobbyUi::neon_button(engine::Button* button, const QColor& color, bool fill
     button->add_color_override("font_disabled_color", Palette::darkened(Palette::TEXT_DIM, 0.3));
 }
 
+void LobbyUi::pad_sides(engine::Button* button, double side) {
+    if (!button)
+        return;
+    for (const char* state : {"normal", "hover", "pressed", "hover_pressed", "disabled"}) {
+        const QString name = QString::fromLatin1(state);
+        const engine::StyleRef box = button->theme_stylebox(name);
+        if (!box)
+            continue;
+        // neon_button() gave this button boxes of its own, so they change in place (and keep
+        // following the glow setting); set again, the new margins reach the layout.
+        box->content_margins.setLeft(side);
+        box->content_margins.setRight(side);
+        button->add_stylebox_override(name, box);
+    }
+}
+
 engine::HBoxContainer* LobbyUi::panel_title(const QString& title, const QString& link) {
     auto* row = new engine::HBoxContainer;
     row->set_separation(4);

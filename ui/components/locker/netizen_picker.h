@@ -40,6 +40,7 @@ public:
     static constexpr QSizeF TILE{48, 52};
     static constexpr QSizeF NAME_TILE{96, 40};
     static constexpr QSizeF SLOT{28, 32};
+    static constexpr double TAB_SIDE = 6.0; // room beside a tab's word; eight tabs share a row
     static constexpr int PET_SHIFT = 36;
     static constexpr int LAYER = 50;
     static const QColor& COLOR();

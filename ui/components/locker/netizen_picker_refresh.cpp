@@ -274,5 +274,6 @@ void NetizenPicker::_style_tabs() {
             LobbyUi::neon_button(b, Palette::YELLOW, true);
         else
             LobbyUi::neon_button(b, Palette::NEON_CYAN, false);
+        LobbyUi::pad_sides(b, TAB_SIDE);
     }
 }
