@@ -11,6 +11,7 @@
 #include "ui/components/locker/netizen_picker.h"
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/components/notice_card.h"
+#include "ui/found_match.h"
 #include "ui/main_lobby/leaderboard_preview.h"
 #include "ui/main_lobby/lobby_sidebar.h"
 #include "ui/main_lobby/matchmaking_overlay.h"
@@ -48,15 +49,7 @@ void MainLobby::_connect_session() {
     });
     connect(s, &Session::room_changed, this, &MainLobby::_on_room);
     connect(s, &Session::loading_changed, this, [this] { _found(Screens::LOADING); });
-    connect(s, &Session::state_changed, this, [this](const QJsonObject& state) {
-        const QString phase = state.value("fase").toString();
-        if (phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta"))
-            _found(Screens::GAME);
-    });
-    connect(s, &Session::pvp_state_changed, this, [this](const QJsonObject& state) {
-        if (state.value("fase").toString() == QLatin1String("choosing"))
-            _found(Screens::PVP);
-    });
+    FoundMatch::follow(this, s, [this](const QString& path) { _found(path); });
     connect(s, &Session::invitation_received, this, &MainLobby::_on_invitation);
     _last_result->follow(s);
     connect(s, &Session::error_received, this, [this](const QString& code) {

@@ -1,5 +1,6 @@
 #include "ui/plaza/plaza_screen.h"
 
+#include "ui/found_match.h"
 #include "ui/plaza/plaza_popups.h"
 
 #include "client/session.h"
@@ -89,15 +90,7 @@ void PlazaScreen::_connect_session() {
     connect(s, &Session::error_received, this, &PlazaScreen::_on_error);
     connect(s, &Session::room_changed, this, &PlazaScreen::_on_room);
     connect(s, &Session::loading_changed, this, [this] { _found(Screens::LOADING); });
-    connect(s, &Session::state_changed, this, [this](const QJsonObject& state) {
-        const QString phase = state.value("fase").toString();
-        if (phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta"))
-            _found(Screens::GAME);
-    });
-    connect(s, &Session::pvp_state_changed, this, [this](const QJsonObject& state) {
-        if (state.value("fase").toString() == QLatin1String("choosing"))
-            _found(Screens::PVP);
-    });
+    FoundMatch::follow(this, s, [this](const QString& path) { _found(path); });
     connect(s, &Session::connection_changed, this, &PlazaScreen::_on_connection);
     _connect_activities();
     connect(s, &Session::search_changed, this, [this] {

@@ -18,6 +18,7 @@
 #include "ui/components/invitation_popup.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/safe_area.h"
+#include "ui/found_match.h"
 #include "ui/lobby/typed_ids.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/kit/lobby_ui.h"
@@ -278,15 +279,7 @@ void PrivateRooms::_connect_session() {
     });
     connect(s, &Session::loading_changed, this,
             [this] { _go(QString::fromLatin1(Screens::LOADING)); });
-    _match_links.append(connect(s, &Session::state_changed, this, [this](const QJsonObject& st) {
-        const QString phase = st.value("fase").toString();
-        if (phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta"))
-            _go(QString::fromLatin1(Screens::GAME));
-    }));
-    _match_links.append(connect(s, &Session::pvp_state_changed, this, [this](const QJsonObject& st) {
-        if (st.value("fase").toString() == QLatin1String("choosing"))
-            _go(QString::fromLatin1(Screens::PVP));
-    }));
+    _match_links += FoundMatch::follow(this, s, [this](const QString& path) { _go(path); });
     connect(s, &Session::connection_changed, this, [this, s](bool online) {
         if (!online && !s->is_reconnecting()) {
             s->go_offline();

@@ -8,6 +8,7 @@
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
 #include "ui/components/icon_glyph.h"
+#include "ui/found_match.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/main_lobby/card_rows.h"
 #include "ui/main_lobby/matchmaking_overlay.h"
@@ -121,15 +122,7 @@ void SalasScreen::_connect_session() {
         return;
     connect(s, &Session::salas_changed, this, &SalasScreen::_render);
     connect(s, &Session::search_changed, this, &SalasScreen::_refresh_search);
-    connect(s, &Session::state_changed, this, [this](const QJsonObject& state) {
-        const QString phase = state.value("fase").toString();
-        if (phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta"))
-            _found(Screens::GAME);
-    });
-    connect(s, &Session::pvp_state_changed, this, [this](const QJsonObject& state) {
-        if (state.value("fase").toString() == QLatin1String("choosing"))
-            _found(Screens::PVP);
-    });
+    FoundMatch::follow(this, s, [this](const QString& path) { _found(path); });
     connect(s, &Session::room_changed, this, [this](const QJsonObject& room) {
         if (!room.isEmpty())
             _found(Screens::PRIVATE_ROOMS);
