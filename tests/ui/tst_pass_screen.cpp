@@ -300,6 +300,17 @@ private slots:
         QCOMPARE(p.pass()->notice()->text_key(), QString("PASS_BOUGHT"));
     }
 
+    void a_reply_while_the_question_is_open() {
+        Pass p(2500);
+        p.click(p.pass()->progress()->buy_button());
+        QVERIFY(p.pass()->confirm()->isVisible());
+        p.h.handle(pass_info());
+        p.h.step();
+        QVERIFY(p.pass()->confirm()->isVisible());
+        p.click(p.pass()->confirm()->confirm_button());
+        QCOMPARE(p.h.sent_of("comprar_pase").size(), 1);
+    }
+
     void refusals_are_shown_data() {
         QTest::addColumn<QString>("code");
         for (const char* code : {"mantenimiento_tienda", "sin_temporada", "ya_lo_tienes", "bits_insuficientes"})

@@ -198,6 +198,18 @@ private slots:
         QCOMPARE(s.shop()->bits_badge()->amount_label()->text(), QString("800"));
     }
 
+    void a_listing_while_the_question_is_open() {
+        Shop s(1000);
+        s.click(s.card("marco:oro")->buy_button());
+        QVERIFY(s.shop()->confirm()->isVisible());
+        // The cards are rebuilt under the open question; its answer still buys what was asked.
+        s.h.handle(listing());
+        s.h.step();
+        QVERIFY(s.shop()->confirm()->isVisible());
+        s.click(s.shop()->confirm()->confirm_button());
+        QCOMPARE(s.h.last_sent("comprar").value("id").toString(), QString("marco:oro"));
+    }
+
     void refusals_are_shown_data() {
         QTest::addColumn<QString>("code");
         for (const char* code : {"mantenimiento_tienda", "no_en_tienda", "ya_lo_tienes", "bits_insuficientes"})
