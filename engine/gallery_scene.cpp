@@ -51,7 +51,10 @@ Label* label(const QString& text, int size, const QColor& color = QColor(0xf4, 0
 
 PanelContainer* section(const QString& title, const QColor& accent, BoxContainer** body) {
     auto* panel = new PanelContainer("Seccion" + title);
-    panel->add_stylebox_override("panel", glow_box(accent, 4));
+    auto box = glow_box(accent, 4);
+    // Room for the outlined heading, clear of the border and its glow.
+    box->content_margins = QMarginsF(12, 10, 12, 10);
+    panel->add_stylebox_override("panel", box);
     panel->set_h_size_flags(Control::EXPAND_FILL);
     panel->set_v_size_flags(Control::EXPAND_FILL);
     auto* col = new VBoxContainer;
@@ -60,6 +63,9 @@ PanelContainer* section(const QString& title, const QColor& accent, BoxContainer
     Label* head = label(title, 20, accent);
     head->set_outline(2, DEEP);
     col->add_child(head);
+    auto* gap = new Control;
+    gap->set_custom_minimum_size(QSizeF(0, 2));
+    col->add_child(gap);
     *body = col;
     return panel;
 }

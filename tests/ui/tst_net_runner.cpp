@@ -583,10 +583,14 @@ private slots:
         QCOMPARE(art.size(), QSize(240, 100));
         QCOMPARE(art.pixelColor(5, NetRunner::GROUND), ArtPalette::c("cian_2"));
         QCOMPARE(art.pixelColor(5, NetRunner::GROUND + 1), ArtPalette::c("cian_0"));
-        // The duck button's outline, lit while ducking.
+        // The duck button's outline, lit while ducking, below the floor's two lines, which run
+        // on over the button uncut.
         const QRectF b = r->duck_button();
-        QCOMPARE(art.pixelColor(int(b.left()) + 3, int(b.top())), ArtPalette::c("cian_2"));
-        QCOMPARE(art.pixelColor(int(b.left()) + 14, int(b.top()) + 3), ArtPalette::c("cian_2"));
+        const int frame_top = NetRunner::GROUND + NetRunner::FLOOR_LINES;
+        QCOMPARE(art.pixelColor(int(b.left()) + 3, NetRunner::GROUND), ArtPalette::c("cian_2"));
+        QCOMPARE(art.pixelColor(int(b.left()) + 3, NetRunner::GROUND + 1), ArtPalette::c("cian_0"));
+        QCOMPARE(art.pixelColor(int(b.left()) + 3, frame_top), ArtPalette::c("cian_2"));
+        QCOMPARE(art.pixelColor(int(b.left()) + 14, frame_top + 3), ArtPalette::c("cian_2"));
         snapshot("runner_mid_run", s.tree, QSize(480, 200), 2);
 
         Stage ready(1, 300);

@@ -240,6 +240,13 @@ private slots:
         QCOMPARE(st.picker->grid()->columns(), columns);
         QCOMPARE(st.picker->count_label()->text(),
                  Tr::t("LOCKER_OWNED", {{"tienes", owned}, {"total", total}}));
+        // The line follows a change of language made while it shows.
+        const QString spanish = st.picker->count_label()->text();
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(st.picker->count_label()->text(),
+                 Tr::t("LOCKER_OWNED", {{"tienes", owned}, {"total", total}}));
+        QVERIFY(st.picker->count_label()->text() != spanish);
+        QVERIFY(Tr::instance().set_language("es"));
         const QSizeF size = tab == "nombre" ? NetizenPicker::NAME_TILE : NetizenPicker::TILE;
         for (LockerTile* t : st.picker->tiles()) {
             QCOMPARE(t->size(), size);

@@ -616,6 +616,26 @@ private slots:
         QVERIFY(snapshot(QStringLiteral("ciudad_velo_%1").arg(int(dim * 100)), shot));
     }
 
+    // On a wide screen the skylines beside the stage are not one picture shown twice, and the
+    // copies meet the stage without a seam.
+    void wide_city_shows_no_skyline_twice() {
+        Motion::reduced = true;
+        Stage s({1280, 720}, true);
+        const QImage art = s.art();
+        const int stage_left = (art.width() - NetizenWorld::STAGE.width()) / 2;
+        const int shift = NetizenWorld::STAGE.width();
+        int same = 0, seam = 0, rows = 0, cells = 0;
+        for (int y = art.height() / 3; y < art.height(); ++y) {
+            ++rows;
+            seam += art.pixel(stage_left - 1, y) == art.pixel(stage_left, y);
+            for (int x = 0; x + shift < art.width() && x < stage_left; ++x, ++cells)
+                same += art.pixel(x, y) == art.pixel(x + shift, y);
+        }
+        QVERIFY2(same < 0.8 * cells, qPrintable(QString("%1 of %2 alike").arg(same).arg(cells)));
+        QVERIFY2(seam > 0.9 * rows, qPrintable(QString("%1 of %2 rows join").arg(seam).arg(rows)));
+        QVERIFY(snapshot(QStringLiteral("ciudad_ancha"), s.tree.grab(QSize(1280, 720))));
+    }
+
     // Lit and unlit bulbs, caps and wire, as the phase swaps them.
     void garland_draws_lit_and_unlit_bulbs_data() {
         QTest::addColumn<int>("phase");

@@ -13,8 +13,10 @@ using namespace engine;
 
 namespace {
 
-// Draws the picture of a stage-wide sprite again one and two stage widths to each side. The
-// pictures wrap at the stage's width, so the copies join the original without a seam.
+// Draws the picture of a stage-wide sprite again one and two stage widths to each side, the
+// nearer copies mirrored: a wide screen then shows no skyline twice, and each copy still joins
+// its neighbour without a seam (a mirror meets the picture at its own edge column; the far,
+// upright copies wrap at the stage's width).
 class Wings : public Node {
 public:
     static constexpr int COPIES = 2;
@@ -40,8 +42,17 @@ protected:
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         const double w = NetizenWorld::STAGE.width();
         for (int k = -COPIES; k <= COPIES; ++k) {
-            if (k != 0)
+            if (k == 0)
+                continue;
+            if (k % 2 == 0) {
                 painter->drawImage(QPointF(k * w, 0), tex, region);
+                continue;
+            }
+            painter->save();
+            painter->translate((k + 1) * w, 0);
+            painter->scale(-1, 1);
+            painter->drawImage(QPointF(0, 0), tex, region);
+            painter->restore();
         }
     }
 

@@ -93,9 +93,10 @@ void NetizenPicker::_refresh(bool sparkle, bool form_given) {
     }
     const int owned =
         int(std::count_if(ids.begin(), ids.end(), [](const QString& id) { return !id.isEmpty(); }));
-    _count->set_text(engine::Tr::t(QStringLiteral("LOCKER_OWNED"),
-                                   {{QStringLiteral("tienes"), owned},
-                                    {QStringLiteral("total"), LockerChoices::total(_tab)}}));
+    // By key, so that the line follows a change of language while the locker shows.
+    _count->set_text_key(QStringLiteral("LOCKER_OWNED"),
+                         {{QStringLiteral("tienes"), owned},
+                          {QStringLiteral("total"), LockerChoices::total(_tab)}});
     _paint_stage(sparkle, form_given);
     CosmeticArt::decorate_name(_name, Cosmetics::value(_slots.value("nombre").toString()));
     _paint_slots();

@@ -32,6 +32,7 @@ class NetRunner : public engine::Control {
 public:
     static constexpr int ART_HEIGHT = 100;
     static constexpr int GROUND = 88;
+    static constexpr int FLOOR_LINES = 2; // the lit edge of the floor, from GROUND down
     static constexpr int PLAYER_X = 28;
     static constexpr double START_SPEED = 110.0;
     static constexpr double MAX_SPEED = 240.0;

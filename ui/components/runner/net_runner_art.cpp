@@ -224,7 +224,10 @@ void NetRunner::_draw_player(QPainter& p) {
 
 void NetRunner::_draw_duck_button(QPainter& p) {
     const QRectF b = duck_button();
-    const QRect r(int(std::floor(b.left())), int(b.top()), int(b.width()), int(b.height()));
+    // The button answers from the floor's second line down, but its frame starts below both
+    // lines, so that it does not cut through them.
+    const QRect r(int(std::floor(b.left())), GROUND + FLOOR_LINES, int(b.width()),
+                  int(b.bottom()) - GROUND - FLOOR_LINES);
     p.fillRect(r, art("noche", 0.75));
     const QColor edge = ducking ? art("cian_2") : art("cian_0");
     p.fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
