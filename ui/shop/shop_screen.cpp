@@ -66,6 +66,7 @@ engine::PanelContainer* ShopScreen::_build_panel() {
     QColor fill = PANEL_FILL;
     fill.setAlphaF(1.0f);
     auto box = Palette::neon_box(COLOR, fill, 2, 0.0);
+    box->border[engine::StyleBoxFlat::TOP] = 0; // the tab row draws it, open under the tab
     box->content_margins = QMarginsF(6, 8, 6, 6);
     _panel->add_stylebox_override(QStringLiteral("panel"), box);
     _panel->set_v_size_flags(EXPAND_FILL);

@@ -2,6 +2,7 @@
 
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/node.h"
 #include "engine/panel_container.h"
 #include "engine/texture_rect.h"
 #include "ui/components/icon_glyph.h"
@@ -10,6 +11,8 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/shop/shop_screen.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -46,7 +49,26 @@ ShopTabs::ShopTabs() : engine::HBoxContainer(QStringLiteral("Pestanas")) {
     end->set_custom_minimum_size(QSizeF(4, 0));
     end->set_mouse_filter(MouseFilter::Ignore);
     add_child(end);
+    _edge = new engine::Node(QStringLiteral("Borde"));
+    add_child(_edge);
+    // After every layout, where the tabs have moved to.
+    connect(this, &engine::Container::sort_children, this, &ShopTabs::_draw_edge);
     set_current(TABS.first());
+}
+
+void ShopTabs::_draw_edge() {
+    const engine::Button* open = _tabs.value(_current);
+    const double w = size().width(), y = size().height() - 2;
+    const double gap_from = open ? open->pos().x() + 2 : -1, gap_to = open ? open->pos().x() + open->size().width() - 2 : -1;
+    _edge->set_draw(QRectF(0, y, w, 2), [=](QPainter* p, const engine::Node*) {
+        const QColor c = ShopScreen::COLOR;
+        if (gap_from < 0) {
+            p->fillRect(QRectF(0, y, w, 2), c);
+            return;
+        }
+        p->fillRect(QRectF(0, y, gap_from, 2), c);
+        p->fillRect(QRectF(gap_to, y, w - gap_to, 2), c);
+    });
 }
 
 QString ShopTabs::text_key(const QString& tab) {
@@ -121,13 +143,16 @@ void ShopTabs::set_current(const QString& tab) {
     _current = tab;
     for (auto it = _tabs.cbegin(); it != _tabs.cend(); ++it)
         _style(it.key(), it.key() == tab);
+    _draw_edge();
 }
 
 void ShopTabs::_style(const QString& tab, bool current) {
     engine::Button* b = _tabs.value(tab);
     const QColor cyan = Palette::NEON_CYAN;
     if (current) {
-        auto box = tab_box(ShopScreen::PANEL_FILL, ShopScreen::COLOR);
+        QColor fill = ShopScreen::PANEL_FILL;
+        fill.setAlphaF(1.0f); // as the panel it joins
+        auto box = tab_box(fill, ShopScreen::COLOR);
         for (const char* look : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
             b->add_stylebox_override(QString::fromLatin1(look), box);
         b->set_custom_minimum_size(QSizeF(_tab_width, ROW_HEIGHT));

@@ -8,12 +8,14 @@
 namespace engine {
 class Button;
 class Label;
+class Node;
 class PanelContainer;
 } // namespace engine
 
-// The shop's tab row "Pestanas": a button "Pestana_<tab>" per tab (icon and text), drawn over
-// the panel's top edge so that the current tab joins the panel, and the rotation countdown chip
-// "Cambia" at the far end. It only shows what its host tells it; a tab press is announced.
+// The shop's tab row "Pestanas": a button "Pestana_<tab>" per tab (icon and text) and the
+// rotation countdown chip "Cambia" at the far end. The row draws the panel's top edge "Borde"
+// along its foot, open under the current tab, so that the tab joins the panel below (whose box
+// has no top border). It only shows what its host tells it; a tab press is announced.
 class ShopTabs : public engine::HBoxContainer {
     Q_OBJECT
 public:
@@ -43,10 +45,12 @@ private:
     engine::Button* _build_tab(const QString& tab);
     void _build_chip();
     void _style(const QString& tab, bool current);
+    void _draw_edge();
 
     QHash<QString, engine::Button*> _tabs;
     engine::PanelContainer* _chip = nullptr;
     engine::Label* _time = nullptr;
+    engine::Node* _edge = nullptr;
     QString _current;
     int _tab_width = MIN_TAB_WIDTH;
 };
