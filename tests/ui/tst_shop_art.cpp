@@ -175,6 +175,37 @@ private slots:
         QCOMPARE(runs, 7);
     }
 
+    // The rays fade out inside the picture in steps: no lit pixel on any side of any frame,
+    // whatever the picture's shape.
+    void rays_end_inside_the_picture_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("square") << QSize(100, 100);
+        QTest::newRow("wide") << QSize(120, 96);
+        QTest::newRow("tall") << QSize(64, 110);
+    }
+    void rays_end_inside_the_picture() {
+        QFETCH(QSize, size);
+        const QList<QImage> frames = ShopArt::rays(size, QColor("#2ac3de"));
+        QCOMPARE(frames.size(), ShopArt::RAY_FRAMES);
+        for (const QImage& f : frames) {
+            for (int x = 0; x < f.width(); ++x) {
+                QCOMPARE(qAlpha(f.pixel(x, 0)), 0);
+                QCOMPARE(qAlpha(f.pixel(x, f.height() - 1)), 0);
+            }
+            for (int y = 0; y < f.height(); ++y) {
+                QCOMPARE(qAlpha(f.pixel(0, y)), 0);
+                QCOMPARE(qAlpha(f.pixel(f.width() - 1, y)), 0);
+            }
+        }
+        // Still reaching most of the way out: something is lit in the outer tenth across.
+        int outer = 0;
+        const int cy = int(0.58 * size.height());
+        for (const QImage& f : frames)
+            for (int x = int(0.9 * f.width()); x < f.width(); ++x)
+                outer += qAlpha(f.pixel(x, cy)) > 0;
+        QVERIFY(outer > 0);
+    }
+
     void rays_view_shares_the_clock() {
         Clock clock;
         engine::SceneTree tree;

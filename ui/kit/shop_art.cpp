@@ -3,6 +3,7 @@
 #include "ui/art_palette.h"
 
 #include <QHash>
+#include <QPainter>
 #include <cmath>
 
 namespace {
@@ -23,6 +24,14 @@ QString color_key(const QColor& c) {
     return QString::number(c.rgba64().toArgb32(), 16);
 }
 
+// The rays reach past the picture's sides; cut there, they would end in its square edges. They
+// fade out in two steps instead, on the largest ellipse about the centre that fits inside.
+double edge_fade(double ox, double oy, double cx, double cy, int w, int h) {
+    const double rx = ox < 0 ? cx : w - cx, ry = oy < 0 ? cy : h - cy;
+    const double e = std::hypot(ox / rx, oy / ry);
+    return e < 0.92 ? 1.0 : e < 0.97 ? 0.5 : 0.0;
+}
+
 QImage ray_frame(const QSize& size, const QColor& color, int f) {
     const int w = size.width(), h = size.height();
     QImage img = clear_image(w, h);
@@ -39,6 +48,7 @@ QImage ray_frame(const QSize& size, const QColor& color, int f) {
             if (n % 2 == 0)
                 alpha = r < 0.3 ? 0.3 : r < 0.55 ? 0.2 : r < 0.85 ? 0.11 : 0.0;
             alpha += r < 0.16 ? 0.22 : r < 0.26 ? 0.1 : 0.0;
+            alpha *= edge_fade(ox, oy, cx, cy, w, h);
             if (alpha > 0.0)
                 img.setPixelColor(x, y, at_alpha(color, alpha));
         }
@@ -191,13 +201,19 @@ QImage ShopArt::pile(int pack) {
     std::stable_sort(order.begin(), order.end(), [middle](int a, int b) {
         return std::abs(a - middle) > std::abs(b - middle);
     });
+    // Each column is outlined on its own and then laid over those behind it, so that its whole
+    // silhouette is outlined, also where it stands in front of another column.
+    QPainter painter(&img);
     for (int j : order) {
+        QImage column = clear_image(width, height);
         const int x0 = 2 + STACK_STEP * j;
         for (int k = 0; k < columns[j]; ++k) {
             const int shift = JITTER[size_t((k + 3 * j) % int(JITTER.size()))];
-            lying_coin(img, x0 + shift, height - 9 - 2 * k, k == columns[j] - 1);
+            lying_coin(column, x0 + shift, height - 9 - 2 * k, k == columns[j] - 1);
         }
-        outline(img);
+        outline(column);
+        painter.drawImage(0, 0, column);
     }
+    painter.end();
     return *cache.insert(pack, img);
 }
