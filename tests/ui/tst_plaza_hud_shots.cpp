@@ -1,5 +1,5 @@
 // Pictures of the plaza's head-up display for a person to look at (written when
-// ZV_SNAPSHOT_DIR is set): the bare HUD with its joystick, the chat open, a figure's card, the
+// ZV_SNAPSHOT_DIR is set): the bare HUD with its joystick, the chat open, the emotes, a figure's card, the
 // list of plazas, and the plaza's preview in the waiting room's window, at phone and desktop
 // sizes in both languages. Each also checks that no text key reached the screen.
 #include "plaza_stage.h"
@@ -54,7 +54,7 @@ private slots:
         QTest::addColumn<QString>("scene");
         QTest::addColumn<QSize>("view");
         QTest::addColumn<QString>("language");
-        for (const QString scene : {"hud", "chat", "tarjeta", "plazas"})
+        for (const QString scene : {"hud", "chat", "emotes", "tarjeta", "plazas"})
             for (const QSize view : {QSize(1280, 720), QSize(844, 390), QSize(390, 844)})
                 for (const QString language : {"es", "en"})
                     QTest::addRow("%s_%dx%d_%s", qPrintable(scene), view.width(), view.height(),
@@ -79,6 +79,9 @@ private slots:
         if (scene == "chat") {
             click(s, p->hud()->button("Chat"));
             QCOMPARE(p->popups()->kind(), QString("chat"));
+        } else if (scene == "emotes") {
+            click(s, p->hud()->button("Emotes"));
+            QCOMPARE(p->popups()->kind(), QString("emotes"));
         } else if (scene == "tarjeta") {
             click_at(s, p->stage()->mapToScene(p->actors.value("Beto_<b>").feet * 2.0 - QPointF(0, 20)));
             QCOMPARE(p->popups()->kind(), QString("tarjeta"));
@@ -95,6 +98,14 @@ private slots:
         }
         s.h.advance(0.3);
         QVERIFY2(raw_keys(s.h.tree).isEmpty(), qPrintable(raw_keys(s.h.tree).join(", ")));
+        // An open popup fits the screen.
+        if (engine::Control* open = p->popups()->open()) {
+            auto* panel = dynamic_cast<engine::Control*>(open->childItems().value(0)->childItems().value(0));
+            QVERIFY(panel);
+            const QRectF shown = panel->mapRectToScene(panel->local_rect());
+            QVERIFY2(QRectF(QPointF(), QSizeF(view)).contains(shown),
+                     qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+        }
         QVERIFY(s.snapshot(QStringLiteral("plaza_hud_%1").arg(QTest::currentDataTag())));
     }
 

@@ -17,13 +17,13 @@
 using engine::Tr;
 
 PlazaChatPanel::PlazaChatPanel(const QJsonArray& log, const QString& own_name,
-                               const QString& kept)
+                               const QString& kept, int columns)
     : engine::PanelContainer(QStringLiteral("Chat")) {
     _column = PlazaPopups::frame(this, Palette::NEON_CYAN);
     _column->add_child(LobbyUi::label(QStringLiteral("PLAZA_CHAT_TITLE"), 10, Palette::NEON_CYAN,
                                       engine::Label::HAlign::Center));
     _add_history(log, own_name);
-    _add_phrases();
+    _add_phrases(columns);
     _add_writing(kept);
     engine::Button* close = PlazaPopups::close_button();
     connect(close, &engine::Button::pressed, this, &PlazaChatPanel::close_asked);
@@ -58,8 +58,13 @@ void PlazaChatPanel::_add_history(const QJsonArray& log, const QString& own_name
     }
 }
 
-void PlazaChatPanel::_add_phrases() {
-    auto* grid = new engine::GridContainer(4, QStringLiteral("Frases"));
+int PlazaChatPanel::columns_for(double width) {
+    // Four buttons of 118 px, their gaps and the frame's margins.
+    return width >= 4 * 118 + 3 * 4 + 2 * 10 + 16 ? 4 : 2;
+}
+
+void PlazaChatPanel::_add_phrases(int columns) {
+    auto* grid = new engine::GridContainer(columns, QStringLiteral("Frases"));
     grid->add_constant_override("h_separation", 4);
     grid->add_constant_override("v_separation", 4);
     for (int i = 1; i <= LobbyRules::QUICK_PHRASES; ++i) {

@@ -22,7 +22,11 @@ public:
     static constexpr int LINES = 5;
     static constexpr double WRAP_WIDTH = 300.0;
 
-    PlazaChatPanel(const QJsonArray& log, const QString& own_name, const QString& kept = {});
+    // `columns` of quick phrases: four, or two where the screen is too narrow for four.
+    PlazaChatPanel(const QJsonArray& log, const QString& own_name, const QString& kept = {},
+                   int columns = 4);
+    // The phrase columns that fit a screen `width` px wide.
+    static int columns_for(double width);
 
     engine::BoxContainer* lines() const { return _lines; }
     engine::LineEdit* field() const { return _field; }
@@ -43,7 +47,7 @@ signals:
 
 private:
     void _add_history(const QJsonArray& log, const QString& own_name);
-    void _add_phrases();
+    void _add_phrases(int columns);
     void _add_writing(const QString& kept);
     void _send_typed();
 

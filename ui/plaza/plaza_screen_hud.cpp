@@ -95,7 +95,7 @@ void PlazaScreen::_open_chat() {
         if (auto* open = _popups->open()->find<PlazaChatPanel>(QStringLiteral("Chat")))
             kept = open->typed();
     const QJsonArray log = _session ? _session->plaza().chat_log : QJsonArray();
-    auto* chat = new PlazaChatPanel(log, own_name, kept);
+    auto* chat = new PlazaChatPanel(log, own_name, kept, PlazaChatPanel::columns_for(size().width()));
     connect(chat, &PlazaChatPanel::close_asked, this, [this] { _popups->close(); });
     connect(chat, &PlazaChatPanel::phrase_chosen, this, [this](int phrase) {
         if (_session)
