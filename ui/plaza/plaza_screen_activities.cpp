@@ -29,6 +29,7 @@
 #include "ui/plaza/pair_invitation.h"
 #include "ui/plaza/plaza_art.h"
 #include "ui/plaza/plaza_hud.h"
+#include "ui/plaza/plaza_seats.h"
 #include "ui/plaza/records_window.h"
 #include "ui/screens.h"
 
@@ -267,18 +268,8 @@ void PlazaScreen::use_spot() {
 
 void PlazaScreen::_use_bench() {
     PlazaActor* me = own();
-    int best = -1;
-    double best_distance = SEAT_REACH;
-    for (int seat = 0; seat < int(PlazaGeometry::SEATS.size()); ++seat) {
-        bool taken = false;
-        for (const PlazaActor& a : std::as_const(actors))
-            taken = taken || (!a.bot && a.seat == seat && &a != me);
-        const double d = PlazaGeometry::distance(me->feet, PlazaGeometry::seat_point(seat));
-        if (!taken && d <= best_distance) {
-            best = seat;
-            best_distance = d;
-        }
-    }
+    // The seat the spot test offered: a player may take a bot's seat, never a player's.
+    const int best = PlazaSeats::free_seat_near(*this, me->feet, SEAT_REACH, true);
     if (best < 0)
         return;
     _kick_bot(best);
