@@ -6,7 +6,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
-#include "lobby_bridge.h"
+#include "live_tables.h"
 #include "server/support/auth_emulator.h"
 #include "client/support/session_harness.h"
 #include "ui/components/emote_menu.h"
@@ -180,77 +180,10 @@ void answer_always(Session* s) {
     });
 }
 
-// Ready in the waiting room and loaded at once, as the waiting room and loading screen do.
-void ready_and_load(Session* s) {
-    auto readied = std::make_shared<QSet<QString>>();
-    QObject::connect(s, &Session::room_changed, s, [s, readied](const QJsonObject& r) {
-        const QString code = r.value("codigo").toString();
-        if (!code.isEmpty() && !readied->contains(code)) {
-            readied->insert(code);
-            s->send("listo", {{"listo", true}});
-        }
-    });
-    QObject::connect(s, &Session::loading_changed, s, [s](const QJsonObject& info) {
-        for (const QJsonValue& p : info.value("jugadores").toArray())
-            if (p.toObject().value("yo").toBool() && !p.toObject().value("listo").toBool())
-                s->send("cargado");
-    });
-}
 } // namespace
 
-class TestGameTableLive : public QObject {
+class TestGameTableLive : public QObject, public LiveTables<TablePlayer> {
     Q_OBJECT
-
-    struct Client {
-        std::unique_ptr<SessionHarness> h;
-        TablePlayer player;
-        QList<QJsonObject> heard;
-        int connection = -1;
-    };
-
-    LobbyBridge* bridge = nullptr;
-    QList<Client*> clients;
-
-    Client* join(const QString& name) {
-        const auto user = auth_emulator::sign_up(name.toLower(), name);
-        if (!user)
-            return nullptr;
-        auto* c = new Client;
-        SessionHarness::Setup setup;
-        setup.id_token = user->id_token;
-        setup.socket_factory = bridge->factory(&c->connection);
-        c->h = std::make_unique<SessionHarness>(setup);
-        c->h->session->edit().settings.player_name = name;
-        connect(c->h->session->net(), &NetClient::message_received, this,
-                [c](const QJsonObject& m) { c->heard.append(m); });
-        c->player.attach(*c->h);
-        ready_and_load(c->h->session);
-        c->h->session->go_online();
-        clients.append(c);
-        return c;
-    }
-    // Frames for every client and the lobby together, with the HTTP of sign-in let through.
-    bool run(const std::function<bool()>& done, double limit) {
-        for (double t = 0; t < limit; t += FRAME) {
-            if (done())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            for (Client* c : std::as_const(clients)) {
-                c->h->step(FRAME);
-                c->player.act();
-            }
-            bridge->tick(FRAME);
-        }
-        return done();
-    }
-    bool signed_in(Client* c) {
-        return QTest::qWaitFor(
-            [&] {
-                run([] { return false; }, FRAME);
-                return c->h->session->connection().online;
-            },
-            20000);
-    }
 
 private slots:
     void initTestCase() {
@@ -258,13 +191,8 @@ private slots:
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
         Motion::reduced = false;
     }
-    void init() { bridge = new LobbyBridge(); }
-    void cleanup() {
-        for (Client* c : std::as_const(clients))
-            delete c;
-        clients.clear();
-        delete bridge;
-    }
+    void init() { start_lobby(); }
+    void cleanup() { stop_lobby(); }
 
     void public_match_of_three_from_the_table_to_its_results() {
         Client* me = join("Mesa");

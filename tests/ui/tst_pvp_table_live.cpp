@@ -6,7 +6,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
-#include "lobby_bridge.h"
+#include "live_tables.h"
 #include "server/support/auth_emulator.h"
 #include "ui/game/pvp_battle.h"
 #include "ui/game/pvp_table.h"
@@ -33,6 +33,7 @@ struct DuelPlayer {
     bool played_wildcard = false, was_playing = false;
     double idle = 0;
 
+    void attach(SessionHarness& harness) { h = &harness; }
     void open_table(QSizeF size = QSizeF(1280, 720)) {
         h->tree.setSceneRect(QRectF(QPointF(), size));
         table = new PvpTable;
@@ -113,23 +114,6 @@ struct DuelPlayer {
     }
 };
 
-// Ready in the waiting room and loaded at once, as the waiting room and loading screen do.
-void ready_and_load(Session* s) {
-    auto readied = std::make_shared<QSet<QString>>();
-    QObject::connect(s, &Session::room_changed, s, [s, readied](const QJsonObject& r) {
-        const QString code = r.value("codigo").toString();
-        if (!code.isEmpty() && !readied->contains(code)) {
-            readied->insert(code);
-            s->send("listo", {{"listo", true}});
-        }
-    });
-    QObject::connect(s, &Session::loading_changed, s, [s](const QJsonObject& info) {
-        for (const QJsonValue& p : info.value("jugadores").toArray())
-            if (p.toObject().value("yo").toBool() && !p.toObject().value("listo").toBool())
-                s->send("cargado");
-    });
-}
-
 // Whether a message shows a seat anything of the rival's hand or hidden move.
 QString leak(const QJsonObject& m, int mine) {
     const QString type = m.value("t").toString();
@@ -144,58 +128,9 @@ QString leak(const QJsonObject& m, int mine) {
 }
 } // namespace
 
-class TestPvpTableLive : public QObject {
+class TestPvpTableLive : public QObject, public LiveTables<DuelPlayer> {
     Q_OBJECT
 
-    struct Client {
-        std::unique_ptr<SessionHarness> h;
-        DuelPlayer player;
-        QList<QJsonObject> heard;
-        int connection = -1;
-    };
-
-    LobbyBridge* bridge = nullptr;
-    QList<Client*> clients;
-
-    Client* join(const QString& name) {
-        const auto user = auth_emulator::sign_up(name.toLower(), name);
-        if (!user)
-            return nullptr;
-        auto* c = new Client;
-        SessionHarness::Setup setup;
-        setup.id_token = user->id_token;
-        setup.socket_factory = bridge->factory(&c->connection);
-        c->h = std::make_unique<SessionHarness>(setup);
-        c->h->session->edit().settings.player_name = name;
-        c->player.h = c->h.get();
-        connect(c->h->session->net(), &NetClient::message_received, this,
-                [c](const QJsonObject& m) { c->heard.append(m); });
-        ready_and_load(c->h->session);
-        c->h->session->go_online();
-        clients.append(c);
-        return c;
-    }
-    bool run(const std::function<bool()>& done, double limit) {
-        for (double t = 0; t < limit; t += FRAME) {
-            if (done())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-            for (Client* c : std::as_const(clients)) {
-                c->h->step(FRAME);
-                c->player.act();
-            }
-            bridge->tick(FRAME);
-        }
-        return done();
-    }
-    bool signed_in(Client* c) {
-        return QTest::qWaitFor(
-            [&] {
-                run([] { return false; }, FRAME);
-                return c->h->session->connection().online;
-            },
-            20000);
-    }
     static void check_secrets(Client* c) {
         const int mine = c->h->session->match().pvp_state.value("tu_asiento").toInt();
         for (const QJsonObject& m : c->heard) {
@@ -210,13 +145,8 @@ private slots:
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
         Motion::reduced = false;
     }
-    void init() { bridge = new LobbyBridge(); }
-    void cleanup() {
-        for (Client* c : std::as_const(clients))
-            delete c;
-        clients.clear();
-        delete bridge;
-    }
+    void init() { start_lobby(); }
+    void cleanup() { stop_lobby(); }
 
     void public_duel_against_the_computer_from_the_table_to_its_results() {
         Client* me = join("Duelista");

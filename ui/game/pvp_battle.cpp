@@ -644,10 +644,7 @@ void PvpBattle::_afterimages(const QRectF& a, const QRectF& b, const QColor& fir
                 gp->setVisible(true);
         });
         tw->tween_interval(0.12);
-        tw->tween_callback([gp] {
-            if (gp)
-                gp->release();
-        });
+        _release(tw, ghost);
     }
 }
 
@@ -669,20 +666,9 @@ void PvpBattle::flash(const QRectF& rect, const QColor& color) {
         return;
     Control* frame = _frame(QStringLiteral("Destello"), _local(rect), light(color, 0.4), 2, 3,
                             false);
-    QPointer<Control> fp(frame);
     Tween* tw = frame->create_tween();
-    for (int i = 0; i < 4; ++i) {
-        const bool on = i % 2 == 1;
-        tw->tween_callback([fp, on] {
-            if (fp)
-                fp->setVisible(on);
-        });
-        tw->tween_interval(0.05);
-    }
-    tw->tween_callback([fp] {
-        if (fp)
-            fp->release();
-    });
+    _steps(tw, frame, 4, 0.05, [](Control* f, int i) { f->setVisible(i % 2 == 1); });
+    _release(tw, frame);
 }
 
 void PvpBattle::burst(const QPointF& at, const QColor& color, int amount) {
@@ -700,20 +686,12 @@ void PvpBattle::_shockwave(const QPointF& at, const QColor& color) {
     const QRectF base(c - QPointF(CARD.width() / 2, CARD.height() / 2), CARD);
     Control* ring = _frame(QStringLiteral("Onda"), base.adjusted(-4, -4, 4, 4), light(color, 0.4),
                            2, 4, false);
-    QPointer<Control> rp(ring);
     Tween* tw = ring->create_tween();
-    for (int grow : {4, 12, 20}) {
-        const QRectF r = base.adjusted(-grow, -grow, grow, grow);
-        tw->tween_callback([rp, r] {
-            if (rp)
-                rp->set_rect(r);
-        });
-        tw->tween_interval(0.05);
-    }
-    tw->tween_callback([rp] {
-        if (rp)
-            rp->release();
+    _steps(tw, ring, 3, 0.05, [base](Control* r, int i) {
+        const int grow = 4 + 8 * i; // 4, 12, 20 px out
+        r->set_rect(base.adjusted(-grow, -grow, grow, grow));
     });
+    _release(tw, ring);
 }
 
 void PvpBattle::_banner(const QString& subtitle, const QString& title, const QColor& color,
@@ -747,15 +725,11 @@ void PvpBattle::_banner(const QString& subtitle, const QString& title, const QCo
     layer()->add_child(band);
     const double top = std::round(y - layer()->scenePos().y());
     band->set_rect(QRectF(-w, top, w, h));
-    QPointer<engine::Panel> bp(band);
     Tween* tw = band->create_tween();
     _move(tw, band, QPointF(-w, top), QPointF(0, top), 0.2, Trans::Cubic, Ease::Out);
     tw->tween_interval(0.6);
     _move(tw, band, QPointF(0, top), QPointF(w, top), 0.2, Trans::Cubic, Ease::In);
-    tw->tween_callback([bp] {
-        if (bp)
-            bp->release();
-    });
+    _release(tw, band);
 }
 
 void PvpBattle::_stolen_card(const QRectF& from, const QRectF& to, const QColor& color) {

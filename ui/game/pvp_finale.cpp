@@ -34,11 +34,7 @@ void PvpFinale::_blink_border(const QRectF& local, const QColor& color, int time
     Control* frame = _frame(QStringLiteral("Borde"), local, color, 2, 3);
     Tween* tw = _side_tween();
     _blink(tw, frame, times * 2, 0.05, false, true);
-    QPointer<Control> fp(frame);
-    tw->tween_callback([fp] {
-        if (fp)
-            fp->release();
-    });
+    _release(tw, frame);
 }
 
 void PvpFinale::_title(const QString& title, const QString& subtitle, const QColor& color,
@@ -226,14 +222,8 @@ void PvpFinale::play(const QJsonArray& cards, const QString& vector, const QRect
         }
         self->_blocks->shatter(r.adjusted(1, 1, -1, -1), light);
     });
-    for (int i = 0; i < 4; ++i) {
-        const bool on = i % 2 == 0;
-        tw->tween_callback([cir, on] {
-            if (cir)
-                cir->set_flicker(on);
-        });
-        tw->tween_interval(0.06);
-    }
+    _steps(tw, cir, 4, 0.06,
+           [](Control* c, int i) { static_cast<FinaleCircuit*>(c)->set_flicker(i % 2 == 0); });
     tw->tween_callback([self, cir, views, icon_frame = QPointer<Control>(icon_frame), title,
                         subtitle, color, centre] {
         if (!self)

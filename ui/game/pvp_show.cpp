@@ -189,6 +189,26 @@ void PvpShow::_blink(Tween* tw, QGraphicsObject* node, int count, double hold, b
     });
 }
 
+void PvpShow::_steps(Tween* tw, Control* node, int count, double hold,
+                     const std::function<void(Control*, int)>& step) {
+    QPointer<Control> ptr(node);
+    for (int i = 0; i < count; ++i) {
+        tw->tween_callback([ptr, step, i] {
+            if (ptr)
+                step(ptr.data(), i);
+        });
+        tw->tween_interval(hold);
+    }
+}
+
+void PvpShow::_release(Tween* tw, Control* node) {
+    QPointer<Control> ptr(node);
+    tw->tween_callback([ptr] {
+        if (ptr)
+            ptr->release();
+    });
+}
+
 void PvpShow::_wind_up(Tween* tw, Control* veil, const QList<double>& steps) {
     QPointer<PvpShow> self(this);
     QPointer<Control> vp(veil);

@@ -61,6 +61,12 @@ protected:
     // `end_visible`.
     static void _blink(engine::Tween* tw, QGraphicsObject* node, int count, double hold,
                        bool show_first, bool end_visible);
+    // Calls `step(node, i)` for i = 0 .. count - 1, each held `hold` seconds; a node gone
+    // meanwhile is skipped.
+    static void _steps(engine::Tween* tw, engine::Control* node, int count, double hold,
+                       const std::function<void(engine::Control*, int)>& step);
+    // Releases `node` at this point of the tween, unless it is gone already.
+    static void _release(engine::Tween* tw, engine::Control* node);
     // The last steps of a show: every owned node but the veil hides, the veil's opacity steps
     // down, and skip() ends the show.
     void _wind_up(engine::Tween* tw, engine::Control* veil, const QList<double>& steps);
