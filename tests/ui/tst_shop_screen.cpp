@@ -7,6 +7,7 @@
 
 #include "engine/grid_container.h"
 #include "engine/label.h"
+#include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/locker/netizen_picker.h"
@@ -298,6 +299,28 @@ private slots:
         s.click(s.shop()->tabs()->tab("semana"));
         QCOMPARE(cards(s.shop()->week()->week_grid()), int(WEEK.size()));
         QVERIFY(s.shop()->tabs()->chip()->isVisible());
+    }
+
+    // Neither the pile nor the coins beside it overhang a pack's pedestal.
+    void pack_pedestals_hold_what_stands_on_them() {
+        for (int index = 0; index < 4; ++index) {
+            ShopPackCard card(index, 7);
+            auto* pedestal = card.find<engine::TextureRect>("Pedestal");
+            QVERIFY(pedestal);
+            const double left = pedestal->pos().x();
+            const double right = left + pedestal->size().width();
+            QList<engine::Control*> standing;
+            if (auto* pile = card.find<engine::TextureRect>("Monton"))
+                standing.append(pile);
+            for (Zeroroda* coin : card.coins())
+                standing.append(coin);
+            QVERIFY(!standing.isEmpty());
+            for (engine::Control* c : standing) {
+                QVERIFY2(c->pos().x() >= left && c->pos().x() + c->size().width() <= right,
+                         qPrintable(QStringLiteral("pack %1: %2").arg(index).arg(c->objectName())));
+            }
+            QVERIFY(right <= ShopPackCard::SHOW_SIZE.width());
+        }
     }
 
     void pack_prices_data() {

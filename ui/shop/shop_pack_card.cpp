@@ -16,6 +16,7 @@
 #include "ui/palette.h"
 #include "ui/shop/shop_item_card.h"
 
+#include <algorithm>
 #include <cmath>
 
 const QList<QList<ShopPackCard::Standing>>& ShopPackCard::STANDING() {
@@ -89,14 +90,15 @@ engine::Control* ShopPackCard::_build_showcase(int index, const QColor& tone, qu
     rays->setObjectName(QStringLiteral("Rayos"));
     show->add_child(rays);
     rays->set_rect(QRectF(QPointF(), QSizeF(SHOW_SIZE)));
+    const QImage pile = ShopArt::pile(index);
+    const int width = pedestal_width(index);
     auto* pedestal =
-        new engine::TextureRect(ShopArt::pedestal(PEDESTAL_WIDTH, tone), QStringLiteral("Pedestal"));
+        new engine::TextureRect(ShopArt::pedestal(width, tone), QStringLiteral("Pedestal"));
     pedestal->set_mouse_filter(MouseFilter::Ignore);
     show->add_child(pedestal);
-    pedestal->set_rect(QRectF((SHOW_SIZE.width() - PEDESTAL_WIDTH) / 2, SHOW_SIZE.height() - 14,
-                              PEDESTAL_WIDTH, ShopArt::PEDESTAL_HEIGHT));
+    pedestal->set_rect(QRectF((SHOW_SIZE.width() - width) / 2, SHOW_SIZE.height() - 14, width,
+                              ShopArt::PEDESTAL_HEIGHT));
 
-    const QImage pile = ShopArt::pile(index);
     if (!pile.isNull()) {
         auto* heap = new engine::TextureRect(pile, QStringLiteral("Monton"));
         heap->set_expand(true);
@@ -120,6 +122,16 @@ engine::Control* ShopPackCard::_build_showcase(int index, const QColor& tone, qu
         _coins.append(coin);
     }
     return show;
+}
+
+int ShopPackCard::pedestal_width(int index) {
+    // The pedestal is at least as wide as what stands on it: the pile, drawn at twice its size,
+    // and the coins beside it.
+    double half = ShopArt::pile(index).width();
+    for (const Standing& st : STANDING().at(std::clamp(index, 0, 3)))
+        half = std::max(half, std::abs(st.offset.x()) + 7.0 * st.scale);
+    const int needed = int(std::ceil(half * 2)) + 8;
+    return std::clamp(needed, PEDESTAL_WIDTH, SHOW_SIZE.width());
 }
 
 QList<Zeroroda*> ShopPackCard::coins() const {

@@ -35,6 +35,8 @@ public:
 
     // "$2.49" in English, "$2,49" in Spanish.
     static QString price_text(int cents, const QString& language);
+    // At least PEDESTAL_WIDTH, and wide enough for the pile and the coins standing on it.
+    static int pedestal_width(int index);
 
     engine::Button* buy_button() const { return _buy; }
     QList<Zeroroda*> coins() const;
