@@ -12,6 +12,18 @@
 #include <functional>
 #include <memory>
 
+// A client of the in-process lobby signed in with `id_token`, whose socket writes its lobby
+// connection number into `connection` and keeps everything it sends in `said`.
+inline SessionHarness::Setup recording_setup(LobbyBridge& bridge, const QString& id_token,
+                                             int* connection, QList<QJsonObject>* said) {
+    SessionHarness::Setup setup;
+    setup.id_token = id_token;
+    setup.socket_factory = [inner = bridge.factory(connection), said] {
+        return std::make_unique<RecordingSocket>(inner(), said);
+    };
+    return setup;
+}
+
 // Players of the real lobby running in the test: each Client (built from the bridge, an ID
 // token and a name, with a SessionHarness `h`) is a Session in a scene tree of its own whose
 // socket is one lobby connection. Sign-in's HTTP to the Auth emulator runs in real time; every

@@ -45,38 +45,9 @@ inline void register_plaza_live_scenes(qint64 seed = 11) {
     ResourceLoader::register_scene(Screens::PLAZA, [seed] { return new PlazaScreen(seed); });
 }
 
-// A bridge socket that also keeps what the client said.
-class PlazaRecordingSocket : public NetClient::Socket {
-public:
-    PlazaRecordingSocket(std::unique_ptr<NetClient::Socket> inner, QList<QJsonObject>* said)
-        : _inner(std::move(inner)), _said(said) {}
-    bool open(const QUrl& url) override { return _inner->open(url); }
-    void close() override { _inner->close(); }
-    State state() const override { return _inner->state(); }
-    void send_text(const QByteArray& utf8) override {
-        _said->append(QJsonDocument::fromJson(utf8).object());
-        _inner->send_text(utf8);
-    }
-    QList<QByteArray> take_frames() override { return _inner->take_frames(); }
-
-private:
-    std::unique_ptr<NetClient::Socket> _inner;
-    QList<QJsonObject>* _said;
-};
-
 struct PlazaClient {
-    static SessionHarness::Setup setup_for(LobbyBridge& bridge, const QString& id_token,
-                                           int* connection, QList<QJsonObject>* said) {
-        SessionHarness::Setup setup;
-        setup.id_token = id_token;
-        setup.socket_factory = [inner = bridge.factory(connection), said] {
-            return std::make_unique<PlazaRecordingSocket>(inner(), said);
-        };
-        return setup;
-    }
-
     PlazaClient(LobbyBridge& bridge, const QString& id_token, const QString& name)
-        : h(setup_for(bridge, id_token, &connection, &said)) {
+        : h(recording_setup(bridge, id_token, &connection, &said)) {
         h.session->edit().settings.player_name = name;
         host.set_viewport_size(QSizeF(1280, 720));
         h.session->set_screen_host(&host);
