@@ -2,7 +2,7 @@
 // revealed every 3 s (an attack into a raised shield, an attack against a wildcard with its
 // smoke, and a clash of two attacks, in turn), each drawn from its first frame to its last.
 #include "frame_stats.h"
-#include "client/session.h"
+#include "bench_session.h"
 #include "engine/scene_tree.h"
 #include "ui/game/pvp_battle.h"
 #include "ui/game/pvp_table.h"
@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,14 +51,10 @@ int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    double now = 0.0;
-    SessionOptions options;
-    options.data_dir = dir.path();
-    options.clock = [&now] { return now; };
-    engine::SceneTree tree;
-    auto* session = new Session(options);
-    tree.addItem(session);
+    BenchSession bench(true);
+    double& now = bench.now;
+    engine::SceneTree& tree = bench.tree;
+    Session* session = bench.session;
     tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
     auto* table = new PvpTable;
     tree.screen_root()->add_child(table);

@@ -3,7 +3,7 @@
 // each frame steps the clock (the city backdrop, the cards' figures, the poster's sway, the
 // spinners, the bar's shine) and draws the whole scene into an image.
 #include "frame_stats.h"
-#include "client/session.h"
+#include "bench_session.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,20 +74,14 @@ int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
     engine::ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
     engine::ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                            LoadingScreen::ASSETS());
-    engine::SceneTree tree;
+    BenchSession bench(false);
+    engine::SceneTree& tree = bench.tree;
+    Session* session = bench.session;
     engine::ScreenHost host(&tree);
     host.set_viewport_size(QSizeF(SIZE));
-    SessionOptions options;
-    options.data_dir = dir.path();
-    options.phone = false;
-    options.ios = false;
-    auto* session = new Session(options);
-    tree.addItem(session);
-    tree.flush();
     session->set_screen_host(&host);
     session->handle_message({{"t", "bienvenida"},
                              {"token", "0123456789abcdef0123456789abcdef"},

@@ -3,7 +3,7 @@
 // have sent, then each frame steps the clock and draws the whole scene into an image. A screen
 // joins by adding its case to CASES.
 #include "frame_stats.h"
-#include "client/session.h"
+#include "bench_session.h"
 #include "core/cosmetics.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -154,18 +153,12 @@ QJsonObject welcome() {
 }
 
 void measure(const Case& c) {
-    QTemporaryDir dir;
     engine::ResourceLoader::register_scene(c.path, c.make);
-    engine::SceneTree tree;
+    BenchSession bench(false);
+    engine::SceneTree& tree = bench.tree;
+    Session* session = bench.session;
     engine::ScreenHost host(&tree);
     host.set_viewport_size(QSizeF(SIZE));
-    SessionOptions options;
-    options.data_dir = dir.path();
-    options.phone = false;
-    options.ios = false;
-    auto* session = new Session(options);
-    tree.addItem(session);
-    tree.flush();
     session->set_screen_host(&host);
     session->handle_message(welcome());
     for (const QJsonObject& m : c.messages())

@@ -2,7 +2,7 @@
 // show that opens the player's own turn (splash, tag and seat pulses, the card dealt from the
 // deck), new turns following each other, and the results with the confetti backdrop.
 #include "frame_stats.h"
-#include "client/session.h"
+#include "bench_session.h"
 #include "engine/scene_tree.h"
 #include "ui/game/game_table.h"
 #include "ui/motion.h"
@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,14 +53,10 @@ int main(int argc, char** argv) {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    double now = 0.0;
-    SessionOptions options;
-    options.data_dir = dir.path();
-    options.clock = [&now] { return now; };
-    engine::SceneTree tree;
-    auto* session = new Session(options);
-    tree.addItem(session);
+    BenchSession bench(true);
+    double& now = bench.now;
+    engine::SceneTree& tree = bench.tree;
+    Session* session = bench.session;
     tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
     auto* table = new GameTable(session);
     tree.screen_root()->add_child(table);
