@@ -282,6 +282,15 @@ private slots:
         stage.h.step();
         stage.h.step();
         QCOMPARE(stage.current(), expected);
+        if (how == "lost") {
+            // The session ended with the screen: the next sign-in starts afresh instead of
+            // asking for the lost match's seat back.
+            stage.h.clear_sent();
+            stage.h.session->go_online();
+            stage.h.connect_and_welcome();
+            QVERIFY(stage.h.last_sent("hola").contains("nombre"));
+            QVERIFY(!stage.h.last_sent("hola").contains("token"));
+        }
     }
 };
 

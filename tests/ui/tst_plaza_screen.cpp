@@ -1,6 +1,7 @@
 // The plaza screen on a scripted server: the snapshot making and replacing figures, arrivals,
 // leaves and moves from the hub, the own copies of simple actions dropped, chat shown as typed,
-// errors, bad input, and the ways out when a room, a loading phase or a match is found.
+// errors, bad input, and the ways out when a room, a loading phase or a match is found or the
+// connection is lost for good.
 #include "plaza_stage.h"
 
 #include "engine/animated_sprite.h"
@@ -324,17 +325,28 @@ private slots:
                                 << QString(Screens::GAME);
         QTest::newRow("duel") << QJsonObject{{"t", "estado_pvp"}, {"fase", "choosing"}, {"sala", "ABCDE"}}
                               << QString(Screens::PVP);
+        // No message: the server goes away and never answers again.
+        QTest::newRow("connection lost for good") << QJsonObject() << QString(Screens::LOGIN);
     }
     void a_found_room_loading_or_match_leaves() {
         QFETCH(QJsonObject, message);
         QFETCH(QString, screen);
         PlazaStage s;
         s.enter_two();
-        s.h.handle(message);
+        const bool lost = message.isEmpty();
+        if (lost) {
+            s.h.close_from_server();
+            s.h.step();
+            // Stays while Session repairs the connection.
+            QCOMPARE(s.current(), QString(Screens::PLAZA));
+            s.h.advance(Session::RECONNECT_WINDOW + 10.0, 0.1);
+        } else {
+            s.h.handle(message);
+        }
         s.h.step();
         QCOMPARE(s.current(), screen);
-        // Leaving the tree told the hub once.
-        QCOMPARE(s.h.sent_of("plaza_salir").size(), 1);
+        // Leaving the tree told the hub once, where there still was a connection to tell it on.
+        QCOMPARE(s.h.sent_of("plaza_salir").size(), lost ? 0 : 1);
     }
 
     void a_late_room_of_an_abandoned_match_is_not_followed() {

@@ -1,5 +1,6 @@
 // The rooms screen over a Session whose sends are recorded: joining by a typed code, the create
-// buttons, its two faces, invitations, leaving a room and where the screen goes.
+// buttons, its two faces, invitations, leaving a room and where the screen goes (also when the
+// connection is lost for good).
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
@@ -190,13 +191,25 @@ private slots:
         QTest::newRow("trivia after an answer") << "estado" << "post_respuesta" << Screens::GAME;
         QTest::newRow("trivia over") << "estado" << "terminada" << "";
         QTest::newRow("duel choosing") << "estado_pvp" << "choosing" << Screens::PVP;
+        QTest::newRow("connection lost for good") << "perdida" << "" << Screens::LOGIN;
     }
     void going_where_the_match_is() {
         QFETCH(QString, signal);
         QFETCH(QString, phase);
         QFETCH(QString, to);
         Screen s;
-        if (signal == "cargando")
+        if (signal == "perdida") {
+            s.h.connect_and_welcome();
+            // No later attempt gets through.
+            s.h.network.open_at_once = false;
+            s.h.close_from_server();
+            s.frame();
+            // Stays while Session repairs the connection.
+            QVERIFY(s.session->is_reconnecting());
+            QCOMPARE(s.rooms->leaving_to(), QString());
+            s.h.advance(Session::RECONNECT_WINDOW + 10.0, 0.1);
+            QVERIFY(!s.session->is_reconnecting());
+        } else if (signal == "cargando")
             emit s.session->loading_changed({{"sala", "AAAAA"}});
         else if (signal == "estado")
             emit s.session->state_changed({{"fase", phase}});

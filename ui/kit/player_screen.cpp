@@ -6,11 +6,10 @@
 #include "engine/panel.h"
 #include "engine/style_box_flat.h"
 #include "engine/scene_tree.h"
-#include "engine/screen_host.h"
-#include "ui/screens.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/safe_area.h"
+#include "ui/kit/screen_exit.h"
 #include "ui/palette.h"
 
 PlayerScreen::PlayerScreen(const QString& name, Session* session)
@@ -29,21 +28,11 @@ void PlayerScreen::go(const QString& path) {
         return;
     _leaving = true;
     _leaving_to = path;
-    // The switch waits for the end of the frame, so no handler runs on a half-released screen.
-    QPointer<Session> s = session();
-    tree()->call_end_of_frame(this, [s, path] {
-        if (s && s->screen_host())
-            s->screen_host()->change_to(path);
-    });
+    ScreenExit::at_frame_end(this, session(), path);
 }
 
 bool PlayerScreen::follow_connection(bool online) {
-    Session* s = session();
-    if (online || !s || s->is_reconnecting())
-        return true;
-    s->go_offline();
-    go(Screens::LOGIN);
-    return false;
+    return ScreenExit::follow_connection(session(), online, [this](const QString& path) { go(path); });
 }
 
 void PlayerScreen::enter_menu() {

@@ -14,6 +14,7 @@
 #include "ui/loading/loading_bar.h"
 #include "ui/loading/loading_status.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/screen_exit.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
@@ -87,8 +88,7 @@ void LoadingScreen::_connect_session() {
     connect(s, &Session::pvp_state_changed, this, [this] { _start(); });
     connect(s, &Session::left_room, this, [this] { _leave(Screens::MAIN_LOBBY); });
     connect(s, &Session::connection_changed, this, [this](bool online) {
-        if (!online && _session && !_session->is_reconnecting())
-            _leave(Screens::LOGIN);
+        ScreenExit::follow_connection(_session, online, [this](const QString& path) { _leave(path); });
     });
     // A welcome that is not a resumption (the server restarted) has ended the loading phase
     // without telling us: no start will come, so the lobby takes over.
@@ -213,12 +213,8 @@ void LoadingScreen::_leave(const QString& path) {
         return;
     _going = true;
     // The host builds the scene from the warmed-up assets when the background load is done,
-    // and loads it then when it is not; the switch waits for the end of the frame.
-    QPointer<Session> session = _session;
-    tree()->call_end_of_frame(this, [session, path] {
-        if (session && session->screen_host())
-            session->screen_host()->change_to(path);
-    });
+    // and loads it then when it is not.
+    ScreenExit::at_frame_end(this, _session, path);
 }
 
 // ---- every frame ----

@@ -12,6 +12,7 @@
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/components/notice_card.h"
 #include "ui/found_match.h"
+#include "ui/kit/screen_exit.h"
 #include "ui/main_lobby/leaderboard_preview.h"
 #include "ui/main_lobby/lobby_sidebar.h"
 #include "ui/main_lobby/matchmaking_overlay.h"
@@ -65,12 +66,7 @@ void MainLobby::_go(const QString& path) {
     if (_leaving || !tree())
         return;
     _leaving = true;
-    // The switch waits for the end of the frame, so no handler runs on a half-released screen.
-    QPointer<Session> session = _session;
-    tree()->call_end_of_frame(this, [session, path] {
-        if (session && session->screen_host())
-            session->screen_host()->change_to(path);
-    });
+    ScreenExit::at_frame_end(this, _session, path);
 }
 
 void MainLobby::_found(const QString& path) {
@@ -99,13 +95,9 @@ void MainLobby::_on_room(const QJsonObject& room) {
 }
 
 void MainLobby::_on_connection(bool online) {
-    if (!_session)
+    if (!_session ||
+        !ScreenExit::follow_connection(_session, online, [this](const QString& path) { _go(path); }))
         return;
-    if (!online && !_session->is_reconnecting()) {
-        _session->go_offline();
-        _go(Screens::LOGIN);
-        return;
-    }
     _refresh_search();
     _refresh_ranking();
     _refresh_friends();

@@ -9,6 +9,7 @@
 #include "engine/screen_host.h"
 #include "engine/texture_rect.h"
 #include "ui/components/reconnect_banner.h"
+#include "ui/kit/screen_exit.h"
 #include "ui/main_lobby/matchmaking_panel.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_art.h"
@@ -136,12 +137,7 @@ void PlazaScreen::_go(const QString& path) {
     if (leaving || !tree())
         return;
     leaving = true;
-    // The switch waits for the end of the frame, so no handler runs on a half-released screen.
-    QPointer<Session> session = _session;
-    tree()->call_end_of_frame(this, [session, path] {
-        if (session && session->screen_host())
-            session->screen_host()->change_to(path);
-    });
+    ScreenExit::at_frame_end(this, _session, path);
 }
 
 void PlazaScreen::_found(const QString& path) {

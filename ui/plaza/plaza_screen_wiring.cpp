@@ -11,6 +11,7 @@
 #include "engine/panel_container.h"
 #include "ui/components/notice_card.h"
 #include "ui/components/reward_popup.h"
+#include "ui/kit/screen_exit.h"
 #include "ui/main_lobby/notifications.h"
 #include "ui/plaza/plaza_art.h"
 #include "ui/screens.h"
@@ -302,10 +303,5 @@ void PlazaScreen::_on_room(const QJsonObject& room) {
 }
 
 void PlazaScreen::_on_connection(bool online) {
-    if (!_session)
-        return;
-    if (!online && !_session->is_reconnecting()) {
-        _session->go_offline();
-        _go(Screens::LOGIN);
-    }
+    ScreenExit::follow_connection(_session, online, [this](const QString& path) { _go(path); });
 }

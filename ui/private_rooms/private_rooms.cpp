@@ -22,6 +22,7 @@
 #include "ui/lobby/typed_ids.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/screen_exit.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
 
@@ -281,12 +282,8 @@ void PrivateRooms::_connect_session() {
             [this] { _go(QString::fromLatin1(Screens::LOADING)); });
     _match_links += FoundMatch::follow(this, s, [this](const QString& path) { _go(path); });
     connect(s, &Session::connection_changed, this, [this, s](bool online) {
-        if (!online && !s->is_reconnecting()) {
-            s->go_offline();
-            _go(QString::fromLatin1(Screens::LOGIN));
-            return;
-        }
-        _refresh();
+        if (ScreenExit::follow_connection(s, online, [this](const QString& path) { _go(path); }))
+            _refresh();
     });
 }
 
