@@ -123,7 +123,7 @@ void NetClient::hello(const QString& player_name, const QString& id_token) {
     if (!id_token.isEmpty())
         data.insert(wire::key::ID_TOKEN, id_token);
     if (!token.isEmpty())
-        data.insert("token", token);
+        data.insert(wire::key::TOKEN, token);
     send(wire::type::HELLO, data);
 }
 
@@ -171,7 +171,7 @@ void NetClient::poll(double delta) {
             continue;
         const QJsonObject message = doc.object();
         if (message.value(wire::TYPE).toString() == wire::type::WELCOME)
-            token = message.value("token").toString();
+            token = message.value(wire::key::TOKEN).toString();
         emit message_received(message);
         // A handler that dropped or replaced the socket ends this poll: the rest belonged to
         // the connection that is gone.

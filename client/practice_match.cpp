@@ -38,7 +38,7 @@ PracticeMatch::PracticeMatch(const QString& mode, const QString& player_name, De
     _lobby->on_connect(PEER);
     const QString name = player_name.trimmed();
     _lobby->on_message(PEER, QJsonObject{{wire::TYPE, wire::type::HELLO},
-                                         {"nombre", name.isEmpty() ? DEFAULT_NAME : name},
+                                         {wire::key::NAME, name.isEmpty() ? DEFAULT_NAME : name},
                                          {wire::key::PROTOCOL, Protocol::VERSION}});
     _dress(look);
     set_process(true);
@@ -68,8 +68,8 @@ bool PracticeMatch::begin() {
     if (!_lobby)
         return false;
     send(wire::type::FIND_MATCH, _mode == QLatin1String("pvp")
-                                               ? QJsonObject{{"modo", "pvp"}}
-                                               : QJsonObject{{"jugadores", 3}});
+                                     ? QJsonObject{{wire::key::MODE, "pvp"}}
+                                     : QJsonObject{{wire::key::PLAYERS, 3}});
     const double wait = LobbyServer::BOT_FILL_WAIT + 1.0;
     for (double waited = 0.0; waited < wait;) {
         const double step = std::min(FILL_STEP, wait - waited);

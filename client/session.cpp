@@ -12,6 +12,7 @@
 #include "engine/screen_host.h"
 #include "engine/tr.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -251,7 +252,7 @@ void Session::save_settings() {
 }
 
 void Session::_remember_look(const QJsonObject& profile_) {
-    const QString look = profile_.value("netizen").toString();
+    const QString look = profile_.value(wire::key::NETIZEN).toString();
     if (look.isEmpty() || look == _state.settings.last_netizen)
         return;
     _state.settings.last_netizen = look;
@@ -346,8 +347,8 @@ int Session::name_change_price() const {
 
 QJsonArray Session::invitable_friends() const {
     QJsonArray out;
-    for (const QJsonValue& v : _state.social.friends.value("amigos").toArray())
-        if (v.toObject().value("estado").toString() == QLatin1String("en_linea"))
+    for (const QJsonValue& v : _state.social.friends.value(wire::key::FRIENDS).toArray())
+        if (v.toObject().value(wire::key::STATUS).toString() == QLatin1String("en_linea"))
             out.append(v);
     return out;
 }
@@ -358,16 +359,16 @@ double Session::account_deletion_requested() const {
 
 bool Session::in_game() const {
     return !_state.match.state.isEmpty() &&
-           _state.match.state.value("fase").toString() != QLatin1String("terminada");
+           _state.match.state.value(wire::key::PHASE).toString() != QLatin1String("terminada");
 }
 
 bool Session::in_pvp() const {
     return !_state.match.pvp_state.isEmpty() &&
-           _state.match.pvp_state.value("fase").toString() != QLatin1String("finished");
+           _state.match.pvp_state.value(wire::key::PHASE).toString() != QLatin1String("finished");
 }
 
 int Session::my_seat() const {
-    const QJsonValue seat = _state.match.state.value("tu_asiento");
+    const QJsonValue seat = _state.match.state.value(wire::key::YOUR_SEAT);
     return seat.isDouble() ? seat.toInt() : -1;
 }
 

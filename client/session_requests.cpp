@@ -81,8 +81,8 @@ void Session::receive_practice(const PracticeMatch* from, const QJsonObject& mes
 
 QJsonObject Session::_size_request(int players) const {
     if (players == LobbyRules::PVP_SIZE)
-        return {{"modo", "pvp"}};
-    return {{"jugadores", players}};
+        return {{wire::key::MODE, "pvp"}};
+    return {{wire::key::PLAYERS, players}};
 }
 
 void Session::search_public(int players) {
@@ -94,14 +94,14 @@ void Session::search_public(int players) {
 }
 
 void Session::search_event_match(const QJsonObject& sala) {
-    _state.room.search_size = sala.value("modo").toString() == QLatin1String("pvp")
+    _state.room.search_size = sala.value(wire::key::MODE).toString() == QLatin1String("pvp")
                                   ? LobbyRules::PVP_SIZE
-                                  : sala.value("jugadores").toInt(0);
-    const QJsonValue id = sala.value("id");
+                                  : sala.value(wire::key::PLAYERS).toInt(0);
+    const QJsonValue id = sala.value(wire::key::ID);
     _state.room.search_event =
         id.isString() ? id.toString() : QString::number(id.toDouble(), 'g', 15);
     _state.room.queue = {};
-    send(wire::type::FIND_MATCH, {{"sala", id}});
+    send(wire::type::FIND_MATCH, {{wire::key::ROOM, id}});
     emit search_changed();
 }
 
@@ -135,28 +135,29 @@ void Session::leave_room() {
 void Session::add_friend(const QString& typed_id) {
     const QString id = typed_id.trimmed().toUpper();
     if (!id.isEmpty())
-        send(QStringLiteral("agregar_amigo"), {{"id_jugador", id}});
+        send(QStringLiteral("agregar_amigo"), {{wire::key::PLAYER_ID, id}});
 }
 
 void Session::answer_friend_request(const QString& player_id, bool accept) {
-    send(QStringLiteral("responder_amistad"), {{"id_jugador", player_id}, {"aceptar", accept}});
+    send(QStringLiteral("responder_amistad"),
+         {{wire::key::PLAYER_ID, player_id}, {wire::key::ACCEPT, accept}});
 }
 
 void Session::remove_friend(const QString& player_id) {
-    send(QStringLiteral("quitar_amigo"), {{"id_jugador", player_id}});
+    send(QStringLiteral("quitar_amigo"), {{wire::key::PLAYER_ID, player_id}});
 }
 
 void Session::unblock(const QString& player_id) {
-    send(QStringLiteral("desbloquear"), {{"id_jugador", player_id}});
+    send(QStringLiteral("desbloquear"), {{wire::key::PLAYER_ID, player_id}});
 }
 
 void Session::leave_game() {
     _delete_match_flag();
-    QString code = _state.match.state.value("sala").toString();
+    QString code = _state.match.state.value(wire::key::ROOM).toString();
     if (code.isEmpty())
-        code = _state.match.pvp_state.value("sala").toString();
+        code = _state.match.pvp_state.value(wire::key::ROOM).toString();
     if (code.isEmpty())
-        code = _state.room.loading.value("sala").toString();
+        code = _state.room.loading.value(wire::key::ROOM).toString();
     _abandoned_room = code;
     send(wire::type::LEAVE_ROOM);
     stop_practice();
@@ -171,24 +172,24 @@ void Session::leave_game() {
 // ---- one message each ----
 
 void Session::pvp_action(const QJsonObject& action) {
-    send("pvp_accion", {{"accion", action}});
+    send("pvp_accion", {{wire::key::ACTION, action}});
 }
 void Session::send_chat_phrase(int phrase) {
-    send("chat", {{"frase", phrase}});
+    send("chat", {{wire::key::PHRASE, phrase}});
 }
 void Session::send_chat_text(const QString& text) {
-    send("chat", {{"texto", text}});
+    send("chat", {{wire::key::TEXT, text}});
 }
 void Session::send_emote(const QString& id) {
-    send("emote", {{"id", id}});
+    send("emote", {{wire::key::ID, id}});
 }
 void Session::change_name(const QString& name) {
-    send("cambiar_nombre", {{"nombre", name}});
+    send("cambiar_nombre", {{wire::key::NAME, name}});
 }
 
 void Session::set_netizen(const QString& color, const QJsonObject& slot_map) {
     QJsonObject data = slot_map;
-    data.insert("color", color);
+    data.insert(wire::key::COLOR, color);
     send("netizen", data);
 }
 
@@ -196,7 +197,7 @@ void Session::request_shop() {
     send("tienda");
 }
 void Session::buy(const QString& id) {
-    send("comprar", {{"id", id}});
+    send("comprar", {{wire::key::ID, id}});
 }
 void Session::request_pass() {
     send("pase");
@@ -219,7 +220,7 @@ void Session::request_ranking(const QString& scope) {
         return;
     }
     _ranking_sent_at = now();
-    send("ranking", {{"alcance", scope}});
+    send("ranking", {{wire::key::SCOPE, scope}});
 }
 
 void Session::request_salas() {
@@ -228,10 +229,10 @@ void Session::request_salas() {
 }
 
 void Session::set_country(const QString& code) {
-    send("pais", {{"codigo", code}});
+    send("pais", {{wire::key::CODE, code}});
 }
 void Session::join_institution(const QString& code) {
-    send("unirse_institucion", {{"codigo", code}});
+    send("unirse_institucion", {{wire::key::CODE, code}});
 }
 void Session::leave_institution() {
     send("salir_institucion");
@@ -243,7 +244,7 @@ void Session::request_account_deletion(bool wanted_) {
 
 void Session::enter_plaza(int number) {
     _plaza_wish = true;
-    send("plaza_entrar", number > 0 ? QJsonObject{{"plaza", number}} : QJsonObject());
+    send("plaza_entrar", number > 0 ? QJsonObject{{wire::key::PLAZA, number}} : QJsonObject());
 }
 
 void Session::leave_plaza() {
@@ -255,16 +256,16 @@ void Session::leave_plaza() {
 }
 
 void Session::send_plaza_move(const QPointF& at) {
-    send("plaza_mover", {{"x", at.x()}, {"y", at.y()}});
+    send("plaza_mover", {{wire::key::X, at.x()}, {wire::key::Y, at.y()}});
 }
 void Session::plaza_sit(int seat) {
-    send("plaza_sentarse", {{"asiento", seat}});
+    send("plaza_sentarse", {{wire::key::SEAT, seat}});
 }
 void Session::plaza_stand() {
     send("plaza_levantarse");
 }
 void Session::plaza_snack(const QString& snack) {
-    send("plaza_snack", {{"snack", snack}});
+    send("plaza_snack", {{wire::key::SNACK, snack}});
 }
 void Session::plaza_coin() {
     send("plaza_moneda");
@@ -276,20 +277,20 @@ void Session::list_plazas() {
     send("plaza_lista");
 }
 void Session::plaza_tap_virus(int id) {
-    send("plaza_virus", {{"id", id}});
+    send("plaza_virus", {{wire::key::ID, id}});
 }
 
 void Session::plaza_invite(const QString& name, const QString& kind) {
-    send("plaza_pareja", {{"nombre", name}, {"tipo", kind}});
+    send("plaza_pareja", {{wire::key::NAME, name}, {wire::key::KIND, kind}});
 }
 
 void Session::plaza_answer(const QString& name, bool accepted) {
-    send("plaza_pareja_respuesta", {{"nombre", name}, {"si", accepted}});
+    send("plaza_pareja_respuesta", {{wire::key::NAME, name}, {wire::key::YES, accepted}});
 }
 
 void Session::send_minigame_points(const QString& game, int points) {
     if (points > 0)
-        send("minijuego_puntos", {{"juego", game}, {"puntos", points}});
+        send("minijuego_puntos", {{wire::key::GAME, game}, {wire::key::POINTS, points}});
 }
 
 void Session::ask_minigame_records() {

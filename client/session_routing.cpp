@@ -21,7 +21,8 @@ int whole(const QJsonObject& m, const QString& key, int fallback = 0) {
 }
 
 QPointF point_of(const QJsonObject& m) {
-    return {json::to_number(m.value("x"), 0.0), json::to_number(m.value("y"), 0.0)};
+    return {json::to_number(m.value(wire::key::X), 0.0),
+            json::to_number(m.value(wire::key::Y), 0.0)};
 }
 
 QStringList ids_of(const QJsonValue& list) {
@@ -55,7 +56,7 @@ void Session::handle_message(const QJsonObject& message) {
 
 bool Session::_from_abandoned(const QJsonObject& message) const {
     // With no abandoned room nothing is late, whatever the message carries.
-    return !_abandoned_room.isEmpty() && text(message, "sala") == _abandoned_room;
+    return !_abandoned_room.isEmpty() && text(message, wire::key::ROOM) == _abandoned_room;
 }
 
 void Session::_end_search() {
@@ -105,19 +106,19 @@ void Session::_on_welcome(const QJsonObject& m) {
     _leaving_room.clear();
     _loss_time = -1.0;
     // Who the server says we are.
-    if (m.contains("nombre"))
-        _state.settings.player_name = text(m, "nombre");
-    if (m.contains("id_jugador"))
-        _state.account.player_id = text(m, "id_jugador");
-    if (m.contains("perfil"))
-        _state.account.profile = m.value("perfil").toObject();
+    if (m.contains(wire::key::NAME))
+        _state.settings.player_name = text(m, wire::key::NAME);
+    if (m.contains(wire::key::PLAYER_ID))
+        _state.account.player_id = text(m, wire::key::PLAYER_ID);
+    if (m.contains(wire::key::PROFILE))
+        _state.account.profile = m.value(wire::key::PROFILE).toObject();
     // The calendar events.
-    _set_events(m.value("eventos").toArray());
+    _set_events(m.value(wire::key::EVENTS).toArray());
     // The profile and the connection are announced.
     emit profile_changed(_state.account.profile);
     emit connection_changed(true);
     // A new session has no match to return to.
-    const bool reconnected = m.value("reconectado").toBool();
+    const bool reconnected = m.value(wire::key::RECONNECTED).toBool();
     if (!reconnected) {
         _state.match.state = {};
         _state.match.pvp_state = {};
@@ -127,7 +128,7 @@ void Session::_on_welcome(const QJsonObject& m) {
     emit welcomed(reconnected);
     // The crash report of the last run, once.
     if (!_crash_report.isEmpty()) {
-        send(wire::type::CRASH_REPORT, {{"sala", _crash_report}});
+        send(wire::type::CRASH_REPORT, {{wire::key::ROOM, _crash_report}});
         _crash_report.clear();
     }
     // A search survives the reconnection; sent again once the welcome is fully handled.
@@ -144,13 +145,13 @@ void Session::_resume_search() {
         in_game() || in_pvp())
         return;
     if (!_state.room.search_event.isEmpty())
-        send(wire::type::FIND_MATCH, {{"sala", _state.room.search_event}});
+        send(wire::type::FIND_MATCH, {{wire::key::ROOM, _state.room.search_event}});
     else
         send(wire::type::FIND_MATCH, _size_request(_state.room.search_size));
 }
 
 void Session::_on_error(const QJsonObject& m) {
-    const QString code = text(m, "codigo");
+    const QString code = text(m, wire::key::CODE);
     // 1.-3. The account errors end the connection.
     if (code == QLatin1String("version_incompatible")) {
         _state.connection.update_required = true;
@@ -160,8 +161,9 @@ void Session::_on_error(const QJsonObject& m) {
     if (code == QLatin1String("sesion_en_otro_lugar"))
         go_offline();
     if (code == QLatin1String("cuenta_suspendida")) {
-        _state.account.suspension = QJsonObject{{"motivo", text(m, "motivo")},
-                                                {"hasta", json::to_number(m.value("hasta"), 0.0)}};
+        _state.account.suspension =
+            QJsonObject{{"motivo", text(m, wire::key::REASON)},
+                        {"hasta", json::to_number(m.value(wire::key::UNTIL), 0.0)}};
         go_offline();
         emit suspension_changed();
         return;
@@ -203,32 +205,33 @@ namespace {
 
 void on_room(Session& s, const QJsonObject& m) {
     QString& leaving = SessionAccess::leaving_room(s);
-    if (!leaving.isEmpty() && text(m, "codigo") == leaving)
+    if (!leaving.isEmpty() && text(m, wire::key::CODE) == leaving)
         return; // sent before the server read our "salir_sala"
     leaving.clear();
-    if (text(m, "codigo") != text(s.edit().room.info, "codigo"))
+    if (text(m, wire::key::CODE) != text(s.edit().room.info, wire::key::CODE))
         s.edit().room.chat_log = {};
     s.edit().room.info = m;
     s.edit().room.queue = {};
     s.edit().room.search_size = 0;
     QString& invite = SessionAccess::pending_invite(s);
-    if (!invite.isEmpty() && m.value("eres_anfitrion").toBool())
-        s.send(wire::type::INVITE, {{"id_jugador", invite}});
+    if (!invite.isEmpty() && m.value(wire::key::YOU_ARE_HOST).toBool())
+        s.send(wire::type::INVITE, {{wire::key::PLAYER_ID, invite}});
     invite.clear();
     emit s.room_changed(m);
 }
 
 void on_chat(Session& s, const QJsonObject& m) {
-    QJsonObject entry{{"nombre", text(m, "nombre")}};
-    if (m.contains("texto"))
-        entry.insert("texto", text(m, "texto"));
+    QJsonObject entry{{"nombre", text(m, wire::key::NAME)}};
+    if (m.contains(wire::key::TEXT))
+        entry.insert("texto", text(m, wire::key::TEXT));
     else
-        entry.insert("frase", whole(m, "frase"));
-    QJsonArray& log = m.contains("plaza") ? s.edit().plaza.chat_log : s.edit().room.chat_log;
+        entry.insert("frase", whole(m, wire::key::PHRASE));
+    QJsonArray& log =
+        m.contains(wire::key::PLAZA) ? s.edit().plaza.chat_log : s.edit().room.chat_log;
     log.append(entry);
     while (log.size() > Session::CHAT_LOG_SIZE)
         log.removeFirst();
-    if (m.contains("plaza"))
+    if (m.contains(wire::key::PLAZA))
         emit s.plaza_chat_received(entry);
     else
         emit s.chat_received(entry);
@@ -240,10 +243,10 @@ void on_view(Session& s, const QJsonObject& m, QJsonObject& field, const char* f
     s.edit().room.search_size = 0;
     s.edit().room.queue = {};
     field = m;
-    if (text(m, "fase") == QLatin1String(final_phase))
+    if (text(m, wire::key::PHASE) == QLatin1String(final_phase))
         SessionAccess::delete_flag(s);
     else
-        SessionAccess::write_flag(s, text(m, "sala"));
+        SessionAccess::write_flag(s, text(m, wire::key::ROOM));
 }
 
 } // namespace
@@ -258,7 +261,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
         {wire::type::QUEUED,
          [](Session& s, const QJsonObject& m) {
              s.edit().room.queue = m;
-             s.edit().room.search_size = whole(m, "jugadores");
+             s.edit().room.search_size = whole(m, wire::key::PLAYERS);
              emit s.search_changed();
          }},
         {wire::type::SEARCH_CANCELLED,
@@ -268,7 +271,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.edit().room.info = {};
              s.edit().room.loading = {};
              SessionAccess::leaving_room(s).clear();
-             const QString reason = text(m, "motivo");
+             const QString reason = text(m, wire::key::REASON);
              if (reason == QLatin1String("saliste")) {
                  if (s.in_game())
                      s.edit().match.state = {};
@@ -284,7 +287,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.edit().room.search_size = 0;
              s.edit().room.queue = {};
              s.edit().room.loading = m;
-             SessionAccess::write_flag(s, text(m, "sala"));
+             SessionAccess::write_flag(s, text(m, wire::key::ROOM));
              emit s.loading_changed(m);
          }},
         {wire::type::STATE,
@@ -305,7 +308,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) {
              if (SessionAccess::late(s, m))
                  return;
-             const QString kind = text(m, "tipo");
+             const QString kind = text(m, wire::key::KIND);
              if (kind == QLatin1String("partida_iniciada")) {
                  s.edit().match.pvp_result = {};
                  s.edit().account.has_pr_change = false;
@@ -316,7 +319,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::EVENT,
          [](Session& s, const QJsonObject& m) {
-             const QString kind = text(m, "tipo");
+             const QString kind = text(m, wire::key::KIND);
              if (kind == QLatin1String("partida_iniciada")) {
                  s.edit().match.final_result = {};
                  s.edit().account.has_pr_change = false;
@@ -327,11 +330,11 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::HINT,
          [](Session& s, const QJsonObject& m) {
-             emit s.hint_received(text(m, "texto"), text(m, "imagen"));
+             emit s.hint_received(text(m, wire::key::TEXT), text(m, wire::key::IMAGE));
          }},
         {wire::type::EVENT_ROOMS,
          [](Session& s, const QJsonObject& m) {
-             s.edit().room.salas = m.value("salas").toArray();
+             s.edit().room.salas = m.value(wire::key::ROOMS).toArray();
              emit s.salas_changed();
          }},
         {wire::type::PENDING_RESULT,
@@ -345,14 +348,16 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.edit().room.loading = {};
              s.edit().match.state = {};
              s.edit().match.pvp_state = {};
-             s.edit().match.pending_result = QJsonObject{
-                 {"modo", text(m, "modo")}, {"anulada", true}, {"motivo", text(m, "motivo")}};
+             s.edit().match.pending_result = QJsonObject{{"modo", text(m, wire::key::MODE)},
+                                                         {"anulada", true},
+                                                         {"motivo", text(m, wire::key::REASON)}};
              emit s.match_annulled();
          }},
-        {wire::type::INVITATION, [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
+        {wire::type::INVITATION,
+         [](Session& s, const QJsonObject& m) { emit s.invitation_received(m); }},
         {wire::type::EVENTS,
          [](Session& s, const QJsonObject& m) {
-             SessionAccess::set_events(s, m.value("eventos").toArray());
+             SessionAccess::set_events(s, m.value(wire::key::EVENTS).toArray());
          }},
         {wire::type::SHOP,
          [](Session& s, const QJsonObject& m) {
@@ -368,7 +373,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::CAREER,
          [](Session& s, const QJsonObject& m) {
-             s.edit().account.career = m.value("carrera").toObject();
+             s.edit().account.career = m.value(wire::key::CAREER).toObject();
              emit s.career_changed();
          }},
         {wire::type::LEAGUE_TITLE,
@@ -377,17 +382,18 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.add_notice(QStringLiteral("NOTICE_LEAGUE_TITLE"), ids_of(items));
              emit s.gift_received(items);
          }},
-        {wire::type::PURCHASE, [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, "id")); }},
+        {wire::type::PURCHASE,
+         [](Session& s, const QJsonObject& m) { emit s.purchase_done(text(m, wire::key::ID)); }},
         {wire::type::PRIZES,
          [](Session& s, const QJsonObject& m) {
              const QJsonArray items = m.value("items").toArray();
-             const int amount = whole(m, "bits");
+             const int amount = whole(m, wire::key::BITS);
              s.add_notice(QStringLiteral("NOTICE_REWARDS"), ids_of(items), amount);
              emit s.rewards_received(items, amount);
          }},
         {wire::type::PLAZA,
          [](Session& s, const QJsonObject& m) {
-             if (whole(m, "numero") != whole(s.edit().plaza.info, "numero"))
+             if (whole(m, wire::key::NUMBER) != whole(s.edit().plaza.info, wire::key::NUMBER))
                  s.edit().plaza.chat_log = {};
              s.edit().plaza.info = m;
              emit s.plaza_changed(s.edit().plaza.info);
@@ -396,7 +402,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
          [](Session& s, const QJsonObject& m) {
              s.edit().plaza.info = {};
              s.edit().plaza.chat_log = {};
-             const QString reason = text(m, "motivo");
+             const QString reason = text(m, wire::key::REASON);
              if (reason == QLatin1String("sala"))
                  SessionAccess::plaza_wish(s) = false;
              emit s.plaza_changed(QJsonObject());
@@ -404,49 +410,58 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::PLAZA_ARRIVAL,
          [](Session& s, const QJsonObject& m) {
-             emit s.plaza_player_joined(m.value("jugador").toObject());
+             emit s.plaza_player_joined(m.value(wire::key::PLAYER).toObject());
          }},
         {wire::type::PLAZA_DEPARTURE,
-         [](Session& s, const QJsonObject& m) { emit s.plaza_player_left(text(m, "nombre")); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.plaza_player_left(text(m, wire::key::NAME));
+         }},
         {wire::type::PLAZA_MOVE,
          [](Session& s, const QJsonObject& m) {
-             emit s.plaza_moved(text(m, "nombre"), point_of(m));
+             emit s.plaza_moved(text(m, wire::key::NAME), point_of(m));
          }},
-        {wire::type::PLAZA_ACTION, [](Session& s, const QJsonObject& m) { emit s.plaza_action(m); }},
-        {wire::type::PLAZAS, [](Session& s,
-                      const QJsonObject& m) { emit s.plazas_listed(m.value("lista").toArray()); }},
+        {wire::type::PLAZA_ACTION,
+         [](Session& s, const QJsonObject& m) { emit s.plaza_action(m); }},
+        {wire::type::PLAZAS,
+         [](Session& s, const QJsonObject& m) {
+             emit s.plazas_listed(m.value(wire::key::LIST).toArray());
+         }},
         {wire::type::PLAZA_RAID, [](Session& s, const QJsonObject& m) { emit s.plaza_attack(m); }},
         {wire::type::PLAZA_VIRUS,
          [](Session& s, const QJsonObject& m) {
-             emit s.plaza_viruses(m.value("virus").toArray());
+             emit s.plaza_viruses(m.value(wire::key::VIRUS).toArray());
          }},
-        {wire::type::PLAZA_VIRUS_HIT, [](Session& s, const QJsonObject& m) { emit s.plaza_virus_hit(m); }},
+        {wire::type::PLAZA_VIRUS_HIT,
+         [](Session& s, const QJsonObject& m) { emit s.plaza_virus_hit(m); }},
         {wire::type::PLAZA_INVITATION,
          [](Session& s, const QJsonObject& m) {
-             emit s.plaza_invited(text(m, "nombre"), text(m, "tipo"),
-                                  json::to_number(m.value("segundos"), 10.0));
+             emit s.plaza_invited(text(m, wire::key::NAME), text(m, wire::key::KIND),
+                                  json::to_number(m.value(wire::key::SECONDS), 10.0));
          }},
         {wire::type::PLAZA_PAIR_DECLINED,
-         [](Session& s, const QJsonObject& m) { emit s.plaza_pair_declined(text(m, "nombre")); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.plaza_pair_declined(text(m, wire::key::NAME));
+         }},
         {wire::type::MINIGAME_RECORDS,
          [](Session& s, const QJsonObject& m) {
-             s.edit().plaza.minigame_tables = m.value("tablas").toObject();
-             emit s.minigame_records_changed(s.edit().plaza.minigame_tables, text(m, "juego"),
-                                             whole(m, "puesto"));
+             s.edit().plaza.minigame_tables = m.value(wire::key::TABLES).toObject();
+             emit s.minigame_records_changed(s.edit().plaza.minigame_tables,
+                                             text(m, wire::key::GAME), whole(m, wire::key::PLACE));
          }},
         {wire::type::EMOTE,
          [](Session& s, const QJsonObject& m) {
-             if (m.contains("plaza")) {
-                 emit s.plaza_emote_received(text(m, "nombre"), text(m, "id"));
+             if (m.contains(wire::key::PLAZA)) {
+                 emit s.plaza_emote_received(text(m, wire::key::NAME), text(m, wire::key::ID));
                  return;
              }
              if (SessionAccess::late(s, m))
                  return;
-             emit s.emote_received(whole(m, "jugador", -1), text(m, "id"), text(m, "nombre"));
+             emit s.emote_received(whole(m, wire::key::PLAYER, -1), text(m, wire::key::ID),
+                                   text(m, wire::key::NAME));
          }},
         {wire::type::MOVE,
          [](Session& s, const QJsonObject& m) {
-             emit s.player_moved(text(m, "nombre"), point_of(m));
+             emit s.player_moved(text(m, wire::key::NAME), point_of(m));
          }},
         {wire::type::STAMP, [](Session& s, const QJsonObject& m) { emit s.stamp_received(m); }},
         {wire::type::GIFT,
@@ -457,25 +472,25 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::GRANT,
          [](Session& s, const QJsonObject& m) {
-             const QString kind = text(m, "tipo");
+             const QString kind = text(m, wire::key::KIND);
              if (kind == QLatin1String("cosmetico")) {
-                 const QString id = text(m, "valor");
+                 const QString id = text(m, wire::key::VALUE);
                  s.add_notice(QStringLiteral("NOTICE_GRANT"), {id});
                  emit s.gift_received(QJsonArray{id});
              } else if (kind == QLatin1String("bits")) {
-                 s.add_notice(QStringLiteral("NOTICE_GRANT"), {}, whole(m, "valor"));
+                 s.add_notice(QStringLiteral("NOTICE_GRANT"), {}, whole(m, wire::key::VALUE));
              }
          }},
         {wire::type::PROFILE,
          [](Session& s, const QJsonObject& m) {
-             s.edit().account.profile = m.value("perfil").toObject();
-             s.edit().account.has_pr_change = m.contains("cambio_pr");
-             s.edit().account.pr_change = whole(m, "cambio_pr");
+             s.edit().account.profile = m.value(wire::key::PROFILE).toObject();
+             s.edit().account.has_pr_change = m.contains(wire::key::PR_CHANGE);
+             s.edit().account.pr_change = whole(m, wire::key::PR_CHANGE);
              emit s.profile_changed(s.edit().account.profile);
          }},
         {wire::type::RANKING,
          [](Session& s, const QJsonObject& m) {
-             const QString scope = text(m, "alcance", QStringLiteral("global"));
+             const QString scope = text(m, wire::key::SCOPE, QStringLiteral("global"));
              s.edit().social.rankings.insert(scope, m);
              if (scope == QLatin1String("global"))
                  s.edit().social.ranking = m;
@@ -489,19 +504,25 @@ const QHash<QString, Handler>& SessionRouting::table() {
         {wire::type::FRIEND_REQUEST,
          [](Session& s, const QJsonObject& m) { emit s.friend_request_received(m); }},
         {wire::type::FRIEND_REQUEST_SENT,
-         [](Session& s, const QJsonObject& m) { emit s.friend_request_sent(text(m, "nombre")); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.friend_request_sent(text(m, wire::key::NAME));
+         }},
         {wire::type::REPORT_SENT,
-         [](Session& s, const QJsonObject& m) { emit s.report_sent(text(m, "nombre")); }},
+         [](Session& s, const QJsonObject& m) { emit s.report_sent(text(m, wire::key::NAME)); }},
         {wire::type::BLOCK_DONE,
-         [](Session& s, const QJsonObject& m) { emit s.block_done(text(m, "nombre")); }},
+         [](Session& s, const QJsonObject& m) { emit s.block_done(text(m, wire::key::NAME)); }},
         {wire::type::MODERATION_WARNING,
-         [](Session& s, const QJsonObject& m) { emit s.moderation_warning(text(m, "motivo")); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.moderation_warning(text(m, wire::key::REASON));
+         }},
         {wire::type::CHAT, on_chat},
         {wire::type::INVITATION_SENT,
-         [](Session& s, const QJsonObject& m) { emit s.invitation_sent(text(m, "id_jugador")); }},
+         [](Session& s, const QJsonObject& m) {
+             emit s.invitation_sent(text(m, wire::key::PLAYER_ID));
+         }},
         {wire::type::NAME_CHANGED,
          [](Session& s, const QJsonObject& m) {
-             s.edit().settings.player_name = text(m, "nombre");
+             s.edit().settings.player_name = text(m, wire::key::NAME);
              if (AuthClient* auth = s.auth()) {
                  auth->display_name = s.edit().settings.player_name;
                  auth->save_name();
@@ -511,7 +532,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::MAINTENANCE,
          [](Session& s, const QJsonObject& m) {
-             const double seconds = json::to_number(m.value("segundos"), -1.0);
+             const double seconds = json::to_number(m.value(wire::key::SECONDS), -1.0);
              s.edit().connection.maintenance_deadline = seconds < 0 ? -1.0 : s.now() + seconds;
              emit s.maintenance_changed();
          }},

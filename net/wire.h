@@ -2,8 +2,10 @@
 
 #include <QLatin1String>
 
+#include "net/wire_keys.h"
+
 // Names on the wire that both programs read and write. Every message is a JSON object whose
-// "t" says its type; the rest of its keys depend on the type.
+// "t" says its type; the rest of its keys (net/wire_keys.h) depend on the type.
 namespace wire {
 
 inline constexpr QLatin1String TYPE{"t"};
@@ -111,13 +113,5 @@ inline constexpr QLatin1String FRIEND_REQUEST{"solicitud_amistad"};
 inline constexpr QLatin1String FRIEND_REQUEST_SENT{"solicitud_enviada"};
 inline constexpr QLatin1String LEAGUE_TITLE{"titulo_liga"};
 } // namespace type
-
-// Keys of those messages.
-namespace key {
-inline constexpr QLatin1String PROTOCOL{"protocolo"};
-inline constexpr QLatin1String NAME{"nombre"};
-inline constexpr QLatin1String ID_TOKEN{"id_token"};
-inline constexpr QLatin1String CODE{"codigo"};
-} // namespace key
 
 } // namespace wire

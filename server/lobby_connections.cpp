@@ -78,9 +78,9 @@ void LobbyServer::_on_hello(int connection, const QJsonObject& message) {
         _failed_hello(connection, QStringLiteral("version_incompatible"));
         return;
     }
-    const QJsonValue candidate_token = message.value(QStringLiteral("token"));
+    const QJsonValue candidate_token = message.value(wire::key::TOKEN);
     if (!verifier) {
-        const QString name = clean_name(message.value(QStringLiteral("nombre")));
+        const QString name = clean_name(message.value(wire::key::NAME));
         if (_name_refused(name)) {
             _failed_hello(connection, QStringLiteral("nombre_no_permitido"));
             return;
@@ -88,7 +88,7 @@ void LobbyServer::_on_hello(int connection, const QJsonObject& message) {
         _greet(connection, name, candidate_token);
         return;
     }
-    const QJsonValue id_token = message.value(QStringLiteral("id_token"));
+    const QJsonValue id_token = message.value(wire::key::ID_TOKEN);
     if (!id_token.isString() || id_token.toString().isEmpty()) {
         _failed_hello(connection, QStringLiteral("falta_sesion"));
         return;
@@ -147,9 +147,9 @@ bool LobbyServer::_refuse_blocked(int connection) {
     if (block.isEmpty())
         return false;
     send(connection, {{wire::TYPE, wire::type::ERROR},
-                      {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
-                      {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
-                      {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});
+                      {wire::key::CODE, QStringLiteral("cuenta_suspendida")},
+                      {wire::key::REASON, block.value(wire::key::REASON)},
+                      {wire::key::UNTIL, block.value(wire::key::UNTIL)}});
     return true;
 }
 
@@ -220,13 +220,13 @@ void LobbyServer::_greet(int connection, QString name, const QJsonValue& candida
 
     // The greeting and what follows it.
     send(connection, {{wire::TYPE, wire::type::WELCOME},
-                      {QStringLiteral("token"), peer.token},
+                      {wire::key::TOKEN, peer.token},
                       {wire::key::PROTOCOL, Protocol::VERSION},
-                      {QStringLiteral("reconectado"), false},
-                      {QStringLiteral("nombre"), peer.name},
-                      {QStringLiteral("id_jugador"), peer.player_id},
-                      {QStringLiteral("perfil"), _profile(identity)},
-                      {QStringLiteral("eventos"),
+                      {wire::key::RECONNECTED, false},
+                      {wire::key::NAME, peer.name},
+                      {wire::key::PLAYER_ID, peer.player_id},
+                      {wire::key::PROFILE, _profile(identity)},
+                      {wire::key::EVENTS,
                        QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
     _send_league_titles(identity, titles);
     if (maintenance_at > 0.0)
@@ -248,7 +248,7 @@ void LobbyServer::_send_warning(int connection) {
         return;
     stats->set_warning_seen(identity, warning.value(QStringLiteral("hora")).toDouble());
     send(connection, {{wire::TYPE, wire::type::MODERATION_WARNING},
-                      {QStringLiteral("motivo"), warning.value(QStringLiteral("motivo"))}});
+                      {wire::key::REASON, warning.value(wire::key::REASON)}});
 }
 
 // ---- heartbeats and hello limits ----
@@ -287,7 +287,7 @@ void LobbyServer::_on_crash_report(int connection, const QJsonObject& message) {
     log_incident(QStringLiteral("cierre_app"),
                  {{QStringLiteral("cuenta"), peer->identity()},
                   {QStringLiteral("sala"),
-                   text::left_chars(json::text_of(message.value(QStringLiteral("sala"))), 16)}});
+                   text::left_chars(json::text_of(message.value(wire::key::ROOM)), 16)}});
 }
 
 void LobbyServer::_on_state_request(int connection, const QJsonObject&) {

@@ -18,48 +18,48 @@ double tenths(double value) {
 QJsonObject public_move(const QJsonObject& move) {
     if (move.isEmpty())
         return {};
-    const QString kind = move.value(QStringLiteral("tipo")).toString();
-    QJsonObject shown{{QStringLiteral("tipo"), kind}};
+    const QString kind = move.value(wire::key::KIND).toString();
+    QJsonObject shown{{wire::key::KIND, kind}};
     // An attack shows the card it was played with; a shield or a trade shows only its kind.
     if (kind == QStringLiteral("ataque"))
-        shown.insert(QStringLiteral("visible"), move.value(QStringLiteral("carta")));
-    else if (kind == QStringLiteral("comodin") && move.contains(QStringLiteral("comodin")))
-        shown.insert(QStringLiteral("comodin"), move.value(QStringLiteral("comodin")));
-    else if (kind == QStringLiteral("especial") && move.contains(QStringLiteral("especial")))
-        shown.insert(QStringLiteral("especial"), move.value(QStringLiteral("especial")));
+        shown.insert(QStringLiteral("visible"), move.value(wire::key::CARD));
+    else if (kind == QStringLiteral("comodin") && move.contains(wire::key::WILDCARD))
+        shown.insert(wire::key::WILDCARD, move.value(wire::key::WILDCARD));
+    else if (kind == QStringLiteral("especial") && move.contains(wire::key::SPECIAL))
+        shown.insert(wire::key::SPECIAL, move.value(wire::key::SPECIAL));
     return shown;
 }
 
 // The event as seen from `seat` (-1: no seat).
 QJsonObject duel_view(const QString& type, const QJsonObject& data, int seat) {
-    const int actor = data.value(QStringLiteral("jugador")).toInt(-1);
+    const int actor = data.value(wire::key::PLAYER).toInt(-1);
     if (type == QStringLiteral("revelacion")) {
         QJsonObject view = data;
-        QJsonArray moves = data.value(QStringLiteral("acciones")).toArray();
+        QJsonArray moves = data.value(wire::key::ACTIONS).toArray();
         for (int i = 0; i < moves.size(); ++i)
             if (i != seat)
                 moves[i] = public_move(moves.at(i).toObject());
-        view.insert(QStringLiteral("acciones"), moves);
+        view.insert(wire::key::ACTIONS, moves);
         return view;
     }
     if (type == QStringLiteral("ataque")) {
         if (actor == seat && seat >= 0)
             return data;
         QJsonObject view = data;
-        view.remove(QStringLiteral("carta"));
+        view.remove(wire::key::CARD);
         return view;
     }
     if (type == QStringLiteral("loader") || type == QStringLiteral("clipper")) {
         if (actor == seat && seat >= 0)
             return data;
-        return {{QStringLiteral("jugador"), actor}};
+        return {{wire::key::PLAYER, actor}};
     }
     if (type == QStringLiteral("jackware")) {
-        const int target = data.value(QStringLiteral("objetivo")).toInt(-1);
+        const int target = data.value(wire::key::TARGET).toInt(-1);
         if (target == seat && seat >= 0)
             return data;
         QJsonObject view = data;
-        view.remove(QStringLiteral("carta"));
+        view.remove(wire::key::CARD);
         return view;
     }
     return data;
@@ -75,7 +75,7 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
         qWarning("LobbyServer: el duelo de la sala %s no se pudo armar: %s",
                  qUtf8Printable(room->code), qUtf8Printable(duel->setup_error()));
         _broadcast(*room, {{wire::TYPE, wire::type::ERROR},
-                           {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
+                           {wire::key::CODE, QStringLiteral("error_servidor")}});
         return;
     }
     room->pvp = duel;
@@ -114,8 +114,8 @@ void LobbyServer::_on_duel_event(const std::weak_ptr<Room>& weak, const QString&
     for (int member : members) {
         QJsonObject view = duel_view(type, data, _seat_of(*room, member));
         view.insert(wire::TYPE, QStringLiteral("evento_pvp"));
-        view.insert(QStringLiteral("tipo"), type);
-        view.insert(QStringLiteral("sala"), room->code);
+        view.insert(wire::key::KIND, type);
+        view.insert(wire::key::ROOM, room->code);
         send(member, view);
     }
 }
@@ -128,33 +128,31 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
     for (int seat = 0; seat < players.size(); ++seat) {
         const PvpMatch::Player& p = players.at(seat);
         const QString look = room.seat_colors.value(seat);
-        seats.append(
-            QJsonObject{{QStringLiteral("nombre"), p.name},
-                        {QStringLiteral("resistencia"), p.resistance},
-                        {QStringLiteral("cartas"), int(p.hand.size())},
-                        {QStringLiteral("conectado"), p.connected},
-                        {QStringLiteral("confirmo"), !duel.actions().at(size_t(seat)).isEmpty()},
-                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
-                        {QStringLiteral("rondas_ausente"), p.absent_rounds}});
+        seats.append(QJsonObject{{wire::key::NAME, p.name},
+                                 {wire::key::RESISTANCE, p.resistance},
+                                 {wire::key::CARDS, int(p.hand.size())},
+                                 {wire::key::CONNECTED, p.connected},
+                                 {wire::key::CONFIRMED, !duel.actions().at(size_t(seat)).isEmpty()},
+                                 {wire::key::COLOR, look.isEmpty() ? NETIZEN_COLORS.first() : look},
+                                 {wire::key::ABSENT_ROUNDS, p.absent_rounds}});
     }
     QJsonArray catalogue;
     for (const QString& name : duel.catalog())
         catalogue.append(duel.card_info().value(name).to_json());
-    QJsonObject snapshot{
-        {wire::TYPE, wire::type::PVP_STATE},
-        {QStringLiteral("sala"), room.code},
-        {QStringLiteral("publica"), room.is_public},
-        {QStringLiteral("evento"), room.event},
-        {QStringLiteral("ronda"), duel.round_number()},
-        {QStringLiteral("rondas"), duel.max_rounds()},
-        {QStringLiteral("resistencia_inicial"), duel.start_resistance()},
-        {QStringLiteral("fase"), PvpMatch::phase_name(duel.phase())},
-        {QStringLiteral("tiempo_ronda"),
-         tenths(qBound(0.0, room.round_left - TURN_GRACE, double(PvpMatch::ROUND_SECONDS)))},
-        {QStringLiteral("mazo"), int(duel.deck().size())},
-        {QStringLiteral("jugadores"), seats},
-        {QStringLiteral("tu_asiento"), mine},
-        {QStringLiteral("catalogo"), catalogue}};
+    QJsonObject snapshot{{wire::TYPE, wire::type::PVP_STATE},
+                         {wire::key::ROOM, room.code},
+                         {wire::key::PUBLIC, room.is_public},
+                         {wire::key::EVENT, room.event},
+                         {wire::key::ROUND, duel.round_number()},
+                         {wire::key::ROUNDS, duel.max_rounds()},
+                         {wire::key::START_RESISTANCE, duel.start_resistance()},
+                         {wire::key::PHASE, PvpMatch::phase_name(duel.phase())},
+                         {wire::key::ROUND_TIME, tenths(qBound(0.0, room.round_left - TURN_GRACE,
+                                                               double(PvpMatch::ROUND_SECONDS)))},
+                         {wire::key::DECK, int(duel.deck().size())},
+                         {wire::key::PLAYERS, seats},
+                         {wire::key::YOUR_SEAT, mine},
+                         {wire::key::CATALOGUE, catalogue}};
     if (mine >= 0) {
         const QJsonObject own = duel.view_for(mine);
         for (auto it = own.begin(); it != own.end(); ++it)
@@ -171,7 +169,7 @@ void LobbyServer::_on_pvp_action(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("sin_partida"));
         return;
     }
-    const QJsonValue move = message.value(QStringLiteral("accion"));
+    const QJsonValue move = message.value(wire::key::ACTION);
     if (!move.isObject()) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;

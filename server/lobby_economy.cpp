@@ -46,7 +46,7 @@ void LobbyServer::_check_events() {
     if (first)
         return;
     const QJsonObject message{{wire::TYPE, wire::type::EVENTS},
-                              {QStringLiteral("eventos"), QJsonArray::fromStringList(active)}};
+                              {wire::key::EVENTS, QJsonArray::fromStringList(active)}};
     QList<int> greeted;
     for (const auto& [id, p] : _peers)
         if (p.greeted())
@@ -136,9 +136,7 @@ void LobbyServer::_sync_pass(const QString& identity, bool notify) {
     if (!notify || (items.isEmpty() && bits <= 0))
         return;
     if (const Peer* p = _peer_of(identity))
-        send(p->id, {{wire::TYPE, wire::type::PRIZES},
-                     {K_ITEMS, items},
-                     {QStringLiteral("bits"), bits}});
+        send(p->id, {{wire::TYPE, wire::type::PRIZES}, {K_ITEMS, items}, {wire::key::BITS, bits}});
 }
 
 // ---- shop ----
@@ -148,18 +146,18 @@ QJsonObject LobbyServer::_shop_listing(const QString& identity) const {
     QJsonArray items;
     for (const QString& id : Cosmetics::shop(now))
         items.append(QJsonObject{
-            {QStringLiteral("id"), id},
-            {QStringLiteral("precio"), Cosmetics::price(id)},
+            {wire::key::ID, id},
+            {wire::key::PRICE, Cosmetics::price(id)},
             {QStringLiteral("rareza"), Cosmetics::rarity(id)},
             {QStringLiteral("lo_tienes"), stats->owns(identity, id)},
-            {QStringLiteral("seccion"), Cosmetics::origin(id).startsWith(QStringLiteral("evento:"))
-                                            ? QStringLiteral("evento")
-                                            : QStringLiteral("semana")}});
+            {wire::key::SECTION, Cosmetics::origin(id).startsWith(QStringLiteral("evento:"))
+                                     ? QStringLiteral("evento")
+                                     : QStringLiteral("semana")}});
     const QStringList events = Cosmetics::active_events(now);
     return {{wire::TYPE, wire::type::SHOP},
             {K_ITEMS, items},
-            {QStringLiteral("cambia_en"), whole_seconds(Cosmetics::shop_changes_at(now) - now)},
-            {QStringLiteral("evento"), events.isEmpty() ? QString() : events.first()}};
+            {wire::key::CHANGES_IN, whole_seconds(Cosmetics::shop_changes_at(now) - now)},
+            {wire::key::EVENT, events.isEmpty() ? QString() : events.first()}};
 }
 
 void LobbyServer::_on_shop(int connection, const QJsonObject&) {
@@ -172,7 +170,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
         return;
     }
     const QString identity = _peer(connection)->identity();
-    const QString id = json::text_of(message.value(QStringLiteral("id")));
+    const QString id = json::text_of(message.value(wire::key::ID));
     if (!Cosmetics::shop(event_clock()).contains(id)) {
         _error(connection, QStringLiteral("no_en_tienda"));
         return;
@@ -187,7 +185,7 @@ void LobbyServer::_on_buy(int connection, const QJsonObject& message) {
     }
     stats->give(identity, id);
     _send_profile(connection);
-    send(connection, {{wire::TYPE, wire::type::PURCHASE}, {QStringLiteral("id"), id}});
+    send(connection, {{wire::TYPE, wire::type::PURCHASE}, {wire::key::ID, id}});
     send(connection, _shop_listing(identity));
 }
 
@@ -197,21 +195,20 @@ QJsonObject LobbyServer::_pass_info() const {
     const double now = event_clock();
     const int season = Cosmetics::season_at(now);
     QJsonObject info{{wire::TYPE, wire::type::PASS},
-                     {QStringLiteral("temporada"), season},
+                     {wire::key::SEASON, season},
                      {QStringLiteral("por_nivel"), Cosmetics::PTS_PER_LEVEL},
-                     {QStringLiteral("niveles"), Cosmetics::LEVELS},
-                     {QStringLiteral("precio"), Cosmetics::PASS_PRICE},
-                     {QStringLiteral("premios"), Cosmetics::rewards_message(qMax(1, season))}};
+                     {wire::key::LEVELS, Cosmetics::LEVELS},
+                     {wire::key::PRICE, Cosmetics::PASS_PRICE},
+                     {wire::key::REWARDS, Cosmetics::rewards_message(qMax(1, season))}};
     if (season > 0) {
-        info.insert(QStringLiteral("termina_en"),
-                    whole_seconds(Cosmetics::season_start(season + 1) - now));
+        info.insert(wire::key::ENDS_IN, whole_seconds(Cosmetics::season_start(season + 1) - now));
         return info;
     }
     const double start = Cosmetics::season_start(1);
     if (std::isfinite(start))
-        info.insert(QStringLiteral("empieza_en"), whole_seconds(start - now));
+        info.insert(wire::key::STARTS_IN, whole_seconds(start - now));
     else
-        info.insert(QStringLiteral("pronto"), true);
+        info.insert(wire::key::SOON, true);
     return info;
 }
 
@@ -241,6 +238,5 @@ void LobbyServer::_on_buy_pass(int connection, const QJsonObject&) {
     stats->set_pass_paid(identity, season);
     _sync_pass(identity, true);
     _send_profile(connection);
-    send(connection,
-         {{wire::TYPE, wire::type::PURCHASE}, {QStringLiteral("id"), QStringLiteral("pase")}});
+    send(connection, {{wire::TYPE, wire::type::PURCHASE}, {wire::key::ID, QStringLiteral("pase")}});
 }

@@ -99,22 +99,21 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
     for (int seat = 0; seat < names.size(); ++seat) {
         const bool human = token_of_seat.contains(seat);
         const QString look = room.seat_colors.value(seat);
-        seats.append(
-            QJsonObject{{QStringLiteral("nombre"), names.at(seat)},
-                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
-                        {QStringLiteral("listo"),
-                         !human || room.load.loaded.contains(token_of_seat.value(seat))},
-                        {QStringLiteral("yo"), seat == mine}});
+        seats.append(QJsonObject{
+            {wire::key::NAME, names.at(seat)},
+            {wire::key::COLOR, look.isEmpty() ? NETIZEN_COLORS.first() : look},
+            {wire::key::READY, !human || room.load.loaded.contains(token_of_seat.value(seat))},
+            {wire::key::SELF, seat == mine}});
     }
     return {{wire::TYPE, wire::type::LOADING},
-            {QStringLiteral("sala"), room.code},
-            {QStringLiteral("modo"),
+            {wire::key::ROOM, room.code},
+            {wire::key::MODE,
              room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},
-            {QStringLiteral("publica"), room.is_public},
-            {QStringLiteral("evento"), !room.event.isEmpty()},
-            {QStringLiteral("todos_listos"), room.load.go >= 0.0},
-            {QStringLiteral("segundos"), qMax(0.0, loading_seconds - room.load.time)},
-            {QStringLiteral("jugadores"), seats}};
+            {wire::key::PUBLIC, room.is_public},
+            {wire::key::EVENT, !room.event.isEmpty()},
+            {wire::key::ALL_READY, room.load.go >= 0.0},
+            {wire::key::SECONDS, qMax(0.0, loading_seconds - room.load.time)},
+            {wire::key::PLAYERS, seats}};
 }
 
 void LobbyServer::_loading_tick(const std::shared_ptr<Room>& room, double delta) {

@@ -40,10 +40,10 @@ void LobbyServer::set_maintenance(double at) {
     for (const auto& [id, p] : _peers)
         if (p.greeted())
             greeted.append(id);
-    const QJsonObject notice = maintenance_at > 0.0
-                                   ? _maintenance_notice()
-                                   : QJsonObject{{wire::TYPE, wire::type::MAINTENANCE},
-                                                 {QStringLiteral("segundos"), -1}};
+    const QJsonObject notice =
+        maintenance_at > 0.0
+            ? _maintenance_notice()
+            : QJsonObject{{wire::TYPE, wire::type::MAINTENANCE}, {wire::key::SECONDS, -1}};
     for (int id : greeted)
         send(id, notice);
 }

@@ -24,7 +24,7 @@ void LobbyServer::_on_search(int connection, const QJsonObject& message) {
     }
     int size = 0;
     QString event;
-    const QJsonValue sala = message.value(QStringLiteral("sala"));
+    const QJsonValue sala = message.value(wire::key::ROOM);
     if (sala.isString() && !sala.toString().isEmpty()) {
         salas->refresh();
         const QJsonObject record = salas->find(sala.toString());
@@ -35,7 +35,7 @@ void LobbyServer::_on_search(int connection, const QJsonObject& message) {
         }
         if (record.value(QStringLiteral("modo")).toString() == QStringLiteral("pvp")) {
             QString error;
-            if (_requested_size({{QStringLiteral("modo"), QStringLiteral("pvp")}}, error) == 0) {
+            if (_requested_size({{wire::key::MODE, QStringLiteral("pvp")}}, error) == 0) {
                 _error(connection, error);
                 return;
             }
@@ -77,8 +77,8 @@ void LobbyServer::_on_cancel_search(int connection, const QJsonObject&) {
 
 void LobbyServer::_on_event_rooms(int connection, const QJsonObject&) {
     salas->refresh();
-    send(connection, {{wire::TYPE, wire::type::EVENT_ROOMS},
-                      {QStringLiteral("salas"), salas->listed(event_clock())}});
+    send(connection,
+         {{wire::TYPE, wire::type::EVENT_ROOMS}, {wire::key::ROOMS, salas->listed(event_clock())}});
 }
 
 void LobbyServer::_leave_queue(int connection) {
@@ -151,8 +151,8 @@ void LobbyServer::_broadcast_queue(int size) {
             continue;
         p->waiting_sent = count;
         send(connection, {{wire::TYPE, wire::type::QUEUED},
-                          {QStringLiteral("jugadores"), size},
-                          {QStringLiteral("esperando"), count}});
+                          {wire::key::PLAYERS, size},
+                          {wire::key::WAITING, count}});
     }
 }
 

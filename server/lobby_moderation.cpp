@@ -34,7 +34,7 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
             return;
         }
     }
-    const QString id = json::text_of(message.value(QStringLiteral("id")));
+    const QString id = json::text_of(message.value(wire::key::ID));
     if (Cosmetics::kind(id) != QStringLiteral("emote") || !Cosmetics::exists(id) ||
         !stats->owns(identity, id)) {
         _error(connection, QStringLiteral("cosmetico_invalido"));
@@ -47,12 +47,12 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
     p.last_emote = _clock;
 
     QList<int> receivers;
-    QJsonObject emote{{wire::TYPE, wire::type::EMOTE}, {QStringLiteral("id"), id}};
+    QJsonObject emote{{wire::TYPE, wire::type::EMOTE}, {wire::key::ID, id}};
     if (in_plaza) {
-        emote.insert(QStringLiteral("sala"), QString());
-        emote.insert(QStringLiteral("plaza"), plazas.plaza_of(connection));
-        emote.insert(QStringLiteral("nombre"), plazas.name_of(connection));
-        emote.insert(QStringLiteral("jugador"), -1);
+        emote.insert(wire::key::ROOM, QString());
+        emote.insert(wire::key::PLAZA, plazas.plaza_of(connection));
+        emote.insert(wire::key::NAME, plazas.name_of(connection));
+        emote.insert(wire::key::PLAYER, -1);
         receivers = plazas.members_with(connection);
     } else {
         QString name = p.name;
@@ -64,9 +64,9 @@ void LobbyServer::_on_emote(int connection, const QJsonObject& message) {
                 seat = int(json::int_of(mine, QStringLiteral("asiento"), -1));
             }
         }
-        emote.insert(QStringLiteral("sala"), room != nullptr ? room->code : p.last_match);
-        emote.insert(QStringLiteral("nombre"), name);
-        emote.insert(QStringLiteral("jugador"), seat);
+        emote.insert(wire::key::ROOM, room != nullptr ? room->code : p.last_match);
+        emote.insert(wire::key::NAME, name);
+        emote.insert(wire::key::PLAYER, seat);
         if (room != nullptr) {
             receivers = room->members;
         } else {
@@ -126,9 +126,8 @@ void LobbyServer::apply_grants() {
             continue;
         const int connection = p->id;
         _send_profile(connection);
-        send(connection, {{wire::TYPE, wire::type::GRANT},
-                          {QStringLiteral("tipo"), kind},
-                          {QStringLiteral("valor"), value}});
+        send(connection,
+             {{wire::TYPE, wire::type::GRANT}, {wire::key::KIND, kind}, {wire::key::VALUE, value}});
     }
     if (applied) {
         grants->flush();
@@ -163,9 +162,9 @@ void LobbyServer::apply_sanctions() {
         if (q == nullptr)
             continue;
         send(connection, {{wire::TYPE, wire::type::ERROR},
-                          {QStringLiteral("codigo"), QStringLiteral("cuenta_suspendida")},
-                          {QStringLiteral("motivo"), block.value(QStringLiteral("motivo"))},
-                          {QStringLiteral("hasta"), block.value(QStringLiteral("hasta"))}});
+                          {wire::key::CODE, QStringLiteral("cuenta_suspendida")},
+                          {wire::key::REASON, block.value(wire::key::REASON)},
+                          {wire::key::UNTIL, block.value(wire::key::UNTIL)}});
         plazas.leave(connection, QString());
         _keep_failed_joins(*q);
         q->token.clear();

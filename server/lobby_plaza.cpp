@@ -81,12 +81,11 @@ void LobbyServer::_on_plaza_enter(int connection, const QJsonObject& message) {
     if (!valid_netizen(look))
         look = _free_color({});
     const QJsonObject info{{QStringLiteral("identidad"), identity},
-                           {QStringLiteral("nombre"), p.base_name},
+                           {wire::key::NAME, p.base_name},
                            {QStringLiteral("look"), look + _style_suffix(identity)},
-                           {QStringLiteral("mascota"), _pet_of(identity)},
+                           {wire::key::PET, _pet_of(identity)},
                            {QStringLiteral("cuenta"), !p.uid.isEmpty()}};
-    const int wanted =
-        int(qMax<qint64>(0, whole_number(message.value(QStringLiteral("plaza")), 0)));
+    const int wanted = int(qMax<qint64>(0, whole_number(message.value(wire::key::PLAZA), 0)));
     _plaza_result(connection,
                   plazas.enter(connection, info, wanted, _online_friends(identity), _clock));
 }
@@ -96,8 +95,8 @@ void LobbyServer::_on_plaza_leave(int connection, const QJsonObject&) {
 }
 
 void LobbyServer::_on_plaza_move(int connection, const QJsonObject& message) {
-    const QJsonValue x = message.value(QStringLiteral("x"));
-    const QJsonValue y = message.value(QStringLiteral("y"));
+    const QJsonValue x = message.value(wire::key::X);
+    const QJsonValue y = message.value(wire::key::Y);
     if (!finite_number(x) || !finite_number(y)) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;
@@ -106,11 +105,11 @@ void LobbyServer::_on_plaza_move(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_on_plaza_sit(int connection, const QJsonObject& message) {
-    _plaza_result(connection,
-                  plazas.sit(connection,
-                             int(qBound(qint64(-1),
-                                        whole_number(message.value(QStringLiteral("asiento")), -1),
-                                        qint64(INT_MAX)))));
+    _plaza_result(
+        connection,
+        plazas.sit(connection,
+                   int(qBound(qint64(-1), whole_number(message.value(wire::key::SEAT), -1),
+                              qint64(INT_MAX)))));
 }
 
 void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) {
@@ -118,7 +117,7 @@ void LobbyServer::_on_plaza_stand(int connection, const QJsonObject&) {
 }
 
 void LobbyServer::_on_plaza_snack(int connection, const QJsonObject& message) {
-    const QJsonValue snack = message.value(QStringLiteral("snack"));
+    const QJsonValue snack = message.value(wire::key::SNACK);
     _plaza_result(
         connection,
         plazas.snack(connection, snack.isString() ? snack.toString() : QString(), _clock));
@@ -129,25 +128,25 @@ void LobbyServer::_on_plaza_coin(int connection, const QJsonObject&) {
 }
 
 void LobbyServer::_on_plaza_virus(int connection, const QJsonObject& message) {
-    _plaza_result(connection,
-                  plazas.tap_virus(
-                      connection,
-                      int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("id")), -1),
-                                 qint64(INT_MAX))),
-                      _clock, event_clock()));
+    _plaza_result(
+        connection,
+        plazas.tap_virus(connection,
+                         int(qBound(qint64(-1), whole_number(message.value(wire::key::ID), -1),
+                                    qint64(INT_MAX))),
+                         _clock, event_clock()));
 }
 
 void LobbyServer::_on_plaza_pair(int connection, const QJsonObject& message) {
-    const QJsonValue name = message.value(QStringLiteral("nombre"));
-    const QJsonValue kind = message.value(QStringLiteral("tipo"));
+    const QJsonValue name = message.value(wire::key::NAME);
+    const QJsonValue kind = message.value(wire::key::KIND);
     _plaza_result(connection,
                   plazas.invite(connection, name.isString() ? name.toString() : QString(),
                                 kind.isString() ? kind.toString() : QString(), _clock));
 }
 
 void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& message) {
-    const QJsonValue name = message.value(QStringLiteral("nombre"));
-    const QJsonValue yes = message.value(QStringLiteral("si"));
+    const QJsonValue name = message.value(wire::key::NAME);
+    const QJsonValue yes = message.value(wire::key::YES);
     _plaza_result(connection,
                   plazas.answer(connection, name.isString() ? name.toString() : QString(),
                                 yes.isBool() && yes.toBool(), _clock));
@@ -155,19 +154,18 @@ void LobbyServer::_on_plaza_pair_answer(int connection, const QJsonObject& messa
 
 void LobbyServer::_on_plaza_list(int connection, const QJsonObject&) {
     const Peer& p = *_peer(connection);
-    send(connection,
-         {{wire::TYPE, wire::type::PLAZAS},
-          {QStringLiteral("lista"), plazas.list(connection, _online_friends(p.identity()))},
-          {QStringLiteral("capacidad"), PlazaHub::SIZE}});
+    send(connection, {{wire::TYPE, wire::type::PLAZAS},
+                      {wire::key::LIST, plazas.list(connection, _online_friends(p.identity()))},
+                      {wire::key::CAPACITY, PlazaHub::SIZE}});
 }
 
 void LobbyServer::_plaza_chat(int connection, const QJsonObject& message) {
-    const qint64 phrase = whole_number(message.value(QStringLiteral("frase")), -1);
+    const qint64 phrase = whole_number(message.value(wire::key::PHRASE), -1);
     if (phrase >= 1 && phrase <= QUICK_PHRASES) {
         _plaza_result(connection, plazas.chat(connection, QString(), int(phrase), _clock));
         return;
     }
-    const QString text = ChatFilter::clean(message.value(QStringLiteral("texto")));
+    const QString text = ChatFilter::clean(message.value(wire::key::TEXT));
     if (text.isEmpty()) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;
@@ -196,20 +194,20 @@ QStringList LobbyServer::_said_by(const Room* room, const QString& identity) con
 
 QJsonObject LobbyServer::_minigame_tables() const {
     return {{wire::TYPE, wire::type::MINIGAME_RECORDS},
-            {QStringLiteral("tablas"), records->tables(event_clock())}};
+            {wire::key::TABLES, records->tables(event_clock())}};
 }
 
 void LobbyServer::_on_minigame_points(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
-    const QString game = json::text_of(message.value(QStringLiteral("juego")));
+    const QString game = json::text_of(message.value(wire::key::GAME));
     const int place =
         records->submit(p.identity(), p.base_name, game,
-                        whole_number(message.value(QStringLiteral("puntos")), 0), event_clock());
+                        whole_number(message.value(wire::key::POINTS), 0), event_clock());
     if (place <= 0)
         return;
     QJsonObject reply = _minigame_tables();
-    reply.insert(QStringLiteral("juego"), game);
-    reply.insert(QStringLiteral("puesto"), place);
+    reply.insert(wire::key::GAME, game);
+    reply.insert(wire::key::PLACE, place);
     send(connection, reply);
 }
 

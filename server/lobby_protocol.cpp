@@ -136,6 +136,6 @@ void LobbyServer::_broadcast(const Room& room, const QJsonObject& message) {
 
 void LobbyServer::_on_career(int connection, const QJsonObject&) {
     const Peer* p = _peer(connection);
-    send(connection, {{wire::TYPE, wire::type::CAREER},
-                      {QStringLiteral("carrera"), stats->career(p->identity())}});
+    send(connection,
+         {{wire::TYPE, wire::type::CAREER}, {wire::key::CAREER, stats->career(p->identity())}});
 }

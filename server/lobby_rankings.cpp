@@ -30,8 +30,8 @@ void LobbyServer::_register_ranking_handlers(HandlerTable& table) {
 
 void LobbyServer::_send_profile(int connection) {
     if (const Peer* p = peer(connection))
-        send(connection, {{wire::TYPE, wire::type::PROFILE},
-                          {QStringLiteral("perfil"), _profile(p->identity())}});
+        send(connection,
+             {{wire::TYPE, wire::type::PROFILE}, {wire::key::PROFILE, _profile(p->identity())}});
 }
 
 // ---- look ----
@@ -39,7 +39,7 @@ void LobbyServer::_send_profile(int connection) {
 void LobbyServer::_on_netizen(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
     const QString identity = p.identity();
-    const QString look = json::text_of(message.value(QStringLiteral("color")));
+    const QString look = json::text_of(message.value(wire::key::COLOR));
     if (!valid_netizen(look)) {
         _error(connection, QStringLiteral("netizen_invalido"));
         return;
@@ -90,34 +90,34 @@ QJsonObject LobbyServer::_ranking_page(const QString& identity, const QString& s
                                        int limit) const {
     const QString country = stats->country(identity);
     QJsonObject page{{wire::TYPE, wire::type::RANKING},
-                     {QStringLiteral("alcance"), scope},
-                     {QStringLiteral("pais"), country}};
+                     {wire::key::SCOPE, scope},
+                     {wire::key::COUNTRY, country}};
     const bool players = scope != QStringLiteral("instituciones");
     if (players) {
         const qint64 pr = stats->pr(identity);
-        page.insert(QStringLiteral("tu_pr"), pr);
-        page.insert(QStringLiteral("tu_liga"), Ranking::league(pr));
+        page.insert(wire::key::YOUR_PR, pr);
+        page.insert(wire::key::YOUR_LEAGUE, Ranking::league(pr));
     }
     if (scope != QStringLiteral("global") && country.isEmpty()) {
-        page.insert(QStringLiteral("sin_pais"), true);
-        page.insert(QStringLiteral("jugadores"), QJsonArray());
-        page.insert(QStringLiteral("instituciones"), QJsonArray());
-        page.insert(QStringLiteral("total"), 0);
+        page.insert(wire::key::NO_COUNTRY, true);
+        page.insert(wire::key::PLAYERS, QJsonArray());
+        page.insert(wire::key::INSTITUTIONS, QJsonArray());
+        page.insert(wire::key::TOTAL, 0);
         if (players)
-            page.insert(QStringLiteral("tu_posicion"), 0);
+            page.insert(wire::key::YOUR_POSITION, 0);
         else
             page.insert(QStringLiteral("tu_institucion"), QString());
         return page;
     }
     if (players) {
         const QString within = scope == QStringLiteral("nacional") ? country : QString();
-        page.insert(QStringLiteral("jugadores"), stats->leaderboard(limit, identity, within));
-        page.insert(QStringLiteral("total"), stats->ranked_count(within));
-        page.insert(QStringLiteral("tu_posicion"), stats->position(identity, within));
+        page.insert(wire::key::PLAYERS, stats->leaderboard(limit, identity, within));
+        page.insert(wire::key::TOTAL, stats->ranked_count(within));
+        page.insert(wire::key::YOUR_POSITION, stats->position(identity, within));
         return page;
     }
     const QString own = stats->institution(identity);
-    page.insert(QStringLiteral("instituciones"),
+    page.insert(wire::key::INSTITUTIONS,
                 stats->institution_leaderboard(*institutions, country, limit, identity));
     page.insert(QStringLiteral("tu_institucion"),
                 own.isEmpty() ? QString() : institutions->display_name(own));
@@ -130,8 +130,8 @@ void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("ranking_muy_rapido"));
         return;
     }
-    QString scope = json::text_of(message.value(QStringLiteral("alcance")));
-    if (!message.contains(QStringLiteral("alcance")))
+    QString scope = json::text_of(message.value(wire::key::SCOPE));
+    if (!message.contains(wire::key::SCOPE))
         scope = SCOPES.first();
     if (!SCOPES.contains(scope)) {
         _error(connection, QStringLiteral("mensaje_invalido"));
@@ -146,7 +146,7 @@ void LobbyServer::_on_ranking(int connection, const QJsonObject& message) {
 // ---- country and institutions ----
 
 void LobbyServer::_on_country(int connection, const QJsonObject& message) {
-    const QString code = json::text_of(message.value(QStringLiteral("codigo")));
+    const QString code = json::text_of(message.value(wire::key::CODE));
     if (!code.isEmpty() && !Countries::is_valid(code)) {
         _error(connection, QStringLiteral("pais_invalido"));
         return;
@@ -163,7 +163,7 @@ void LobbyServer::_on_join_institution(int connection, const QJsonObject& messag
         return;
     }
     const QString id = institutions->find_by_code(
-        json::text_of(message.value(QStringLiteral("codigo"))).trimmed().toUpper());
+        json::text_of(message.value(wire::key::CODE)).trimmed().toUpper());
     if (id.isEmpty()) {
         p.failed_institutions += 1;
         _keep_failed_joins(p);

@@ -54,7 +54,7 @@ void LobbyServer::_send_pending_result(int connection) {
     QJsonObject result = stats->take_pending_result(p->identity());
     if (result.isEmpty())
         return;
-    result.insert(wire::TYPE, QStringLiteral("resultado_pendiente"));
+    result.insert(wire::TYPE, wire::type::PENDING_RESULT);
     send(connection, result);
 }
 
@@ -101,8 +101,8 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
                  {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
     const QString mode = room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
     _broadcast(room, {{wire::TYPE, wire::type::MATCH_ANNULLED},
-                      {QStringLiteral("modo"), mode},
-                      {QStringLiteral("motivo"), reason}});
+                      {wire::key::MODE, mode},
+                      {wire::key::REASON, reason}});
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         if (!_token_held(room, it.key()))
             stats->set_pending_result(room.identities.value(it.key()),
@@ -198,8 +198,8 @@ void LobbyServer::_trivia_results(Room& room) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
             send(online, {{wire::TYPE, wire::type::PROFILE},
-                          {QStringLiteral("perfil"), _profile(room.identities.value(token))},
-                          {QStringLiteral("cambio_pr"), change}});
+                          {wire::key::PROFILE, _profile(room.identities.value(token))},
+                          {wire::key::PR_CHANGE, change}});
     };
 
     // Everyone withdrew before the end: only the abandonment costs.
@@ -301,9 +301,9 @@ void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
         if (token.isEmpty())
             continue;
         QJsonObject message{{wire::TYPE, wire::type::PROFILE},
-                            {QStringLiteral("perfil"), _profile(room.identities.value(token))}};
+                            {wire::key::PROFILE, _profile(room.identities.value(token))}};
         if (ranked)
-            message.insert(QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0));
+            message.insert(wire::key::PR_CHANGE, changes.value(room.seats.value(token), 0));
         send(member, message);
     }
 }
@@ -374,9 +374,8 @@ void LobbyServer::_duel_results(Room& room) {
     for (const QString& token : std::as_const(room.abandoned)) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
         if (online != 0 && !room.members.contains(online))
-            send(online,
-                 {{wire::TYPE, wire::type::PROFILE},
-                  {QStringLiteral("perfil"), _profile(room.identities.value(token))},
-                  {QStringLiteral("cambio_pr"), changes.value(room.seats.value(token), 0)}});
+            send(online, {{wire::TYPE, wire::type::PROFILE},
+                          {wire::key::PROFILE, _profile(room.identities.value(token))},
+                          {wire::key::PR_CHANGE, changes.value(room.seats.value(token), 0)}});
     }
 }

@@ -94,13 +94,13 @@ void LobbyServer::_resume(int connection, const QString& token) {
     _register_player_id(p);
     const QString identity = p.identity();
     send(connection, {{wire::TYPE, wire::type::WELCOME},
-                      {QStringLiteral("token"), token},
+                      {wire::key::TOKEN, token},
                       {wire::key::PROTOCOL, Protocol::VERSION},
-                      {QStringLiteral("reconectado"), true},
-                      {QStringLiteral("nombre"), p.base_name},
-                      {QStringLiteral("id_jugador"), p.player_id},
-                      {QStringLiteral("perfil"), _profile(identity)},
-                      {QStringLiteral("eventos"),
+                      {wire::key::RECONNECTED, true},
+                      {wire::key::NAME, p.base_name},
+                      {wire::key::PLAYER_ID, p.player_id},
+                      {wire::key::PROFILE, _profile(identity)},
+                      {wire::key::EVENTS,
                        QJsonArray::fromStringList(Cosmetics::active_events(event_clock()))}});
     // A maintenance already announced.
     if (maintenance_at > 0.0)
@@ -150,7 +150,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("ocupado"));
         return;
     }
-    const QJsonValue wanted_value = message.value(QStringLiteral("nombre"));
+    const QJsonValue wanted_value = message.value(wire::key::NAME);
     const QString wanted = wanted_value.isString() ? wanted_value.toString() : QString();
     if (!is_valid_name(wanted)) {
         _error(connection, QStringLiteral("nombre_invalido"));
@@ -164,8 +164,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     const QString identity = p.identity();
     const bool must_choose = _needs_name.contains(identity);
     if (name == p.base_name && !must_choose) {
-        send(connection,
-             {{wire::TYPE, wire::type::NAME_CHANGED}, {QStringLiteral("nombre"), name}});
+        send(connection, {{wire::TYPE, wire::type::NAME_CHANGED}, {wire::key::NAME, name}});
         return;
     }
     if (stats->name_taken(name, identity)) {
@@ -183,9 +182,7 @@ void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     p.name = name;
     friends->register_player(identity, p.player_id, name);
     records->rename(identity, name, event_clock());
-    send(connection,
-         {{wire::TYPE, wire::type::NAME_CHANGED}, {QStringLiteral("nombre"), name}});
-    send(connection,
-         {{wire::TYPE, wire::type::PROFILE}, {QStringLiteral("perfil"), _profile(identity)}});
+    send(connection, {{wire::TYPE, wire::type::NAME_CHANGED}, {wire::key::NAME, name}});
+    send(connection, {{wire::TYPE, wire::type::PROFILE}, {wire::key::PROFILE, _profile(identity)}});
     _notify_friends(identity);
 }

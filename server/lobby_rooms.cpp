@@ -75,7 +75,7 @@ qint64 LobbyServer::_engine_seed() {
 // ---- sizes, codes, new rooms ----
 
 int LobbyServer::_requested_size(const QJsonObject& message, QString& error) const {
-    const QJsonValue mode = message.value(QStringLiteral("modo"));
+    const QJsonValue mode = message.value(wire::key::MODE);
     if (mode.isString() && mode.toString() == QStringLiteral("pvp")) {
         if (bank.format() != 5 || bank.concepts().isEmpty()) {
             error = QStringLiteral("pvp_no_disponible");
@@ -83,7 +83,7 @@ int LobbyServer::_requested_size(const QJsonObject& message, QString& error) con
         }
         return PVP_SIZE;
     }
-    const qint64 seats = whole_number(message.value(QStringLiteral("jugadores")), 0);
+    const qint64 seats = whole_number(message.value(wire::key::PLAYERS), 0);
     if (qint64(int(seats)) != seats || !PUBLIC_SIZES.contains(int(seats))) {
         error = QStringLiteral("tamano_invalido");
         return 0;
@@ -161,42 +161,42 @@ QJsonObject LobbyServer::_room_snapshot(const Room& room, int member) const {
         const QPointF at = room.positions.value(id, ROOM_SPAWN);
         const QString look = room.colors.value(id);
         people.append(
-            QJsonObject{{QStringLiteral("nombre"), p->name},
-                        {QStringLiteral("listo"), ready},
-                        {QStringLiteral("anfitrion"), is_host},
-                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look},
-                        {QStringLiteral("mascota"), _pet_of(p->identity())},
-                        {QStringLiteral("x"), at.x()},
-                        {QStringLiteral("y"), at.y()}});
+            QJsonObject{{wire::key::NAME, p->name},
+                        {wire::key::READY, ready},
+                        {wire::key::HOST, is_host},
+                        {wire::key::COLOR, look.isEmpty() ? NETIZEN_COLORS.first() : look},
+                        {wire::key::PET, _pet_of(p->identity())},
+                        {wire::key::X, at.x()},
+                        {wire::key::Y, at.y()}});
     }
     const int humans = int(room.members.size());
     for (int i = 0; i < room.public_wait.bots.size(); ++i) {
         const QJsonObject bot = room.public_wait.bots.at(i).toObject();
         const QPointF at = spawn_point(humans + i);
-        people.append(QJsonObject{{QStringLiteral("nombre"), bot.value(QStringLiteral("nombre"))},
-                                  {QStringLiteral("listo"), true},
-                                  {QStringLiteral("anfitrion"), false},
-                                  {QStringLiteral("color"), bot.value(QStringLiteral("color"))},
-                                  {QStringLiteral("mascota"), QString()},
-                                  {QStringLiteral("x"), at.x()},
-                                  {QStringLiteral("y"), at.y()},
-                                  {QStringLiteral("bot"), true}});
+        people.append(QJsonObject{{wire::key::NAME, bot.value(QStringLiteral("nombre"))},
+                                  {wire::key::READY, true},
+                                  {wire::key::HOST, false},
+                                  {wire::key::COLOR, bot.value(QStringLiteral("color"))},
+                                  {wire::key::PET, QString()},
+                                  {wire::key::X, at.x()},
+                                  {wire::key::Y, at.y()},
+                                  {wire::key::BOT, true}});
     }
     const Peer* me = peer(member);
     QJsonObject snapshot{{wire::TYPE, wire::type::ROOM},
-                         {QStringLiteral("codigo"), room.code},
-                         {QStringLiteral("publica"), room.is_public},
-                         {QStringLiteral("anfitrion"), host_name},
-                         {QStringLiteral("jugadores"), people},
-                         {QStringLiteral("tamano"), room.size},
-                         {QStringLiteral("minimo"), minimum},
-                         {QStringLiteral("modo"), room.mode},
-                         {QStringLiteral("tu_nombre"), me != nullptr ? me->name : QString()},
-                         {QStringLiteral("eres_anfitrion"), member == room.host},
-                         {QStringLiteral("puede_iniciar"), humans >= minimum && all_ready},
-                         {QStringLiteral("sellos"), room.stamps}};
+                         {wire::key::CODE, room.code},
+                         {wire::key::PUBLIC, room.is_public},
+                         {wire::key::HOST, host_name},
+                         {wire::key::PLAYERS, people},
+                         {wire::key::SIZE, room.size},
+                         {wire::key::MINIMUM, minimum},
+                         {wire::key::MODE, room.mode},
+                         {wire::key::YOUR_NAME, me != nullptr ? me->name : QString()},
+                         {wire::key::YOU_ARE_HOST, member == room.host},
+                         {wire::key::CAN_START, humans >= minimum && all_ready},
+                         {wire::key::STAMPS, room.stamps}};
     if (room.is_public)
-        snapshot.insert(QStringLiteral("cuenta"),
+        snapshot.insert(wire::key::COUNTDOWN,
                         std::round(qMax(0.0, room.public_wait.left) * 10.0) / 10.0);
     return snapshot;
 }
@@ -273,7 +273,7 @@ void LobbyServer::_on_join_room(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("demasiados_intentos"));
         return;
     }
-    const QString code = json::text_of(message.value(QStringLiteral("codigo"))).trimmed().toUpper();
+    const QString code = json::text_of(message.value(wire::key::CODE)).trimmed().toUpper();
     Room* room = is_room_code(code) ? _room(code) : nullptr;
     if (room == nullptr || room->is_public) {
         p.failed_joins += 1;
@@ -304,8 +304,8 @@ void LobbyServer::_on_leave_room(int connection, const QJsonObject&) {
     }
     _remove_member(connection, true);
     if (_peer(connection) != nullptr)
-        send(connection, {{wire::TYPE, wire::type::LEFT_ROOM},
-                          {QStringLiteral("motivo"), QStringLiteral("saliste")}});
+        send(connection,
+             {{wire::TYPE, wire::type::LEFT_ROOM}, {wire::key::REASON, QStringLiteral("saliste")}});
     if (const Peer* left = _peer(connection))
         _notify_friends(left->identity());
 }
@@ -317,8 +317,7 @@ void LobbyServer::_dismiss_members(const Room& room, const QString& reason) {
             p->room.clear();
             p->name = p->base_name;
         }
-        send(member,
-             {{wire::TYPE, wire::type::LEFT_ROOM}, {QStringLiteral("motivo"), reason}});
+        send(member, {{wire::TYPE, wire::type::LEFT_ROOM}, {wire::key::REASON, reason}});
     }
 }
 
@@ -432,7 +431,7 @@ void LobbyServer::_on_kick(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(p.room);
-    const QString name = json::text_of(message.value(QStringLiteral("nombre")));
+    const QString name = json::text_of(message.value(wire::key::NAME));
     int target = 0;
     for (int member : room.members)
         if (member != connection)
@@ -444,8 +443,8 @@ void LobbyServer::_on_kick(int connection, const QJsonObject& message) {
     }
     room.banned.insert(_peer(target)->identity());
     _remove_member(target, true);
-    send(target, {{wire::TYPE, wire::type::LEFT_ROOM},
-                  {QStringLiteral("motivo"), QStringLiteral("expulsado")}});
+    send(target,
+         {{wire::TYPE, wire::type::LEFT_ROOM}, {wire::key::REASON, QStringLiteral("expulsado")}});
 }
 
 void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
@@ -456,8 +455,7 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(host.room);
-    const QString id =
-        normalised_player_id(json::text_of(message.value(QStringLiteral("id_jugador"))));
+    const QString id = normalised_player_id(json::text_of(message.value(wire::key::PLAYER_ID)));
     if (room.members.size() >= room.size) {
         _error(connection, QStringLiteral("sala_llena"));
         return;
@@ -483,11 +481,10 @@ void LobbyServer::_on_invite(int connection, const QJsonObject& message) {
     room.invited.insert(id, _clock);
     if (!stats->has_blocked(target->identity(), host.identity()))
         send(target_id, {{wire::TYPE, wire::type::INVITATION},
-                         {QStringLiteral("codigo"), room.code},
-                         {QStringLiteral("anfitrion"), host.name},
-                         {QStringLiteral("tamano"), room.size}});
-    send(connection,
-         {{wire::TYPE, wire::type::INVITATION_SENT}, {QStringLiteral("id_jugador"), id}});
+                         {wire::key::CODE, room.code},
+                         {wire::key::HOST, host.name},
+                         {wire::key::SIZE, room.size}});
+    send(connection, {{wire::TYPE, wire::type::INVITATION_SENT}, {wire::key::PLAYER_ID, id}});
 }
 
 void LobbyServer::_on_ready(int connection, const QJsonObject& message) {
@@ -498,7 +495,7 @@ void LobbyServer::_on_ready(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(p.room);
-    const QJsonValue value = message.value(QStringLiteral("listo"));
+    const QJsonValue value = message.value(wire::key::READY);
     room.ready.insert(connection, value.isUndefined() || (value.isBool() && value.toBool()));
     _broadcast_room(room);
 }
@@ -518,7 +515,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
         return;
     }
     Room& room = *_room(p.room);
-    const qint64 phrase = whole_number(message.value(QStringLiteral("frase")), -1);
+    const qint64 phrase = whole_number(message.value(wire::key::PHRASE), -1);
     const bool quick = phrase >= 1 && phrase <= QUICK_PHRASES;
     QString text;
     if (!quick) {
@@ -526,7 +523,7 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
             _error(connection, QStringLiteral("chat_solo_frases"));
             return;
         }
-        text = ChatFilter::clean(message.value(QStringLiteral("texto")));
+        text = ChatFilter::clean(message.value(wire::key::TEXT));
         if (text.isEmpty()) {
             _error(connection, QStringLiteral("mensaje_invalido"));
             return;
@@ -541,8 +538,8 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
     if (quick) {
         _broadcast_from(room, connection,
                         {{wire::TYPE, wire::type::CHAT},
-                         {QStringLiteral("nombre"), p.name},
-                         {QStringLiteral("frase"), phrase}});
+                         {wire::key::NAME, p.name},
+                         {wire::key::PHRASE, phrase}});
         return;
     }
     if (ChatFilter::blocked(text)) {
@@ -553,10 +550,9 @@ void LobbyServer::_on_chat(int connection, const QJsonObject& message) {
         QJsonObject{{QStringLiteral("cuenta"), p.identity()}, {QStringLiteral("texto"), text}});
     while (room.chat_log.size() > CHAT_KEPT)
         room.chat_log.removeFirst();
-    _broadcast_from(room, connection,
-                    {{wire::TYPE, wire::type::CHAT},
-                     {QStringLiteral("nombre"), p.name},
-                     {QStringLiteral("texto"), text}});
+    _broadcast_from(
+        room, connection,
+        {{wire::TYPE, wire::type::CHAT}, {wire::key::NAME, p.name}, {wire::key::TEXT, text}});
 }
 
 void LobbyServer::_on_move(int connection, const QJsonObject& message) {
@@ -564,8 +560,8 @@ void LobbyServer::_on_move(int connection, const QJsonObject& message) {
     Room* room = p.room.isEmpty() ? nullptr : _room(p.room);
     if (room == nullptr || room->has_match())
         return;
-    const QJsonValue x = message.value(QStringLiteral("x"));
-    const QJsonValue y = message.value(QStringLiteral("y"));
+    const QJsonValue x = message.value(wire::key::X);
+    const QJsonValue y = message.value(wire::key::Y);
     if (!x.isDouble() || !y.isDouble() || !std::isfinite(x.toDouble()) ||
         !std::isfinite(y.toDouble())) {
         _error(connection, QStringLiteral("mensaje_invalido"));
@@ -575,9 +571,9 @@ void LobbyServer::_on_move(int connection, const QJsonObject& message) {
                      round_half(qBound(0.0, y.toDouble(), ROOM_SIZE.height())));
     room->positions.insert(connection, at);
     const QJsonObject moved{{wire::TYPE, wire::type::MOVE},
-                            {QStringLiteral("nombre"), p.name},
-                            {QStringLiteral("x"), at.x()},
-                            {QStringLiteral("y"), at.y()}};
+                            {wire::key::NAME, p.name},
+                            {wire::key::X, at.x()},
+                            {wire::key::Y, at.y()}};
     const QList<int> members = room->members;
     for (int member : members)
         if (member != connection)
@@ -591,7 +587,7 @@ void LobbyServer::_on_stamp(int connection, const QJsonObject& message) {
         _error(connection, error);
         return;
     }
-    const QString id = json::text_of(message.value(QStringLiteral("id")));
+    const QString id = json::text_of(message.value(wire::key::ID));
     if (!STAMPS.contains(id)) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;
@@ -603,9 +599,9 @@ void LobbyServer::_on_stamp(int connection, const QJsonObject& message) {
     p.last_stamp = _clock;
     Room& room = *_room(p.room);
     const QJsonObject stamp{
-        {QStringLiteral("id"), id},
-        {QStringLiteral("nombre"), p.name},
-        {QStringLiteral("color"), room.colors.value(connection).section(QLatin1Char('|'), 0, 0)}};
+        {wire::key::ID, id},
+        {wire::key::NAME, p.name},
+        {wire::key::COLOR, room.colors.value(connection).section(QLatin1Char('|'), 0, 0)}};
     room.stamps.append(stamp);
     while (room.stamps.size() > STAMPS_KEPT)
         room.stamps.removeFirst();

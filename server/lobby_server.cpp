@@ -123,8 +123,7 @@ const LobbyServer::Room* LobbyServer::room_of(int connection) const {
 
 QJsonObject LobbyServer::_maintenance_notice() const {
     const double left = std::round(maintenance_at - event_clock());
-    return {{wire::TYPE, wire::type::MAINTENANCE},
-            {QStringLiteral("segundos"), qint64(qMax(0.0, left))}};
+    return {{wire::TYPE, wire::type::MAINTENANCE}, {wire::key::SECONDS, qint64(qMax(0.0, left))}};
 }
 
 QString LobbyServer::utc_now_text() {

@@ -123,9 +123,9 @@ QJsonObject LobbyServer::_friends_list(const QString& identity) const {
         rows.append({int(FRIEND_STATES.indexOf(state)), name,
                      QJsonObject{{K_ID, friends->player_id_of(other)},
                                  {K_NAME, name},
-                                 {QStringLiteral("estado"), state},
-                                 {QStringLiteral("netizen"), look_of(other)},
-                                 {QStringLiteral("estilo"), stats->name_style(other)}}});
+                                 {wire::key::STATUS, state},
+                                 {wire::key::NETIZEN, look_of(other)},
+                                 {wire::key::STYLE, stats->name_style(other)}}});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         if (a.state != b.state)
@@ -140,19 +140,19 @@ QJsonObject LobbyServer::_friends_list(const QString& identity) const {
     for (const QString& other : friends->requests(identity))
         asked.append(QJsonObject{{K_ID, friends->player_id_of(other)},
                                  {K_NAME, friends->name_of(other)},
-                                 {QStringLiteral("netizen"), look_of(other)},
-                                 {QStringLiteral("estilo"), stats->name_style(other)}});
+                                 {wire::key::NETIZEN, look_of(other)},
+                                 {wire::key::STYLE, stats->name_style(other)}});
 
     QJsonArray blocked;
     const QStringList kept = stats->blocked(identity);
     for (auto it = kept.crbegin(); it != kept.crend(); ++it)
         blocked.append(QJsonObject{{K_ID, friends->player_id_of(*it)},
                                    {K_NAME, friends->name_of(*it)},
-                                   {QStringLiteral("estilo"), stats->name_style(*it)}});
+                                   {wire::key::STYLE, stats->name_style(*it)}});
     return {{wire::TYPE, wire::type::FRIENDS},
-            {QStringLiteral("amigos"), list},
-            {QStringLiteral("solicitudes"), asked},
-            {QStringLiteral("bloqueados"), blocked}};
+            {wire::key::FRIENDS, list},
+            {wire::key::REQUESTS, asked},
+            {wire::key::BLOCKED, blocked}};
 }
 
 void LobbyServer::_send_friends(const QString& identity) {
@@ -218,7 +218,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
 void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
     const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
-    const QJsonValue accept = message.value(QStringLiteral("aceptar"));
+    const QJsonValue accept = message.value(wire::key::ACCEPT);
     const QString result = other.isEmpty()
                                ? QStringLiteral("sin_solicitud")
                                : friends->respond(me, other, accept.isBool() && accept.toBool());
@@ -313,7 +313,7 @@ LobbyServer::ReportTarget LobbyServer::_target_of(int connection,
 
 void LobbyServer::_on_report(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
-    const QString motive = json::text_of(message.value(QStringLiteral("motivo")));
+    const QString motive = json::text_of(message.value(wire::key::REASON));
     if (!ReportRules::MOTIVES.contains(motive)) {
         _error(connection, QStringLiteral("reporte_invalido"));
         return;
@@ -336,8 +336,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
     }
     // Invisible characters could hide what a report says from the operators: they go.
     QString detail = text::left_chars(
-        LookalikeFold::without_ignorable(json::text_of(message.value(QStringLiteral("detalle"))))
-            .trimmed(),
+        LookalikeFold::without_ignorable(json::text_of(message.value(wire::key::DETAIL))).trimmed(),
         ReportRules::DETAIL_MAX);
     for (QChar& c : detail)
         if (c.unicode() < 32)
@@ -359,7 +358,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
                   {QStringLiteral("partida"), room != nullptr ? room->match_id : QString()},
                   {QStringLiteral("chat"), QJsonArray::fromStringList(lines)}},
                  now);
-    const QJsonValue unfriend = message.value(QStringLiteral("eliminar_amigo"));
+    const QJsonValue unfriend = message.value(wire::key::UNFRIEND);
     if (unfriend.isBool() && unfriend.toBool() && friends->are_friends(me, target.identity)) {
         friends->remove(me, target.identity);
         _send_friends(me);

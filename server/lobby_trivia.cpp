@@ -25,7 +25,7 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
         qWarning("LobbyServer: la partida de la sala %s no se pudo armar: %s",
                  qUtf8Printable(room->code), qUtf8Printable(game->setup_error()));
         _broadcast(*room, {{wire::TYPE, wire::type::ERROR},
-                           {QStringLiteral("codigo"), QStringLiteral("error_servidor")}});
+                           {wire::key::CODE, QStringLiteral("error_servidor")}});
         return;
     }
     room->game = game;
@@ -86,22 +86,21 @@ void LobbyServer::_on_trivia_event(const std::weak_ptr<Room>& weak, const QStrin
     QJsonObject whole = data;
     if (type == QStringLiteral("ayuda")) {
         whole.remove(QStringLiteral("pista"));
-        whole.remove(QStringLiteral("imagen"));
+        whole.remove(wire::key::IMAGE);
     }
     whole.insert(wire::TYPE, QStringLiteral("evento"));
-    whole.insert(QStringLiteral("tipo"), type);
+    whole.insert(wire::key::KIND, type);
     QJsonObject hidden = whole;
     if (type == QStringLiteral("turno")) {
-        QJsonObject question = hidden.value(QStringLiteral("pregunta")).toObject();
-        question.remove(QStringLiteral("opciones"));
-        hidden.insert(QStringLiteral("pregunta"), question);
+        QJsonObject question = hidden.value(wire::key::QUESTION).toObject();
+        question.remove(wire::key::OPTIONS);
+        hidden.insert(wire::key::QUESTION, question);
     } else if (type == QStringLiteral("respuesta")) {
-        hidden.remove(QStringLiteral("opcion"));
-        hidden.remove(QStringLiteral("indice_correcto"));
+        hidden.remove(wire::key::OPTION);
+        hidden.remove(wire::key::CORRECT_INDEX);
     }
-    const int actor = data.contains(QStringLiteral("jugador"))
-                          ? data.value(QStringLiteral("jugador")).toInt(-1)
-                          : -1;
+    const int actor =
+        data.contains(wire::key::PLAYER) ? data.value(wire::key::PLAYER).toInt(-1) : -1;
     const QList<int> members = room->members;
     for (int member : members) {
         const int seat = _seat_of(*room, member);
@@ -115,12 +114,11 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
     const bool question_phase = game.phase() == ZentaMatch::Phase::QUESTION;
     QJsonObject question = game.public_question();
     if (mine < 0 || mine != game.current())
-        question.remove(QStringLiteral("opciones"));
+        question.remove(wire::key::OPTIONS);
     const ZentaMatch::Action& action = game.turn().accion;
     QJsonObject chosen;
     if (!action.is_empty())
-        chosen = {{QStringLiteral("tipo"), action.tipo},
-                  {QStringLiteral("objetivo"), action.objetivo}};
+        chosen = {{wire::key::KIND, action.tipo}, {wire::key::TARGET, action.objetivo}};
     QJsonArray seats;
     const QList<ZentaMatch::Player>& players = game.players();
     for (int seat = 0; seat < players.size(); ++seat) {
@@ -130,38 +128,38 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
             cards.append(card.to_json());
         const QString look = room.seat_colors.value(seat);
         seats.append(
-            QJsonObject{{QStringLiteral("nombre"), p.name},
-                        {QStringLiteral("vector"), p.vector},
-                        {QStringLiteral("ayuda"), p.ayuda},
-                        {QStringLiteral("alto"), p.alto},
-                        {QStringLiteral("roba"), p.roba},
-                        {QStringLiteral("cartas"), cards},
-                        {QStringLiteral("legendarias"), QJsonArray::fromStringList(p.legendaries)},
-                        {QStringLiteral("conectado"), p.connected},
-                        {QStringLiteral("aciertos"), p.correct_answers},
-                        {QStringLiteral("color"), look.isEmpty() ? NETIZEN_COLORS.first() : look}});
+            QJsonObject{{wire::key::NAME, p.name},
+                        {wire::key::VECTOR, p.vector},
+                        {wire::key::HELP, p.ayuda},
+                        {wire::key::STOP, p.alto},
+                        {wire::key::STEAL, p.roba},
+                        {wire::key::CARDS, cards},
+                        {wire::key::LEGENDARIES, QJsonArray::fromStringList(p.legendaries)},
+                        {wire::key::CONNECTED, p.connected},
+                        {wire::key::CORRECT_ANSWERS, p.correct_answers},
+                        {wire::key::COLOR, look.isEmpty() ? NETIZEN_COLORS.first() : look}});
     }
     const int current = game.current();
     return {{wire::TYPE, wire::type::STATE},
-            {QStringLiteral("sala"), room.code},
-            {QStringLiteral("publica"), room.is_public},
-            {QStringLiteral("evento"), room.event},
-            {QStringLiteral("fase"), PHASES.value(int(game.phase()))},
-            {QStringLiteral("ronda"), game.round_number()},
-            {QStringLiteral("ronda_final"), game.is_time_up()},
-            {QStringLiteral("turno"), current},
-            {QStringLiteral("tiempo_turno"),
+            {wire::key::ROOM, room.code},
+            {wire::key::PUBLIC, room.is_public},
+            {wire::key::EVENT, room.event},
+            {wire::key::PHASE, PHASES.value(int(game.phase()))},
+            {wire::key::ROUND, game.round_number()},
+            {wire::key::FINAL_ROUND, game.is_time_up()},
+            {wire::key::TURN, current},
+            {wire::key::TURN_TIME,
              tenths(qBound(0.0, room.turn_left - TURN_GRACE, double(ZentaMatch::TURN_SECONDS)))},
-            {QStringLiteral("tiempo_general"), tenths(qMax(0.0, room.global_left))},
-            {QStringLiteral("mazo"), int(game.deck().size())},
-            {QStringLiteral("pregunta"), question},
-            {QStringLiteral("ayuda_usada"), game.turn().ayuda},
-            {QStringLiteral("accion"), chosen},
-            {QStringLiteral("puede_alto"), question_phase && game.can_use_alto(current)},
-            {QStringLiteral("puede_roba"), question_phase && game.can_use_roba(current)},
-            {QStringLiteral("jugadores"), seats},
-            {QStringLiteral("tu_asiento"), mine},
-            {QStringLiteral("mesa_mascota"), table_pet}};
+            {wire::key::GLOBAL_TIME, tenths(qMax(0.0, room.global_left))},
+            {wire::key::DECK, int(game.deck().size())},
+            {wire::key::QUESTION, question},
+            {wire::key::HELP_USED, game.turn().ayuda},
+            {wire::key::ACTION, chosen},
+            {wire::key::CAN_STOP, question_phase && game.can_use_alto(current)},
+            {wire::key::CAN_STEAL, question_phase && game.can_use_roba(current)},
+            {wire::key::PLAYERS, seats},
+            {wire::key::YOUR_SEAT, mine},
+            {wire::key::TABLE_PET, table_pet}};
 }
 
 void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) {
@@ -182,16 +180,16 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
     else if (type == QStringLiteral("responder"))
         // Clamped, not truncated: 2^32 + 2 must not become option 2.
         result = game->answer(
-            seat, int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("opcion")), -1),
+            seat, int(qBound(qint64(-1), whole_number(message.value(wire::key::OPTION), -1),
                              qint64(INT_MAX))));
     else if (type == QStringLiteral("alto"))
         result = game->select_alto(seat);
     else if (type == QStringLiteral("roba"))
         result = game->select_roba(
             seat,
-            int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("objetivo")), -1),
+            int(qBound(qint64(-1), whole_number(message.value(wire::key::TARGET), -1),
                        qint64(INT_MAX))),
-            int(qBound(qint64(-1), whole_number(message.value(QStringLiteral("posicion")), -1),
+            int(qBound(qint64(-1), whole_number(message.value(wire::key::POSITION), -1),
                        qint64(INT_MAX))));
     else if (type == QStringLiteral("cancelar_accion"))
         result = game->cancel_action(seat);
@@ -204,8 +202,8 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
     }
     if (type == QStringLiteral("ayuda"))
         send(connection, {{wire::TYPE, wire::type::HINT},
-                          {QStringLiteral("texto"), result.value(QStringLiteral("pista"))},
-                          {QStringLiteral("imagen"), result.value(QStringLiteral("imagen"))}});
+                          {wire::key::TEXT, result.value(QStringLiteral("pista"))},
+                          {wire::key::IMAGE, result.value(QStringLiteral("imagen"))}});
     _flush(room);
 }
 
@@ -230,10 +228,10 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
         room->away.remove(seat);
         _withdraw(*room, token, false);
         _broadcast(*room, {{wire::TYPE, wire::type::EVENT},
-                           {QStringLiteral("tipo"), QStringLiteral("retirado")},
-                           {QStringLiteral("jugador"), seat},
-                           {QStringLiteral("motivo"), QStringLiteral("desconexion")},
-                           {QStringLiteral("sala"), room->code}});
+                           {wire::key::KIND, QStringLiteral("retirado")},
+                           {wire::key::PLAYER, seat},
+                           {wire::key::REASON, QStringLiteral("desconexion")},
+                           {wire::key::ROOM, room->code}});
         bool all_withdrawn = true;
         for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
             all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());

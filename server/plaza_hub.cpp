@@ -70,7 +70,8 @@ QString PlazaHub::enter(int connection, const QJsonObject& info, int wanted,
     plaza.members.append(connection);
 
     _send_to(connection, _snapshot(connection, now));
-    QJsonObject entered{{wire::TYPE, wire::type::PLAZA_ARRIVAL}, {"jugador", _person(m, now)}};
+    QJsonObject entered{{wire::TYPE, wire::type::PLAZA_ARRIVAL},
+                        {wire::key::PLAYER, _person(m, now)}};
     _to_all(plaza, entered, connection);
     return {};
 }
@@ -162,10 +163,12 @@ void PlazaHub::leave(int connection, const QString& reason) {
         if (plaza.members.isEmpty())
             _drop_plaza(number);
         else
-            _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_DEPARTURE}, {"nombre", name}});
+            _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_DEPARTURE},
+                                       {wire::key::NAME, name}});
     }
     if (!reason.isEmpty())
-        _send_to(connection, QJsonObject{{wire::TYPE, wire::type::PLAZA_OUT}, {"motivo", reason}});
+        _send_to(connection,
+                 QJsonObject{{wire::TYPE, wire::type::PLAZA_OUT}, {wire::key::REASON, reason}});
 }
 
 void PlazaHub::_drop_plaza(int number) {
@@ -180,11 +183,11 @@ QJsonArray PlazaHub::list(int connection, const QList<int>& friend_ids) const {
         for (int id : plaza.members)
             if (friend_ids.contains(id))
                 ++friends;
-        entries.append(QJsonObject{{"numero", number},
-                                   {"jugadores", int(plaza.members.size())},
-                                   {"capacidad", SIZE},
-                                   {"amigos", friends},
-                                   {"tuya", plaza.members.contains(connection)}});
+        entries.append(QJsonObject{{wire::key::NUMBER, number},
+                                   {wire::key::PLAYERS, int(plaza.members.size())},
+                                   {wire::key::CAPACITY, SIZE},
+                                   {wire::key::FRIENDS, friends},
+                                   {wire::key::YOURS, plaza.members.contains(connection)}});
     }
     return entries;
 }
@@ -244,8 +247,9 @@ const PlazaHub::Plaza* PlazaHub::_plaza_of(int connection) const {
 }
 
 QJsonObject PlazaHub::_person(const Member& m, double now) const {
-    QJsonObject person{{"nombre", m.name}, {"x", m.pos.x()},   {"y", m.pos.y()},
-                       {"color", m.look},  {"mascota", m.pet}, {"asiento", m.seat}};
+    QJsonObject person{{wire::key::NAME, m.name}, {wire::key::X, m.pos.x()},
+                       {wire::key::Y, m.pos.y()}, {wire::key::COLOR, m.look},
+                       {wire::key::PET, m.pet},   {wire::key::SEAT, m.seat}};
     if (!m.snack.isEmpty() && m.snack_until > now) {
         person.insert(QLatin1StringView("snack"), m.snack);
         person.insert(QLatin1StringView("snack_segundos"), round_tenth(m.snack_until - now));
@@ -262,16 +266,17 @@ QJsonObject PlazaHub::_snapshot(int connection, double now) const {
     for (int id : plaza->members)
         if (const Member* m = _member(id))
             persons.append(_person(*m, now));
-    QJsonObject snapshot{{wire::TYPE, wire::type::PLAZA},         {"numero", plaza->number},
-                         {"capacidad", SIZE},    {"tu_nombre", me->name},
-                         {"jugadores", persons}, {"conectados", people()}};
+    QJsonObject snapshot{{wire::TYPE, wire::type::PLAZA}, {wire::key::NUMBER, plaza->number},
+                         {wire::key::CAPACITY, SIZE},     {wire::key::YOUR_NAME, me->name},
+                         {wire::key::PLAYERS, persons},   {wire::key::ONLINE, people()}};
     if (!plaza->attack.isEmpty())
         snapshot.insert(QLatin1StringView("ataque"), _raid_state(*plaza, now));
     return snapshot;
 }
 
 QJsonObject PlazaHub::_action(const Member& m, const QString& kind) const {
-    return QJsonObject{{wire::TYPE, wire::type::PLAZA_ACTION}, {"nombre", m.name}, {"tipo", kind}};
+    return QJsonObject{
+        {wire::TYPE, wire::type::PLAZA_ACTION}, {wire::key::NAME, m.name}, {wire::key::KIND, kind}};
 }
 
 void PlazaHub::_send_to(int connection, const QJsonObject& message) const {

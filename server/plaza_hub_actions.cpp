@@ -18,8 +18,10 @@ void PlazaHub::move(int connection, QPointF point) {
     if (m->seat >= 0 && !PlazaGeometry::keeps_seat(m->pos, m->seat))
         m->seat = -1;
     _to_all(*plaza,
-            QJsonObject{
-                {wire::TYPE, wire::type::PLAZA_MOVE}, {"nombre", m->name}, {"x", m->pos.x()}, {"y", m->pos.y()}},
+            QJsonObject{{wire::TYPE, wire::type::PLAZA_MOVE},
+                        {wire::key::NAME, m->name},
+                        {wire::key::X, m->pos.x()},
+                        {wire::key::Y, m->pos.y()}},
             connection);
 }
 
@@ -90,7 +92,9 @@ QString PlazaHub::chat(int connection, const QString& text, int phrase, double n
     if (!_elapsed(now, m->last_chat, CHAT_COOLDOWN))
         return QStringLiteral("chat_muy_rapido");
     m->last_chat = now;
-    QJsonObject message{{wire::TYPE, wire::type::CHAT}, {"nombre", m->name}, {"plaza", plaza->number}};
+    QJsonObject message{{wire::TYPE, wire::type::CHAT},
+                        {wire::key::NAME, m->name},
+                        {wire::key::PLAZA, plaza->number}};
     if (phrase > 0) {
         message.insert(QLatin1StringView("frase"), phrase);
     } else {

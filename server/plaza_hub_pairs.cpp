@@ -24,9 +24,9 @@ QString PlazaHub::invite(int connection, const QString& name, const QString& kin
     // The inviter is not told about a block.
     if (!_ignores || !_ignores(other_id, m->identity))
         _send_to(other_id, QJsonObject{{wire::TYPE, wire::type::PLAZA_INVITATION},
-                                       {"nombre", m->name},
-                                       {"tipo", kind},
-                                       {"segundos", PAIR_INVITE_SECONDS}});
+                                       {wire::key::NAME, m->name},
+                                       {wire::key::KIND, kind},
+                                       {wire::key::SECONDS, PAIR_INVITE_SECONDS}});
     return {};
 }
 
@@ -44,7 +44,8 @@ QString PlazaHub::answer(int connection, const QString& name, bool accepted, dou
     if (!pending)
         return QStringLiteral("pareja_vencida");
     if (!accepted) {
-        _send_to(inviter_id, QJsonObject{{wire::TYPE, wire::type::PLAZA_PAIR_DECLINED}, {"nombre", m->name}});
+        _send_to(inviter_id, QJsonObject{{wire::TYPE, wire::type::PLAZA_PAIR_DECLINED},
+                                         {wire::key::NAME, m->name}});
         return {};
     }
     if (!PlazaGeometry::within(m->pos, inviter->pos, PAIR_REACH * PAIR_ACCEPT_FACTOR))
@@ -52,9 +53,9 @@ QString PlazaHub::answer(int connection, const QString& name, bool accepted, dou
     m->seat = -1;
     inviter->seat = -1;
     _to_all(*plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_ACTION},
-                                {"tipo", "pareja"},
-                                {"pareja", kind},
-                                {"nombre", inviter->name},
-                                {"con", m->name}});
+                                {wire::key::KIND, "pareja"},
+                                {wire::key::PAIR, kind},
+                                {wire::key::NAME, inviter->name},
+                                {wire::key::WITH, m->name}});
     return {};
 }

@@ -55,8 +55,9 @@ void PlazaHub::start_attack(int number, double now) {
     Plaza& plaza = it->second;
     plaza.attack = ALERT;
     plaza.phase_until = now + ATTACK_WARNING;
-    _to_all(plaza,
-            QJsonObject{{wire::TYPE, wire::type::PLAZA_RAID}, {"fase", ALERT}, {"segundos", ATTACK_WARNING}});
+    _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_RAID},
+                               {wire::key::PHASE, ALERT},
+                               {wire::key::SECONDS, ATTACK_WARNING}});
 }
 
 void PlazaHub::_begin_attack(Plaza& plaza, double now) {
@@ -71,9 +72,9 @@ void PlazaHub::_begin_attack(Plaza& plaza, double now) {
         if (Member* m = _member(id))
             m->cleaned = 0;
     _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_RAID},
-                               {"fase", ATTACK},
-                               {"segundos", ATTACK_SECONDS},
-                               {"total", plaza.virus_total}});
+                               {wire::key::PHASE, ATTACK},
+                               {wire::key::SECONDS, ATTACK_SECONDS},
+                               {wire::key::TOTAL, plaza.virus_total}});
     _spawn_due(plaza, now);
 }
 
@@ -97,7 +98,8 @@ void PlazaHub::_spawn_due(Plaza& plaza, double now) {
         batch.append(_virus_record(v));
     }
     if (!batch.isEmpty())
-        _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_VIRUS}, {"virus", batch}});
+        _to_all(plaza,
+                QJsonObject{{wire::TYPE, wire::type::PLAZA_VIRUS}, {wire::key::VIRUS, batch}});
 }
 
 QString PlazaHub::tap_virus(int connection, int virus_id, double now, double unix_time) {
@@ -124,10 +126,10 @@ QString PlazaHub::tap_virus(int connection, int virus_id, double now, double uni
         ++m->cleaned;
     }
     _to_all(*plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_VIRUS_HIT},
-                                {"id", virus_id},
-                                {"nombre", m->name},
-                                {"vida", life},
-                                {"limpiados", plaza->virus_cleaned}});
+                                {wire::key::ID, virus_id},
+                                {wire::key::NAME, m->name},
+                                {wire::key::LIFE, life},
+                                {wire::key::CLEARED, plaza->virus_cleaned}});
     if (plaza->virus_cleaned >= plaza->virus_total)
         _end_raid(*plaza, now, unix_time);
     return {};
@@ -148,7 +150,7 @@ void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
         const Member& m = *_member(id);
         if (top.size() >= 3 || m.cleaned <= 0)
             break;
-        top.append(QJsonObject{{"nombre", m.name}, {"virus", m.cleaned}});
+        top.append(QJsonObject{{wire::key::NAME, m.name}, {wire::key::VIRUS, m.cleaned}});
     }
 
     // Decide every prize first, then send and credit: the reward callback belongs to the lobby
@@ -189,14 +191,14 @@ void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
             }
         }
         QJsonObject message{{wire::TYPE, wire::type::PLAZA_RAID},
-                            {"fase", CLOSING},
-                            {"ganaron", won},
-                            {"limpiados", plaza.virus_cleaned},
-                            {"total", plaza.virus_total},
-                            {"top", top},
+                            {wire::key::PHASE, CLOSING},
+                            {wire::key::WON, won},
+                            {wire::key::CLEARED, plaza.virus_cleaned},
+                            {wire::key::TOTAL, plaza.virus_total},
+                            {wire::key::TOP, top},
                             {"tuyos", m.cleaned},
-                            {"premio", points},
-                            {"premio_motivo", reason}};
+                            {wire::key::PRIZE, points},
+                            {wire::key::PRIZE_REASON, reason}};
         outcomes.push_back({id, m.identity, message, points});
     }
     for (const Outcome& o : outcomes) {
@@ -223,17 +225,18 @@ QJsonObject PlazaHub::_raid_state(const Plaza& plaza, double now) const {
     QJsonArray viruses;
     for (const auto& [id, v] : plaza.viruses)
         viruses.append(_virus_record(v));
-    return QJsonObject{{"fase", plaza.attack},
-                       {"segundos", round_tenth(std::max(0.0, plaza.phase_until - now))},
-                       {"total", plaza.virus_total},
-                       {"limpiados", plaza.virus_cleaned},
-                       {"virus", viruses}};
+    return QJsonObject{{wire::key::PHASE, plaza.attack},
+                       {wire::key::SECONDS, round_tenth(std::max(0.0, plaza.phase_until - now))},
+                       {wire::key::TOTAL, plaza.virus_total},
+                       {wire::key::CLEARED, plaza.virus_cleaned},
+                       {wire::key::VIRUS, viruses}};
 }
 
 QJsonObject PlazaHub::_virus_record(const Virus& v) {
-    return QJsonObject{{"id", v.id},
-                       {"tipo", v.malware ? QStringLiteral("malware") : QStringLiteral("bicho")},
-                       {"x", v.pos.x()},
-                       {"y", v.pos.y()},
-                       {"vida", v.life}};
+    return QJsonObject{
+        {wire::key::ID, v.id},
+        {wire::key::KIND, v.malware ? QStringLiteral("malware") : QStringLiteral("bicho")},
+        {wire::key::X, v.pos.x()},
+        {wire::key::Y, v.pos.y()},
+        {wire::key::LIFE, v.life}};
 }
