@@ -8,7 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include "core/cosmetics.h"
@@ -33,12 +33,12 @@
 
 namespace {
 
-int signal_pipe[2] = {-1, -1};
-
-void on_signal(int) {
-    const char byte = 1;
-    // Only async-signal-safe work here: the event loop picks the byte up.
-    [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &byte, 1);
+sigset_t stop_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
 }
 
 void print_err(const QString& text) {
@@ -157,28 +157,37 @@ ServerMain::ServerMain(const QStringList& arguments, QObject* parent)
 }
 
 ServerMain::~ServerMain() {
-    if (signal_pipe[0] >= 0) {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-    }
+    if (_signal_fd < 0)
+        return;
+    delete _signals;
+    ::close(_signal_fd);
+    pthread_sigmask(SIG_SETMASK, &_old_signal_mask, nullptr);
 }
 
 void ServerMain::launch() {
-    if (signal_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) == 0) {
-        _signals = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, this);
-        connect(_signals, &QSocketNotifier::activated, this, [this]() {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t n = ::read(signal_pipe[0], &byte, 1);
-            shutdown();
-        });
-        struct sigaction action {};
-        action.sa_handler = on_signal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-    }
+    _take_stop_signals();
     QMetaObject::invokeMethod(this, &ServerMain::_start, Qt::QueuedConnection);
+}
+
+void ServerMain::_take_stop_signals() {
+    // Blocked before any thread of ours exists, so every later thread inherits the mask and the
+    // signals wait in the descriptor for the lobby's loop. A handler instead may run on any
+    // thread, and under ThreadSanitizer it waited for that thread's next intercepted call.
+    const sigset_t set = stop_signals();
+    if (pthread_sigmask(SIG_BLOCK, &set, &_old_signal_mask) != 0)
+        return;
+    _signal_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (_signal_fd < 0) {
+        pthread_sigmask(SIG_SETMASK, &_old_signal_mask, nullptr);
+        return;
+    }
+    _signals = new QSocketNotifier(_signal_fd, QSocketNotifier::Read, this);
+    connect(_signals, &QSocketNotifier::activated, this, [this]() {
+        signalfd_siginfo info{};
+        while (::read(_signal_fd, &info, sizeof info) == ssize_t(sizeof info)) {
+        }
+        shutdown();
+    });
 }
 
 void ServerMain::_fail(const QString& message) {

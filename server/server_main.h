@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <csignal>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -98,6 +100,7 @@ private:
     void _reload_tables(int from, std::function<void()> done);
     bool _close_stores();
     void _exit_after_close(bool written);
+    void _take_stop_signals();
 
     QStringList _arguments;
     Options _options;
@@ -106,6 +109,9 @@ private:
     FirebaseVerifier* _verifier = nullptr;
     WsServer* _ws = nullptr;
     QTimer _reload;
+    // SIGINT and SIGTERM as a descriptor the loop reads (-1 when they keep their default).
+    int _signal_fd = -1;
+    sigset_t _old_signal_mask{};
     QSocketNotifier* _signals = nullptr;
     bool _stopping = false;
 

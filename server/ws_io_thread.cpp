@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -138,14 +137,6 @@ void WsIoThread::post(std::vector<Command>& commands) {
 void WsIoThread::_run() {
     const QByteArray name = "zv-io-" + QByteArray::number(_index);
     pthread_setname_np(pthread_self(), name.constData());
-    // Stop signals go to the lobby's thread, whose loop turns them into a clean shutdown, never
-    // to this one while it sleeps in epoll_wait (under ThreadSanitizer such a signal was held
-    // back until the next call the sanitizer watches, which might never come).
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
     epoll_event ready[256];
     while (!_quit.load()) {
         const int timeout = !_again.empty() ? 0 : !_lingering.empty() ? 100 : -1;

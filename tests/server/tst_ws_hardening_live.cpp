@@ -432,6 +432,12 @@ qint64 rss_kb(qint64 pid) {
 // Pings as fast as the network takes them, never reading a pong: the server queues at most its
 // output cap for the client, then closes it and frees what it held.
 void TestWsHardeningLive::ping_flood_costs_a_bounded_amount() {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer keeps shadow memory for every byte touched and never gives it back, so
+    // the server's resident size says nothing about what it holds; the address-sanitized run
+    // checks the bound.
+    QSKIP("resident size is the sanitizer's own under ThreadSanitizer");
+#endif
     ServerProcess server;
     // The sanitizer would otherwise hold every freed block back for a while and count it.
     server.set_env("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS") + ":quarantine_size_mb=1");
