@@ -10,6 +10,8 @@
 // the hub would refuse locally, so both read the same numbers.
 class PlazaRules {
 public:
+    // People one plaza holds; the next arrival opens another.
+    static constexpr int SIZE = 16;
     static constexpr std::array<QLatin1StringView, 3> SNACKS{
         {QLatin1StringView("cafe"), QLatin1StringView("helado"), QLatin1StringView("pizza")}};
     static constexpr double SNACK_SECONDS = 45.0;

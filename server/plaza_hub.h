@@ -40,7 +40,7 @@ public:
     // Credits raid points to an account; called after the person's "fin" message.
     using RewardFn = std::function<void(int connection, const QString& identity, int points)>;
 
-    static constexpr int SIZE = 16;
+    static constexpr int SIZE = PlazaRules::SIZE;
     static constexpr QRectF WALK = PlazaGeometry::WALK;
     static constexpr QPointF SPAWN = PlazaGeometry::SPAWN;
     static constexpr QPointF SPAWN_SPREAD = PlazaGeometry::SPAWN_SPREAD;

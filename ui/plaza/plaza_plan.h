@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/plaza_geometry.h"
+#include "net/plaza_rules.h"
 
 #include <QPair>
 #include <QPoint>
@@ -101,9 +102,9 @@ public:
     static constexpr double TELEPORT = 90.0;
     static constexpr double FOUND_DELAY = 0.8;
 
-    // Capacity shown when a snapshot lacks one, the hub's SIZE.
-    static constexpr int SIZE = 16;
-    static constexpr int SNACK_SECONDS = 45;
+    // Capacity shown when a snapshot lacks one.
+    static constexpr int SIZE = PlazaRules::SIZE;
+    static constexpr double SNACK_SECONDS = PlazaRules::SNACK_SECONDS;
 
     // Index of a game id in GAMES, -1 when unknown.
     static int game_index(const QString& id) {
