@@ -287,6 +287,46 @@ private slots:
         QCOMPARE(CareerHistory::date(unix), shown);
     }
 
+    // The history sits beside the other blocks, and under them on a narrow screen; it moves
+    // back and forth as the screen is resized.
+    void the_history_goes_under_the_blocks_when_narrow() {
+        Stage s;
+        s.enter(Screens::CAREER);
+        s.record(PLAYED);
+        CareerScreen* career = s.career();
+        QGraphicsItem* left = career->summary()->parentItem();
+        QCOMPARE(career->history()->parentItem(), career->body());
+        for (const auto& [width, home] : QList<QPair<double, QGraphicsItem*>>{
+                 {CareerScreen::NARROW_BELOW - 1, left},
+                 {390, left},
+                 {CareerScreen::NARROW_BELOW, career->body()},
+                 {1280, career->body()}}) {
+            s.host.set_viewport_size(QSizeF(width, 720));
+            s.h.step();
+            QCOMPARE(career->history()->parentItem(), home);
+        }
+        QCOMPARE(career->history()->rows()->childItems().size(), 4);
+    }
+
+    // Out of the tree and back (as a host may do), the screen keeps what it built and asks for
+    // nothing again.
+    void entering_again_builds_nothing_twice() {
+        Stage s;
+        s.enter(Screens::CAREER);
+        CareerScreen* career = s.career();
+        const int children = career->childItems().size();
+        s.h.tree.removeItem(career);
+        QVERIFY(!career->tree());
+        s.h.tree.add_child(career);
+        QVERIFY(career->tree());
+        s.h.step();
+        QCOMPARE(career->childItems().size(), children);
+        QCOMPARE(s.h.sent_of("carrera").size(), 1);
+        // Its connections are not doubled either: one profile change asks once more.
+        s.h.handle({{"t", "perfil"}, {"perfil", QJsonObject{{"bits", 50}}}});
+        QCOMPARE(s.h.sent_of("carrera").size(), 2);
+    }
+
     void leaving_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("to");

@@ -272,6 +272,27 @@ private slots:
         QCOMPARE(s.ranking()->how_window() == nullptr, closed);
     }
 
+    // The side column sits beside the list, and under it on a narrow screen; it moves back and
+    // forth as the screen is resized.
+    void the_side_goes_under_the_list_when_narrow() {
+        Stage s;
+        s.enter(Screens::RANKING);
+        QGraphicsItem* body = s.list()->parentItem();
+        QCOMPARE(s.side()->parentItem(), body);
+        for (const auto& [width, beside] : QList<QPair<double, bool>>{
+                 {RankingScreen::NARROW_BELOW - 1, false},
+                 {390, false},
+                 {RankingScreen::NARROW_BELOW, true},
+                 {1280, true}}) {
+            s.host.set_viewport_size(QSizeF(width, 720));
+            s.h.step();
+            QCOMPARE(s.side()->parentItem() == body, beside);
+            // Under the list, it is the column's last row.
+            if (!beside)
+                QCOMPARE(s.side()->parentItem()->childItems().last(), s.side());
+        }
+    }
+
     void leaving_data() {
         QTest::addColumn<bool>("lost");
         QTest::addColumn<QString>("to");

@@ -15,11 +15,7 @@
 
 CareerScreen::CareerScreen(Session* session) : PlayerScreen(QStringLiteral("CareerScreen"), session) {}
 
-void CareerScreen::_enter_tree() {
-    PlayerScreen::_enter_tree();
-    if (_built)
-        return;
-    _built = true;
+void CareerScreen::_first_enter() {
     _build();
     enter_menu();
     _connect_session();
@@ -71,13 +67,8 @@ void CareerScreen::_build() {
 }
 
 void CareerScreen::_on_resized() {
-    if (!_history)
-        return;
-    engine::Control* home = size().width() < NARROW_BELOW ? _left : _body;
-    if (_history->parentItem() != home) {
-        _history->setParentItem(nullptr);
-        home->add_child(_history);
-    }
+    if (_history)
+        place_by_width(_history, _left, _body, NARROW_BELOW);
 }
 
 void CareerScreen::_connect_session() {

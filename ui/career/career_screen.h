@@ -37,7 +37,7 @@ public:
     CareerHistory* history() const { return _history; }
 
 protected:
-    void _enter_tree() override;
+    void _first_enter() override;
     void _on_resized() override;
 
 private:
@@ -45,7 +45,6 @@ private:
     void _connect_session();
     void _render();
 
-    bool _built = false;
     engine::Control* _left = nullptr;
     engine::Control* _body = nullptr;
     engine::Label* _status = nullptr;

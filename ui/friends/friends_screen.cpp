@@ -28,10 +28,7 @@ FriendsScreen::FriendsScreen(Session* session)
 
 // ---- entering ----
 
-void FriendsScreen::_enter_tree() {
-    if (_built)
-        return;
-    _built = true;
+void FriendsScreen::_first_enter() {
     _build();
     _build_popups();
     enter_menu();
@@ -158,7 +155,7 @@ void FriendsScreen::_connect_session() {
 
 void FriendsScreen::refresh() {
     Session* s = session();
-    if (!s || !_built)
+    if (!s || !built())
         return;
     const QJsonObject& record = s->social().friends;
     _add->set_player_id(s->account().player_id);
@@ -168,7 +165,7 @@ void FriendsScreen::refresh() {
 }
 
 void FriendsScreen::_on_resized() {
-    if (_built)
+    if (built())
         _arrange();
 }
 

@@ -57,7 +57,7 @@ public:
     void back();
 
 protected:
-    void _enter_tree() override;
+    void _first_enter() override;
     void _on_resized() override;
 
 private:
@@ -70,7 +70,6 @@ private:
     void _ask_remove(const QJsonObject& entry);
     void _report(const QJsonObject& entry);
 
-    bool _built = false;
     bool _narrow = false;
     QJsonObject _removing;
 

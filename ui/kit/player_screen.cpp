@@ -23,6 +23,13 @@ Session* PlayerScreen::session() const {
     return tree() ? qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session"))) : nullptr;
 }
 
+void PlayerScreen::_enter_tree() {
+    if (_built)
+        return;
+    _built = true;
+    _first_enter();
+}
+
 void PlayerScreen::go(const QString& path) {
     if (_leaving || !tree())
         return;
@@ -66,4 +73,13 @@ engine::VBoxContainer* PlayerScreen::build_frame(double city_dim, int separation
     column->set_separation(separation);
     margin->add_child(column);
     return column;
+}
+
+void PlayerScreen::place_by_width(engine::Control* block, engine::Control* narrow_home,
+                                  engine::Control* wide_home, double narrow_below) {
+    engine::Control* home = size().width() < narrow_below ? narrow_home : wide_home;
+    if (block->parentItem() == home)
+        return;
+    block->setParentItem(nullptr);
+    home->add_child(block);
 }

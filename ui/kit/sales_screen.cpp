@@ -18,10 +18,7 @@ Session* SalesScreen::_session() const {
     return _session_node.data();
 }
 
-void SalesScreen::_enter_tree() {
-    if (_built)
-        return;
-    _built = true;
+void SalesScreen::_first_enter() {
     _session_node = session();
     _build();
     enter_menu();
@@ -33,6 +30,10 @@ void SalesScreen::_enter_tree() {
     if (Session* s = _session())
         _ask(s);
     set_process(true);
+}
+
+void SalesScreen::_process(double) {
+    _tick_countdown();
 }
 
 void SalesScreen::_build() {

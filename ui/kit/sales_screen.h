@@ -20,7 +20,8 @@ class Session;
 // leaves for the main lobby.
 //
 // A screen builds its body in _build_body(), connects what else it needs in _connect(), shows
-// Session's state in _render() and sends its first request in _ask().
+// Session's state in _render(), sends its first request in _ask() and runs its countdown in
+// _tick_countdown(), every frame.
 class SalesScreen : public PlayerScreen {
     Q_OBJECT
 public:
@@ -45,12 +46,14 @@ protected:
     // countdowns read it every frame).
     SalesScreen(const QString& name, const Look& look, Session* session);
 
-    void _enter_tree() override;
+    void _first_enter() override;
+    void _process(double delta) override;
     Session* _session() const;
     virtual void _build_body(engine::VBoxContainer* column) = 0;
     virtual void _connect(Session* session) = 0;
     virtual void _render() = 0;
     virtual void _ask(Session* session) = 0;
+    virtual void _tick_countdown() = 0;
 
 private:
     void _build();
@@ -58,7 +61,6 @@ private:
 
     Look _look;
     QPointer<Session> _session_node;
-    bool _built = false;
     engine::Label* _notice = nullptr;
     engine::Label* _subtitle = nullptr;
     BitsBadge* _bits = nullptr;

@@ -105,10 +105,6 @@ void PassScreen::_render() {
     _road->show(road);
 }
 
-void PassScreen::_process(double) {
-    _tick_countdown();
-}
-
 void PassScreen::_tick_countdown() {
     Session* s = _session();
     if (!s || s->economy().battle_pass.isEmpty())

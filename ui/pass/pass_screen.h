@@ -41,15 +41,14 @@ public:
     PassRoad* road() const { return _road; }
 
 protected:
-    void _process(double delta) override;
     void _build_body(engine::VBoxContainer* column) override;
     void _connect(Session* session) override;
     void _render() override;
     void _ask(Session* session) override;
+    void _tick_countdown() override;
 
 private:
     void _ask_to_buy();
-    void _tick_countdown();
 
     std::function<double()> _unix_clock;
 

@@ -24,11 +24,7 @@ QString title_key(const QString& scope) {
 
 RankingScreen::RankingScreen(Session* session) : PlayerScreen(QStringLiteral("RankingScreen"), session) {}
 
-void RankingScreen::_enter_tree() {
-    PlayerScreen::_enter_tree();
-    if (_built)
-        return;
-    _built = true;
+void RankingScreen::_first_enter() {
     _build();
     _connect_session();
     enter_menu();
@@ -69,13 +65,8 @@ void RankingScreen::_build() {
 }
 
 void RankingScreen::_on_resized() {
-    if (!_side)
-        return;
-    engine::Control* home = size().width() < NARROW_BELOW ? _column : _body;
-    if (_side->parentItem() != home) {
-        _side->setParentItem(nullptr);
-        home->add_child(_side);
-    }
+    if (_side)
+        place_by_width(_side, _column, _body, NARROW_BELOW);
 }
 
 void RankingScreen::_connect_session() {

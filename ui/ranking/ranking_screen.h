@@ -39,7 +39,7 @@ public:
     HowPrWindow* how_window() const { return _how; }
 
 protected:
-    void _enter_tree() override;
+    void _first_enter() override;
     void _on_resized() override;
 
 private:
@@ -49,7 +49,6 @@ private:
     void _request();
     QJsonObject _page() const;
 
-    bool _built = false;
     QString _scope = QStringLiteral("global");
     engine::Button* _back = nullptr;
     engine::Label* _title = nullptr;

@@ -19,11 +19,7 @@
 
 SalasScreen::SalasScreen(Session* session) : PlayerScreen(QStringLiteral("SalasScreen"), session) {}
 
-void SalasScreen::_enter_tree() {
-    PlayerScreen::_enter_tree();
-    if (_built)
-        return;
-    _built = true;
+void SalasScreen::_first_enter() {
     _build();
     enter_menu();
     _connect_session();

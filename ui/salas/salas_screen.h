@@ -35,7 +35,7 @@ public:
     MatchmakingOverlay* search_overlay() const { return _overlay; }
 
 protected:
-    void _enter_tree() override;
+    void _first_enter() override;
 
 private:
     void _build();
@@ -46,7 +46,6 @@ private:
     void _found(const QString& path);
     void _on_connection(bool online);
 
-    bool _built = false;
     engine::ScrollContainer* _scroll = nullptr;
     engine::VBoxContainer* _list = nullptr;
     engine::Control* _empty = nullptr;

@@ -152,10 +152,6 @@ void ShopScreen::_fit() {
     _packs->fit(room);
 }
 
-void ShopScreen::_process(double) {
-    _tick_countdown();
-}
-
 void ShopScreen::_tick_countdown() {
     Session* s = _session();
     const bool shown = s && _tab == QLatin1String("semana") && _rotation.held();

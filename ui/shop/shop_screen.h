@@ -39,17 +39,16 @@ public:
     ShopPacks* packs() const { return _packs; }
 
 protected:
-    void _process(double delta) override;
     void _build_body(engine::VBoxContainer* column) override;
     void _connect(Session* session) override;
     void _render() override;
     void _ask(Session* session) override;
+    void _tick_countdown() override;
 
 private:
     engine::PanelContainer* _build_panel();
     void _fit();
     void _ask_to_buy(const QString& id, int price);
-    void _tick_countdown();
     void _take_listing();
 
     QString _tab = QStringLiteral("semana");
