@@ -441,6 +441,32 @@ private slots:
         }
     }
 
+    // The tile is narrow: a word split across two lines reads as two words.
+    void get_more_keeps_its_words_whole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("tab");
+        for (const char* language : {"es", "en"})
+            for (const char* tab : {"color", "nombre"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(language, tab)))
+                    << QString(language) << QString(tab);
+    }
+    void get_more_keeps_its_words_whole() {
+        QFETCH(QString, language);
+        QFETCH(QString, tab);
+        Stage st;
+        st.picker->select_tab(tab);
+        QVERIFY(Tr::instance().set_language(language));
+        st.frame();
+        auto* text = st.picker->get_more()->find<Label>("Texto");
+        QVERIFY(text);
+        const QStringList words = Tr::t("LOCKER_GET_MORE").split(' ');
+        QStringList shown;
+        for (const QString& line : text->visible_lines())
+            shown += line.split(' ', Qt::SkipEmptyParts);
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(shown, words);
+    }
+
     void rename_through_the_dialog() {
         Setup s = rich();
         Stage st(s);

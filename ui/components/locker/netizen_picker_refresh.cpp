@@ -176,6 +176,7 @@ engine::Button* NetizenPicker::_make_get_more() {
     Label* text =
         LobbyUi::label(QStringLiteral("LOCKER_GET_MORE"), 8,
                        Palette::lightened(Palette::NEON_MAGENTA, 0.3), Label::HAlign::Center);
+    text->set_name(QStringLiteral("Texto"));
     text->set_autowrap(true);
     column->add_child(text);
     connect(b, &engine::Button::pressed, this,
