@@ -93,7 +93,7 @@ void WsServer::stop() {
     _flush_commands();
     _open.clear();
     _number_of.clear();
-    _open_by_address.clear();
+    _ungreeted_by_address.clear();
     _pending.clear();
     _pending_by_address.clear();
     if (_listener->isListening())
@@ -156,15 +156,24 @@ QString WsServer::address_of(int number) const {
     return it == _open.constEnd() ? QString() : it->address;
 }
 
-int WsServer::_not_signed_in_from(const QString& address) const {
+int WsServer::_not_signed_in_from(const QString& address) {
     int count = _pending_by_address.value(address);
-    const auto it = _open_by_address.constFind(address);
-    if (it == _open_by_address.constEnd())
+    const auto it = _ungreeted_by_address.find(address);
+    if (it == _ungreeted_by_address.end())
         return count;
-    for (int number : it.value()) {
-        const LobbyServer::Peer* peer = _lobby->peer(number);
-        count += peer == nullptr || !peer->greeted() ? 1 : 0;
+    // A greeting is never taken back, so a greeted connection leaves the set for good: a burst
+    // of accepts from one address walks each player once, not once per accept.
+    for (auto number = it.value().begin(); number != it.value().end();) {
+        const LobbyServer::Peer* peer = _lobby->peer(*number);
+        if (peer != nullptr && peer->greeted()) {
+            number = it.value().erase(number);
+        } else {
+            ++count;
+            ++number;
+        }
     }
+    if (it.value().isEmpty())
+        _ungreeted_by_address.erase(it);
     return count;
 }
 
@@ -182,11 +191,11 @@ void WsServer::_forget_open(int number) {
     if (it == _open.end())
         return;
     _number_of.remove(it->link);
-    const auto by_address = _open_by_address.find(it->address);
-    if (by_address != _open_by_address.end()) {
+    const auto by_address = _ungreeted_by_address.find(it->address);
+    if (by_address != _ungreeted_by_address.end()) {
         by_address.value().remove(number);
         if (by_address.value().isEmpty())
-            _open_by_address.erase(by_address);
+            _ungreeted_by_address.erase(by_address);
     }
     _open.erase(it);
 }
@@ -247,7 +256,7 @@ void WsServer::_on_upgraded(quint64 link) {
     const int number = _next_number++;
     _open.insert(number, {link, pending.thread, pending.address, false});
     _number_of.insert(link, number);
-    _open_by_address[pending.address].insert(number);
+    _ungreeted_by_address[pending.address].insert(number);
     _lobby->on_connect(number, pending.address);
 }
 

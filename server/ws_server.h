@@ -106,7 +106,7 @@ private:
     };
 
     void _accept(qintptr descriptor);
-    int _not_signed_in_from(const QString& address) const;
+    int _not_signed_in_from(const QString& address);
     void _forget_pending(quint64 link);
     void _forget_open(int number);
     void _on_events();
@@ -132,7 +132,8 @@ private:
     QHash<QString, int> _pending_by_address;
     QHash<int, Open> _open;
     QHash<quint64, int> _number_of;
-    QHash<QString, QSet<int>> _open_by_address;
+    // Open connections of each address that had not greeted when last counted.
+    QHash<QString, QSet<int>> _ungreeted_by_address;
     int _next_number = 1;
     // The I/O threads' events, taken in one posted call.
     std::mutex _events_mutex;

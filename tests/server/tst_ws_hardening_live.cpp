@@ -37,6 +37,7 @@ private slots:
     void ping_flood_costs_a_bounded_amount();
     void flood_from_one_address_leaves_room_data();
     void flood_from_one_address_leaves_room();
+    void players_from_one_address_leave_its_limit();
     void rate_limit_storm_keeps_the_log_small();
     void cleanupTestCase();
 
@@ -531,6 +532,36 @@ void TestWsHardeningLive::flood_from_one_address_leaves_room() {
 }
 
 // Connections from many addresses, each flooding past the rate limit: the first drop of each
+// A school behind one address: its signed-in players never use up the few places the address
+// has for connections that are not players yet, and those places still hold.
+void TestWsHardeningLive::players_from_one_address_leave_its_limit() {
+    ServerProcess server;
+    QVERIFY2(server.start({"--max-por-direccion=2"}), qPrintable(server.log()));
+    std::vector<std::unique_ptr<WsTestClient>> players;
+    for (int i = 0; i < 4; ++i) {
+        const auto user = auth_emulator::sign_up(QStringLiteral("escuela%1").arg(i), "Escuela");
+        QVERIFY(user);
+        auto& p = players.emplace_back(std::make_unique<WsTestClient>());
+        QVERIFY(p->connect_to_port(server.port()));
+        QVERIFY2(p->hello(user->id_token), qPrintable(QString::number(i)));
+    }
+    std::vector<std::unique_ptr<RawClient>> strangers;
+    for (int i = 0; i < 3; ++i) {
+        auto& c = strangers.emplace_back(std::make_unique<RawClient>());
+        const bool upgraded = c->open(server.port());
+        QCOMPARE(upgraded, i < 2);
+    }
+    spin(500);
+    QVERIFY(strangers[0]->socket.state() == QAbstractSocket::ConnectedState);
+    QVERIFY(strangers[1]->socket.state() == QAbstractSocket::ConnectedState);
+    QVERIFY(strangers[2]->wait_closed(3000));
+    for (auto& p : players) {
+        p->send({{"t", "latido"}});
+        QVERIFY(p->wait_for("latido"));
+    }
+    QCOMPARE(server.stop(), 0);
+}
+
 // address is written, the rest only counted, and the file never passes its 4 KB.
 void TestWsHardeningLive::rate_limit_storm_keeps_the_log_small() {
     const QString path = _strict.data_dir() + "/incidentes.log";
