@@ -4,6 +4,7 @@
 #include "engine/button.h"
 #include "engine/tr.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/kit/lobby_ui.h"
 
 QList<int> FriendInviteDialog::sizes() {
@@ -16,7 +17,7 @@ FriendInviteDialog::FriendInviteDialog(const QString& name) : ConfirmDialog(name
 }
 
 void FriendInviteDialog::ask_invite(const QJsonObject& friend_record) {
-    _player_id = friend_record.value(QStringLiteral("id_jugador")).toString();
+    _player_id = friend_record.value(wire::key::PLAYER_ID).toString();
     _players = DEFAULT_PLAYERS;
 
     auto* row = new engine::HBoxContainer(QStringLiteral("TamanosInvitar"));
@@ -40,7 +41,7 @@ void FriendInviteDialog::ask_invite(const QJsonObject& friend_record) {
 
     const QString title = engine::Tr::t(
         QStringLiteral("FRIENDS_INVITE_TITLE"),
-        {{QStringLiteral("nombre"), friend_record.value(QStringLiteral("nombre")).toString()}});
+        {{QStringLiteral("nombre"), friend_record.value(wire::key::NAME).toString()}});
     ask(title, QStringLiteral("FRIENDS_INVITE_MSG"), QStringLiteral("FRIENDS_INVITE_CONFIRM"), row);
 }
 

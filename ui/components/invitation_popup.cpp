@@ -9,6 +9,7 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
@@ -64,12 +65,12 @@ InvitationPopup::InvitationPopup() : engine::Control(QStringLiteral("Invitacion"
 }
 
 void InvitationPopup::show_invite(const QJsonObject& invite) {
-    _code = invite.value("codigo").toString();
-    const int seats = json::to_int(invite.value("tamano"), 0);
+    _code = invite.value(wire::key::CODE).toString();
+    const int seats = json::to_int(invite.value(wire::key::SIZE), 0);
     const QString key = seats == LobbyRules::PVP_SIZE ? QStringLiteral("INVITE_RECEIVED_PVP")
                                                       : QStringLiteral("INVITE_RECEIVED");
     _text->set_text_key(
-        key, {{"anfitrion", invite.value("anfitrion").toString()}, {"n", QString::number(seats)}});
+        key, {{"anfitrion", invite.value(wire::key::HOST).toString()}, {"n", QString::number(seats)}});
     show();
 }
 
@@ -83,7 +84,7 @@ void InvitationPopup::follow(Session* session) {
     });
     connect(this, &InvitationPopup::accepted, session, [guard](const QString& code) {
         if (guard)
-            guard->send(QStringLiteral("unirse_sala"), {{"codigo", code}});
+            guard->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
     });
 }
 

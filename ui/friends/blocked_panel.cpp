@@ -4,6 +4,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/scroll_container.h"
+#include "net/wire.h"
 #include "ui/components/marquee_label.h"
 #include "ui/friends/friends_look.h"
 #include "ui/main_lobby/card_rows.h"
@@ -40,7 +41,7 @@ void BlockedPanel::show_blocked(const QJsonArray& blocked) {
 }
 
 engine::Control* BlockedPanel::_row(const QJsonObject& entry) {
-    const QString id = entry.value("id_jugador").toString();
+    const QString id = entry.value(wire::key::PLAYER_ID).toString();
     auto* row = new engine::HBoxContainer(QStringLiteral("Bloqueado_") + id);
     row->set_separation(4);
     row->set_custom_minimum_size(QSizeF(0, ROW_HEIGHT - 2));
@@ -49,8 +50,8 @@ engine::Control* BlockedPanel::_row(const QJsonObject& entry) {
     texts->set_h_size_flags(EXPAND_FILL);
     texts->set_alignment(engine::BoxContainer::Align::Center);
     row->add_child(texts);
-    texts->add_child(CardRows::name_label(entry.value("nombre").toString(),
-                                          entry.value("estilo").toString(), 10, Palette::TEXT));
+    texts->add_child(CardRows::name_label(entry.value(wire::key::NAME).toString(),
+                                          entry.value(wire::key::STYLE).toString(), 10, Palette::TEXT));
     engine::Label* id_line = FriendsLook::dim_text(id, 10);
     id_line->set_name(QStringLiteral("Id"));
     texts->add_child(id_line);

@@ -3,6 +3,7 @@
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/marquee_label.h"
@@ -42,9 +43,9 @@ void FriendRequestsPanel::show_requests(const QJsonArray& requests) {
 }
 
 engine::Control* FriendRequestsPanel::_row(const QJsonObject& request) {
-    const QString id = request.value("id_jugador").toString();
-    const QString player = request.value("nombre").toString();
-    QString look = request.value("netizen").toString();
+    const QString id = request.value(wire::key::PLAYER_ID).toString();
+    const QString player = request.value(wire::key::NAME).toString();
+    QString look = request.value(wire::key::NETIZEN).toString();
     if (look.isEmpty())
         look = Avatar::color_for(player);
     auto* row = new engine::HBoxContainer(QStringLiteral("Solicitud_") + id);
@@ -56,7 +57,7 @@ engine::Control* FriendRequestsPanel::_row(const QJsonObject& request) {
     texts->set_separation(2);
     texts->set_h_size_flags(EXPAND_FILL);
     row->add_child(texts);
-    texts->add_child(CardRows::name_label(player, request.value("estilo").toString(), 12, Palette::TEXT));
+    texts->add_child(CardRows::name_label(player, request.value(wire::key::STYLE).toString(), 12, Palette::TEXT));
     auto* buttons = new engine::HBoxContainer(QStringLiteral("Botones"));
     buttons->set_separation(4);
     engine::Button* accept = FriendsLook::small_button(

@@ -7,6 +7,7 @@
 #include "engine/scroll_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
 #include "ui/components/icon_glyph.h"
@@ -126,7 +127,7 @@ void FriendsListPanel::_fit_more() {
 
 void FriendsListPanel::show_friends(const QJsonObject& record, bool online) {
     CardRows::clear(_rows);
-    const QJsonArray friends = record.value("amigos").toArray();
+    const QJsonArray friends = record.value(wire::key::FRIENDS).toArray();
     const int count = int(friends.size());
     _title->set_text_key(QStringLiteral("FRIENDS_LIST_TITLE"), {{"n", count}});
     for (const QJsonValue& v : friends)
@@ -148,15 +149,15 @@ void FriendsListPanel::show_friends(const QJsonObject& record, bool online) {
 }
 
 engine::Control* FriendsListPanel::_row(const QJsonObject& entry) {
-    const QString id = entry.value("id_jugador").toString();
-    const QString player = entry.value("nombre").toString();
-    const QString state = entry.value("estado").toString();
+    const QString id = entry.value(wire::key::PLAYER_ID).toString();
+    const QString player = entry.value(wire::key::NAME).toString();
+    const QString state = entry.value(wire::key::STATUS).toString();
     const auto shown = OnlineFriendsPanel::STATES().value(
         state, OnlineFriendsPanel::STATES().value(QStringLiteral("desconectado")));
     // An unknown state shows as offline, so it counts as offline too.
     const bool connected =
         OnlineFriendsPanel::STATES().contains(state) && state != QLatin1String("desconectado");
-    QString look = entry.value("netizen").toString();
+    QString look = entry.value(wire::key::NETIZEN).toString();
     if (look.isEmpty())
         look = Avatar::color_for(player);
 
@@ -174,7 +175,7 @@ engine::Control* FriendsListPanel::_row(const QJsonObject& entry) {
     row->add_child(portrait);
 
     engine::VBoxContainer* texts = CardRows::add_texts(row);
-    texts->add_child(CardRows::name_label(player, entry.value("estilo").toString(), 12,
+    texts->add_child(CardRows::name_label(player, entry.value(wire::key::STYLE).toString(), 12,
                                           connected ? Palette::TEXT : Palette::TEXT_DIM));
     auto* info = new engine::HBoxContainer(QStringLiteral("Info"));
     info->set_separation(6);

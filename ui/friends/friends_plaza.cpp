@@ -3,6 +3,7 @@
 #include "engine/animated_sprite.h"
 #include "engine/label.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
@@ -59,9 +60,9 @@ void FriendsPlaza::show_friends(const QJsonArray& friends) {
 }
 
 engine::Control* FriendsPlaza::_friend_place(const QJsonObject& entry, int index) {
-    const QString player = entry.value("nombre").toString();
-    const QString state = entry.value("estado").toString();
-    QString look = entry.value("netizen").toString();
+    const QString player = entry.value(wire::key::NAME).toString();
+    const QString state = entry.value(wire::key::STATUS).toString();
+    QString look = entry.value(wire::key::NETIZEN).toString();
     if (look.isEmpty())
         look = Avatar::color_for(player);
     auto* place = plain_place(QStringLiteral("Lugar%1").arg(index));
@@ -76,7 +77,7 @@ engine::Control* FriendsPlaza::_friend_place(const QJsonObject& entry, int index
     engine::Label* tag = LobbyUi::plain_label(player, 10, name_color(state), engine::Label::HAlign::Center);
     tag->set_name(TAG_NAME);
     tag->set_ellipsis(true);
-    CosmeticArt::player_name(tag, entry.value("estilo").toString());
+    CosmeticArt::player_name(tag, entry.value(wire::key::STYLE).toString());
     tag->set_outline(4, Palette::BG_DEEP);
     place->add_child(tag);
     return place;
@@ -136,7 +137,7 @@ void FriendsPlaza::_restart_loop() {
     _loop = nullptr;
     _time = 0.0;
     const bool someone_sleeps = std::any_of(_shown.cbegin(), _shown.cend(), [](const QJsonObject& f) {
-        return Layout::is_offline(f.value("estado").toString());
+        return Layout::is_offline(f.value(wire::key::STATUS).toString());
     });
     if (Motion::reduced || !someone_sleeps)
         return;
@@ -192,7 +193,7 @@ void FriendsPlaza::_draw_sleep(QPainter* painter) const {
     painter->setFont(font);
     const int n = int(_places.size());
     for (int i = 0; i < _shown.size(); ++i) {
-        if (!Layout::is_offline(_shown.at(i).value("estado").toString()))
+        if (!Layout::is_offline(_shown.at(i).value(wire::key::STATUS).toString()))
             continue;
         for (int k = 0; k < 2; ++k) {
             painter->setPen(tint.apply(faded(Palette::TEXT_DIM, 1.0 - Layout::rise(_time, k))));

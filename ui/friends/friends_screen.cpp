@@ -5,6 +5,7 @@
 #include "engine/button.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/avatar.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
@@ -115,7 +116,7 @@ void FriendsScreen::_connect_sections() {
             s->invite_to_new_room(players, id);
     });
     connect(_confirm, &ConfirmDialog::confirmed, this, [this] {
-        const QString id = _removing.value("id_jugador").toString();
+        const QString id = _removing.value(wire::key::PLAYER_ID).toString();
         _removing = {};
         if (Session* s = session(); s && !id.isEmpty())
             s->remove_friend(id);
@@ -133,7 +134,7 @@ void FriendsScreen::_connect_session() {
     // Player text goes into the texts as typed.
     connect(s, &Session::friend_request_received, this, [this](const QJsonObject& request) {
         _toast->show_text(Tr::t(QStringLiteral("FRIENDS_REQUEST_RECEIVED"),
-                                {{"nombre", request.value("nombre").toString()}}));
+                                {{"nombre", request.value(wire::key::NAME).toString()}}));
     });
     connect(s, &Session::friend_request_sent, this, [this](const QString& player) {
         _toast->show_text(Tr::t(QStringLiteral("FRIENDS_REQUEST_SENT"), {{"nombre", player}}));
@@ -160,8 +161,8 @@ void FriendsScreen::refresh() {
     const QJsonObject& record = s->social().friends;
     _add->set_player_id(s->account().player_id);
     _list->show_friends(record, s->connection().online);
-    _requests->show_requests(record.value("solicitudes").toArray());
-    _blocked->show_blocked(record.value("bloqueados").toArray());
+    _requests->show_requests(record.value(wire::key::REQUESTS).toArray());
+    _blocked->show_blocked(record.value(wire::key::BLOCKED).toArray());
 }
 
 void FriendsScreen::_on_resized() {
@@ -194,12 +195,12 @@ void FriendsScreen::_ask_remove(const QJsonObject& entry) {
 }
 
 void FriendsScreen::_report(const QJsonObject& entry) {
-    const QString player = entry.value("nombre").toString();
-    QString look = entry.value("netizen").toString();
+    const QString player = entry.value(wire::key::NAME).toString();
+    QString look = entry.value(wire::key::NETIZEN).toString();
     if (look.isEmpty())
         look = Avatar::color_for(player);
     ReportDialog::open_on(this, {{"nombre", player},
-                                 {"id_jugador", entry.value("id_jugador").toString()},
+                                 {"id_jugador", entry.value(wire::key::PLAYER_ID).toString()},
                                  {"color", look},
                                  {"amigo", true}});
 }

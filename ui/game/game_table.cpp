@@ -9,6 +9,7 @@
 #include "engine/screen_host.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/avatar.h"
@@ -61,14 +62,14 @@ GameTable::GameTable(Session* session) : engine::Control(QStringLiteral("GameTab
 GameTable::~GameTable() = default;
 
 QJsonObject GameTable::player(int seat) const {
-    const QJsonArray players = _state.value("jugadores").toArray();
+    const QJsonArray players = _state.value(wire::key::PLAYERS).toArray();
     if (seat < 0 || seat >= players.size())
         return {};
     return players.at(seat).toObject();
 }
 
 int GameTable::my_seat() const {
-    return _state.value("tu_asiento").toInt(-1);
+    return _state.value(wire::key::YOUR_SEAT).toInt(-1);
 }
 
 QString GameTable::display_name(int seat) const {
@@ -78,10 +79,10 @@ QString GameTable::display_name(int seat) const {
 }
 
 QString GameTable::plain_name(int seat) const {
-    const QJsonArray players = _state.value("jugadores").toArray();
+    const QJsonArray players = _state.value(wire::key::PLAYERS).toArray();
     if (seat < 0 || seat >= players.size())
         return QStringLiteral("?");
-    return players.at(seat).toObject().value("nombre").toString();
+    return players.at(seat).toObject().value(wire::key::NAME).toString();
 }
 
 Control* GameTable::pixel_text(const QString& text, int fallback_size, const QColor& color,
@@ -217,8 +218,8 @@ void GameTable::_on_state(const QJsonObject& snapshot) {
 void GameTable::_render(const QJsonObject& snapshot) {
     set_process(true);
     _state = snapshot;
-    const int current = snapshot.value("turno").toInt(-1);
-    const QString phase = snapshot.value("fase").toString();
+    const int current = snapshot.value(wire::key::TURN).toInt(-1);
+    const QString phase = snapshot.value(wire::key::PHASE).toString();
     const bool playing = phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta");
     const bool own_turn = playing && my_seat() >= 0 && my_seat() == current;
     const QString key = TriviaRules::turn_key(snapshot);
@@ -228,32 +229,32 @@ void GameTable::_render(const QJsonObject& snapshot) {
         _new_turn(snapshot);
     }
     _top_bar->show_state(snapshot);
-    _deck->set_count(snapshot.value("mazo").toInt());
-    _turn_timer->sync(snapshot.value("tiempo_turno").toDouble());
-    _set_pet_table(snapshot.value("mesa_mascota").toBool(false));
+    _deck->set_count(snapshot.value(wire::key::DECK).toInt());
+    _turn_timer->sync(snapshot.value(wire::key::TURN_TIME).toDouble());
+    _set_pet_table(snapshot.value(wire::key::TABLE_PET).toBool(false));
 
     const QJsonObject on_turn = player(current);
-    _active_avatar->set_player_name(on_turn.value("nombre").toString());
+    _active_avatar->set_player_name(on_turn.value(wire::key::NAME).toString());
     _active_avatar->set_ring_color(Palette::YELLOW);
     _active_avatar->set_active(true);
-    _active_avatar->set_netizen(on_turn.value("color").toString());
+    _active_avatar->set_netizen(on_turn.value(wire::key::COLOR).toString());
     LobbyUi::set_plain_text(_active_name, display_name(current));
 
-    const QJsonObject question = snapshot.value("pregunta").toObject();
+    const QJsonObject question = snapshot.value(wire::key::QUESTION).toObject();
     if (question.isEmpty())
         _card->show_card(QJsonObject{});
     else
         _card->show_card(question);
     const QString qvector = question.value("vector").toString();
     _card->set_bonus(!question.isEmpty() && question.value("legendaria").toString().isEmpty() &&
-                     !qvector.isEmpty() && qvector == on_turn.value("vector").toString());
+                     !qvector.isEmpty() && qvector == on_turn.value(wire::key::VECTOR).toString());
 
     _draw_seats();
     _draw_perspective();
     _draw_own_vector();
     _set_turn_tag(own_turn && phase == QLatin1String("pregunta"));
     _draw_bottom_bar();
-    const bool action_chosen = !snapshot.value("accion").toObject().isEmpty();
+    const bool action_chosen = !snapshot.value(wire::key::ACTION).toObject().isEmpty();
     if (own_turn && phase == QLatin1String("pregunta") && (new_turn || action_chosen || _picking_rival))
         _instruction_toast();
     if (!own_turn) {
@@ -274,24 +275,24 @@ void GameTable::_new_turn(const QJsonObject& snapshot) {
     _chosen = -1;
     _steal_window->hide();
     _hint->hide();
-    const int current = snapshot.value("turno").toInt(-1);
-    const QJsonArray players = snapshot.value("jugadores").toArray();
+    const int current = snapshot.value(wire::key::TURN).toInt(-1);
+    const QJsonArray players = snapshot.value(wire::key::PLAYERS).toArray();
     const QJsonObject on_turn = current >= 0 && current < players.size()
                                     ? players.at(current).toObject()
                                     : QJsonObject();
-    const int me = snapshot.value("tu_asiento").toInt(-1);
+    const int me = snapshot.value(wire::key::YOUR_SEAT).toInt(-1);
     const QString who = me >= 0 && me == current ? engine::Tr::t(QStringLiteral("GAME_YOU"))
                                                  : (on_turn.isEmpty() ? QStringLiteral("?")
-                                                                      : on_turn.value("nombre").toString());
-    _waiting->show_turn(who, on_turn.value("color").toString());
-    const QString phase = snapshot.value("fase").toString();
+                                                                      : on_turn.value(wire::key::NAME).toString());
+    _waiting->show_turn(who, on_turn.value(wire::key::COLOR).toString());
+    const QString phase = snapshot.value(wire::key::PHASE).toString();
     const bool playing = phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta");
     if (playing && me >= 0 && me == current) {
         _result_popup->dismiss();
         _splash();
         after(0.35, [this] { _sound(QStringLiteral("turno")); });
     }
-    const QJsonObject question = snapshot.value("pregunta").toObject();
+    const QJsonObject question = snapshot.value(wire::key::QUESTION).toObject();
     if (!question.isEmpty()) {
         call_deferred([this, question] {
             if (!question.value("legendaria").toString().isEmpty())
@@ -304,11 +305,11 @@ void GameTable::_new_turn(const QJsonObject& snapshot) {
 }
 
 bool GameTable::_options_mine() const {
-    const int current = _state.value("turno").toInt(-1);
-    const QString phase = _state.value("fase").toString();
+    const int current = _state.value(wire::key::TURN).toInt(-1);
+    const QString phase = _state.value(wire::key::PHASE).toString();
     const bool playing = phase == QLatin1String("pregunta") || phase == QLatin1String("post_respuesta");
     const bool own_turn = playing && my_seat() >= 0 && my_seat() == current;
-    return own_turn && !_state.value("pregunta").toObject().value("opciones").toArray().isEmpty();
+    return own_turn && !_state.value(wire::key::QUESTION).toObject().value(wire::key::OPTIONS).toArray().isEmpty();
 }
 
 void GameTable::_draw_perspective() {
@@ -318,7 +319,7 @@ void GameTable::_draw_perspective() {
     _waiting->setVisible(!mine);
     if (mine) {
         QStringList texts;
-        for (const QJsonValue& v : _state.value("pregunta").toObject().value("opciones").toArray())
+        for (const QJsonValue& v : _state.value(wire::key::QUESTION).toObject().value(wire::key::OPTIONS).toArray())
             texts.append(v.toString());
         _active->show_options(texts, _answering_allowed(), _feedback, _chosen);
     }
@@ -326,8 +327,8 @@ void GameTable::_draw_perspective() {
 }
 
 bool GameTable::_answering_allowed() const {
-    return _state.value("fase").toString() == QLatin1String("pregunta") && !_answered &&
-           _state.value("accion").toObject().isEmpty() && !_picking_rival;
+    return _state.value(wire::key::PHASE).toString() == QLatin1String("pregunta") && !_answered &&
+           _state.value(wire::key::ACTION).toObject().isEmpty() && !_picking_rival;
 }
 
 void GameTable::_apply_layout() {
@@ -354,7 +355,7 @@ void GameTable::_apply_layout() {
 
 void GameTable::_draw_own_vector() {
     const QJsonObject mine = player(my_seat());
-    const QString vector = mine.value("vector").toString();
+    const QString vector = mine.value(wire::key::VECTOR).toString();
     const QColor c = Palette::vector_color(vector);
     _vector_icon->set_icon(Palette::vector_icon(vector));
     _vector_icon->set_color(Palette::lightened(c, 0.3));

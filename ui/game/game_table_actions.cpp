@@ -13,6 +13,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/card_view.h"
 #include "ui/components/deck_view.h"
@@ -41,8 +42,8 @@ void GameTable::_connect_controls() {
 }
 
 bool GameTable::_own_question_phase() const {
-    return my_seat() >= 0 && _state.value("turno").toInt(-1) == my_seat() &&
-           _state.value("fase").toString() == QLatin1String("pregunta");
+    return my_seat() >= 0 && _state.value(wire::key::TURN).toInt(-1) == my_seat() &&
+           _state.value(wire::key::PHASE).toString() == QLatin1String("pregunta");
 }
 
 bool GameTable::_can_act() const {
@@ -50,24 +51,24 @@ bool GameTable::_can_act() const {
 }
 
 bool GameTable::_free() const {
-    return _state.value("accion").toObject().isEmpty() && !_picking_rival;
+    return _state.value(wire::key::ACTION).toObject().isEmpty() && !_picking_rival;
 }
 
 void GameTable::_draw_bottom_bar() {
     const QJsonObject me = player(my_seat());
-    const QString action = _state.value("accion").toObject().value("tipo").toString();
+    const QString action = _state.value(wire::key::ACTION).toObject().value("tipo").toString();
     const bool chosen = !action.isEmpty();
     const bool act = _can_act();
-    const bool own_turn = my_seat() >= 0 && _state.value("turno").toInt(-1) == my_seat();
-    _help->set_count(me.value("ayuda").toInt());
-    _stop->set_count(me.value("alto").toInt());
-    _steal->set_count(me.value("roba").toInt());
-    _help->set_enabled(act && !_state.value("ayuda_usada").toBool() && me.value("ayuda").toInt() > 0 &&
+    const bool own_turn = my_seat() >= 0 && _state.value(wire::key::TURN).toInt(-1) == my_seat();
+    _help->set_count(me.value(wire::key::HELP).toInt());
+    _stop->set_count(me.value(wire::key::STOP).toInt());
+    _steal->set_count(me.value(wire::key::STEAL).toInt());
+    _help->set_enabled(act && !_state.value(wire::key::HELP_USED).toBool() && me.value(wire::key::HELP).toInt() > 0 &&
                        _free());
-    _help->set_selected(own_turn && _state.value("ayuda_usada").toBool());
-    _stop->set_enabled(act && _state.value("puede_alto").toBool() && _free());
+    _help->set_selected(own_turn && _state.value(wire::key::HELP_USED).toBool());
+    _stop->set_enabled(act && _state.value(wire::key::CAN_STOP).toBool() && _free());
     _stop->set_selected(action == QLatin1String("alto"));
-    _steal->set_enabled(act && _state.value("puede_roba").toBool() && _free());
+    _steal->set_enabled(act && _state.value(wire::key::CAN_STEAL).toBool() && _free());
     _steal->set_selected(action == QLatin1String("roba") || _picking_rival);
     const bool ready = act && chosen;
     _confirm->set_disabled(!ready);
@@ -93,14 +94,14 @@ void GameTable::_lock_after_move() {
 }
 
 void GameTable::_on_option(int index) {
-    if (_answered || !_state.value("accion").toObject().isEmpty() || _picking_rival)
+    if (_answered || !_state.value(wire::key::ACTION).toObject().isEmpty() || _picking_rival)
         return;
     _chosen = index;
     _answered = true;
     _pending_move = QStringLiteral("responder");
     _lock_after_move();
     if (_session)
-        _session->send(QStringLiteral("responder"), {{"opcion", index}});
+        _session->send(QStringLiteral("responder"), {{wire::key::OPTION, index}});
 }
 
 void GameTable::_on_help() {
@@ -119,7 +120,7 @@ void GameTable::_on_steal() {
 }
 
 void GameTable::_on_confirm() {
-    if (_answered || _state.value("accion").toObject().isEmpty())
+    if (_answered || _state.value(wire::key::ACTION).toObject().isEmpty())
         return;
     _answered = true;
     _chosen = -1;
@@ -131,7 +132,7 @@ void GameTable::_on_confirm() {
 
 void GameTable::_on_cancel() {
     _end_picking();
-    if (!_state.value("accion").toObject().isEmpty()) {
+    if (!_state.value(wire::key::ACTION).toObject().isEmpty()) {
         if (_session)
             _session->send(QStringLiteral("cancelar_accion"));
     } else {
@@ -189,7 +190,7 @@ void GameTable::_pick_back(int seat, int position) {
         return;
     _end_picking();
     if (_session)
-        _session->send(QStringLiteral("roba"), {{"objetivo", seat}, {"posicion", position}});
+        _session->send(QStringLiteral("roba"), {{wire::key::TARGET, seat}, {wire::key::POSITION, position}});
     _render(_state);
 }
 
@@ -205,7 +206,7 @@ void GameTable::_open_collection(int seat) {
     const QJsonObject p = player(seat);
     if (_collection_portrait)
         _collection_portrait->release();
-    QString look = p.value("color").toString();
+    QString look = p.value(wire::key::COLOR).toString();
     if (look.isEmpty())
         look = QStringLiteral("verde");
     _collection_portrait = NetizenArt::portrait_box(look);
@@ -219,15 +220,15 @@ void GameTable::_open_collection(int seat) {
             node->release();
     QList<Control*> minis;
     int total = 0;
-    for (const QJsonValue& v : p.value("legendarias").toArray()) {
+    for (const QJsonValue& v : p.value(wire::key::LEGENDARIES).toArray()) {
         const QString name = v.toString();
         const int value = ZentaMatch::golden_points(name);
         total += value;
         minis.append(_mini_card(QJsonObject{{"malware", name}, {"legendaria", name}}, value,
                                 Palette::GOLD));
     }
-    const QString own = p.value("vector").toString();
-    for (const QJsonValue& v : p.value("cartas").toArray()) {
+    const QString own = p.value(wire::key::VECTOR).toString();
+    for (const QJsonValue& v : p.value(wire::key::CARDS).toArray()) {
         const QJsonObject card = v.toObject();
         int value = card.value("valor").toInt();
         if (card.value("vector").toString() == own)
@@ -305,7 +306,7 @@ Control* GameTable::_mini_card(const QJsonObject& card, int value, const QColor&
 }
 
 void GameTable::_instruction_toast() {
-    const QJsonObject action = _state.value("accion").toObject();
+    const QJsonObject action = _state.value(wire::key::ACTION).toObject();
     const QString kind = action.value("tipo").toString();
     if (_picking_rival)
         _show_toast(engine::Tr::t(QStringLiteral("GAME_PICK_RIVAL")), Palette::NEON_CYAN,

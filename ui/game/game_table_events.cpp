@@ -5,6 +5,7 @@
 
 #include "client/session.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/card_view.h"
@@ -91,7 +92,7 @@ void GameTable::_on_event(const QJsonObject& event) {
             return;
         _show_toast(_phrase(QStringLiteral("GAME_TIMEOUT"), who), Palette::TEXT_DIM,
                     QStringLiteral("GAME_TIMEOUT"));
-        _card_fx->lose(_card, _state.value("pregunta").toObject(), _deck->top_rect(), false);
+        _card_fx->lose(_card, _state.value(wire::key::QUESTION).toObject(), _deck->top_rect(), false);
     } else if (type == QLatin1String("tiempo_general")) {
         _show_toast(engine::Tr::t(QStringLiteral("GAME_TIME_UP")), Palette::YELLOW,
                     QStringLiteral("GAME_TIME_UP"));
@@ -111,14 +112,14 @@ void GameTable::_on_event(const QJsonObject& event) {
 }
 
 void GameTable::_answer_show(const QJsonObject& event, int who) {
-    const QJsonObject question = _state.value("pregunta").toObject();
+    const QJsonObject question = _state.value(wire::key::QUESTION).toObject();
     const QJsonObject p = player(who);
     const QString legendary = question.value("legendaria").toString();
     const bool right = event.value("correcta").toBool();
     const int points = TriviaRules::question_points(question, p);
-    _result_popup->show_result(plain_name(who), p.value("vector").toString(), right, points,
+    _result_popup->show_result(plain_name(who), p.value(wire::key::VECTOR).toString(), right, points,
                                who >= 0 && who == my_seat(), legendary,
-                               p.value("color").toString());
+                               p.value(wire::key::COLOR).toString());
     if (right && _seats.contains(who))
         _card_fx->win(_card, question, _seat_rect(who), points);
     else if (!right)

@@ -9,6 +9,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/arte/world_spot.h"
 #include "ui/components/confirm_dialog.h"
@@ -158,11 +159,11 @@ void GameTable::_build_leave() {
 void GameTable::_on_leave_pressed() {
     if (_finished)
         return;
-    const int seats = int(_state.value("jugadores").toArray().size());
+    const int seats = int(_state.value(wire::key::PLAYERS).toArray().size());
     QString message;
     if (_session && _session->in_practice())
         message = engine::Tr::t(QStringLiteral("PRACTICE_LEAVE"));
-    else if (_state.value("publica").toBool())
+    else if (_state.value(wire::key::PUBLIC).toBool())
         message = _fill(QStringLiteral("GAME_LEAVE_PUBLIC"), {{"n", TriviaRules::leave_penalty(seats)}});
     else
         message = engine::Tr::t(QStringLiteral("GAME_LEAVE_PRIVATE"));
@@ -194,8 +195,8 @@ void GameTable::_open_settings() {
 
 void GameTable::_report(int seat) {
     const QJsonObject p = player(seat);
-    ReportDialog::open_on(this, QJsonObject{{"nombre", p.value("nombre").toString()},
-                                            {"color", p.value("color").toString()}});
+    ReportDialog::open_on(this, QJsonObject{{"nombre", p.value(wire::key::NAME).toString()},
+                                            {"color", p.value(wire::key::COLOR).toString()}});
 }
 
 void GameTable::_build_report_button() {

@@ -13,6 +13,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/emote_menu.h"
@@ -139,7 +140,7 @@ void GameTable::_show_results() {
 Control* GameTable::_result_row(int place, const QJsonObject& score, bool winner, bool mine) {
     const int seat = score.value("jugador").toInt(-1);
     const QJsonObject p = player(seat);
-    QString look = p.value("color").toString();
+    QString look = p.value(wire::key::COLOR).toString();
     if (look.isEmpty())
         look = QStringLiteral("verde");
     const QColor accent = Palette::netizen_color(look);
@@ -184,7 +185,7 @@ Control* GameTable::_result_row(int place, const QJsonObject& score, bool winner
     if (!mine) {
         TouchButton* flag = ReportDialog::flag_button();
         flag->set_v_size_flags(SHRINK_CENTER);
-        const QJsonObject target{{"nombre", plain_name(seat)}, {"color", p.value("color").toString()}};
+        const QJsonObject target{{"nombre", plain_name(seat)}, {"color", p.value(wire::key::COLOR).toString()}};
         connect(flag, &engine::Button::pressed, this,
                 [this, target] { ReportDialog::open_on(this, target); });
         line->add_child(flag);

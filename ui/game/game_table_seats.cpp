@@ -4,6 +4,7 @@
 #include "engine/box_container.h"
 #include "engine/panel_container.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/components/pixel_text.h"
 #include "ui/components/hint_panel.h"
 #include "ui/game/card_fx.h"
@@ -22,12 +23,12 @@
 using engine::Control;
 
 void GameTable::_draw_seats() {
-    const QJsonArray players = _state.value("jugadores").toArray();
+    const QJsonArray players = _state.value(wire::key::PLAYERS).toArray();
     const int n = int(players.size());
     const QStringList table_slots = slots_for(n);
     const QList<int> order = TriviaRules::seat_order(my_seat(), n);
     const QSet<int> leaders = TriviaRules::leaders(players);
-    const int current = _state.value("turno").toInt(-1);
+    const int current = _state.value(wire::key::TURN).toInt(-1);
     for (int step = 0; step < order.size(); ++step) {
         const int index = order[step];
         PlayerSeat* seat = _seats.value(index);
@@ -42,7 +43,7 @@ void GameTable::_draw_seats() {
         }
         const QJsonObject p = players.at(index).toObject();
         const bool selectable = _picking_rival && index != my_seat() &&
-                                !p.value("cartas").toArray().isEmpty();
+                                !p.value(wire::key::CARDS).toArray().isEmpty();
         seat->show_player(p, TriviaRules::live_points(p), index == current,
                           leaders.contains(index), selectable, _skipped.contains(index));
     }

@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/icon_glyph.h"
@@ -99,7 +100,7 @@ PlayerSeat::PlayerSeat(const QString& name) : engine::PanelContainer(name) {
 
 void PlayerSeat::show_player(const QJsonObject& player, int points, bool is_active,
                              bool is_leader, bool selectable, bool skipped) {
-    QString look = player.value("color").toString();
+    QString look = player.value(wire::key::COLOR).toString();
     if (look.isEmpty())
         look = QStringLiteral("verde");
     if (look != _look) {
@@ -115,7 +116,7 @@ void PlayerSeat::show_player(const QJsonObject& player, int points, bool is_acti
     _crown->setVisible(is_leader);
     _skip->setVisible(skipped);
 
-    LobbyUi::set_plain_text(_name, player.value("nombre").toString());
+    LobbyUi::set_plain_text(_name, player.value(wire::key::NAME).toString());
     CosmeticArt::decorate_name(_name, NetizenArt::style(look).value(QStringLiteral("nombre")));
     _points->set_text_key(QStringLiteral("GAME_POINTS"), {{"n", points}});
     for (const QString& kind : KINDS) {
@@ -130,7 +131,7 @@ void PlayerSeat::show_player(const QJsonObject& player, int points, bool is_acti
     add_stylebox_override(QStringLiteral("panel"),
                           Palette::neon_box(_border, QColor::fromRgbF(0.05f, 0.04f, 0.14f, 0.9f),
                                             _border_width, strong ? 8 : 3));
-    setOpacity(player.value("conectado").toBool(true) ? 1.0 : 0.4);
+    setOpacity(player.value(wire::key::CONNECTED).toBool(true) ? 1.0 : 0.4);
 }
 
 QPointF PlayerSeat::center() const {

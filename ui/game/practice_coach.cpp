@@ -9,6 +9,7 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
@@ -159,12 +160,12 @@ void PracticeCoach::_exit_tree() {
 }
 
 void PracticeCoach::take_snapshot(const QJsonObject& snapshot) {
-    const QString phase = snapshot.value("fase").toString();
+    const QString phase = snapshot.value(wire::key::PHASE).toString();
     if (mode == QLatin1String("pvp")) {
         if (phase != QLatin1String("choosing"))
             return;
         _queue(QStringLiteral("inicio"));
-        const int round = snapshot.value("ronda").toInt();
+        const int round = snapshot.value(wire::key::ROUND).toInt();
         if (round >= 2)
             _queue(QStringLiteral("ronda2"));
         if (round >= 3)
@@ -174,8 +175,8 @@ void PracticeCoach::take_snapshot(const QJsonObject& snapshot) {
     if (phase != QLatin1String("pregunta") && phase != QLatin1String("post_respuesta"))
         return;
     _queue(QStringLiteral("inicio"));
-    const int turn = snapshot.value("turno").toInt(-1);
-    const int me = snapshot.value("tu_asiento").toInt(-1);
+    const int turn = snapshot.value(wire::key::TURN).toInt(-1);
+    const int me = snapshot.value(wire::key::YOUR_SEAT).toInt(-1);
     if (turn == me && phase == QLatin1String("pregunta")) {
         _queue(QStringLiteral("mi_turno"));
         _mine_queued = true;

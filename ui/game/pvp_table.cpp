@@ -15,6 +15,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/confirm_dialog.h"
@@ -315,7 +316,7 @@ void PvpTable::_on_resized() {
 // ---- per frame ----
 
 void PvpTable::_process(double delta) {
-    const bool choosing = _state.value("fase").toString() == QLatin1String("choosing");
+    const bool choosing = _state.value(wire::key::PHASE).toString() == QLatin1String("choosing");
     if (choosing && _time_left > 0) {
         _time_left = std::max(0.0, _time_left - delta);
         if (int(std::ceil(_time_left)) != _clock_shown)
@@ -352,11 +353,11 @@ void PvpTable::_process(double delta) {
 
 void PvpTable::_take_snapshot(const QJsonObject& state) {
     _state = state;
-    for (const QJsonValue& v : state.value("catalogo").toArray()) {
+    for (const QJsonValue& v : state.value(wire::key::CATALOGUE).toArray()) {
         const QJsonObject card = v.toObject();
         _catalog.insert(card.value("malware").toString(), card);
     }
-    const int round = state.value("ronda").toInt();
+    const int round = state.value(wire::key::ROUND).toInt();
     if (round != _round) {
         _round = round;
         _choice.clear();
@@ -364,11 +365,11 @@ void PvpTable::_take_snapshot(const QJsonObject& state) {
     }
     if (state.value("confirmaste").toBool())
         _sent = false;
-    _time_left = state.value("tiempo_ronda").toDouble();
+    _time_left = state.value(wire::key::ROUND_TIME).toDouble();
     _redraw_all();
     if (!_intro_seen) {
         _intro_seen = true;
-        if (round == 1 && state.value("fase").toString() == QLatin1String("choosing") &&
+        if (round == 1 && state.value(wire::key::PHASE).toString() == QLatin1String("choosing") &&
             !state.value("confirmaste").toBool())
             _play_intro();
     }
@@ -378,8 +379,8 @@ void PvpTable::_redraw_all() {
     if (_state.isEmpty())
         return;
     _round_label->set_text_key(QStringLiteral("PVP_ROUND"),
-                               {{"n", _state.value("ronda").toInt()},
-                                {"total", _state.value("rondas").toInt()}});
+                               {{"n", _state.value(wire::key::ROUND).toInt()},
+                                {"total", _state.value(wire::key::ROUNDS).toInt()}});
     _redraw_clock();
     _draw_rival();
     _draw_arena();
@@ -389,7 +390,7 @@ void PvpTable::_redraw_all() {
 }
 
 void PvpTable::_redraw_clock() {
-    const bool choosing = _state.value("fase").toString() == QLatin1String("choosing");
+    const bool choosing = _state.value(wire::key::PHASE).toString() == QLatin1String("choosing");
     const int seconds = choosing ? int(std::ceil(_time_left)) : 0;
     _clock_shown = int(std::ceil(_time_left));
     _clock_label->set_text(QString::asprintf("%02d:%02d", seconds / 60, seconds % 60));
@@ -510,19 +511,19 @@ void PvpTable::_toast(const QString& text, const QColor& color) {
 // ---- shared helpers ----
 
 int PvpTable::_me() const {
-    return _state.value("tu_asiento").toInt(0);
+    return _state.value(wire::key::YOUR_SEAT).toInt(0);
 }
 
 QString PvpTable::_name(int seat) const {
-    const QJsonArray players = _state.value("jugadores").toArray();
+    const QJsonArray players = _state.value(wire::key::PLAYERS).toArray();
     if (seat < 0 || seat >= players.size())
         return QStringLiteral("?");
-    return players.at(seat).toObject().value("nombre").toString();
+    return players.at(seat).toObject().value(wire::key::NAME).toString();
 }
 
 QString PvpTable::_look(int seat, const QString& fallback) const {
     const QString look =
-        _state.value("jugadores").toArray().at(seat).toObject().value("color").toString();
+        _state.value(wire::key::PLAYERS).toArray().at(seat).toObject().value(wire::key::COLOR).toString();
     return look.isEmpty() ? fallback : look;
 }
 

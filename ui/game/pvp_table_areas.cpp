@@ -14,6 +14,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/card_view.h"
@@ -185,7 +186,7 @@ Control* PvpTable::_framed(Control* content, const QColor& color, bool raised) {
 void PvpTable::_draw_rival() {
     _clear(_rival_holder);
     const int rival = _rival();
-    const QJsonObject player = _state.value("jugadores").toArray().at(rival).toObject();
+    const QJsonObject player = _state.value(wire::key::PLAYERS).toArray().at(rival).toObject();
     auto* strip = new engine::PanelContainer(QStringLiteral("Ficha"));
     strip->add_stylebox_override(QStringLiteral("panel"), Palette::neon_box(RIVAL_PANEL_COLOR, DARK_FILL, 2, 6));
     _pad(strip, 6, 4, 6, 4);
@@ -215,7 +216,7 @@ void PvpTable::_draw_rival() {
     const QJsonArray faces = _state.contains("clipper_rondas") ? _state.value("mano_rival").toArray()
                                                                : QJsonArray();
     const bool peeking = !faces.isEmpty();
-    const int round = _state.value("ronda").toInt();
+    const int round = _state.value(wire::key::ROUND).toInt();
     const bool flip = peeking && round != _peek_flipped && !Motion::reduced;
     if (flip)
         _peek_flipped = round;
@@ -291,11 +292,11 @@ void PvpTable::_draw_rival() {
     hidden->add_child(vrow);
     line->add_child(hidden);
 
-    if (_state.value("fase").toString() == QLatin1String("choosing")) {
+    if (_state.value(wire::key::PHASE).toString() == QLatin1String("choosing")) {
         QString text;
         QColor color = Palette::TEXT_DIM;
-        if (!player.value("conectado").toBool(true)) {
-            const int left = std::max(1, PvpMatch::DISCONNECT_ROUNDS - player.value("rondas_ausente").toInt());
+        if (!player.value(wire::key::CONNECTED).toBool(true)) {
+            const int left = std::max(1, PvpMatch::DISCONNECT_ROUNDS - player.value(wire::key::ABSENT_ROUNDS).toInt());
             text = engine::Tr::t(QStringLiteral("PVP_RIVAL_OFFLINE_LEFT"), {{"n", left}});
             color = Palette::RED;
         } else {
@@ -322,7 +323,7 @@ void PvpTable::_draw_arena() {
     auto* back_box = new engine::CenterContainer;
     back_box->add_child(_back(QSizeF(34, 46)));
     deck->add_child(back_box);
-    const int left = _state.value("mazo").toInt();
+    const int left = _state.value(wire::key::DECK).toInt();
     engine::Label* count = LobbyUi::plain_label(
         left == 1 ? engine::Tr::t(QStringLiteral("PVP_DECK_LEFT_ONE"))
                   : engine::Tr::t(QStringLiteral("PVP_DECK_LEFT"), {{"n", left}}),
@@ -360,7 +361,7 @@ Control* PvpTable::_slot(int seat, const QString& heading, Control* content) {
 void PvpTable::_draw_choosing(engine::HBoxContainer* row_box) {
     const int rival = _rival();
     const bool rival_ready =
-        _state.value("jugadores").toArray().at(rival).toObject().value("confirmo").toBool();
+        _state.value(wire::key::PLAYERS).toArray().at(rival).toObject().value(wire::key::CONFIRMED).toBool();
     row_box->add_child(_slot(rival, _name(rival),
                              rival_ready ? _back(ARENA_CARD)
                                          : _icon_box(QStringLiteral("reloj"), Palette::TEXT_DIM, ARENA_CARD)));
@@ -371,13 +372,13 @@ void PvpTable::_draw_choosing(engine::HBoxContainer* row_box) {
         preview = _choice.card.isEmpty() ? _icon_box(QStringLiteral("objetivo"), ACTION().value("ataque"), ARENA_CARD)
                                          : _face(_hand_card(_choice.card), ARENA_CARD);
     else if (mode == QLatin1String("comodin"))
-        preview = _wild_face(_state.value("comodin").toString(), ARENA_CARD);
+        preview = _wild_face(_state.value(wire::key::WILDCARD).toString(), ARENA_CARD);
     else if (mode == QLatin1String("av"))
         preview = _move_face(QStringLiteral("av"), ARENA_CARD);
     else if (mode == QLatin1String("roba_rival"))
         preview = _move_face(QStringLiteral("roba"), ARENA_CARD);
     else if (mode == QLatin1String("especial"))
-        preview = _choice.special_picked ? _special_face(_state.value("especial").toString(), ARENA_CARD)
+        preview = _choice.special_picked ? _special_face(_state.value(wire::key::SPECIAL).toString(), ARENA_CARD)
                                          : _icon_box(QStringLiteral("mas"), ACTION().value("especial"), ARENA_CARD);
     else if (!_choice.card.isEmpty() && !_state.value("confirmaste").toBool() && !_sent)
         preview = _face(_hand_card(_choice.card), ARENA_CARD);
@@ -591,7 +592,7 @@ void PvpTable::_draw_hand() {
         slot->add_child(centre);
         return slot;
     };
-    const QString special = _state.value("especial").toString();
+    const QString special = _state.value(wire::key::SPECIAL).toString();
     Control* special_content = nullptr;
     if (special.isEmpty()) {
         special_content = _used_box(QStringLiteral("MiEspecial"));
@@ -612,7 +613,7 @@ void PvpTable::_draw_hand() {
     if (_state.value("comodin_usado").toBool()) {
         wild_content = _used_box(QStringLiteral("MiComodin"));
     } else {
-        Control* face = _wild_face(_state.value("comodin").toString(), _hand_size);
+        Control* face = _wild_face(_state.value(wire::key::WILDCARD).toString(), _hand_size);
         wild_content = _framed(face, mode == QLatin1String("comodin") ? ACTION().value("comodin") : QColor(),
                                mode == QLatin1String("comodin"));
         wild_content->setObjectName(QStringLiteral("MiComodin"));

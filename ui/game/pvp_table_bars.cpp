@@ -10,6 +10,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/components/card_view.h"
 #include "ui/game/damage_fx.h"
 #include "ui/game/pvp_battle.h"
@@ -33,7 +34,7 @@ bool alive(const Control* c) {
 } // namespace
 
 int PvpTable::_max_resistance() const {
-    return std::max(1, _state.value("resistencia_inicial").toInt(PvpMatch::RESISTANCE));
+    return std::max(1, _state.value(wire::key::START_RESISTANCE).toInt(PvpMatch::RESISTANCE));
 }
 
 double PvpTable::_battle_left() const {
@@ -388,7 +389,7 @@ void PvpTable::_play_deck_out(const QJsonObject& event) {
                     {"color", RIVAL_PANEL_COLOR.name()},
                     {"resistance", res.at(_rival()).toInt()}}};
     _deck_out->play(event.value("motivo").toString(), sides, _max_resistance(),
-                    _state.value("rondas").toInt(PvpMatch::MAX_ROUNDS));
+                    _state.value(wire::key::ROUNDS).toInt(PvpMatch::MAX_ROUNDS));
 }
 
 void PvpTable::_play_ending(const QJsonObject& event, bool dark) {

@@ -11,6 +11,7 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/card_view.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
@@ -33,7 +34,7 @@ QColor alpha(QColor c, double a) {
 } // namespace
 
 bool PvpTable::can_choose() const {
-    return _state.value("fase").toString() == QLatin1String("choosing") &&
+    return _state.value(wire::key::PHASE).toString() == QLatin1String("choosing") &&
            !_state.value("confirmaste").toBool() && !_sent && !_finished;
 }
 
@@ -53,7 +54,7 @@ void PvpTable::press_hand_card(const QString& name) {
         return;
     }
     play_sound(tree(), QStringLiteral("click"));
-    const bool pick = _choice.press_card(name, _state.value("especial").toString());
+    const bool pick = _choice.press_card(name, _state.value(wire::key::SPECIAL).toString());
     _redraw_all();
     if (pick)
         _open_rival_pick();
@@ -106,7 +107,7 @@ void PvpTable::pick_rival_card(int index) {
 }
 
 void PvpTable::press_confirm() {
-    const QJsonObject move = _choice.record(_state.value("especial").toString());
+    const QJsonObject move = _choice.record(_state.value(wire::key::SPECIAL).toString());
     if (move.isEmpty() || !can_choose())
         return;
     play_sound(tree(), QStringLiteral("click"));
@@ -117,11 +118,11 @@ void PvpTable::press_confirm() {
 }
 
 QString PvpTable::_prompt() const {
-    if (_finished || _state.value("fase").toString() != QLatin1String("choosing"))
+    if (_finished || _state.value(wire::key::PHASE).toString() != QLatin1String("choosing"))
         return {};
     if (_state.value("confirmaste").toBool() || _sent)
         return QStringLiteral("PVP_WAITING_RIVAL_LONG");
-    return _choice.prompt(_state.value("especial").toString());
+    return _choice.prompt(_state.value(wire::key::SPECIAL).toString());
 }
 
 void PvpTable::_style_action(engine::Button* button, const QColor& color, bool lit, bool disabled) {
@@ -145,7 +146,7 @@ void PvpTable::_style_action(engine::Button* button, const QColor& color, bool l
 
 void PvpTable::_draw_actions() {
     const bool choose = can_choose();
-    const int round = _state.value("ronda").toInt();
+    const int round = _state.value(wire::key::ROUND).toInt();
     const bool card = !_choice.card.isEmpty();
     const QString mode = _choice.mode;
     struct Spec {
@@ -180,9 +181,9 @@ void PvpTable::_draw_actions() {
         if (auto* wait = b->find<engine::Label>(QStringLiteral("Espera")))
             wait->set_text(spec.wait);
     }
-    const bool complete = !_choice.record(_state.value("especial").toString()).isEmpty();
+    const bool complete = !_choice.record(_state.value(wire::key::SPECIAL).toString()).isEmpty();
     const bool waiting = (_state.value("confirmaste").toBool() || _sent) &&
-                         _state.value("fase").toString() == QLatin1String("choosing");
+                         _state.value(wire::key::PHASE).toString() == QLatin1String("choosing");
     _confirm->set_text_key(waiting ? QStringLiteral("PVP_WAITING_RIVAL") : QStringLiteral("PVP_CONFIRM"));
     const bool enabled = choose && complete;
     _confirm->set_disabled(!enabled);
@@ -190,7 +191,7 @@ void PvpTable::_draw_actions() {
 }
 
 void PvpTable::_open_special_info() {
-    const QString special = _state.value("especial").toString();
+    const QString special = _state.value(wire::key::SPECIAL).toString();
     if (special.isEmpty())
         return;
     engine::VBoxContainer* content = _content(_special_window);

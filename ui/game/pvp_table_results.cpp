@@ -18,6 +18,7 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "net/ranking.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/confirm_dialog.h"
@@ -105,7 +106,7 @@ void PvpTable::_show_results() {
     if (settings)
         settings->close();
     const QJsonObject result = s->match().pvp_result;
-    const int me = _state.value("tu_asiento").toInt(-1);
+    const int me = _state.value(wire::key::YOUR_SEAT).toInt(-1);
     const int winner = result.value("ganador").toInt(-1);
     auto* title = _results_window->find<engine::Label>(QStringLiteral("Titulo"));
     if (winner == me && me >= 0) {
@@ -261,7 +262,7 @@ void PvpTable::ask_leave() {
     QString message;
     if (s && s->in_practice())
         message = engine::Tr::t(QStringLiteral("PRACTICE_LEAVE"));
-    else if (_state.value("publica").toBool())
+    else if (_state.value(wire::key::PUBLIC).toBool())
         message = engine::Tr::t(QStringLiteral("PVP_LEAVE_PUBLIC"), {{"n", -Ranking::PVP_ABANDON}, {"m", Ranking::PVP_LOSS}});
     else
         message = engine::Tr::t(QStringLiteral("GAME_LEAVE_PRIVATE"));
@@ -289,8 +290,8 @@ void PvpTable::open_help() {
     entries->set_separation(4);
     entries->set_custom_minimum_size(QSizeF(460, 0));
     scroll->add_child(entries);
-    const QString special = _state.value("especial").toString();
-    const int rounds = _state.value("rondas").toInt(PvpMatch::MAX_ROUNDS);
+    const QString special = _state.value(wire::key::SPECIAL).toString();
+    const int rounds = _state.value(wire::key::ROUNDS).toInt(PvpMatch::MAX_ROUNDS);
     const auto flat = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); };
     struct Entry {
         QString title;

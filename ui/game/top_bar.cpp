@@ -5,6 +5,7 @@
 #include "engine/label.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/game/global_timer.h"
 #include "ui/kit/lobby_ui.h"
@@ -56,7 +57,7 @@ void TopBar::set_leave_visible(bool on) {
 }
 
 void TopBar::show_state(const QJsonObject& snapshot) {
-    const bool final_round = snapshot.value("ronda_final").toBool();
+    const bool final_round = snapshot.value(wire::key::FINAL_ROUND).toBool();
     if (final_round)
         _round->set_text_key(QStringLiteral("GAME_FINAL_ROUND"));
     else
@@ -68,5 +69,5 @@ void TopBar::show_state(const QJsonObject& snapshot) {
     auto box = Palette::neon_box(border, QColor::fromRgbF(0.04f, 0.04f, 0.13f, 0.9f), 1, 0);
     box->content_margins = QMarginsF(6, 0, 6, 0);
     _round->add_stylebox_override(QStringLiteral("normal"), box);
-    _clock->sync(snapshot.value("tiempo_general").toDouble());
+    _clock->sync(snapshot.value(wire::key::GLOBAL_TIME).toDouble());
 }

@@ -2,6 +2,7 @@
 
 #include "core/zenta_match.h"
 #include "net/ranking.h"
+#include "net/wire.h"
 
 #include <QStringList>
 
@@ -25,18 +26,18 @@ QList<int> TriviaRules::seat_order(int me, int count) {
 
 QString TriviaRules::turn_key(const QJsonObject& snapshot) {
     return QStringLiteral("%1|%2|%3")
-        .arg(whole(snapshot.value("ronda")))
-        .arg(whole(snapshot.value("turno")))
-        .arg(snapshot.value("pregunta").toObject().value("malware").toString());
+        .arg(whole(snapshot.value(wire::key::ROUND)))
+        .arg(whole(snapshot.value(wire::key::TURN)))
+        .arg(snapshot.value(wire::key::QUESTION).toObject().value("malware").toString());
 }
 
 int TriviaRules::live_points(const QJsonObject& player) {
     QStringList legendaries;
-    for (const QJsonValue& v : player.value("legendarias").toArray())
+    for (const QJsonValue& v : player.value(wire::key::LEGENDARIES).toArray())
         legendaries.append(v.toString());
     int points = ZentaMatch::golden_total(legendaries);
-    const QString own = player.value("vector").toString();
-    for (const QJsonValue& v : player.value("cartas").toArray()) {
+    const QString own = player.value(wire::key::VECTOR).toString();
+    for (const QJsonValue& v : player.value(wire::key::CARDS).toArray()) {
         const QJsonObject card = v.toObject();
         const int value = whole(card.value("valor"));
         points += card.value("vector").toString() == own ? value * 2 : value;
@@ -50,7 +51,7 @@ int TriviaRules::question_points(const QJsonObject& question, const QJsonObject&
         return ZentaMatch::golden_points(legendary);
     const int value = whole(question.value("valor"));
     const QString vector = question.value("vector").toString();
-    return !vector.isEmpty() && vector == player.value("vector").toString() ? value * 2 : value;
+    return !vector.isEmpty() && vector == player.value(wire::key::VECTOR).toString() ? value * 2 : value;
 }
 
 QSet<int> TriviaRules::leaders(const QJsonArray& players) {

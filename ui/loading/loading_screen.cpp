@@ -11,6 +11,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/loading/loading_bar.h"
 #include "ui/loading/loading_status.h"
 #include "ui/kit/lobby_ui.h"
@@ -38,7 +39,7 @@ QStringList LoadingScreen::ASSETS() {
 }
 
 QString LoadingScreen::row_key(const QJsonObject& seat, int index) {
-    return seat.value("nombre").toString() + "#" + QString::number(index);
+    return seat.value(wire::key::NAME).toString() + "#" + QString::number(index);
 }
 
 engine::PanelContainer* LoadingScreen::row(int index) const {
@@ -64,7 +65,7 @@ void LoadingScreen::_enter_tree() {
         return;
     }
     // 2. The table's scene starts loading unless it is cached or on its way already.
-    _target = info.value("modo").toString() == QLatin1String("pvp") ? Screens::PVP : Screens::GAME;
+    _target = info.value(wire::key::MODE).toString() == QLatin1String("pvp") ? Screens::PVP : Screens::GAME;
     Screens::warm_up({_target});
     // 3.
     _build();
@@ -100,13 +101,13 @@ void LoadingScreen::_connect_session() {
 
 // Two keys and a count in one line: built again when the language changes.
 void LoadingScreen::_show_mode() {
-    const bool duel = _info.value("modo").toString() == QLatin1String("pvp");
-    const QString kind = _info.value("evento").toBool()    ? QStringLiteral("LOADING_KIND_EVENT")
-                         : _info.value("publica").toBool() ? QStringLiteral("LOADING_KIND_PUBLIC")
+    const bool duel = _info.value(wire::key::MODE).toString() == QLatin1String("pvp");
+    const QString kind = _info.value(wire::key::EVENT).toBool()    ? QStringLiteral("LOADING_KIND_EVENT")
+                         : _info.value(wire::key::PUBLIC).toBool() ? QStringLiteral("LOADING_KIND_PUBLIC")
                                                            : QStringLiteral("LOADING_KIND_PRIVATE");
     const QString size = duel ? engine::Tr::t(QStringLiteral("LOADING_PVP"))
                               : engine::Tr::t(QStringLiteral("LOADING_PLAYERS"),
-                                              {{"n", int(_info.value("jugadores").toArray().size())}});
+                                              {{"n", int(_info.value(wire::key::PLAYERS).toArray().size())}});
     _mode->set_text(engine::Tr::t(kind) + QStringLiteral(" \u00b7 ") + size);
 }
 
@@ -122,8 +123,8 @@ void LoadingScreen::_show_info(const QJsonObject& info) {
     if (info.isEmpty() || _going)
         return;
     _info = info;
-    const bool duel = info.value("modo").toString() == QLatin1String("pvp");
-    const QJsonArray seats = info.value("jugadores").toArray();
+    const bool duel = info.value(wire::key::MODE).toString() == QLatin1String("pvp");
+    const QJsonArray seats = info.value(wire::key::PLAYERS).toArray();
     _show_mode();
 
     for (int i = 0; i < seats.size(); ++i) {
@@ -145,12 +146,12 @@ void LoadingScreen::_show_info(const QJsonObject& info) {
             _rows.insert(key, r);
             _row_order.append(key);
         }
-        if (seat.value("listo").toBool() && !_shown_ready.contains(key)) {
+        if (seat.value(wire::key::READY).toBool() && !_shown_ready.contains(key)) {
             _shown_ready.insert(key);
             _reveal_ready(key, int(_shown_ready.size()));
         }
     }
-    if (info.value("todos_listos").toBool())
+    if (info.value(wire::key::ALL_READY).toBool())
         _all_ready();
 }
 
@@ -276,7 +277,7 @@ void LoadingScreen::_update_progress(double delta) {
     for (engine::PanelContainer* r : std::as_const(_rows))
         if (auto* st = r->find<LoadingStatus>(QStringLiteral("Estado")); st && st->ready_now())
             ++ready;
-    const int seats = std::max(1, int(_info.value("jugadores").toArray().size()));
+    const int seats = std::max(1, int(_info.value(wire::key::PLAYERS).toArray().size()));
     const double goal =
         _stamped ? 1.0
                  : std::min(OWN_WEIGHT * _own_progress + (1.0 - OWN_WEIGHT) * ready / seats,

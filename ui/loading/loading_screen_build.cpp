@@ -13,6 +13,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
@@ -228,8 +229,8 @@ engine::Control* LoadingScreen::_build_side() {
 }
 
 engine::PanelContainer* LoadingScreen::_seat_row(const QJsonObject& seat, int) {
-    const QString look = seat.value("color").toString(QStringLiteral("verde"));
-    const bool own = seat.value("yo").toBool();
+    const QString look = seat.value(wire::key::COLOR).toString(QStringLiteral("verde"));
+    const bool own = seat.value(wire::key::SELF).toBool();
     const QColor accent = Palette::netizen_color(look.isEmpty() ? QStringLiteral("verde") : look);
     const QColor fill = alpha(Palette::darkened(accent, 0.82), 0.92);
     auto* r = new engine::PanelContainer();
@@ -246,7 +247,7 @@ engine::PanelContainer* LoadingScreen::_seat_row(const QJsonObject& seat, int) {
     line->add_child(texts);
     auto* name = LobbyUi::label(QString(), 12, Palette::TEXT);
     name->set_name(QStringLiteral("Nombre"));
-    LobbyUi::set_plain_text(name, seat.value("nombre").toString());
+    LobbyUi::set_plain_text(name, seat.value(wire::key::NAME).toString());
     LobbyUi::fit_text(name);
     CosmeticArt::decorate_name(name, NetizenArt::style(look).value(QStringLiteral("nombre")));
     texts->add_child(name);

@@ -8,6 +8,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/emote_menu.h"
 #include "ui/components/locker/netizen_picker.h"
@@ -47,13 +48,13 @@ QString WaitingRoom::duration_text(int players) {
     return Tr::t(QStringLiteral("WAIT_DURATION_MIN_SEC"), {{"m", s / 60}, {"s", s % 60}});
 }
 
-QString WaitingRoom::_my_name() const { return _room.value("tu_nombre").toString(); }
-bool WaitingRoom::_hosts() const { return _room.value("eres_anfitrion").toBool(); }
-bool WaitingRoom::_is_public() const { return _room.value("publica").toBool(); }
+QString WaitingRoom::_my_name() const { return _room.value(wire::key::YOUR_NAME).toString(); }
+bool WaitingRoom::_hosts() const { return _room.value(wire::key::YOU_ARE_HOST).toBool(); }
+bool WaitingRoom::_is_public() const { return _room.value(wire::key::PUBLIC).toBool(); }
 
 QJsonObject WaitingRoom::_entry(const QString& player_name) const {
-    for (const QJsonValue& v : _room.value("jugadores").toArray())
-        if (v.toObject().value("nombre").toString() == player_name)
+    for (const QJsonValue& v : _room.value(wire::key::PLAYERS).toArray())
+        if (v.toObject().value(wire::key::NAME).toString() == player_name)
             return v.toObject();
     return {};
 }
@@ -65,13 +66,13 @@ void WaitingRoom::show_room(const QJsonObject& room) {
         _early = room;
         return;
     }
-    const bool entered = room.value("codigo").toString() != _room.value("codigo").toString() ||
+    const bool entered = room.value(wire::key::CODE).toString() != _room.value(wire::key::CODE).toString() ||
                          _room.isEmpty();
     _room = room;
     const bool pub = _is_public();
-    const QJsonArray players = room.value("jugadores").toArray();
-    const int seats = room.value("tamano").toInt();
-    const bool pvp = room.value("modo").toString() == QLatin1String("pvp");
+    const QJsonArray players = room.value(wire::key::PLAYERS).toArray();
+    const int seats = room.value(wire::key::SIZE).toInt();
+    const bool pvp = room.value(wire::key::MODE).toString() == QLatin1String("pvp");
 
     _title->set_text_key(pub ? QStringLiteral("WAIT_PUBLIC_TITLE") : QStringLiteral("WAIT_TITLE"));
     // The code is shown as the server gave it, never as a text key.
@@ -79,7 +80,7 @@ void WaitingRoom::show_room(const QJsonObject& room) {
     _code_row->setVisible(!pub);
     _countdown->setVisible(pub);
     if (pub)
-        _wait_left = std::max(0.0, room.value("cuenta").toDouble(0.0));
+        _wait_left = std::max(0.0, room.value(wire::key::COUNTDOWN).toDouble(0.0));
 
     _info["jugadores"]->set_text(QStringLiteral("%1 / %2").arg(players.size()).arg(seats));
     _info["duracion"]->set_text(
@@ -88,15 +89,15 @@ void WaitingRoom::show_room(const QJsonObject& room) {
     _info["modo"]->set_text(Tr::t(pvp ? QStringLiteral("PVP_MODE") : QStringLiteral("WAIT_MODE_STANDARD")));
     _settings->manual_section = pvp ? RulesManual::PVP_FIRST : 0;
 
-    _walk->set_players(players, _my_name(), room.value("anfitrion").toString());
+    _walk->set_players(players, _my_name(), room.value(wire::key::HOST).toString());
     _walk->pad_hint = !_hosts();
     if (entered) {
-        _walk->set_stamps(room.value("sellos").toArray());
+        _walk->set_stamps(room.value(wire::key::STAMPS).toArray());
         _ready = false;
         close_popup();
         show_notice(QStringLiteral("WAIT_HINT_WALK"));
     }
-    _ready = _entry(_my_name()).value("listo").toBool() == true;
+    _ready = _entry(_my_name()).value(wire::key::READY).toBool() == true;
 
     const bool can_invite = !pub && _hosts() && players.size() < seats;
     _invite_button->setVisible(can_invite);
@@ -113,9 +114,9 @@ void WaitingRoom::_set_action_area() {
     _status->setVisible(!host_start);
     _minimum->setVisible(false);
     if (host_start) {
-        _start->set_disabled(!_room.value("puede_iniciar").toBool());
-        const int minimum = _room.value("minimo").toInt();
-        if (_room.value("jugadores").toArray().size() < minimum) {
+        _start->set_disabled(!_room.value(wire::key::CAN_START).toBool());
+        const int minimum = _room.value(wire::key::MINIMUM).toInt();
+        if (_room.value(wire::key::PLAYERS).toArray().size() < minimum) {
             _minimum->set_text_key(QStringLiteral("WAIT_MINIMUM"), {{"n", minimum}});
             _minimum->setVisible(true);
         }
@@ -186,7 +187,7 @@ void WaitingRoom::_on_pad_changed(bool on_pad) {
     if (_hosts() || on_pad == _ready)
         return;
     _ready = on_pad;
-    _send(QStringLiteral("listo"), {{"listo", on_pad}});
+    _send(QStringLiteral("listo"), {{wire::key::READY, on_pad}});
 }
 
 void WaitingRoom::_on_near_changed(const QString& thing) {

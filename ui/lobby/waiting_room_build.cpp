@@ -8,6 +8,7 @@
 #include "engine/panel_container.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/art_palette.h"
 #include "ui/components/clipboard_buttons.h"
 #include "ui/components/confirm_dialog.h"
@@ -142,7 +143,7 @@ void WaitingRoom::_build() {
             s->send_emote(id);
     });
     connect(_walk, &WalkRoom::moved, this, [this](const QPointF& feet) {
-        _send(QStringLiteral("mover"), {{"x", feet.x()}, {"y", feet.y()}});
+        _send(QStringLiteral("mover"), {{wire::key::X, feet.x()}, {wire::key::Y, feet.y()}});
     });
     connect(_walk, &WalkRoom::pad_changed, this, &WaitingRoom::_on_pad_changed);
     connect(_walk, &WalkRoom::near_changed, this, &WaitingRoom::_on_near_changed);
@@ -180,7 +181,7 @@ engine::Control* WaitingRoom::_build_header() {
     _code->set_name(QStringLiteral("Codigo"));
     _register(_code);
     code_row->add_child(_code);
-    auto* copy = ClipboardButtons::copy_button([this] { return _room.value("codigo").toString(); },
+    auto* copy = ClipboardButtons::copy_button([this] { return _room.value(wire::key::CODE).toString(); },
                                                QStringLiteral("CopiarCodigo"));
     code_row->add_child(copy);
     _code_row = code_row;
@@ -305,7 +306,7 @@ void WaitingRoom::_build_dialogs() {
     add_child(_confirm_kick);
     connect(_confirm_kick, &ConfirmDialog::confirmed, this, [this] {
         if (!_kicking.isEmpty())
-            _send(QStringLiteral("expulsar"), {{"nombre", _kicking}});
+            _send(QStringLiteral("expulsar"), {{wire::key::NAME, _kicking}});
         _kicking.clear();
     });
     _confirm_leave = new ConfirmDialog(QStringLiteral("ConfirmarSalir"));

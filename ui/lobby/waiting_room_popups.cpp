@@ -16,6 +16,7 @@
 #include "engine/tr.h"
 #include "net/chat_rules.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/art_palette.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/icon_glyph.h"
@@ -45,7 +46,7 @@ using engine::VBoxContainer;
 namespace {
 
 QString look_of(const QJsonObject& figure) {
-    const QString look = figure.value("color").toString();
+    const QString look = figure.value(wire::key::COLOR).toString();
     return look.isEmpty() ? QStringLiteral("verde") : look;
 }
 
@@ -136,7 +137,7 @@ void WaitingRoom::_build_chat() {
                             Palette::NEON_CYAN);
         b->set_custom_minimum_size(QSizeF(124, 30));
         connect(b, &Button::pressed, this, [this, i] {
-            _send(QStringLiteral("chat"), {{"frase", i}});
+            _send(QStringLiteral("chat"), {{wire::key::PHRASE, i}});
             close_popup();
         });
         phrases->add_child(b);
@@ -275,22 +276,22 @@ void WaitingRoom::show_invite_friends() {
                                               10, Palette::TEXT_DIM));
     for (int i = 0; i < std::min(int(friends.size()), INVITE_FRIENDS); ++i) {
         const QJsonObject f = friends.at(i).toObject();
-        const QString id = f.value("id_jugador").toString();
+        const QString id = f.value(wire::key::PLAYER_ID).toString();
         auto* row = new HBoxContainer(QStringLiteral("Amigo_") + id);
         row->set_separation(6);
         auto* avatar = new Avatar(QStringLiteral("Avatar"));
         avatar->set_custom_minimum_size(QSizeF(18, 18));
         avatar->set_ring_color(Palette::GREEN);
-        avatar->set_player_name(f.value("nombre").toString());
-        avatar->set_netizen(f.value("netizen").toString());
+        avatar->set_player_name(f.value(wire::key::NAME).toString());
+        avatar->set_netizen(f.value(wire::key::NETIZEN).toString());
         row->add_child(avatar);
-        Label* name = LobbyUi::plain_label(f.value("nombre").toString(), 10, Palette::TEXT);
-        CosmeticArt::player_name(name, f.value("estilo").toString());
+        Label* name = LobbyUi::plain_label(f.value(wire::key::NAME).toString(), 10, Palette::TEXT);
+        CosmeticArt::player_name(name, f.value(wire::key::STYLE).toString());
         name->set_h_size_flags(EXPAND_FILL);
         row->add_child(name);
         Button* invite = _button(QStringLiteral("Invitar_") + id, QStringLiteral("LOBBY_INVITE"), Palette::GREEN);
         connect(invite, &Button::pressed, this, [this, id] {
-            _send(QStringLiteral("invitar"), {{"id_jugador", id}});
+            _send(QStringLiteral("invitar"), {{wire::key::PLAYER_ID, id}});
             close_popup();
         });
         row->add_child(invite);
@@ -306,7 +307,7 @@ void WaitingRoom::_invite_typed() {
         show_notice(QStringLiteral("ERR_JUGADOR_NO_ENCONTRADO"));
         return;
     }
-    _send(QStringLiteral("invitar"), {{"id_jugador", id}});
+    _send(QStringLiteral("invitar"), {{wire::key::PLAYER_ID, id}});
     close_popup();
 }
 
@@ -347,7 +348,7 @@ engine::Control* WaitingRoom::_build_board() {
         image->set_offsets(4, 4, -4, -4);
         image->set_mouse_filter(MouseFilter::Ignore);
         b->add_child(image);
-        connect(b, &Button::pressed, this, [this, stamp] { _send(QStringLiteral("sello"), {{"id", stamp}}); });
+        connect(b, &Button::pressed, this, [this, stamp] { _send(QStringLiteral("sello"), {{wire::key::ID, stamp}}); });
         row->add_child(b);
     }
     column->add_child(row);
@@ -469,7 +470,7 @@ void WaitingRoom::open_window() {
 
 void WaitingRoom::open_card(const QString& player_name) {
     const QJsonObject figure = _entry(player_name);
-    if (figure.isEmpty() || figure.value("bot").toBool())
+    if (figure.isEmpty() || figure.value(wire::key::BOT).toBool())
         return;
     if (_popup && _popup->name() == QLatin1String("Tarjeta"))
         close_popup();
@@ -483,7 +484,7 @@ engine::Control* WaitingRoom::_build_card(const QJsonObject& figure) {
     column->set_alignment(engine::BoxContainer::Align::Center);
     card->add_child(column);
     const QString look = look_of(figure);
-    const QString name = figure.value("nombre").toString();
+    const QString name = figure.value(wire::key::NAME).toString();
     engine::Control* portrait = NetizenArt::portrait_box(look, 1);
     portrait->set_h_size_flags(SHRINK_CENTER);
     column->add_child(portrait);

@@ -7,6 +7,7 @@
 #include "engine/particles.h"
 #include "engine/resource_loader.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/avatar.h"
@@ -64,7 +65,7 @@ engine::Control* WaitingSlot::_column() {
 
 void WaitingSlot::show_player(const QJsonObject& player, bool can_kick, bool is_me) {
     _clear();
-    QString look = player.value("color").toString();
+    QString look = player.value(wire::key::COLOR).toString();
     if (look.isEmpty())
         look = QStringLiteral("verde");
     const QColor accent = Palette::netizen_color(look);
@@ -72,7 +73,7 @@ void WaitingSlot::show_player(const QJsonObject& player, bool can_kick, bool is_
     box->set_content_margins(2);
     add_stylebox_override("panel", box);
     engine::Control* column = _column();
-    const QString name = player.value("nombre").toString();
+    const QString name = player.value(wire::key::NAME).toString();
 
     auto* top = new engine::HBoxContainer(QStringLiteral("Arriba"));
     top->set_custom_minimum_size(QSizeF(0, 12));
@@ -87,7 +88,7 @@ void WaitingSlot::show_player(const QJsonObject& player, bool can_kick, bool is_
         gap->set_mouse_filter(MouseFilter::Ignore);
         top->add_child(gap);
     }
-    if (player.value("anfitrion").toBool()) {
+    if (player.value(wire::key::HOST).toBool()) {
         top->add_child(LobbyUi::glyph(QStringLiteral("corona"), Palette::YELLOW, 12));
         Label* host = centred(LobbyUi::label(QStringLiteral("ROOM_HOST_TAG"), 8, Palette::YELLOW));
         host->set_theme_type_variation(QStringLiteral("Titulo"));
@@ -113,7 +114,7 @@ void WaitingSlot::show_player(const QJsonObject& player, bool can_kick, bool is_
     CosmeticArt::decorate_name(label, NetizenArt::style(look).value(QStringLiteral("nombre")));
     column->add_child(label);
 
-    const bool ready = player.value("listo").toBool();
+    const bool ready = player.value(wire::key::READY).toBool();
     const QColor tone = ready ? Palette::GREEN : Palette::TEXT_DIM;
     auto* state = new engine::HBoxContainer(QStringLiteral("Estado"));
     state->set_separation(2);

@@ -1,6 +1,7 @@
 #include "ui/lobby/walk_model.h"
 
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/lobby/walk_geometry.h"
 
 #include <QJsonObject>
@@ -42,20 +43,20 @@ void WalkModel::set_members(const QJsonArray& players, const QString& me, const 
     QStringList listed;
     for (const QJsonValue& value : players) {
         const QJsonObject p = value.toObject();
-        const QString name = p.value("nombre").toString();
+        const QString name = p.value(wire::key::NAME).toString();
         const QPointF at =
-            G::clamp_walk({p.value("x").toDouble(0.0), p.value("y").toDouble(0.0)});
+            G::clamp_walk({p.value(wire::key::X).toDouble(0.0), p.value(wire::key::Y).toDouble(0.0)});
         listed.append(name);
         WalkFigure* f = figure(name);
         if (f == nullptr)
-            f = &_add(name, at, p.value("bot").toBool(false));
+            f = &_add(name, at, p.value(wire::key::BOT).toBool(false));
         else if (name != _me && !f->bot)
             // The own figure and the bots keep their local positions.
             move_figure(name, at);
         f = figure(name);
         f->host = name == host;
         if (!f->bot)
-            f->ready = p.value("listo").toBool(false);
+            f->ready = p.value(wire::key::READY).toBool(false);
     }
     _figures.erase(std::remove_if(_figures.begin(), _figures.end(),
                                   [&](const WalkFigure& f) { return !listed.contains(f.name); }),

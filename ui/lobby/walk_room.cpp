@@ -11,6 +11,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "engine/tween.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_walk.h"
@@ -170,13 +171,13 @@ void WalkRoom::_sync_figures(const QJsonArray& players) {
     QStringList listed;
     for (const QJsonValue& value : players) {
         const QJsonObject p = value.toObject();
-        const QString name = p.value("nombre").toString();
+        const QString name = p.value(wire::key::NAME).toString();
         listed.append(name);
         Figure& f = _figures.contains(name) ? _figures[name] : _make_figure(name);
-        QString look = p.value("color").toString();
+        QString look = p.value(wire::key::COLOR).toString();
         if (look.isEmpty())
             look = QStringLiteral("verde");
-        _dress(f, look, p.value("mascota").toString());
+        _dress(f, look, p.value(wire::key::PET).toString());
         const WalkFigure* m = _model.figure(name);
         f.crown->setVisible(m && m->host);
         f.name->set_font_color(name == _model.me() ? Palette::YELLOW : QColor(Qt::white));
@@ -529,10 +530,10 @@ void WalkRoom::set_stamps(const QJsonArray& stamps) {
 void WalkRoom::add_stamp(const QJsonObject& stamp) { _place_stamp(stamp, _stamp_count); }
 
 bool WalkRoom::_place_stamp(const QJsonObject& stamp, int index) {
-    const QString id = stamp.value("id").toString();
+    const QString id = stamp.value(wire::key::ID).toString();
     QImage picture;
     if (id == QLatin1String("netizen")) {
-        QString look = stamp.value("color").toString();
+        QString look = stamp.value(wire::key::COLOR).toString();
         if (look.isEmpty())
             look = QStringLiteral("verde");
         picture = NetizenArt::frames(look).frame_texture(QStringLiteral("descansar"), 0);

@@ -6,6 +6,7 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
+#include "net/wire.h"
 #include "ui/components/avatar.h"
 #include "ui/components/marquee_label.h"
 #include "ui/main_lobby/card_rows.h"
@@ -39,7 +40,7 @@ LeaderboardPreview::LeaderboardPreview(const QString& name) : engine::PanelConta
 
 void LeaderboardPreview::show_ranking(const QJsonObject& ranking, bool online) {
     CardRows::clear(_rows);
-    const QJsonArray players = ranking.value("jugadores").toArray();
+    const QJsonArray players = ranking.value(wire::key::PLAYERS).toArray();
     if (players.isEmpty()) {
         _status->show();
         _status->set_text_key(!ranking.isEmpty() ? QStringLiteral("LOBBY_RANKING_EMPTY")

@@ -5,6 +5,7 @@
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/invitation_popup.h"
 #include "ui/components/last_result_popup.h"
@@ -46,7 +47,7 @@ void MainLobby::_connect_session() {
     connect(s, &Session::friend_request_received, this, [this](const QJsonObject& request) {
         // The requester's name goes into the text as typed.
         show_toast(QStringLiteral("FRIENDS_REQUEST_RECEIVED"),
-                   {{"nombre", request.value("nombre").toString()}});
+                   {{"nombre", request.value(wire::key::NAME).toString()}});
     });
     connect(s, &Session::room_changed, this, &MainLobby::_on_room);
     connect(s, &Session::loading_changed, this, [this] { _found(Screens::LOADING); });
@@ -86,9 +87,9 @@ void MainLobby::_on_room(const QJsonObject& room) {
         return;
     // A room the player has just asked to leave is not one to go back to.
     if (_session && !_session->abandoned_room().isEmpty() &&
-        room.value("codigo").toString() == _session->abandoned_room())
+        room.value(wire::key::CODE).toString() == _session->abandoned_room())
         return;
-    if (room.value("publica").toBool())
+    if (room.value(wire::key::PUBLIC).toBool())
         _found(Screens::PRIVATE_ROOMS);
     else
         _go(Screens::PRIVATE_ROOMS);
@@ -181,7 +182,7 @@ void MainLobby::_accept_invitation(const QString& code) {
     if (!_session)
         return;
     _clear_toast();
-    _session->send(QStringLiteral("unirse_sala"), {{"codigo", code}});
+    _session->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
 }
 
 void MainLobby::_ask_name() {
@@ -238,7 +239,7 @@ void MainLobby::_refresh_friends() {
     if (!_session)
         return;
     _friends->show_friends(_session->social().friends, _session->connection().online);
-    const QJsonValue requests = _session->social().friends.value("solicitudes");
+    const QJsonValue requests = _session->social().friends.value(wire::key::REQUESTS);
     _friends->show_requests(requests.isArray() ? int(requests.toArray().size())
                                                : requests.toInt(0));
 }

@@ -12,6 +12,7 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/components/avatar.h"
@@ -156,7 +157,7 @@ void MatchmakingOverlay::show_search(int players, const QJsonObject& queue, bool
         _size->set_text_key(QStringLiteral("PVP_QUEUE_SIZE"));
     else
         _size->set_text_key(QStringLiteral("QUEUE_SIZE"), {{"n", players}});
-    const int waiting = online ? queue.value("esperando").toInt(0) : 0;
+    const int waiting = online ? queue.value(wire::key::WAITING).toInt(0) : 0;
     _fill_seats(players, waiting);
     _waiting->setVisible(waiting > 0);
     if (waiting > 0)

@@ -4,6 +4,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/avatar.h"
 #include "ui/components/count_badge.h"
 #include "ui/components/marquee_label.h"
@@ -54,10 +55,10 @@ OnlineFriendsPanel::OnlineFriendsPanel(const QString& name) : engine::PanelConta
 
 void OnlineFriendsPanel::show_friends(const QJsonObject& friends, bool online) {
     CardRows::clear(_rows);
-    const QJsonArray all = friends.value("amigos").toArray();
+    const QJsonArray all = friends.value(wire::key::FRIENDS).toArray();
     QList<QJsonObject> connected;
     for (const QJsonValue& v : all)
-        if (v.toObject().value("estado").toString() != QLatin1String("desconectado"))
+        if (v.toObject().value(wire::key::STATUS).toString() != QLatin1String("desconectado"))
             connected.append(v.toObject());
     if (_title)
         _title->set_text_key(QStringLiteral("LOBBY_FRIENDS_TITLE"),
@@ -72,16 +73,16 @@ void OnlineFriendsPanel::show_friends(const QJsonObject& friends, bool online) {
 }
 
 engine::Control* OnlineFriendsPanel::_row(const QJsonObject& f) {
-    const QString state = f.value("estado").toString();
+    const QString state = f.value(wire::key::STATUS).toString();
     const auto shown = STATES().value(state, STATES().value("desconectado"));
     auto* row = new engine::HBoxContainer(QStringLiteral("Amigo_") +
-                                          f.value("id_jugador").toString());
+                                          f.value(wire::key::PLAYER_ID).toString());
     row->set_separation(6);
     row->set_custom_minimum_size(QSizeF(0, 30));
-    const QString player = f.value("nombre").toString();
-    CardRows::add_avatar(row, player, f.value("netizen").toString(), 26, shown.second);
+    const QString player = f.value(wire::key::NAME).toString();
+    CardRows::add_avatar(row, player, f.value(wire::key::NETIZEN).toString(), 26, shown.second);
     engine::VBoxContainer* texts = CardRows::add_texts(row);
-    texts->add_child(CardRows::name_label(player, f.value("estilo").toString(), 11, Palette::TEXT));
+    texts->add_child(CardRows::name_label(player, f.value(wire::key::STYLE).toString(), 11, Palette::TEXT));
     auto* line = LobbyUi::label(QString(), 10, shown.second);
     line->set_name(QStringLiteral("Estado"));
     line->set_text(QStringLiteral("\u25CF ") + engine::Tr::t(shown.first));

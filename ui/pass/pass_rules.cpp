@@ -1,6 +1,7 @@
 #include "ui/pass/pass_rules.h"
 
 #include "core/cosmetics.h"
+#include "net/wire.h"
 
 #include <cmath>
 
@@ -21,32 +22,32 @@ qint64 positive(const QJsonValue& v) {
 PassRules::Progress PassRules::progress(const QJsonObject& profile) {
     const QJsonObject pase = profile.value(QStringLiteral("pase")).toObject();
     Progress p;
-    p.points = positive(pase.value(QStringLiteral("pts")));
-    p.level = int(std::min<qint64>(positive(pase.value(QStringLiteral("nivel"))), 1'000'000));
+    p.points = positive(pase.value(wire::key::PASS_POINTS));
+    p.level = int(std::min<qint64>(positive(pase.value(wire::key::LEVEL)), 1'000'000));
     p.paid = pase.value(PAID).toBool(false);
-    p.season = int(std::min<qint64>(positive(pase.value(QStringLiteral("temporada"))), 1'000'000));
+    p.season = int(std::min<qint64>(positive(pase.value(wire::key::SEASON)), 1'000'000));
     return p;
 }
 
 int PassRules::level_count(const QJsonObject& pass) {
-    const qint64 n = positive(pass.value(QStringLiteral("niveles")));
+    const qint64 n = positive(pass.value(wire::key::LEVELS));
     return n == 0 ? Cosmetics::LEVELS : int(std::min<qint64>(n, Cosmetics::LEVELS));
 }
 
 int PassRules::season_shown(const QJsonObject& pass, const Progress& progress) {
     // A reply's 0 means no season is running, whatever the profile remembers.
-    if (!pass.contains(QStringLiteral("temporada")))
+    if (!pass.contains(wire::key::SEASON))
         return progress.season;
-    return int(std::min<qint64>(positive(pass.value(QStringLiteral("temporada"))), 1'000'000));
+    return int(std::min<qint64>(positive(pass.value(wire::key::SEASON)), 1'000'000));
 }
 
 int PassRules::price(const QJsonObject& pass) {
-    const qint64 p = positive(pass.value(QStringLiteral("precio")));
+    const qint64 p = positive(pass.value(wire::key::PRICE));
     return p > 0 ? int(std::min<qint64>(p, 1'000'000'000)) : DEFAULT_PRICE;
 }
 
 QJsonObject PassRules::rewards(const QJsonObject& pass, int season_shown, double unix_now) {
-    const QJsonObject given = pass.value(QStringLiteral("premios")).toObject();
+    const QJsonObject given = pass.value(wire::key::REWARDS).toObject();
     if (!given.isEmpty())
         return given;
     const int season = season_shown > 0 ? season_shown : Cosmetics::season_at(unix_now);

@@ -5,6 +5,7 @@
 #include "engine/box_container.h"
 #include "engine/label.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/kit/bits_badge.h"
@@ -112,17 +113,17 @@ void PassScreen::_tick_countdown() {
     const QJsonObject& pass = s->economy().battle_pass;
     const double elapsed = s->now() - s->economy().pass_received_at;
     QString text;
-    if (pass.value(QStringLiteral("pronto")).toBool()) {
+    if (pass.value(wire::key::SOON).toBool()) {
         text = engine::Tr::t(QStringLiteral("PASS_SOON"));
-    } else if (pass.contains(QStringLiteral("empieza_en"))) {
+    } else if (pass.contains(wire::key::STARTS_IN)) {
         text = engine::Tr::t(QStringLiteral("PASS_STARTS"),
                              {{QStringLiteral("tiempo"),
-                               CosmeticUi::time_left(pass.value(QStringLiteral("empieza_en")).toDouble() - elapsed)}});
+                               CosmeticUi::time_left(pass.value(wire::key::STARTS_IN).toDouble() - elapsed)}});
     } else {
         text = engine::Tr::t(QStringLiteral("PASS_SUBTITLE"),
-                             {{QStringLiteral("n"), pass.value(QStringLiteral("temporada")).toInt(1)},
+                             {{QStringLiteral("n"), pass.value(wire::key::SEASON).toInt(1)},
                               {QStringLiteral("tiempo"),
-                               CosmeticUi::time_left(pass.value(QStringLiteral("termina_en")).toDouble(0) - elapsed)}});
+                               CosmeticUi::time_left(pass.value(wire::key::ENDS_IN).toDouble(0) - elapsed)}});
     }
     if (subtitle()->text() != text)
         subtitle()->set_text(text);

@@ -6,6 +6,7 @@
 #include "engine/margin_container.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_plan.h"
@@ -69,11 +70,11 @@ void PlazaListPanel::fill(const QJsonArray& list) {
 }
 
 engine::Control* PlazaListPanel::_row(const QJsonObject& entry) {
-    const int number = entry.value(QStringLiteral("numero")).toInt();
-    const int people = entry.value(QStringLiteral("jugadores")).toInt();
-    const int capacity = entry.value(QStringLiteral("capacidad")).toInt(PlazaPlan::SIZE);
-    const int friends = entry.value(QStringLiteral("amigos")).toInt();
-    const bool own = entry.value(QStringLiteral("tuya")).toBool();
+    const int number = entry.value(wire::key::NUMBER).toInt();
+    const int people = entry.value(wire::key::PLAYERS).toInt();
+    const int capacity = entry.value(wire::key::CAPACITY).toInt(PlazaPlan::SIZE);
+    const int friends = entry.value(wire::key::FRIENDS).toInt();
+    const bool own = entry.value(wire::key::YOURS).toBool();
     auto* row = new engine::HBoxContainer(QStringLiteral("Plaza%1").arg(number));
     row->set_separation(6);
     row->set_custom_minimum_size(QSizeF(0, ROW_HEIGHT));

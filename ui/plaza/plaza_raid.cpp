@@ -5,6 +5,7 @@
 #include "engine/tr.h"
 #include "net/plaza_geometry.h"
 #include "net/plaza_rules.h"
+#include "net/wire.h"
 #include "ui/palette.h"
 
 #include <QtMath>
@@ -32,8 +33,8 @@ QList<PlazaRaid::Cue> PlazaRaid::take_cues() {
 }
 
 void PlazaRaid::apply_phase(const QJsonObject& info, bool game_open) {
-    const QString phase = info.value("fase").toString();
-    const double seconds = info.value("segundos").toDouble();
+    const QString phase = info.value(wire::key::PHASE).toString();
+    const double seconds = info.value(wire::key::SECONDS).toDouble();
     if (phase == ALERT) {
         set_phase(ALERT, seconds);
         _cue(Cue::Kind::Sound, QStringLiteral("trampa"));
@@ -41,20 +42,20 @@ void PlazaRaid::apply_phase(const QJsonObject& info, bool game_open) {
         if (game_open)
             _cue(Cue::Kind::Toast, QStringLiteral("PLAZA_ATTACK_SCREEN_2"));
     } else if (phase == ATTACK) {
-        _total = int(json::int_of(info, "total", _total));
-        _cleaned = int(json::int_of(info, "limpiados", 0));
+        _total = int(json::int_of(info, wire::key::TOTAL, _total));
+        _cleaned = int(json::int_of(info, wire::key::CLEARED, 0));
         if (_phase != ATTACK) {
             _cue(Cue::Kind::Sound, QStringLiteral("critico"));
             _cue(Cue::Kind::Toast, QStringLiteral("PLAZA_ATTACK_HINT"));
         }
         set_phase(ATTACK, seconds);
     } else if (phase == END) {
-        if (!info.contains("ganaron")) {
+        if (!info.contains(wire::key::WON)) {
             set_phase(END, seconds);
             return;
         }
         _summary = info;
-        const bool won = info.value("ganaron").toBool();
+        const bool won = info.value(wire::key::WON).toBool();
         _cue(Cue::Kind::Summary, won ? QStringLiteral("victoria") : QStringLiteral("error"));
         if (won)
             _cue(Cue::Kind::Pose, QStringLiteral("celebrar"));
@@ -81,15 +82,15 @@ void PlazaRaid::clear_viruses() {
 void PlazaRaid::add_viruses(const QJsonArray& list, Rng& rng) {
     for (const QJsonValue& entry : list) {
         const QJsonObject o = entry.toObject();
-        const int id = int(json::int_of(o, "id", -1));
+        const int id = int(json::int_of(o, wire::key::ID, -1));
         if (id < 0 || _viruses.contains(id))
             continue;
         Virus v;
         v.id = id;
-        v.kind = o.value("tipo").toString(QStringLiteral("bicho"));
-        v.life = int(json::int_of(o, "vida", 1));
-        v.home = QPointF(o.value("x").toDouble(DEFAULT_SPAWN.x()),
-                         o.value("y").toDouble(DEFAULT_SPAWN.y()));
+        v.kind = o.value(wire::key::KIND).toString(QStringLiteral("bicho"));
+        v.life = int(json::int_of(o, wire::key::LIFE, 1));
+        v.home = QPointF(o.value(wire::key::X).toDouble(DEFAULT_SPAWN.x()),
+                         o.value(wire::key::Y).toDouble(DEFAULT_SPAWN.y()));
         v.pos = v.goal = v.home;
         v.wait = rng.randf_range(0.0, 0.8);
         _viruses.insert(id, v);
@@ -98,12 +99,12 @@ void PlazaRaid::add_viruses(const QJsonArray& list, Rng& rng) {
 }
 
 void PlazaRaid::apply_hit(const QJsonObject& hit, const QString& own_name) {
-    _cleaned = int(json::int_of(hit, "limpiados", _cleaned));
-    auto it = _viruses.find(int(json::int_of(hit, "id", -1)));
+    _cleaned = int(json::int_of(hit, wire::key::CLEARED, _cleaned));
+    auto it = _viruses.find(int(json::int_of(hit, wire::key::ID, -1)));
     if (it == _viruses.end())
         return;
-    const bool own = hit.value("nombre").toString() == own_name;
-    it->life = int(json::int_of(hit, "vida", 0));
+    const bool own = hit.value(wire::key::NAME).toString() == own_name;
+    it->life = int(json::int_of(hit, wire::key::LIFE, 0));
     it->hit_until = _now + FLASH;
     if (it->life > 0) {
         if (own)

@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_art.h"
@@ -191,7 +192,7 @@ engine::Control* PlazaScreen::_screen_pine(bool flip) {
 void PlazaScreen::_refresh_screen() {
     if (!_screen_online)
         return;
-    const int connected = _session ? _session->plaza().info.value("conectados").toInt() : 0;
+    const int connected = _session ? _session->plaza().info.value(wire::key::ONLINE).toInt() : 0;
     const int online = std::max(connected, people());
     _screen_online->set_text(online <= 1 ? Tr::t(QStringLiteral("PLAZA_SCREEN_ONLINE_ONE"))
                                          : Tr::t(QStringLiteral("PLAZA_SCREEN_ONLINE"),

@@ -5,6 +5,7 @@
 #include "client/session.h"
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/components/report_dialog.h"
 #include "ui/lobby/wait_joystick.h"
 #include "ui/palette.h"
@@ -42,7 +43,7 @@ void PlazaScreen::_build_hud() {
 
 void PlazaScreen::_refresh_head() {
     if (_hud) {
-        const int capacity = _session ? _session->plaza().info.value("capacidad").toInt(SIZE) : SIZE;
+        const int capacity = _session ? _session->plaza().info.value(wire::key::CAPACITY).toInt(SIZE) : SIZE;
         _hud->set_head(number, people(), capacity);
     }
     _refresh_screen();

@@ -6,6 +6,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/sprite.h"
+#include "net/wire.h"
 #include "ui/arte/critter_art.h"
 #include "ui/plaza/raid_summary.h"
 
@@ -27,7 +28,7 @@ void PlazaScreen::_raid_snapshot(const QJsonObject& attack_info) {
         raid.set_phase(QString(), 0.0);
     } else {
         raid.apply_phase(attack_info, playing);
-        raid.add_viruses(attack_info.value("virus").toArray(), rng);
+        raid.add_viruses(attack_info.value(wire::key::VIRUS).toArray(), rng);
     }
     _raid_cues();
 }

@@ -7,6 +7,7 @@
 #include "core/cosmetics.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_art.h"
 #include "engine/panel_container.h"
 #include "ui/components/notice_card.h"
@@ -21,13 +22,13 @@
 namespace {
 
 QPointF point_of(const QJsonObject& o, QPointF fallback) {
-    if (!o.value("x").isDouble() || !o.value("y").isDouble())
+    if (!o.value(wire::key::X).isDouble() || !o.value(wire::key::Y).isDouble())
         return fallback;
-    return {o.value("x").toDouble(), o.value("y").toDouble()};
+    return {o.value(wire::key::X).toDouble(), o.value(wire::key::Y).toDouble()};
 }
 
 QString look_of(const QJsonObject& o) {
-    const QString look = o.value("color").toString();
+    const QString look = o.value(wire::key::COLOR).toString();
     return look.isEmpty() ? QStringLiteral("verde") : look;
 }
 
@@ -108,7 +109,7 @@ void PlazaScreen::_connect_session() {
 
 void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
     // Without the own name there is nothing to place the player by: kept as it is.
-    if (plaza.isEmpty() || plaza.value("tu_nombre").toString().isEmpty())
+    if (plaza.isEmpty() || plaza.value(wire::key::YOUR_NAME).toString().isEmpty())
         return;
     if (!gift_hinted && _gift && _gift->isVisible()) {
         gift_hinted = true;
@@ -116,8 +117,8 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
         add_child(cards);
         cards->push(engine::Tr::t(QStringLiteral("PLAZA_GIFT_HINT")), {}, PlazaArt::gift());
     }
-    const int new_number = plaza.value("numero").toInt();
-    const QString new_name = plaza.value("tu_nombre").toString();
+    const int new_number = plaza.value(wire::key::NUMBER).toInt();
+    const QString new_name = plaza.value(wire::key::YOUR_NAME).toString();
     const bool same = new_number == number && new_name == own_name;
     for (const QString& name : actors.keys()) {
         const PlazaActor& a = actors[name];
@@ -126,9 +127,9 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
     }
     number = new_number;
     own_name = new_name;
-    for (const QJsonValue& value : plaza.value("jugadores").toArray()) {
+    for (const QJsonValue& value : plaza.value(wire::key::PLAYERS).toArray()) {
         const QJsonObject person = value.toObject();
-        const QString name = person.value("nombre").toString();
+        const QString name = person.value(wire::key::NAME).toString();
         if (name.isEmpty())
             continue;
         if (PlazaActor* a = actor(name); a && a->bot)
@@ -142,7 +143,7 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
         a->feet = at;
         a->pet_pos = at;
         a->target.reset();
-        const int seat = person.value("asiento").toInt(-1);
+        const int seat = person.value(wire::key::SEAT).toInt(-1);
         if (seat >= 0)
             _sit(*a, seat);
     }
@@ -155,9 +156,9 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
 }
 
 PlazaActor& PlazaScreen::_add_player(const QJsonObject& person, QPointF feet) {
-    PlazaActor& a = _add_actor(person.value("nombre").toString(), feet, false, look_of(person),
-                               person.value("mascota").toString());
-    const QString snack = person.value("snack").toString();
+    PlazaActor& a = _add_actor(person.value(wire::key::NAME).toString(), feet, false, look_of(person),
+                               person.value(wire::key::PET).toString());
+    const QString snack = person.value(wire::key::SNACK).toString();
     if (!snack.isEmpty())
         _give_snack(a, snack, person.value("snack_segundos").toDouble(SNACK_SECONDS));
     return a;
@@ -166,7 +167,7 @@ PlazaActor& PlazaScreen::_add_player(const QJsonObject& person, QPointF feet) {
 // ---- arrivals, departures, moves ----
 
 void PlazaScreen::_on_joined(const QJsonObject& player) {
-    const QString name = player.value("nombre").toString();
+    const QString name = player.value(wire::key::NAME).toString();
     if (name.isEmpty() || name == own_name)
         return;
     _remove_actor(name);
@@ -209,11 +210,11 @@ void PlazaScreen::_people_changed() {
 // ---- actions ----
 
 void PlazaScreen::_on_action(const QJsonObject& action) {
-    const QString kind = action.value("tipo").toString();
-    const QString name = action.value("nombre").toString();
+    const QString kind = action.value(wire::key::KIND).toString();
+    const QString name = action.value(wire::key::NAME).toString();
     if (kind == QLatin1String("pareja")) {
         // The own copy too: the pair is played when the hub says so.
-        play_pair(name, action.value("con").toString(), action.value("pareja").toString());
+        play_pair(name, action.value(wire::key::WITH).toString(), action.value(wire::key::PAIR).toString());
         return;
     }
     PlazaActor* a = actor(name);
@@ -221,7 +222,7 @@ void PlazaScreen::_on_action(const QJsonObject& action) {
         return;
     const bool mine = name == own_name;
     if (kind == QLatin1String("sentarse") && !mine) {
-        const int seat = action.value("asiento").toInt(-1);
+        const int seat = action.value(wire::key::SEAT).toInt(-1);
         if (!PlazaGeometry::valid_seat(seat))
             return;
         _kick_bot(seat);
@@ -229,15 +230,15 @@ void PlazaScreen::_on_action(const QJsonObject& action) {
     } else if (kind == QLatin1String("levantarse") && !mine) {
         _stand(*a);
     } else if (kind == QLatin1String("snack") && !mine) {
-        _give_snack(*a, action.value("snack").toString(),
-                    action.value("segundos").toDouble(SNACK_SECONDS));
+        _give_snack(*a, action.value(wire::key::SNACK).toString(),
+                    action.value(wire::key::SECONDS).toDouble(SNACK_SECONDS));
     } else if (kind == QLatin1String("moneda") && !mine) {
         _throw_coin(*a);
     } else if (kind == QLatin1String("estilo")) {
         // The own copy is applied as well: nothing else would show the new look before the
         // next snapshot, while everyone else already sees it.
-        const QString look = action.value("color").toString();
-        _restyle(*a, look.isEmpty() ? a->look : look, action.value("mascota").toString());
+        const QString look = action.value(wire::key::COLOR).toString();
+        _restyle(*a, look.isEmpty() ? a->look : look, action.value(wire::key::PET).toString());
     }
 }
 
@@ -297,7 +298,7 @@ void PlazaScreen::_on_room(const QJsonObject& room) {
         return;
     // A room the player has just asked to leave is not one to go back to.
     if (_session && !_session->abandoned_room().isEmpty() &&
-        room.value("codigo").toString() == _session->abandoned_room())
+        room.value(wire::key::CODE).toString() == _session->abandoned_room())
         return;
     _found(Screens::PRIVATE_ROOMS);
 }

@@ -4,17 +4,18 @@
 #include "engine/box_container.h"
 #include "engine/label.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
 #include <QJsonArray>
 
 QString RaidSummary::prize_key(const QJsonObject& end, bool sales_hidden) {
-    const bool won = end.value("ganaron").toBool();
-    const QString why = end.value("premio_motivo").toString();
+    const bool won = end.value(wire::key::WON).toBool();
+    const QString why = end.value(wire::key::PRIZE_REASON).toString();
     if (won && sales_hidden)
         return {};
-    if (json::int_of(end, "premio", 0) > 0)
+    if (json::int_of(end, wire::key::PRIZE, 0) > 0)
         return QStringLiteral("PLAZA_ATTACK_PRIZE");
     if (won && why == QLatin1String("tope"))
         return QStringLiteral("PLAZA_ATTACK_PRIZE_CAP");
@@ -28,7 +29,7 @@ QString RaidSummary::prize_key(const QJsonObject& end, bool sales_hidden) {
 RaidSummary::RaidSummary(const QJsonObject& end, const QString& own_name, bool sales_hidden)
     : engine::PanelContainer(QStringLiteral("FinAtaque")) {
     set_mouse_filter(MouseFilter::Ignore);
-    const bool won = end.value("ganaron").toBool();
+    const bool won = end.value(wire::key::WON).toBool();
     const QColor frame = won ? Palette::GREEN : Palette::RED;
     auto box = Palette::neon_box(frame, QColor::fromRgbF(0.04f, 0.05f, 0.15f, 0.92f), 2, 8);
     box->set_content_margins(8);
@@ -44,11 +45,11 @@ RaidSummary::RaidSummary(const QJsonObject& end, const QString& own_name, bool s
     _title->set_name(QStringLiteral("TituloFin"));
     _column->add_child(_title);
 
-    const QJsonArray top = end.value("top").toArray();
+    const QJsonArray top = end.value(wire::key::TOP).toArray();
     for (int i = 0; i < top.size(); ++i) {
         const QJsonObject entry = top.at(i).toObject();
-        const QString name = entry.value("nombre").toString();
-        const qint64 count = json::int_of(entry, "virus", 0);
+        const QString name = entry.value(wire::key::NAME).toString();
+        const qint64 count = json::int_of(entry, wire::key::VIRUS, 0);
         engine::Label* line = LobbyUi::plain_label(
             QString(), 10, name == own_name ? Palette::GREEN : Palette::TEXT,
             engine::Label::HAlign::Center);
@@ -67,7 +68,7 @@ RaidSummary::RaidSummary(const QJsonObject& end, const QString& own_name, bool s
         return;
     _prize = LobbyUi::plain_label(QString(), 10, Palette::YELLOW, engine::Label::HAlign::Center);
     _prize->set_name(QStringLiteral("Premio"));
-    const qint64 points = json::int_of(end, "premio", 0);
+    const qint64 points = json::int_of(end, wire::key::PRIZE, 0);
     engine::Label* prize = _prize;
     engine::Tr::follow(prize, [prize, key, points] {
         prize->set_text(engine::Tr::format(engine::Tr::t(key), {points}));

@@ -11,6 +11,7 @@
 #include "engine/tr.h"
 #include "net/code_rules.h"
 #include "net/lobby_rules.h"
+#include "net/wire.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/avatar.h"
 #include "ui/components/clipboard_buttons.h"
@@ -169,7 +170,7 @@ void PrivateRooms::_build() {
     add_child(_invitation);
     connect(_invitation, &InvitationPopup::accepted, this, [this](const QString& code) {
         if (Session* s = _session())
-            s->send(QStringLiteral("unirse_sala"), {{"codigo", code}});
+            s->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
     });
 
     _waiting = new WaitingRoom(_session_override, _seed);
@@ -294,7 +295,7 @@ void PrivateRooms::_refresh() {
     _reconnecting->setVisible(s->is_reconnecting());
     const bool in_room = !!s->room().in_room();
     if (in_room)
-        _was_public = s->room().info.value("publica").toBool();
+        _was_public = s->room().info.value(wire::key::PUBLIC).toBool();
     _my_id->set_text(Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", s->account().player_id}}));
     _my_id_row->setVisible(!s->account().player_id.isEmpty());
     _home->setVisible(!in_room);
@@ -336,7 +337,7 @@ void PrivateRooms::join_typed_code() {
         return;
     }
     if (Session* s = _session())
-        s->send(QStringLiteral("unirse_sala"), {{"codigo", code}});
+        s->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
 }
 
 void PrivateRooms::back() {

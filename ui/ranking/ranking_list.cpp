@@ -7,6 +7,7 @@
 #include "engine/scroll_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
+#include "net/wire.h"
 #include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/main_lobby/card_rows.h"
@@ -150,7 +151,7 @@ void RankingList::show_page(const QJsonObject& page, bool institutions, bool onl
     if (page.isEmpty())
         _status->set_text_key(online ? QStringLiteral("LOBBY_RANKING_LOADING")
                                      : QStringLiteral("LOBBY_RANKING_OFFLINE"));
-    else if (page.value("sin_pais").toBool())
+    else if (page.value(wire::key::NO_COUNTRY).toBool())
         _status->set_text_key(QStringLiteral("RANKING_NO_COUNTRY"));
     else if (!any)
         _status->set_text_key(institutions ? QStringLiteral("RANKING_INSTITUTIONS_EMPTY")
@@ -163,6 +164,6 @@ void RankingList::show_page(const QJsonObject& page, bool institutions, bool onl
         _count->set_text(QString());
         return;
     }
-    const int total = institutions ? int(entries.size()) : page.value("total").toInt(int(entries.size()));
+    const int total = institutions ? int(entries.size()) : page.value(wire::key::TOTAL).toInt(int(entries.size()));
     _count->set_text_key(QStringLiteral("RANKING_TOP"), {{"n", int(entries.size())}, {"total", total}});
 }

@@ -6,6 +6,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "net/league_rules.h"
+#include "net/wire.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/ranking/ranking_list.h"
 
@@ -92,8 +93,8 @@ void RankingSide::set_sales_hidden(bool hidden) {
 }
 
 void RankingSide::show_place(const QJsonObject& page, const QJsonObject& profile) {
-    const int place = page.value("tu_posicion").toInt();
-    QString league = page.value("tu_liga").toString();
+    const int place = page.value(wire::key::YOUR_POSITION).toInt();
+    QString league = page.value(wire::key::YOUR_LEAGUE).toString();
     if (league.isEmpty())
         league = profile.value("liga").toString(QStringLiteral("bronce"));
     if (league.isEmpty())
@@ -102,7 +103,7 @@ void RankingSide::show_place(const QJsonObject& page, const QJsonObject& profile
     _place->set_text(place > 0 ? QStringLiteral("#%1").arg(place) : NONE);
     if (page.isEmpty()) {
         _detail->set_text(QString());
-    } else if (page.value("sin_pais").toBool()) {
+    } else if (page.value(wire::key::NO_COUNTRY).toBool()) {
         _detail->set_text_key(QStringLiteral("RANKING_ME_NO_COUNTRY"));
     } else if (place <= 0) {
         _detail->set_text_key(QStringLiteral("RANKING_ME_UNRANKED"));
@@ -117,7 +118,7 @@ void RankingSide::show_place(const QJsonObject& page, const QJsonObject& profile
 
 void RankingSide::show_institution(const QJsonObject& page, const QJsonObject& profile) {
     _league->hide();
-    for (const QJsonValue& v : page.value("instituciones").toArray()) {
+    for (const QJsonValue& v : page.value(wire::key::INSTITUTIONS).toArray()) {
         const QJsonObject row = v.toObject();
         if (!row.value("la_tuya").toBool())
             continue;

@@ -7,6 +7,7 @@
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
+#include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/kit/bits_badge.h"
@@ -113,7 +114,7 @@ void ShopScreen::_take_listing() {
     Session* s = _session();
     if (!s || s->economy().shop.isEmpty())
         return;
-    _rotation.listing(s->economy().shop.value(QStringLiteral("cambia_en")).toDouble(),
+    _rotation.listing(s->economy().shop.value(wire::key::CHANGES_IN).toDouble(),
                       s->economy().shop_received_at);
 }
 
@@ -139,7 +140,7 @@ void ShopScreen::_render() {
     if (!week || !s)
         return;
     const QJsonObject& listing = s->economy().shop;
-    if (listing.value(QStringLiteral("evento")).toString() == QLatin1String("navidad"))
+    if (listing.value(wire::key::EVENT).toString() == QLatin1String("navidad"))
         notice()->set_text_key(QStringLiteral("SHOP_CHRISTMAS"));
     _week->show(listing, [s](const QString& id) { return s->owns(id); }, s->connection().online);
     _fit();

@@ -2,6 +2,7 @@
 
 #include "engine/grid_container.h"
 #include "engine/label.h"
+#include "net/wire.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/shop/shop_item_card.h"
@@ -68,17 +69,17 @@ void ShopWeek::show(const QJsonObject& listing, const std::function<bool(const Q
     int event_cards = 0;
     for (const QJsonValue& v : listing.value(QStringLiteral("items")).toArray()) {
         const QJsonObject item = v.toObject();
-        const QString id = item.value(QStringLiteral("id")).toString();
+        const QString id = item.value(wire::key::ID).toString();
         if (id.isEmpty())
             continue;
-        auto* card = new ShopItemCard(id, item.value(QStringLiteral("precio")).toInt(),
+        auto* card = new ShopItemCard(id, item.value(wire::key::PRICE).toInt(),
                                       owns && owns(id), online);
         connect(card, &ShopItemCard::buy_requested, this, &ShopWeek::buy_requested);
-        const bool event = item.value(QStringLiteral("seccion")).toString() == QLatin1String("evento");
+        const bool event = item.value(wire::key::SECTION).toString() == QLatin1String("evento");
         (event ? _event_grid : _week_grid)->add_child(card);
         event_cards += event;
     }
-    const QString event = listing.value(QStringLiteral("evento")).toString();
+    const QString event = listing.value(wire::key::EVENT).toString();
     if (!event.isEmpty())
         _event_title->set_text_key(QStringLiteral("SHOP_SECTION_EVENT_") + event.toUpper());
     const bool sections = event_cards > 0;
