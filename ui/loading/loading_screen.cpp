@@ -67,7 +67,7 @@ void LoadingScreen::_enter_tree() {
     // 2. The table's scene starts loading unless it is cached or on its way already.
     _target = info.value(wire::key::MODE).toString() == QLatin1String("pvp") ? Screens::PVP : Screens::GAME;
     Screens::warm_up({_target});
-    // 3.
+    // 3. Otherwise the screen itself, its first tip and the match-found sound.
     _build();
     _show_info(info);
     _intro();
