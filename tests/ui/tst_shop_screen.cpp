@@ -3,10 +3,12 @@
 // rotation's countdown asking for a new listing, the packs tab, leaving, and the entries to the
 // shop and the pass that a player without sales never sees. Pictures go to ZV_SNAPSHOT_DIR.
 #include "shop_stage.h"
+#include "support/color_match.h"
 #include "support/snapshot_dir.h"
 
 #include "engine/grid_container.h"
 #include "engine/label.h"
+#include "engine/scene_tree.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "ui/components/confirm_dialog.h"
@@ -56,6 +58,32 @@ int cards(engine::GridContainer* grid) {
         if (auto* c = dynamic_cast<ShopItemCard*>(child); c && c->isVisible())
             ++n;
     return n;
+}
+
+// How far past its letters (pixels of its font colour) what `label` draws reaches, in px: an
+// outline that thick closes up into a box around the text.
+int outline_reach(engine::SceneTree& tree, const QSize& view, engine::Label* label) {
+    const QRect at =
+        label->mapToScene(label->local_rect()).boundingRect().toAlignedRect().adjusted(-8, -8, 8, 8);
+    const QImage with = tree.grab(view).copy(at);
+    label->setOpacity(0.0);
+    const QImage without = tree.grab(view).copy(at);
+    label->setOpacity(1.0);
+    const QColor ink = label->theme_color("font_color");
+    QRect drawn, letters;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            drawn |= QRect(x, y, 1, 1);
+            if (near(with.pixelColor(x, y), ink, 8))
+                letters |= QRect(x, y, 1, 1);
+        }
+    }
+    if (letters.isEmpty())
+        return -1;
+    return std::max({letters.left() - drawn.left(), drawn.right() - letters.right(),
+                     letters.top() - drawn.top(), drawn.bottom() - letters.bottom()});
 }
 
 // A welcomed player on the shop with `bits`, the listing delivered.
@@ -323,6 +351,26 @@ private slots:
         }
     }
 
+    // The amounts are outlined digits over the card, never a dark box.
+    void pack_amounts_are_outlined_text_data() {
+        QTest::addColumn<QSizeF>("view");
+        QTest::newRow("desktop") << QSizeF(1280, 720);
+        QTest::newRow("phone") << QSizeF(390, 844);
+    }
+    void pack_amounts_are_outlined_text() {
+        QFETCH(QSizeF, view);
+        Shop s(1500, listing(), view);
+        s.shop()->select_tab("zerorodas");
+        s.h.advance(1.0);
+        for (ShopPackCard* card : s.shop()->packs()->cards()) {
+            auto* amount = card->find<engine::Label>("Cantidad");
+            QVERIFY(amount);
+            const int reach = outline_reach(s.h.tree, view.toSize(), amount);
+            QVERIFY2(reach >= 1 && reach <= 2,
+                     qPrintable(QStringLiteral("%1: %2 px").arg(card->objectName()).arg(reach)));
+        }
+    }
+
     void pack_prices_data() {
         QTest::addColumn<int>("cents");
         QTest::addColumn<QString>("language");
@@ -426,6 +474,7 @@ private slots:
             QTest::newRow(qPrintable("phone side " + l)) << l << QSizeF(844, 390) << "semana" << "tienda_telefono_lado_" + l;
             QTest::newRow(qPrintable("packs desktop " + l)) << l << QSizeF(1280, 720) << "zerorodas" << "tienda_paquetes_escritorio_" + l;
             QTest::newRow(qPrintable("packs phone " + l)) << l << QSizeF(390, 844) << "zerorodas" << "tienda_paquetes_telefono_" + l;
+            QTest::newRow(qPrintable("packs phone side " + l)) << l << QSizeF(844, 390) << "zerorodas" << "tienda_paquetes_telefono_lado_" + l;
         }
     }
     void pictures() {

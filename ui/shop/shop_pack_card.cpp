@@ -48,6 +48,8 @@ ShopPackCard::ShopPackCard(int index, quint64 seed) {
     amount_row->set_mouse_filter(MouseFilter::Ignore);
     engine::Label* amount = LobbyUi::plain_label(CosmeticUi::thousands(pack.zerorodas), 14, Palette::TEXT);
     amount->setObjectName(QStringLiteral("Cantidad"));
+    // The title's thick outline closes up into a dark box at this size.
+    amount->set_outline(1, Palette::BG_DEEP);
     amount_row->add_child(amount);
     engine::Label* unit = LobbyUi::label(QStringLiteral("COINS_UNIT"), 10, Palette::lightened(tone, 0.2));
     unit->setObjectName(QStringLiteral("Unidad"));
