@@ -4,6 +4,7 @@
 #include "lobby_stage.h"
 #include "support/press.h"
 #include "support/raw_keys.h"
+#include "support/scene_items.h"
 #include "support/snapshot_dir.h"
 
 #include "engine/animated_sprite.h"
@@ -12,6 +13,7 @@
 #include "engine/check_box.h"
 #include "engine/label.h"
 #include "engine/line_edit.h"
+#include "engine/panel_container.h"
 #include "engine/scroll_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
@@ -325,6 +327,45 @@ private slots:
         QCOMPARE(s.h.last_sent("desbloquear").value("id_jugador").toString(), QString("ZV-BLQ001"));
     }
 
+    // A list that scrolls draws its bar over its right edge; no button or framed row lies under
+    // it, whatever the size and however long the texts.
+    void scroll_bars_cover_nothing_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QSize>("size");
+        for (const QString& lang : {QStringLiteral("es"), QStringLiteral("en")})
+            for (const QSize& size : {QSize(1280, 720), QSize(390, 844), QSize(844, 390)})
+                QTest::newRow(qPrintable(QString("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height())))
+                    << lang << size;
+    }
+    void scroll_bars_cover_nothing() {
+        QFETCH(QString, lang);
+        QFETCH(QSize, size);
+        Stage s{QSizeF(size)};
+        s.h.session->set_language(lang);
+        s.show(record(pals(16), asking(2), blocking(5)));
+        s.h.advance(0.5);
+        int scrolling = 0;
+        for (auto* scroll : items_of<engine::ScrollContainer>(s.screen())) {
+            if (!scroll->is_visible_in_tree() || !scroll->can_scroll_v())
+                continue;
+            ++scrolling;
+            // The engine's bar: 4 px wide, 1 px in from the view's right edge.
+            const QRectF view = scroll->mapToScene(scroll->local_rect()).boundingRect();
+            const QRectF bar(view.right() - 5, view.top(), 4, view.height());
+            QList<engine::Control*> under;
+            for (auto* b : items_of<engine::Button>(scroll))
+                under.append(b);
+            for (auto* p : items_of<engine::PanelContainer>(scroll))
+                under.append(p);
+            for (engine::Control* c : under) {
+                const QRectF at = c->mapToScene(c->local_rect()).boundingRect() & view;
+                QVERIFY2(!c->is_visible_in_tree() || !at.intersects(bar),
+                         qPrintable(scroll->objectName() + " over " + c->objectName()));
+            }
+        }
+        QVERIFY(scrolling >= 2);
+    }
+
     void removing_asks_first_data() {
         QTest::addColumn<bool>("confirm");
         QTest::newRow("confirmed") << true;
@@ -571,6 +612,7 @@ private slots:
                                                  .arg(lang).arg(size.width()).arg(size.height()).arg(n)))
                         << lang << size << n;
         QTest::newRow("amigos_es_1280x720_8") << "es" << QSize(1280, 720) << 8;
+        QTest::newRow("amigos_en_390x844_8") << "en" << QSize(390, 844) << 8;
     }
     void pictures() {
         QFETCH(QString, lang);

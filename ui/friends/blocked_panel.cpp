@@ -26,7 +26,7 @@ BlockedPanel::BlockedPanel(const QString& name) : engine::PanelContainer(name) {
     column->add_child(_scroll);
     _rows = new engine::VBoxContainer(QStringLiteral("Filas"));
     _rows->set_separation(2);
-    _scroll->add_child(_rows);
+    FriendsLook::scroll_lane(_scroll, _rows);
     show_blocked({});
 }
 

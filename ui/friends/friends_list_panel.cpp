@@ -58,7 +58,7 @@ FriendsListPanel::FriendsListPanel(const QString& name)
     column->add_child(_scroll);
     auto* content = new engine::VBoxContainer(QStringLiteral("Contenido"));
     content->set_separation(4);
-    _scroll->add_child(content);
+    FriendsLook::scroll_lane(_scroll, content);
     _rows = new engine::VBoxContainer(QStringLiteral("Filas"));
     _rows->set_separation(4);
     content->add_child(_rows);

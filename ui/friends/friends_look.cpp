@@ -2,7 +2,9 @@
 
 #include "engine/button.h"
 #include "engine/label.h"
+#include "engine/margin_container.h"
 #include "engine/panel_container.h"
+#include "engine/scroll_container.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/text_floor.h"
@@ -37,4 +39,18 @@ engine::Button* FriendsLook::small_button(const QString& name, const QString& ke
 
 engine::Label* FriendsLook::dim_text(const QString& text, int size) {
     return LobbyUi::plain_label(text, size, Palette::TEXT_DIM);
+}
+
+engine::MarginContainer* FriendsLook::scroll_lane(engine::ScrollContainer* scroll,
+                                                  engine::Control* content) {
+    auto* lane = new engine::MarginContainer(QStringLiteral("Carril"));
+    scroll->add_child(lane);
+    lane->add_child(content);
+    // Only a view that scrolls shows its bar; one that does not keeps its full width.
+    QObject::connect(scroll, &engine::Container::sort_children, lane, [scroll, lane] {
+        const int right = scroll->can_scroll_v() ? SCROLL_LANE : 0;
+        if (lane->margins().right() != right)
+            lane->set_margins(0, 0, right, 0);
+    });
+    return lane;
 }

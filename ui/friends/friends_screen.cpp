@@ -15,6 +15,7 @@
 #include "ui/friends/blocked_panel.h"
 #include "ui/friends/friend_requests_panel.h"
 #include "ui/friends/friends_list_panel.h"
+#include "ui/friends/friends_look.h"
 #include "ui/friends/friends_toast.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
@@ -74,7 +75,7 @@ engine::Control* FriendsScreen::_build_side() {
     _side_scroll->set_custom_minimum_size(QSizeF(SIDE_WIDTH, 0));
     auto* side = new engine::VBoxContainer(QStringLiteral("Lateral"));
     side->set_separation(6);
-    _side_scroll->add_child(side);
+    FriendsLook::scroll_lane(_side_scroll, side);
     _add = new AddFriendPanel;
     side->add_child(_add);
     _requests = new FriendRequestsPanel;
