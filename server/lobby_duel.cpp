@@ -78,19 +78,15 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
                            {wire::key::CODE, QStringLiteral("error_servidor")}});
         return;
     }
-    room->pvp = duel;
-    room->pvp_bot.reset();
+    room->play.pvp = duel;
     _seat_members(*room, names);
     if (!bot_names.isEmpty())
-        room->pvp_bot = std::make_shared<PvpBot>(int(names.indexOf(bot_names.first())), rng);
-    room->voluntary.clear();
+        room->play.pvp_bot = std::make_shared<PvpBot>(int(names.indexOf(bot_names.first())), rng);
     const QJsonObject& rules = room->event_rules;
     if (rules.contains(QStringLiteral("rondas")) || rules.contains(QStringLiteral("resistencia")))
         duel->configure(
             int(whole_number(rules.value(QStringLiteral("rondas")), PvpMatch::MAX_ROUNDS)),
             int(whole_number(rules.value(QStringLiteral("resistencia")), PvpMatch::RESISTANCE)));
-    room->round_left = 0.0;
-    room->bot_wait = 0.0;
     _open_match(*room);
     std::weak_ptr<Room> weak = room;
     QObject::connect(duel.get(), &PvpMatch::event, duel.get(),
@@ -103,12 +99,12 @@ void LobbyServer::_start_duel(const std::shared_ptr<Room>& room, int bots) {
 void LobbyServer::_on_duel_event(const std::weak_ptr<Room>& weak, const QString& type,
                                  const QJsonObject& data) {
     const std::shared_ptr<Room> room = weak.lock();
-    if (room == nullptr || room->pvp == nullptr)
+    if (room == nullptr || room->play.pvp == nullptr)
         return;
     if (type == QStringLiteral("ronda")) {
-        room->round_left = PvpMatch::ROUND_SECONDS + TURN_GRACE;
-        if (room->pvp_bot != nullptr)
-            room->bot_wait = room->pvp_bot->think_time();
+        room->play.round_left = PvpMatch::ROUND_SECONDS + TURN_GRACE;
+        if (room->play.pvp_bot != nullptr)
+            room->play.bot_wait = room->play.pvp_bot->think_time();
     }
     const QList<int> members = room->members;
     for (int member : members) {
@@ -121,7 +117,7 @@ void LobbyServer::_on_duel_event(const std::weak_ptr<Room>& weak, const QString&
 }
 
 QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
-    const PvpMatch& duel = *room.pvp;
+    const PvpMatch& duel = *room.play.pvp;
     const int mine = _seat_of(room, member);
     QJsonArray seats;
     const QList<PvpMatch::Player>& players = duel.players();
@@ -147,7 +143,7 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
                          {wire::key::ROUNDS, duel.max_rounds()},
                          {wire::key::START_RESISTANCE, duel.start_resistance()},
                          {wire::key::PHASE, PvpMatch::phase_name(duel.phase())},
-                         {wire::key::ROUND_TIME, tenths(qBound(0.0, room.round_left - TURN_GRACE,
+                         {wire::key::ROUND_TIME, tenths(qBound(0.0, room.play.round_left - TURN_GRACE,
                                                                double(PvpMatch::ROUND_SECONDS)))},
                          {wire::key::DECK, int(duel.deck().size())},
                          {wire::key::PLAYERS, seats},
@@ -165,7 +161,7 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
 void LobbyServer::_on_pvp_action(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
     const std::shared_ptr<Room> room = p.room.isEmpty() ? nullptr : _room_ptr(p.room);
-    if (room == nullptr || room->pvp == nullptr) {
+    if (room == nullptr || room->play.pvp == nullptr) {
         _error(connection, QStringLiteral("sin_partida"));
         return;
     }
@@ -174,7 +170,7 @@ void LobbyServer::_on_pvp_action(int connection, const QJsonObject& message) {
         _error(connection, QStringLiteral("mensaje_invalido"));
         return;
     }
-    const std::shared_ptr<PvpMatch> duel = room->pvp;
+    const std::shared_ptr<PvpMatch> duel = room->play.pvp;
     const QJsonObject result = duel->commit(room->seats.value(p.token, -1), move.toObject());
     // A refused move changes nothing; the player may commit again this round.
     if (!result.value(QStringLiteral("ok")).toBool()) {
@@ -185,14 +181,14 @@ void LobbyServer::_on_pvp_action(int connection, const QJsonObject& message) {
 }
 
 void LobbyServer::_duel_tick(const std::shared_ptr<Room>& room, double delta) {
-    const std::shared_ptr<PvpMatch> duel = room->pvp;
+    const std::shared_ptr<PvpMatch> duel = room->play.pvp;
     if (duel->phase() != PvpMatch::Phase::CHOOSING)
         return;
-    room->round_left -= delta;
-    if (const std::shared_ptr<PvpBot> bot = room->pvp_bot;
+    room->play.round_left -= delta;
+    if (const std::shared_ptr<PvpBot> bot = room->play.pvp_bot;
         bot != nullptr && duel->actions().at(size_t(bot->seat)).isEmpty()) {
-        room->bot_wait -= delta;
-        if (room->bot_wait <= 0.0) {
+        room->play.bot_wait -= delta;
+        if (room->play.bot_wait <= 0.0) {
             const QJsonObject result = duel->commit(bot->seat, bot->choose(*duel));
             if (!result.value(QStringLiteral("ok")).toBool()) {
                 const QJsonArray hand =
@@ -208,7 +204,7 @@ void LobbyServer::_duel_tick(const std::shared_ptr<Room>& room, double delta) {
             return;
         }
     }
-    if (room->round_left <= 0.0) {
+    if (room->play.round_left <= 0.0) {
         duel->round_timeout();
         _flush(room);
     }

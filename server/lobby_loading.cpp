@@ -8,6 +8,7 @@
 #include "net/wire.h"
 
 void LobbyServer::_start_match(const std::shared_ptr<Room>& room, int bots) {
+    room->play = {};
     if (room->mode == QStringLiteral("pvp"))
         _start_duel(room, bots);
     else
@@ -34,9 +35,7 @@ void LobbyServer::_seat_members(Room& room, const QStringList& seat_names) {
     room.uids.clear();
     room.identities.clear();
     room.abandoned.clear();
-    room.bots.clear();
     room.seat_colors.clear();
-    room.away.clear();
     room.load.loaded.clear();
     QSet<int> human_seats;
     for (int member : room.members) {
@@ -85,11 +84,11 @@ void LobbyServer::_begin_loading(const std::shared_ptr<Room>& room) {
 
 QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
     QStringList names;
-    if (room.game != nullptr)
-        for (const ZentaMatch::Player& p : room.game->players())
+    if (room.play.game != nullptr)
+        for (const ZentaMatch::Player& p : room.play.game->players())
             names.append(p.name);
-    else if (room.pvp != nullptr)
-        for (const PvpMatch::Player& p : room.pvp->players())
+    else if (room.play.pvp != nullptr)
+        for (const PvpMatch::Player& p : room.play.pvp->players())
             names.append(p.name);
     QHash<int, QString> token_of_seat;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
@@ -108,7 +107,7 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
     return {{wire::TYPE, wire::type::LOADING},
             {wire::key::ROOM, room.code},
             {wire::key::MODE,
-             room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},
+             room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},
             {wire::key::PUBLIC, room.is_public},
             {wire::key::EVENT, !room.event.isEmpty()},
             {wire::key::ALL_READY, room.load.go >= 0.0},
@@ -148,9 +147,9 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
     if (seat >= 0) {
         if (voluntary)
             _withdraw(*room, token, true);
-        if (const std::shared_ptr<ZentaMatch> game = room->game)
+        if (const std::shared_ptr<ZentaMatch> game = room->play.game)
             game->set_connected(seat, false);
-        else if (const std::shared_ptr<PvpMatch> duel = room->pvp)
+        else if (const std::shared_ptr<PvpMatch> duel = room->play.pvp)
             duel->set_connected(seat, false);
     }
     if (!room->members.isEmpty()) {
@@ -158,7 +157,7 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
         return;
     }
     _start_match_engine(room);
-    if (room->game != nullptr && _rooms.count(room->code) != 0 && _room_ptr(room->code) == room) {
+    if (room->play.game != nullptr && _rooms.count(room->code) != 0 && _room_ptr(room->code) == room) {
         bool all_withdrawn = true;
         for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
             all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());
@@ -169,12 +168,12 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
 
 void LobbyServer::_start_match_engine(const std::shared_ptr<Room>& room) {
     room->phase = Room::Phase::Playing;
-    if (const std::shared_ptr<PvpMatch> duel = room->pvp) {
+    if (const std::shared_ptr<PvpMatch> duel = room->play.pvp) {
         duel->start();
-        for (const QString& token : std::as_const(room->voluntary))
+        for (const QString& token : std::as_const(room->play.voluntary))
             if (room->seats.contains(token))
                 duel->forfeit(room->seats.value(token));
-    } else if (const std::shared_ptr<ZentaMatch> game = room->game) {
+    } else if (const std::shared_ptr<ZentaMatch> game = room->play.game) {
         game->start();
     }
     _flush(room);
@@ -190,14 +189,14 @@ void LobbyServer::_flush(const std::shared_ptr<Room>& room) {
         return;
     }
     bool finished = false;
-    if (room->pvp != nullptr) {
+    if (room->play.pvp != nullptr) {
         for (int member : members)
             send(member, _pvp_snapshot(*room, member));
-        finished = room->pvp->phase() == PvpMatch::Phase::FINISHED;
-    } else if (room->game != nullptr) {
+        finished = room->play.pvp->phase() == PvpMatch::Phase::FINISHED;
+    } else if (room->play.game != nullptr) {
         for (int member : members)
             send(member, _match_snapshot(*room, member));
-        finished = room->game->phase() == ZentaMatch::Phase::FINISHED;
+        finished = room->play.game->phase() == ZentaMatch::Phase::FINISHED;
     }
     if (finished)
         _end_match(room);
@@ -224,9 +223,9 @@ void LobbyServer::_tick_rooms(double delta) {
             _loading_tick(room, delta);
             break;
         case Room::Phase::Playing:
-            if (room->pvp != nullptr)
+            if (room->play.pvp != nullptr)
                 _duel_tick(room, delta);
-            else if (room->game != nullptr)
+            else if (room->play.game != nullptr)
                 _trivia_tick(room, delta);
             break;
         }

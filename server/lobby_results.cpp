@@ -35,13 +35,13 @@ bool LobbyServer::_token_held(const Room& room, const QString& token) const {
 void LobbyServer::_withdraw(Room& room, const QString& token, bool voluntary) {
     room.abandoned.insert(token);
     if (voluntary)
-        room.voluntary.insert(token);
+        room.play.voluntary.insert(token);
     _resumable.remove(token);
     _resumable_order.removeAll(token);
 }
 
 bool LobbyServer::_counts_voluntary(const Room& room, const QString& token) {
-    if (room.voluntary.contains(token))
+    if (room.play.voluntary.contains(token))
         return true;
     const int before = stats->add_disconnection(room.identities.value(token), event_clock());
     return before >= Ranking::REPEATED_DISCONNECTS;
@@ -70,15 +70,15 @@ void LobbyServer::_open_match(Room& room) {
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         identities.append(room.identities.value(it.key()));
     stats->start_match(room.match_id,
-                       room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo"),
+                       room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo"),
                        identities);
     // Who played with whom, for reports: computer players as "".
     QHash<QString, QString> recent;
-    if (room.game != nullptr)
-        for (const ZentaMatch::Player& p : room.game->players())
+    if (room.play.game != nullptr)
+        for (const ZentaMatch::Player& p : room.play.game->players())
             recent.insert(p.name, QString());
-    if (room.pvp != nullptr)
-        for (const PvpMatch::Player& p : room.pvp->players())
+    if (room.play.pvp != nullptr)
+        for (const PvpMatch::Player& p : room.play.pvp->players())
             recent.insert(p.name, QString());
     for (int member : room.members)
         if (const Peer* p = peer(member); p != nullptr && room.seats.contains(p->token)) {
@@ -99,7 +99,7 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
     stats->annul_match(room.match_id);
     log_incident(reason,
                  {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
-    const QString mode = room.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
+    const QString mode = room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
     _broadcast(room, {{wire::TYPE, wire::type::MATCH_ANNULLED},
                       {wire::key::MODE, mode},
                       {wire::key::REASON, reason}});
@@ -116,8 +116,8 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
 
 void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     // Kept alive to the end even if a step below releases them.
-    const std::shared_ptr<ZentaMatch> game = room->game;
-    const std::shared_ptr<PvpMatch> duel = room->pvp;
+    const std::shared_ptr<ZentaMatch> game = room->play.game;
+    const std::shared_ptr<PvpMatch> duel = room->play.pvp;
     if (game == nullptr && duel == nullptr)
         return;
     // Post-match emote windows.
@@ -148,13 +148,10 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
         _resumable.remove(it.key());
         _resumable_order.removeAll(it.key());
     }
-    room->game.reset();
-    room->pvp.reset();
-    room->pvp_bot.reset();
+    room->play = {};
     room->seats.clear();
     room->uids.clear();
     room->abandoned.clear();
-    room->bots.clear();
     room->phase = Room::Phase::Waiting;
     // Friends see the members back from the match.
     for (int member : room->members)
@@ -189,10 +186,10 @@ int online_connection(const Peers& peers, const QString& identity, Identity iden
 } // namespace
 
 void LobbyServer::_trivia_results(Room& room) {
-    const ZentaMatch& game = *room.game;
+    const ZentaMatch& game = *room.play.game;
     const int n = int(game.players().size());
     const bool ranked = room.is_public && room.event.isEmpty();
-    const bool with_bots = !room.bots.isEmpty();
+    const bool with_bots = !room.play.bots.isEmpty();
     auto identity_of = [this](const Peer& p) { return p.identity(); };
     auto tell_withdrawn = [&](const QString& token, int change) {
         const int online = online_connection(_peers, room.identities.value(token), identity_of);
@@ -309,11 +306,11 @@ void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
 }
 
 void LobbyServer::_duel_results(Room& room) {
-    const PvpMatch& duel = *room.pvp;
+    const PvpMatch& duel = *room.play.pvp;
     if (duel.phase() != PvpMatch::Phase::FINISHED)
         return;
     const bool ranked = room.is_public && room.event.isEmpty();
-    const bool with_bot = room.pvp_bot != nullptr;
+    const bool with_bot = room.play.pvp_bot != nullptr;
     const int winner = duel.winner();
     QHash<int, QString> token_of_seat;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
@@ -325,7 +322,7 @@ void LobbyServer::_duel_results(Room& room) {
         const int loser = 1 - winner;
         if (winner >= 0 && token_of_seat.contains(loser)) {
             const QString token = token_of_seat.value(loser);
-            bool abandoned = room.voluntary.contains(token);
+            bool abandoned = room.play.voluntary.contains(token);
             if (!abandoned && duel.finish_reason() == QStringLiteral("desconexion"))
                 abandoned = stats->add_disconnection(room.identities.value(token), event_clock()) >=
                             Ranking::REPEATED_DISCONNECTS;

@@ -19,9 +19,9 @@ bool LobbyServer::_resume_test(const QString& token, const QString& uid) const {
     if (room == nullptr || !room->has_match() || room->abandoned.contains(token) ||
         !room->seats.contains(token))
         return false;
-    if (room->game != nullptr && room->game->phase() == ZentaMatch::Phase::FINISHED)
+    if (room->play.game != nullptr && room->play.game->phase() == ZentaMatch::Phase::FINISHED)
         return false;
-    if (room->pvp != nullptr && room->pvp->phase() == PvpMatch::Phase::FINISHED)
+    if (room->play.pvp != nullptr && room->play.pvp->phase() == PvpMatch::Phase::FINISHED)
         return false;
     if (room->uids.value(token) != uid)
         return false;
@@ -83,10 +83,10 @@ void LobbyServer::_resume(int connection, const QString& token) {
     // The seat's token, room, name and look.
     p.token = token;
     p.room = room->code;
-    if (room->game != nullptr)
-        p.name = room->game->players().at(seat).name;
+    if (room->play.game != nullptr)
+        p.name = room->play.game->players().at(seat).name;
     else
-        p.name = room->pvp->players().at(seat).name;
+        p.name = room->play.pvp->players().at(seat).name;
     room->members.append(connection);
     const QString look = room->seat_colors.value(seat);
     room->colors.insert(connection, look.isEmpty() ? NETIZEN_COLORS.first() : look);
@@ -106,10 +106,10 @@ void LobbyServer::_resume(int connection, const QString& token) {
     if (maintenance_at > 0.0)
         send(connection, _maintenance_notice());
     // The seat is connected again.
-    room->away.remove(seat);
-    if (const std::shared_ptr<ZentaMatch> game = room->game)
+    room->play.away.remove(seat);
+    if (const std::shared_ptr<ZentaMatch> game = room->play.game)
         game->set_connected(seat, true);
-    else if (const std::shared_ptr<PvpMatch> duel = room->pvp)
+    else if (const std::shared_ptr<PvpMatch> duel = room->play.pvp)
         duel->set_connected(seat, true);
     // The match state as it stands.
     _flush(room);
@@ -130,9 +130,9 @@ void LobbyServer::_send_room_state(int connection) {
         return;
     if (room->loading())
         send(connection, _loading_info(*room, connection));
-    else if (room->pvp != nullptr)
+    else if (room->play.pvp != nullptr)
         send(connection, _pvp_snapshot(*room, connection));
-    else if (room->game != nullptr)
+    else if (room->play.game != nullptr)
         send(connection, _match_snapshot(*room, connection));
     else
         _broadcast_room(*room);

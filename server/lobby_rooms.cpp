@@ -351,8 +351,8 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
     }
     const int seat = room->seats.value(token, -1);
     // A running duel.
-    if (room->pvp != nullptr && room->pvp->phase() != PvpMatch::Phase::FINISHED) {
-        const std::shared_ptr<PvpMatch> duel = room->pvp;
+    if (room->play.pvp != nullptr && room->play.pvp->phase() != PvpMatch::Phase::FINISHED) {
+        const std::shared_ptr<PvpMatch> duel = room->play.pvp;
         if (seat >= 0) {
             if (voluntary) {
                 _withdraw(*room, token, true);
@@ -365,15 +365,15 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
         return;
     }
     // A running trivia match.
-    if (room->game != nullptr && room->game->phase() != ZentaMatch::Phase::FINISHED) {
-        const std::shared_ptr<ZentaMatch> game = room->game;
+    if (room->play.game != nullptr && room->play.game->phase() != ZentaMatch::Phase::FINISHED) {
+        const std::shared_ptr<ZentaMatch> game = room->play.game;
         if (seat >= 0) {
             if (voluntary)
                 _withdraw(*room, token, true);
             game->set_connected(seat, false);
         }
         _flush(room);
-        if (room->game != nullptr && room->members.isEmpty()) {
+        if (room->play.game != nullptr && room->members.isEmpty()) {
             bool all_withdrawn = true;
             for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
                 all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());

@@ -177,6 +177,28 @@ public:
             double go = -1.0;
             QSet<QString> loaded;
         };
+        // The running match (lobby_trivia.cpp, lobby_duel.cpp), from its start until its end,
+        // which resets the whole group. The engines are shared so that a caller can keep one
+        // alive across a call that may end the match.
+        struct Play {
+            std::shared_ptr<ZentaMatch> game;
+            std::shared_ptr<PvpMatch> pvp;
+            std::shared_ptr<PvpBot> pvp_bot;
+            QMap<int, std::shared_ptr<BotBrain>> bots;
+            // Seconds until the next computer move, of the trivia turn, of the pause after a
+            // card, of the whole trivia match and of the duel's round.
+            double bot_wait = 0.0;
+            double turn_left = 0.0;
+            double action_pause = 0.0;
+            double global_left = 0.0;
+            double round_left = 0.0;
+            bool turn_answered = false;
+            // Seconds each disconnected trivia seat has been away.
+            QHash<int, double> away;
+            // Tokens that left on purpose (by message or kick), not by a dropped connection.
+            QSet<QString> voluntary;
+            bool has_match() const { return game != nullptr || pvp != nullptr; }
+        };
 
         QString code;
         bool is_public = false;
@@ -184,7 +206,6 @@ public:
         int size = 4;
         int host = 0;
         QList<int> members;
-        double round_left = 0.0;
         QHash<QString, int> seats;
         QHash<QString, QString> uids;
         QSet<QString> abandoned;
@@ -194,14 +215,7 @@ public:
         QHash<int, QString> colors;
         QHash<int, QString> seat_colors;
         QHash<QString, QString> identities;
-        double bot_wait = 0.0;
-        double turn_left = 0.0;
-        double action_pause = 0.0;
-        bool turn_answered = false;
-        double global_left = 0.0;
-        QHash<int, double> away;
         QString match_id;
-        QSet<QString> voluntary;
         QString event;
         QJsonObject event_rules;
         QJsonArray chat_log;
@@ -210,15 +224,9 @@ public:
         Phase phase = Phase::Waiting;
         PublicWait public_wait;
         Load load;
+        Play play;
         bool loading() const { return phase == Phase::Loading; }
-        // ---- play (lobby_trivia.cpp, lobby_duel.cpp): the running match ----
-        // Shared so that a caller can keep an engine alive across a call that may end the
-        // match and clear these fields.
-        std::shared_ptr<ZentaMatch> game;
-        std::shared_ptr<PvpMatch> pvp;
-        std::shared_ptr<PvpBot> pvp_bot;
-        QMap<int, std::shared_ptr<BotBrain>> bots;
-        bool has_match() const { return game != nullptr || pvp != nullptr; }
+        bool has_match() const { return play.has_match(); }
     };
 
     // Random seed -1: unseeded. Without a verifier the lobby greets by plain name (practice).

@@ -261,10 +261,10 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
     // A seat of the running match.
     if (room != nullptr && room->has_match()) {
         int seat = -1;
-        if (room->game != nullptr) {
-            seat = room->game->index_of(name);
-        } else if (room->pvp != nullptr) {
-            const auto& players = room->pvp->players();
+        if (room->play.game != nullptr) {
+            seat = room->play.game->index_of(name);
+        } else if (room->play.pvp != nullptr) {
+            const auto& players = room->play.pvp->players();
             for (int i = 0; i < players.size(); ++i)
                 if (players.at(i).name == name)
                     seat = i;

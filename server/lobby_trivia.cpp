@@ -28,19 +28,19 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
                            {wire::key::CODE, QStringLiteral("error_servidor")}});
         return;
     }
-    room->game = game;
+    room->play.game = game;
     QStringList seat_names;
     for (const ZentaMatch::Player& p : game->players())
         seat_names.append(p.name);
     _seat_members(*room, seat_names);
     for (const QString& name : bot_names) {
         const int seat = game->index_of(name);
-        room->bots.insert(seat, std::make_shared<BotBrain>(seat, rng));
+        room->play.bots.insert(seat, std::make_shared<BotBrain>(seat, rng));
     }
     const int seats = int(names.size());
     const qint64 minutes =
         whole_number(room->event_rules.value(QStringLiteral("duracion_minutos")), 0);
-    room->global_left =
+    room->play.global_left =
         minutes > 0 ? double(minutes) * 60.0 : double(ZentaMatch::match_seconds(seats));
     for (const auto& [legendary, chance] : game->legendary_chances()) {
         const QString rule = legendary == QStringLiteral("Fileless")
@@ -50,11 +50,6 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
         if (value.isDouble())
             game->set_legendary_chance(legendary, value.toDouble());
     }
-    room->bot_wait = 0.0;
-    room->turn_left = 0.0;
-    room->action_pause = 0.0;
-    room->turn_answered = false;
-    room->voluntary.clear();
     _open_match(*room);
     std::weak_ptr<Room> weak = room;
     QObject::connect(game.get(), &ZentaMatch::event, game.get(),
@@ -69,19 +64,19 @@ void LobbyServer::_start_trivia(const std::shared_ptr<Room>& room, int bots) {
 void LobbyServer::_on_trivia_event(const std::weak_ptr<Room>& weak, const QString& type,
                                    const QJsonObject& data) {
     const std::shared_ptr<Room> room = weak.lock();
-    if (room == nullptr || room->game == nullptr)
+    if (room == nullptr || room->play.game == nullptr)
         return;
-    const ZentaMatch& game = *room->game;
+    const ZentaMatch& game = *room->play.game;
     if (type == QStringLiteral("respuesta"))
-        room->turn_answered = true;
+        room->play.turn_answered = true;
     if (type == QStringLiteral("alto") || type == QStringLiteral("roba"))
-        room->action_pause = room->turn_answered ? ACTION_PAUSE : ACTION_ONLY_PAUSE;
+        room->play.action_pause = room->play.turn_answered ? ACTION_PAUSE : ACTION_ONLY_PAUSE;
     if (type == QStringLiteral("turno")) {
-        room->turn_left = ZentaMatch::TURN_SECONDS + TURN_GRACE + room->action_pause;
-        if (const auto bot = room->bots.value(game.current()))
-            room->bot_wait = bot->think_time(game) + room->action_pause;
-        room->action_pause = 0.0;
-        room->turn_answered = false;
+        room->play.turn_left = ZentaMatch::TURN_SECONDS + TURN_GRACE + room->play.action_pause;
+        if (const auto bot = room->play.bots.value(game.current()))
+            room->play.bot_wait = bot->think_time(game) + room->play.action_pause;
+        room->play.action_pause = 0.0;
+        room->play.turn_answered = false;
     }
     QJsonObject whole = data;
     if (type == QStringLiteral("ayuda")) {
@@ -109,7 +104,7 @@ void LobbyServer::_on_trivia_event(const std::weak_ptr<Room>& weak, const QStrin
 }
 
 QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
-    const ZentaMatch& game = *room.game;
+    const ZentaMatch& game = *room.play.game;
     const int mine = _seat_of(room, member);
     const bool question_phase = game.phase() == ZentaMatch::Phase::QUESTION;
     QJsonObject question = game.public_question();
@@ -149,8 +144,8 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
             {wire::key::FINAL_ROUND, game.is_time_up()},
             {wire::key::TURN, current},
             {wire::key::TURN_TIME,
-             tenths(qBound(0.0, room.turn_left - TURN_GRACE, double(ZentaMatch::TURN_SECONDS)))},
-            {wire::key::GLOBAL_TIME, tenths(qMax(0.0, room.global_left))},
+             tenths(qBound(0.0, room.play.turn_left - TURN_GRACE, double(ZentaMatch::TURN_SECONDS)))},
+            {wire::key::GLOBAL_TIME, tenths(qMax(0.0, room.play.global_left))},
             {wire::key::DECK, int(game.deck().size())},
             {wire::key::QUESTION, question},
             {wire::key::HELP_USED, game.turn().ayuda},
@@ -165,13 +160,13 @@ QJsonObject LobbyServer::_match_snapshot(const Room& room, int member) const {
 void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) {
     const Peer& p = *_peer(connection);
     const std::shared_ptr<Room> room = p.room.isEmpty() ? nullptr : _room_ptr(p.room);
-    if (room == nullptr || room->game == nullptr ||
-        room->game->phase() == ZentaMatch::Phase::FINISHED) {
+    if (room == nullptr || room->play.game == nullptr ||
+        room->play.game->phase() == ZentaMatch::Phase::FINISHED) {
         _error(connection, QStringLiteral("sin_partida"));
         return;
     }
     // Held for the call: the engine's events may end the match and clear the room's field.
-    const std::shared_ptr<ZentaMatch> game = room->game;
+    const std::shared_ptr<ZentaMatch> game = room->play.game;
     const int seat = room->seats.value(p.token, -1);
     const QString type = message.value(wire::TYPE).toString();
     QJsonObject result;
@@ -208,7 +203,7 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
 }
 
 void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) {
-    const std::shared_ptr<ZentaMatch> game = room->game;
+    const std::shared_ptr<ZentaMatch> game = room->play.game;
     if (game->phase() == ZentaMatch::Phase::NOT_STARTED ||
         game->phase() == ZentaMatch::Phase::FINISHED)
         return;
@@ -217,15 +212,15 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
     for (const QString& token : tokens) {
         const int seat = room->seats.value(token);
         if (room->abandoned.contains(token) || game->players().at(seat).connected) {
-            room->away.remove(seat);
+            room->play.away.remove(seat);
             continue;
         }
-        const double away = room->away.value(seat, 0.0) + delta;
+        const double away = room->play.away.value(seat, 0.0) + delta;
         if (away < EDU_DISCONNECT_SECONDS) {
-            room->away.insert(seat, away);
+            room->play.away.insert(seat, away);
             continue;
         }
-        room->away.remove(seat);
+        room->play.away.remove(seat);
         _withdraw(*room, token, false);
         _broadcast(*room, {{wire::TYPE, wire::type::EVENT},
                            {wire::key::KIND, QStringLiteral("retirado")},
@@ -242,20 +237,20 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
     }
     // The match and turn clocks.
     bool acted = false;
-    room->global_left -= delta;
-    if (room->global_left <= 0.0 && !game->is_time_up()) {
+    room->play.global_left -= delta;
+    if (room->play.global_left <= 0.0 && !game->is_time_up()) {
         game->time_up();
         acted = true;
     }
-    room->turn_left -= delta;
-    if (room->turn_left <= 0.0 && game->phase() == ZentaMatch::Phase::QUESTION) {
+    room->play.turn_left -= delta;
+    if (room->play.turn_left <= 0.0 && game->phase() == ZentaMatch::Phase::QUESTION) {
         game->turn_timeout();
         acted = true;
     }
     // What the engine did is sent at once.
     if (acted) {
         _flush(room);
-        if (room->game != game)
+        if (room->play.game != game)
             return; // the match ended
     }
     // Computer players move.
@@ -263,17 +258,17 @@ void LobbyServer::_trivia_tick(const std::shared_ptr<Room>& room, double delta) 
 }
 
 void LobbyServer::_bot_move(const std::shared_ptr<Room>& room, double delta) {
-    const std::shared_ptr<ZentaMatch> game = room->game;
+    const std::shared_ptr<ZentaMatch> game = room->play.game;
     if (game == nullptr || game->phase() != ZentaMatch::Phase::QUESTION)
         return;
     const int seat = game->current();
-    const std::shared_ptr<BotBrain> bot = room->bots.value(seat);
+    const std::shared_ptr<BotBrain> bot = room->play.bots.value(seat);
     if (bot == nullptr)
         return;
-    room->bot_wait -= delta;
-    if (room->bot_wait > 0.0)
+    room->play.bot_wait -= delta;
+    if (room->play.bot_wait > 0.0)
         return;
-    const QJsonObject decision = bot->next_action(*game, room->global_left);
+    const QJsonObject decision = bot->next_action(*game, room->play.global_left);
     const QString kind = decision.value(QStringLiteral("tipo")).toString();
     bool selected = false;
     if (kind == QStringLiteral("alto"))
@@ -288,7 +283,7 @@ void LobbyServer::_bot_move(const std::shared_ptr<Room>& room, double delta) {
     else
         game->answer(seat, bot->next_answer(*game));
     if (game->phase() == ZentaMatch::Phase::QUESTION)
-        if (const auto next = room->bots.value(game->current()))
-            room->bot_wait = next->think_time(*game);
+        if (const auto next = room->play.bots.value(game->current()))
+            room->play.bot_wait = next->think_time(*game);
     _flush(room);
 }

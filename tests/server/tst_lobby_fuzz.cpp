@@ -128,9 +128,9 @@ bool in_phase(LobbyFixture& f, const QString& phase) {
     if (phase == "cargando")
         return r != nullptr && r->loading();
     if (phase == "trivia")
-        return r != nullptr && r->game != nullptr;
+        return r != nullptr && r->play.game != nullptr;
     if (phase == "duelo")
-        return r != nullptr && r->pvp != nullptr;
+        return r != nullptr && r->play.pvp != nullptr;
     if (phase == "plaza")
         return f.lobby().plazas.has(1);
     return false;

@@ -59,7 +59,7 @@ void TestLobbyResume::reconnect_with_the_token_gets_the_seat_back() {
     QCOMPARE(connection_event(f, 1).value("jugador").toInt(), seat);
     QVERIFY(f.room(4)->members.contains(4));
     QCOMPARE(f.lobby().peer(4)->name, QString("Caro"));
-    QVERIFY(f.room(4)->away.isEmpty());
+    QVERIFY(f.room(4)->play.away.isEmpty());
 }
 
 void TestLobbyResume::reconnect_by_account_alone() {
@@ -83,7 +83,7 @@ void TestLobbyResume::newer_connection_takes_the_seat_over() {
     QVERIFY(!f.h.known(1));
     QCOMPARE(f.h.last(6, "bienvenida").value("reconectado").toBool(), true);
     QCOMPARE(f.seat(6), seat);
-    QVERIFY(f.room(6)->game->players().at(seat).connected);
+    QVERIFY(f.room(6)->play.game->players().at(seat).connected);
 }
 
 void TestLobbyResume::token_of_another_account_is_ignored() {

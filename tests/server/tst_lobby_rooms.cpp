@@ -181,8 +181,8 @@ void TestLobbyRooms::start_checks() {
         return;
     }
     QVERIFY(f.h.errors(1).isEmpty());
-    QCOMPARE(f.room(1)->game->players().size(), 3);
-    QVERIFY(f.room(1)->bots.isEmpty());
+    QCOMPARE(f.room(1)->play.game->players().size(), 3);
+    QVERIFY(f.room(1)->play.bots.isEmpty());
     // Now the room is in a match.
     f.greet(9, "Zoe");
     f.join(9, code);

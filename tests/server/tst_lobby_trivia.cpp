@@ -28,10 +28,10 @@ namespace {
 void play_right(LobbyFixture& f, int member, int max_steps = 2000) {
     for (int i = 0; i < max_steps; ++i) {
         const LobbyServer::Room* room = f.room(member);
-        if (room == nullptr || room->game == nullptr)
+        if (room == nullptr || room->play.game == nullptr)
             return;
         const int player = f.to_play(member);
-        if (player != 0 && room->game->phase() == ZentaMatch::Phase::QUESTION)
+        if (player != 0 && room->play.game->phase() == ZentaMatch::Phase::QUESTION)
             f.h.send(player, {{"t", "responder"}, {"opcion", f.right_option(member)}});
         else
             f.h.advance(0.5);
@@ -55,14 +55,14 @@ void TestLobbyTrivia::private_match_runs_to_the_end_for_every_account() {
     f.greet(3, "Caro");
     const QString code = f.start_private({1, 2, 3}, {{"jugadores", 3}});
     const LobbyServer::Room* room = f.room(1);
-    QVERIFY(room != nullptr && room->game != nullptr);
+    QVERIFY(room != nullptr && room->play.game != nullptr);
     QHash<int, int> seats{{1, f.seat(1)}, {2, f.seat(2)}, {3, f.seat(3)}};
     QCOMPARE(QSet<int>({seats[1], seats[2], seats[3]}), QSet<int>({0, 1, 2}));
     // Without a loading phase the first message of the match is the match state.
     QCOMPARE(f.h.types(2).indexOf("cargando"), -1);
     play_right(f, 1);
     QVERIFY(f.room(1) != nullptr);
-    QVERIFY(f.room(1)->game == nullptr);
+    QVERIFY(f.room(1)->play.game == nullptr);
     check_no_leaks(f, {1, 2, 3}, seats);
     for (int c : {1, 2, 3}) {
         // "fin", the final state, then the profile, then the room waits again.
@@ -267,7 +267,7 @@ void TestLobbyTrivia::leaver_of_a_ranked_match_gets_a_pending_result() {
     f.greet_verified(3, "uid-c", "Caro");
     for (int c : {1, 2, 3})
         f.h.send(c, {{"t", "buscar_partida"}, {"jugadores", 3}});
-    QVERIFY(f.room(1) != nullptr && f.room(1)->game != nullptr);
+    QVERIFY(f.room(1) != nullptr && f.room(1)->play.game != nullptr);
     QVERIFY(f.room(1)->is_public);
     f.h.send(3, {{"t", "salir_sala"}});
     QCOMPARE(f.h.last(3, "fuera_de_sala").value("motivo").toString(), QString("saliste"));

@@ -71,9 +71,9 @@ QString LobbyFixture::token(int connection) {
 
 int LobbyFixture::to_play(int member) {
     const LobbyServer::Room* r = room(member);
-    if (r == nullptr || r->game == nullptr)
+    if (r == nullptr || r->play.game == nullptr)
         return 0;
-    const int current = r->game->current();
+    const int current = r->play.game->current();
     for (int m : r->members)
         if (seat(m) == current)
             return m;
@@ -82,7 +82,7 @@ int LobbyFixture::to_play(int member) {
 
 int LobbyFixture::right_option(int member) {
     const LobbyServer::Room* r = room(member);
-    return r == nullptr || r->game == nullptr ? -1 : r->game->question().correcta;
+    return r == nullptr || r->play.game == nullptr ? -1 : r->play.game->question().correcta;
 }
 
 void LobbyFixture::load_all(const QList<int>& connections) {
