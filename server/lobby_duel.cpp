@@ -135,20 +135,21 @@ QJsonObject LobbyServer::_pvp_snapshot(const Room& room, int member) const {
     QJsonArray catalogue;
     for (const QString& name : duel.catalog())
         catalogue.append(duel.card_info().value(name).to_json());
-    QJsonObject snapshot{{wire::TYPE, wire::type::PVP_STATE},
-                         {wire::key::ROOM, room.code},
-                         {wire::key::PUBLIC, room.is_public},
-                         {wire::key::EVENT, room.event},
-                         {wire::key::ROUND, duel.round_number()},
-                         {wire::key::ROUNDS, duel.max_rounds()},
-                         {wire::key::START_RESISTANCE, duel.start_resistance()},
-                         {wire::key::PHASE, PvpMatch::phase_name(duel.phase())},
-                         {wire::key::ROUND_TIME, tenths(qBound(0.0, room.play.round_left - TURN_GRACE,
-                                                               double(PvpMatch::ROUND_SECONDS)))},
-                         {wire::key::DECK, int(duel.deck().size())},
-                         {wire::key::PLAYERS, seats},
-                         {wire::key::YOUR_SEAT, mine},
-                         {wire::key::CATALOGUE, catalogue}};
+    QJsonObject snapshot{
+        {wire::TYPE, wire::type::PVP_STATE},
+        {wire::key::ROOM, room.code},
+        {wire::key::PUBLIC, room.is_public},
+        {wire::key::EVENT, room.event},
+        {wire::key::ROUND, duel.round_number()},
+        {wire::key::ROUNDS, duel.max_rounds()},
+        {wire::key::START_RESISTANCE, duel.start_resistance()},
+        {wire::key::PHASE, PvpMatch::phase_name(duel.phase())},
+        {wire::key::ROUND_TIME,
+         tenths(qBound(0.0, room.play.round_left - TURN_GRACE, double(PvpMatch::ROUND_SECONDS)))},
+        {wire::key::DECK, int(duel.deck().size())},
+        {wire::key::PLAYERS, seats},
+        {wire::key::YOUR_SEAT, mine},
+        {wire::key::CATALOGUE, catalogue}};
     if (mine >= 0) {
         const QJsonObject own = duel.view_for(mine);
         for (auto it = own.begin(); it != own.end(); ++it)

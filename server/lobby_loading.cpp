@@ -157,7 +157,8 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
         return;
     }
     _start_match_engine(room);
-    if (room->play.game != nullptr && _rooms.count(room->code) != 0 && _room_ptr(room->code) == room) {
+    if (room->play.game != nullptr && _rooms.count(room->code) != 0 &&
+        _room_ptr(room->code) == room) {
         bool all_withdrawn = true;
         for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
             all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());

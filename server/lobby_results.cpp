@@ -69,9 +69,9 @@ void LobbyServer::_open_match(Room& room) {
     QStringList identities;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         identities.append(room.identities.value(it.key()));
-    stats->start_match(room.match_id,
-                       room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo"),
-                       identities);
+    stats->start_match(
+        room.match_id,
+        room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo"), identities);
     // Who played with whom, for reports: computer players as "".
     QHash<QString, QString> recent;
     if (room.play.game != nullptr)
@@ -99,7 +99,8 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
     stats->annul_match(room.match_id);
     log_incident(reason,
                  {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
-    const QString mode = room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
+    const QString mode =
+        room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
     _broadcast(room, {{wire::TYPE, wire::type::MATCH_ANNULLED},
                       {wire::key::MODE, mode},
                       {wire::key::REASON, reason}});
