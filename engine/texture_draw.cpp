@@ -78,6 +78,21 @@ void nine_patch(QPainter* p, const QImage& image, const QRectF& t, const QMargin
     p->setRenderHint(QPainter::SmoothPixmapTransform, was);
 }
 
+namespace {
+// One row of pixels, each written `K` times; a known factor lets the compiler unroll the inner
+// copy, which halves the time of the common factors of two and three.
+template <int K> void spread(const quint32* from, int w, quint32* to, int) {
+    for (int x = 0; x < w; ++x, to += K)
+        for (int i = 0; i < K; ++i)
+            to[i] = from[x];
+}
+
+void spread_any(const quint32* from, int w, quint32* to, int k) {
+    for (int x = 0; x < w; ++x, to += k)
+        std::fill_n(to, k, from[x]);
+}
+} // namespace
+
 void enlarge(const QImage& source, int k, QImage& into, QImage::Format format) {
     k = std::max(1, k);
     const QImage src = source.depth() == 32 ? source
@@ -86,12 +101,11 @@ void enlarge(const QImage& source, int k, QImage& into, QImage::Format format) {
     const QSize full = src.size() * k;
     if (into.size() != full || into.format() != format)
         into = QImage(full, format);
+    auto* row_of = k == 2 ? &spread<2> : k == 3 ? &spread<3> : k == 4 ? &spread<4> : &spread_any;
     const size_t row = size_t(full.width()) * 4;
     for (int y = 0; y < h; ++y) {
         const auto* from = reinterpret_cast<const quint32*>(src.constScanLine(y));
-        auto* to = reinterpret_cast<quint32*>(into.scanLine(y * k));
-        for (int x = 0; x < w; ++x, to += k)
-            std::fill_n(to, k, from[x]);
+        row_of(from, w, reinterpret_cast<quint32*>(into.scanLine(y * k)), k);
         const uchar* first = into.constScanLine(y * k);
         for (int r = 1; r < k; ++r)
             std::memcpy(into.scanLine(y * k + r), first, row);

@@ -131,6 +131,44 @@ private slots:
         QCOMPARE(img.pixelColor(4, 3), QColor(Qt::white));
     }
 
+    void enlarge_repeats_each_pixel_data() {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QSize>("reused"); // the size `into` had from an earlier call
+        const auto argb = QImage::Format_ARGB32_Premultiplied;
+        QTest::newRow("x1") << 1 << QSize(7, 5) << argb << QSize();
+        QTest::newRow("x2 odd size") << 2 << QSize(7, 5) << argb << QSize();
+        QTest::newRow("x3 into an opaque copy") << 3 << QSize(9, 4) << QImage::Format_RGB32 << QSize();
+        QTest::newRow("x3 reusing a bigger picture") << 3 << QSize(5, 3) << argb << QSize(30, 30);
+        QTest::newRow("x4") << 4 << QSize(3, 6) << argb << QSize(12, 24);
+        QTest::newRow("x5") << 5 << QSize(4, 3) << argb << QSize();
+        QTest::newRow("factor under one is one") << 0 << QSize(4, 3) << argb << QSize();
+    }
+    void enlarge_repeats_each_pixel() {
+        QFETCH(int, k);
+        QFETCH(QSize, size);
+        QFETCH(QImage::Format, format);
+        QFETCH(QSize, reused);
+        QImage src(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                src.setPixel(x, y, qRgb(x * 37 % 256, y * 101 % 256, (x + y) * 59 % 256));
+        QImage into;
+        if (reused.isValid()) {
+            into = QImage(reused, format);
+            into.fill(Qt::magenta);
+        }
+        draw::enlarge(src, k, into, format);
+        const int f = std::max(1, k);
+        QCOMPARE(into.size(), size * f);
+        QCOMPARE(into.format(), format);
+        for (int y = 0; y < into.height(); ++y)
+            for (int x = 0; x < into.width(); ++x)
+                if (into.pixel(x, y) != src.pixel(x / f, y / f))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+    }
+
     void additive_nodes_add_and_opacity_and_tint_apply() {
         SceneTree tree;
         tree.setSceneRect(0, 0, 20, 10);
