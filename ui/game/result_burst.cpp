@@ -3,17 +3,22 @@
 #include "core/rng.h"
 #include "engine/texture_draw.h"
 #include "ui/art_palette.h"
+#include "ui/game/burst_backdrop.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 
 #include <QPainter>
-#include <QPolygonF>
 
 #include <cmath>
 
 namespace {
 constexpr double TAU = 6.283185307179586;
 constexpr double DEG = TAU / 360.0;
+
+QColor with_alpha(const engine::Tint& tint, QColor c, double a) {
+    c.setAlphaF(float(std::clamp(a, 0.0, 1.0)));
+    return tint.apply(c);
+}
 } // namespace
 
 const QList<QColor>& ResultBurst::CONFETTI_COLORS() {
@@ -129,39 +134,35 @@ void ResultBurst::_draw(QPainter* screen) {
         return;
     if (_buffer.size() != cells)
         _buffer = QImage(cells, QImage::Format_ARGB32_Premultiplied);
-    _buffer.fill(Qt::transparent);
+    _paint_backdrop();
     QPainter painter(&_buffer);
     painter.scale(1.0 / PIXEL, 1.0 / PIXEL);
-    _paint(&painter);
+    _paint_particles(&painter);
     painter.end();
     // Enlarged by hand: a scaled image draw costs the raster engine several times more.
     engine::draw::enlarge(_buffer, int(PIXEL), _enlarged);
     screen->drawImage(QPointF(0, 0), _enlarged);
 }
 
-void ResultBurst::_paint(QPainter* p) {
+void ResultBurst::_paint_backdrop() {
+    const engine::Tint tint = effective_tint();
+    BurstBackdrop backdrop;
+    backdrop.centre = QPointF(size().width() / 2, size().height() / 2) / PIXEL;
+    backdrop.turn = _time * 0.12;
+    backdrop.rays = RAYS;
+    backdrop.half_width = (TAU / 2 / RAYS) * 0.45;
+    for (double r : {150.0, 100.0, 60.0})
+        backdrop.rings.append(r / PIXEL);
+    backdrop.veil = veil > 0 ? with_alpha(tint, QColor::fromRgbF(0.02f, 0.02f, 0.08f), veil)
+                             : QColor(Qt::transparent);
+    backdrop.ray = with_alpha(tint, _color, _strength);
+    backdrop.ring = with_alpha(tint, _color, _strength * 0.35);
+    backdrop.paint(_buffer);
+}
+
+void ResultBurst::_paint_particles(QPainter* p) {
     const engine::Tint tint = effective_tint();
     const double w = size().width(), h = size().height(), t = _time;
-    const QPointF centre(w / 2, h / 2);
-    const double reach = std::hypot(w, h);
-    auto alpha = [&tint](QColor c, double a) {
-        c.setAlphaF(float(std::clamp(a, 0.0, 1.0)));
-        return tint.apply(c);
-    };
-    if (veil > 0)
-        p->fillRect(local_rect(), alpha(QColor::fromRgbF(0.02f, 0.02f, 0.08f), veil));
-    p->setPen(Qt::NoPen);
-    p->setBrush(alpha(_color, _strength));
-    const double offset = t * 0.12, half = (TAU / 2 / RAYS) * 0.45;
-    for (int i = 0; i < RAYS; ++i) {
-        const double a = offset + TAU * i / RAYS;
-        p->drawPolygon(QPolygonF{centre,
-                                 centre + QPointF(std::cos(a - half), std::sin(a - half)) * reach,
-                                 centre + QPointF(std::cos(a + half), std::sin(a + half)) * reach});
-    }
-    p->setBrush(alpha(_color, _strength * 0.35));
-    for (double r : {150.0, 100.0, 60.0})
-        p->drawEllipse(centre, r, r);
     for (const Sparkle& s : _sparkles) {
         const double beat = std::sin(t * s.speed + s.phase);
         if (beat < 0.2)
@@ -170,7 +171,7 @@ void ResultBurst::_paint(QPainter* p) {
         p->fillRect(QRectF(cell, QSizeF(PIXEL, PIXEL)), tint.apply(s.color));
         const int arms = beat > 0.75 ? 2 : 1;
         for (int k = 1; k <= arms; ++k) {
-            const QColor c = alpha(s.color, k == 1 ? 0.85 : 0.5);
+            const QColor c = with_alpha(tint, s.color, k == 1 ? 0.85 : 0.5);
             for (const QPointF& d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
                 p->fillRect(QRectF(cell + d * PIXEL * k, QSizeF(PIXEL, PIXEL)), c);
         }

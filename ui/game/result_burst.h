@@ -58,7 +58,8 @@ private:
         double x, y, phase, speed;
         QColor color;
     };
-    void _paint(QPainter* p);
+    void _paint_backdrop();
+    void _paint_particles(QPainter* p);
     void _cell(QPainter* p, const QPointF& at, const QColor& c, bool tall, bool flip) const;
 
     QImage _buffer;   // one pixel per grid cell
