@@ -24,10 +24,10 @@ inline SessionHarness::Setup recording_setup(LobbyBridge& bridge, const QString&
     return setup;
 }
 
-// Players of the real lobby running in the test: each Client (built from the bridge, an ID
-// token and a name, with a SessionHarness `h`) is a Session in a scene tree of its own whose
-// socket is one lobby connection. Sign-in's HTTP to the Auth emulator runs in real time; every
-// other step is a frame of 1/60 s in which each client and the lobby move together. A test
+// Players of the real lobby running in the test: each Client (built from the bridge, the
+// emulator's user and a name, with a SessionHarness `h`) is a Session in a scene tree of its own
+// whose socket is one lobby connection. Sign-in's HTTP to the Auth emulator runs in real time;
+// every other step is a frame of 1/60 s in which each client and the lobby move together. A test
 // class derives from it (after QObject) and calls start_lobby() in init(), stop_lobby() in
 // cleanup().
 template <class Client> class LivePlayers {
@@ -51,7 +51,7 @@ public:
         const auto user = auth_emulator::sign_up(name.toLower(), name);
         if (!user)
             return nullptr;
-        auto c = std::make_shared<Client>(*bridge, user->id_token, name);
+        auto c = std::make_shared<Client>(*bridge, *user, name);
         clients.append(c);
         c->session()->go_online();
         return signed_in(*c) ? c : nullptr;

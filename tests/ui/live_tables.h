@@ -85,6 +85,23 @@ public:
             },
             20000);
     }
+    // A signed-in player who searched a public match of `size`, once `(session->*playing)()`
+    // holds (computer players fill the other seats after the public wait); nullptr on failure.
+    Client* seated_in_public(const QString& name, int size, bool (Session::*playing)() const) {
+        Client* c = join(name);
+        if (!c || !signed_in(c)) {
+            qWarning("%s did not sign in", qPrintable(name));
+            return nullptr;
+        }
+        Session* s = c->h->session;
+        s->search_public(size);
+        if (!run([&] { return (s->*playing)(); }, 90)) {
+            qWarning("%s is not at a table after %d messages", qPrintable(name),
+                     int(c->heard.size()));
+            return nullptr;
+        }
+        return c;
+    }
 
 private:
     static void ready_and_load(Session* s) {

@@ -5,9 +5,11 @@
 // the in-process lobby (lobby_bridge.h); time is stepped by hand, the lobby's clock with the
 // clients', and only sign-in's HTTP runs on its own.
 //
-//   PlazaLive live;                      // in init(); register_plaza_live_scenes() once
+//   QVERIFY2(plaza_live_ready(), ...);   // once, in initTestCase()
+//   PlazaLive live;                      // one per test function
 //   auto ana = live.join("Ana");         // signed in and welcomed, or nullptr
 //   QVERIFY(live.enter(*ana));           // the plaza screen open with the own figure made
+//   QVERIFY(live.pair(ana, "Ana", beto, "Beto")); // both joined and in one plaza
 //   live.run(0.5);                       // frames everywhere
 //   ana->plaza()->actors ...             // what the screen shows
 #include "client/support/session_harness.h"
@@ -45,9 +47,15 @@ inline void register_plaza_live_scenes(qint64 seed = 11) {
     ResourceLoader::register_scene(Screens::PLAZA, [seed] { return new PlazaScreen(seed); });
 }
 
+// For initTestCase(): the scenes registered; false when no Auth emulator is configured.
+inline bool plaza_live_ready() {
+    register_plaza_live_scenes();
+    return !auth_emulator::host().isEmpty();
+}
+
 struct PlazaClient {
-    PlazaClient(LobbyBridge& bridge, const QString& id_token, const QString& name)
-        : h(recording_setup(bridge, id_token, &connection, &said)) {
+    PlazaClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
+        : h(recording_setup(bridge, user.id_token, &connection, &said)) {
         h.session->edit().settings.player_name = name;
         host.set_viewport_size(QSizeF(1280, 720));
         h.session->set_screen_host(&host);
@@ -86,12 +94,14 @@ struct PlazaClient {
 // The lobby in-process and the clients that talk to it (frames and sign-in from LivePlayers).
 // Make one per test function.
 struct PlazaLive : LivePlayers<PlazaClient> {
+    static constexpr QSizeF DESKTOP{1280, 720};
+
     PlazaLive() { start_lobby(); }
     ~PlazaLive() { stop_lobby(); }
 
     // A player signed up on the emulator, online and welcomed by the lobby, seeing a view of
     // `view`; nullptr on failure.
-    std::shared_ptr<PlazaClient> join(const QString& name, const QSizeF& view = QSizeF(1280, 720)) {
+    std::shared_ptr<PlazaClient> join(const QString& name, const QSizeF& view = DESKTOP) {
         auto c = join_game(name);
         if (c)
             c->host.set_viewport_size(view);
@@ -103,5 +113,30 @@ struct PlazaLive : LivePlayers<PlazaClient> {
         c.host.change_to(Screens::PLAZA);
         return run_until(
             [&] { return c.plaza() && !c.name().isEmpty() && c.actor(c.name()); }, seconds);
+    }
+
+    // Both joined, then both in one plaza, in that order; false, saying which step failed.
+    bool pair(std::shared_ptr<PlazaClient>& first, const QString& first_name,
+              std::shared_ptr<PlazaClient>& second, const QString& second_name,
+              const QSizeF& first_view = DESKTOP, const QSizeF& second_view = DESKTOP) {
+        first = join(first_name, first_view);
+        second = join(second_name, second_view);
+        if (!first || !second) {
+            qWarning("%s and %s did not both sign in", qPrintable(first_name),
+                     qPrintable(second_name));
+            return false;
+        }
+        for (PlazaClient* c : {first.get(), second.get()})
+            if (!enter(*c)) {
+                qWarning("%s did not reach the plaza",
+                         qPrintable(c->session()->settings().player_name));
+                return false;
+            }
+        return true;
+    }
+
+    // Runs until each of the two sees the other's figure.
+    bool meet(const PlazaClient& one, const PlazaClient& other) {
+        return run_until([&] { return one.actor(other.name()) && other.actor(one.name()); });
     }
 };

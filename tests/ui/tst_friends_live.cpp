@@ -39,7 +39,8 @@
 namespace {
 
 struct Client {
-    Client(LobbyBridge& bridge, const QString& id_token, const QString& name) : h(setup(bridge, id_token)) {
+    Client(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
+        : h(setup(bridge, user.id_token)) {
         h.session->edit().settings.player_name = name;
         h.session->set_screen_host(&host);
     }

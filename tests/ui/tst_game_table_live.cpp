@@ -195,13 +195,9 @@ private slots:
     void cleanup() { stop_lobby(); }
 
     void public_match_of_three_from_the_table_to_its_results() {
-        Client* me = join("Mesa");
+        Client* me = seated_in_public("Mesa", 3, &Session::in_game);
         QVERIFY(me);
-        QVERIFY(signed_in(me));
         Session* s = me->h->session;
-        s->search_public(3);
-        // Computer players fill the other seats after the public wait.
-        QVERIFY2(run([&] { return s->in_game(); }, 90), qPrintable(QString::number(me->heard.size())));
         me->player.open_table();
         const int seat = s->my_seat();
         const QString room = s->match().state.value("sala").toString();

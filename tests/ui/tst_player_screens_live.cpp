@@ -10,6 +10,7 @@
 #include "engine/label.h"
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
+#include "live_players.h"
 #include "lobby_bridge.h"
 #include "server/institution_store.h"
 #include "server/salas_store.h"
@@ -91,47 +92,11 @@ QByteArray salas_file() {
 
 } // namespace
 
-class TestPlayerScreensLive : public QObject {
+class TestPlayerScreensLive : public QObject, LivePlayers<Client> {
     Q_OBJECT
 
-    std::unique_ptr<LobbyBridge> bridge;
-    QList<std::shared_ptr<Client>> clients;
     QTemporaryDir dir;
 
-    std::shared_ptr<Client> join_game(const QString& name) {
-        const auto user = auth_emulator::sign_up(name.toLower() + "_screens", name);
-        if (!user)
-            return nullptr;
-        auto c = std::make_shared<Client>(*bridge, *user, name);
-        clients.append(c);
-        c->session()->go_online();
-        const bool ok = QTest::qWaitFor(
-            [&] {
-                frame();
-                return c->session()->connection().online;
-            },
-            20000);
-        return ok ? c : nullptr;
-    }
-    void frame() {
-        constexpr double dt = SessionHarness::FRAME;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        for (const auto& c : clients)
-            c->h.step(dt);
-        bridge->tick(dt);
-    }
-    void run(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
-            frame();
-    }
-    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
-    }
     // A ranked trivia result as the lobby's results code records it.
     void played(const Client& c, int place, int pr_change, int points, double when) {
         StatsStore& stats = *bridge->lobby->stats;
@@ -155,15 +120,8 @@ private slots:
         Motion::reduced = true;
         ScreenRegistry::register_all();
     }
-    void init() {
-        bridge = std::make_unique<LobbyBridge>();
-        bridge->lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
-        clients.clear();
-    }
-    void cleanup() {
-        clients.clear();
-        bridge.reset();
-    }
+    void init() { start_lobby(); }
+    void cleanup() { stop_lobby(); }
 
     void rankings_and_career_from_the_lobby() {
         auto ana = join_game("Ana");

@@ -72,18 +72,14 @@ class TestPlazaActivitiesLive : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(!auth_emulator::host().isEmpty(),
+        QVERIFY2(plaza_live_ready(),
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
-        register_plaza_live_scenes();
     }
 
     void a_coin_is_seen_by_the_other_and_brings_a_tip() {
         PlazaLive live;
-        auto ana = live.join("Ana");
-        auto beto = live.join("Beto");
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Ana", beto, "Beto"));
         const int before = world_nodes(*beto, "Moneda");
         ana->plaza()->near = QStringLiteral("fuente");
         ana->plaza()->use_spot();
@@ -96,11 +92,8 @@ private slots:
 
     void a_raid_starts_on_the_lobbys_clock_and_taps_clean_viruses() {
         PlazaLive live;
-        auto ana = live.join("Ana", QSizeF(390, 844));
-        auto beto = live.join("Beto");
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Ana", beto, "Beto", QSizeF(390, 844)));
         PlazaScreen* screen = ana->plaza();
 
         skip(live, 200, [&] { return screen->attack == "alerta"; });
@@ -144,13 +137,10 @@ private slots:
 
     void two_players_high_five_through_the_hub() {
         PlazaLive live;
-        auto ana = live.join("Ana");
-        auto beto = live.join("Beto", QSizeF(844, 390));
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Ana", beto, "Beto", PlazaLive::DESKTOP, QSizeF(844, 390)));
         const QString a = ana->name(), b = beto->name();
-        QVERIFY(live.run_until([&] { return ana->actor(b) && beto->actor(a); }));
+        QVERIFY(live.meet(*ana, *beto));
         QVERIFY(place(live, *beto, ana->actor(a)->feet + QPointF(30, 0)));
         ana->plaza()->actors[b].feet = beto->actor(b)->feet;
 

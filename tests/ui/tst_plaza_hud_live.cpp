@@ -37,20 +37,16 @@ class TestPlazaHudLive : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(!auth_emulator::host().isEmpty(),
+        QVERIFY2(plaza_live_ready(),
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
-        register_plaza_live_scenes();
     }
 
     void chat_and_an_emote_reach_both() {
         PlazaLive live;
-        auto ana = live.join("Anahud");
-        auto beto = live.join("Betohud");
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Anahud", beto, "Betohud"));
         const QString a = ana->name(), b = beto->name();
-        QVERIFY(live.run_until([&] { return ana->actor(b) && beto->actor(a); }));
+        QVERIFY(live.meet(*ana, *beto));
 
         // A free line typed into Ana's chat popup: a bubble over her on both screens and a
         // line in Beto's open chat, as typed.
@@ -97,11 +93,8 @@ private slots:
     // Ana walks to a bench, the action button offers to sit, and Beto sees her seated.
     void sitting_on_a_bench_is_seen() {
         PlazaLive live;
-        auto ana = live.join("Anabanca");
-        auto beto = live.join("Betobanca");
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Anabanca", beto, "Betobanca"));
         const QString a = ana->name();
         QVERIFY(live.run_until([&] { return beto->actor(a) != nullptr; }));
         // Beside the left bench, as if walked there: the upload carries it to the hub.
@@ -153,11 +146,8 @@ private slots:
     // positions sent are the player's.
     void client_bots_walk_their_routine() {
         PlazaLive live;
-        auto ana = live.join("Anabots");
-        auto beto = live.join("Betobots");
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Anabots", beto, "Betobots"));
         QVERIFY(live.run_until([&] { return ana->actor(beto->name()) != nullptr; }));
         QMap<QString, QPointF> start;
         for (const PlazaActor& f : ana->plaza()->actors)

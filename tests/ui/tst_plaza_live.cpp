@@ -12,18 +12,14 @@ class TestPlazaLive : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(!auth_emulator::host().isEmpty(),
+        QVERIFY2(plaza_live_ready(),
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run through ./test.sh");
-        register_plaza_live_scenes();
     }
 
     void two_players_meet_move_talk_and_part() {
         PlazaLive live;
-        auto ana = live.join("Ana");
-        auto beto = live.join("Beto");
-        QVERIFY(ana && beto);
-        QVERIFY(live.enter(*ana));
-        QVERIFY(live.enter(*beto));
+        std::shared_ptr<PlazaClient> ana, beto;
+        QVERIFY(live.pair(ana, "Ana", beto, "Beto"));
         const QString a = ana->name(), b = beto->name();
         QCOMPARE(ana->session()->plaza().info.value("numero"), beto->session()->plaza().info.value("numero"));
 

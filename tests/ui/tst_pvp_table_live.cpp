@@ -149,12 +149,9 @@ private slots:
     void cleanup() { stop_lobby(); }
 
     void public_duel_against_the_computer_from_the_table_to_its_results() {
-        Client* me = join("Duelista");
+        Client* me = seated_in_public("Duelista", 2, &Session::in_pvp);
         QVERIFY(me);
-        QVERIFY(signed_in(me));
         Session* s = me->h->session;
-        s->search_public(2);
-        QVERIFY2(run([&] { return s->in_pvp(); }, 90), qPrintable(QString::number(me->heard.size())));
         me->player.open_table();
         const QString room = s->match().pvp_state.value("sala").toString();
         const int seat = s->match().pvp_state.value("tu_asiento").toInt(-1);

@@ -48,8 +48,8 @@ protected:
 
 
 struct Client {
-    Client(LobbyBridge& bridge, const QString& id_token, const QString& name)
-        : h(recording_setup(bridge, id_token, &connection, &said)) {
+    Client(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
+        : h(recording_setup(bridge, user.id_token, &connection, &said)) {
         h.session->edit().settings.player_name = name;
         h.session->set_screen_host(&host);
     }
