@@ -68,10 +68,14 @@ NetClient::NetClient(SocketFactory factory)
 
 NetClient::~NetClient() = default;
 
+std::unique_ptr<NetClient::Socket> NetClient::web_socket() {
+    return std::make_unique<WebSocketPeer>();
+}
+
 std::unique_ptr<NetClient::Socket> NetClient::_make_socket() const {
     if (_factory)
         return _factory();
-    return std::make_unique<WebSocketPeer>();
+    return web_socket();
 }
 
 QString NetClient::connect_to(const QString& url) {

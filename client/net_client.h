@@ -44,6 +44,8 @@ public:
 
     // Without a factory the client opens real WebSockets.
     explicit NetClient(SocketFactory factory = {});
+    // The real WebSocket transport, for tests that wrap it.
+    static std::unique_ptr<Socket> web_socket();
     ~NetClient() override;
 
     // Starts a new attempt, abandoning the current socket without a signal. "" on success

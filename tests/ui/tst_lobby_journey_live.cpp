@@ -8,6 +8,7 @@
 #include "lobby_stage.h"
 
 #include "client/auth_client.h"
+#include "client/support/recording_socket.h"
 #include "client/support/sign_in_stand_ins.h"
 #include "core/question_bank.h"
 #include "engine/button.h"
@@ -27,51 +28,10 @@
 #include <QRandomGenerator>
 #include <QTest>
 #include <QThread>
-#include <QWebSocket>
 
 #include <memory>
 
 namespace {
-
-// A real WebSocket that also keeps every frame the client sends.
-class RecordingSocket : public NetClient::Socket {
-public:
-    explicit RecordingSocket(std::shared_ptr<QList<QJsonObject>> log) : _log(std::move(log)) {
-        QObject::connect(&_ws, &QWebSocket::textMessageReceived,
-                         [this](const QString& text) { _frames.append(text.toUtf8()); });
-    }
-    bool open(const QUrl& url) override {
-        _ws.open(url);
-        return true;
-    }
-    void close() override { _ws.abort(); }
-    State state() const override {
-        switch (_ws.state()) {
-        case QAbstractSocket::ConnectedState:
-            return State::Open;
-        case QAbstractSocket::ClosingState:
-            return State::Closing;
-        case QAbstractSocket::UnconnectedState:
-            return State::Closed;
-        default:
-            return State::Connecting;
-        }
-    }
-    void send_text(const QByteArray& utf8) override {
-        _log->append(QJsonDocument::fromJson(utf8).object());
-        _ws.sendTextMessage(QString::fromUtf8(utf8));
-    }
-    QList<QByteArray> take_frames() override {
-        QList<QByteArray> out;
-        out.swap(_frames);
-        return out;
-    }
-
-private:
-    QWebSocket _ws;
-    std::shared_ptr<QList<QJsonObject>> _log;
-    QList<QByteArray> _frames;
-};
 
 // The waiting room until the road there has its own screen: it waits and, when the loading
 // phase comes, hands over to the loading screen, as the private rooms screen does.
@@ -138,7 +98,10 @@ struct Journey {
         QDir().mkpath(o.data_dir);
         o.clock = [this] { return client_now; };
         auto log = sent;
-        o.socket_factory = [log] { return std::make_unique<RecordingSocket>(log); };
+        // The log outlives the sockets: the factory that holds it goes after them.
+        o.socket_factory = [log] {
+            return std::make_unique<RecordingSocket>(NetClient::web_socket(), log.get());
+        };
         o.phone = false;
         o.ios = false;
         o.system_language = QStringLiteral("es");
