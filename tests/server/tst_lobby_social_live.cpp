@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "server/support/auth_emulator.h"
+#include "server/support/live_player.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
 
@@ -32,24 +33,15 @@ private slots:
     void cleanupTestCase();
 
 private:
-    struct Player {
-        auth_emulator::User user;
-        std::unique_ptr<WsTestClient> client;
-        QJsonObject welcome;
-        QString id() const { return welcome.value("id_jugador").toString(); }
-    };
     // Signs up and greets a new account.
-    Player join(const QString& tag, const QString& name);
-    // Takes messages of `type` until one satisfies `ok`.
-    static std::optional<QJsonObject> wait_until(WsTestClient& c, const QString& type,
-                                                 const std::function<bool(const QJsonObject&)>& ok,
-                                                 int timeout_ms = 8000);
+    LivePlayer join(const QString& tag, const QString& name) {
+        return LivePlayer::join(_server.port(), tag, name);
+    }
     QString path(const QString& name) const { return _server.data_dir() + "/" + name; }
     static bool write_json(const QString& file, const QJsonObject& doc);
     static QJsonObject read_json(const QString& file);
 
     ServerProcess _server;
-    int _tags = 0;
 };
 
 void TestLobbySocialLive::initTestCase() {
@@ -63,34 +55,6 @@ void TestLobbySocialLive::initTestCase() {
 
 void TestLobbySocialLive::cleanupTestCase() {
     _server.stop();
-}
-
-TestLobbySocialLive::Player TestLobbySocialLive::join(const QString& tag, const QString& name) {
-    Player p;
-    const auto user = auth_emulator::sign_up(QStringLiteral("%1%2").arg(tag).arg(++_tags), name);
-    if (!user)
-        return p;
-    p.user = *user;
-    p.client = std::make_unique<WsTestClient>();
-    if (!p.client->connect_to_port(_server.port()))
-        return p;
-    if (const auto welcome = p.client->hello(user->id_token))
-        p.welcome = *welcome;
-    return p;
-}
-
-std::optional<QJsonObject>
-TestLobbySocialLive::wait_until(WsTestClient& c, const QString& type,
-                                const std::function<bool(const QJsonObject&)>& ok, int timeout_ms) {
-    QDeadlineTimer deadline(timeout_ms);
-    while (!deadline.hasExpired()) {
-        const auto m = c.wait_for(type, int(deadline.remainingTime()));
-        if (!m)
-            return std::nullopt;
-        if (ok(*m))
-            return m;
-    }
-    return std::nullopt;
 }
 
 bool TestLobbySocialLive::write_json(const QString& file, const QJsonObject& doc) {
@@ -114,8 +78,8 @@ QString first_friend_state(const QJsonObject& list) {
 } // namespace
 
 void TestLobbySocialLive::friends_states_reports_and_blocks() {
-    Player a = join("fa", "Ana");
-    Player b = join("fb", "Beto");
+    LivePlayer a = join("fa", "Ana");
+    LivePlayer b = join("fb", "Beto");
     QVERIFY(!a.welcome.isEmpty() && !b.welcome.isEmpty());
 
     a.client->send({{"t", "agregar_amigo"}, {"id_jugador", b.id().toLower()}});
@@ -125,18 +89,17 @@ void TestLobbySocialLive::friends_states_reports_and_blocks() {
     QCOMPARE(asked->value("id_jugador").toString(), a.id());
     b.client->send({{"t", "responder_amistad"}, {"id_jugador", a.id()}, {"aceptar", true}});
     auto online = [](const QJsonObject& m) { return first_friend_state(m) == "en_linea"; };
-    QVERIFY(wait_until(*a.client, "amigos", online));
-    QVERIFY(wait_until(*b.client, "amigos", online));
+    QVERIFY(a.client->wait_until("amigos", online));
+    QVERIFY(b.client->wait_until("amigos", online));
 
     // Beto leaves and comes back: Ana sees both changes.
     b.client->close();
-    QVERIFY(wait_until(*a.client, "amigos", [](const QJsonObject& m) {
-        return first_friend_state(m) == "desconectado";
-    }));
+    QVERIFY(a.client->wait_until(
+        "amigos", [](const QJsonObject& m) { return first_friend_state(m) == "desconectado"; }));
     b.client = std::make_unique<WsTestClient>();
     QVERIFY(b.client->connect_to_port(_server.port()));
     QVERIFY(b.client->hello(b.user.id_token));
-    QVERIFY(wait_until(*a.client, "amigos", online));
+    QVERIFY(a.client->wait_until("amigos", online));
 
     a.client->send({{"t", "reportar"},
                     {"motivo", "mensajes_ofensivos"},
@@ -147,13 +110,12 @@ void TestLobbySocialLive::friends_states_reports_and_blocks() {
     QCOMPARE(reported->value("nombre").toString(), QString("Beto"));
     a.client->send({{"t", "bloquear"}, {"id_jugador", b.id()}});
     QVERIFY(a.client->wait_for("bloqueo_hecho"));
-    const auto blocked = wait_until(*a.client, "amigos", [](const QJsonObject& m) {
-        return m.value("bloqueados").toArray().size() == 1;
-    });
+    const auto blocked = a.client->wait_until(
+        "amigos", [](const QJsonObject& m) { return m.value("bloqueados").toArray().size() == 1; });
     QVERIFY(blocked);
     QVERIFY(blocked->value("amigos").toArray().isEmpty());
-    QVERIFY(wait_until(*b.client, "amigos",
-                       [](const QJsonObject& m) { return m.value("amigos").toArray().isEmpty(); }));
+    QVERIFY(b.client->wait_until(
+        "amigos", [](const QJsonObject& m) { return m.value("amigos").toArray().isEmpty(); }));
 
     // The report is in the reports file, which lies in the server's per-user data folder.
     QJsonObject report;
@@ -175,7 +137,7 @@ void TestLobbySocialLive::friends_states_reports_and_blocks() {
 }
 
 void TestLobbySocialLive::grant_reaches_the_player_and_buys() {
-    Player a = join("gr", "Gala");
+    LivePlayer a = join("gr", "Gala");
     QVERIFY(!a.welcome.isEmpty());
     QVERIFY(write_json(path("entregas.json"),
                        {{"g1", QJsonObject{{"cuenta", a.user.uid},
@@ -200,7 +162,7 @@ void TestLobbySocialLive::grant_reaches_the_player_and_buys() {
 }
 
 void TestLobbySocialLive::suspension_ends_the_connection() {
-    Player a = join("su", "Susi");
+    LivePlayer a = join("su", "Susi");
     QVERIFY(!a.welcome.isEmpty());
     const double now = double(QDateTime::currentSecsSinceEpoch());
     QVERIFY(
@@ -210,7 +172,7 @@ void TestLobbySocialLive::suspension_ends_the_connection() {
                                                                       {"motivo", "trampa"},
                                                                       {"hora", now},
                                                                       {"hasta", now + 3600}}}}}}}));
-    const auto refusal = wait_until(*a.client, "error", [](const QJsonObject& m) {
+    const auto refusal = a.client->wait_until("error", [](const QJsonObject& m) {
         return m.value("codigo").toString() == "cuenta_suspendida";
     });
     QVERIFY(refusal);
@@ -220,12 +182,12 @@ void TestLobbySocialLive::suspension_ends_the_connection() {
 }
 
 void TestLobbySocialLive::maintenance_reaches_every_client() {
-    Player a = join("ma", "Mara");
-    Player b = join("mb", "Mario");
+    LivePlayer a = join("ma", "Mara");
+    LivePlayer b = join("mb", "Mario");
     QVERIFY(!a.welcome.isEmpty() && !b.welcome.isEmpty());
     const double at = double(QDateTime::currentSecsSinceEpoch()) + 600;
     QVERIFY(write_json(path("avisos.json"), {{"mantenimiento", QJsonObject{{"hora", at}}}}));
-    for (Player* p : {&a, &b}) {
+    for (LivePlayer* p : {&a, &b}) {
         const auto notice = p->client->wait_for("mantenimiento", 8000);
         QVERIFY(notice);
         QVERIFY(qAbs(notice->value("segundos").toInteger() - 600) <= 5);
@@ -239,7 +201,7 @@ void TestLobbySocialLive::maintenance_reaches_every_client() {
 }
 
 void TestLobbySocialLive::ranking_shop_and_pass_shapes() {
-    Player a = join("rk", "Rita");
+    LivePlayer a = join("rk", "Rita");
     QVERIFY(!a.welcome.isEmpty());
     a.client->send({{"t", "ranking"}, {"alcance", "global"}, {"limite", 10}});
     const auto page = a.client->wait_for("ranking");
@@ -272,7 +234,7 @@ void TestLobbySocialLive::ranking_shop_and_pass_shapes() {
 }
 
 void TestLobbySocialLive::plaza_fills_and_moves_reach_the_others() {
-    std::vector<Player> players;
+    std::vector<LivePlayer> players;
     for (int i = 0; i < 17; ++i) {
         players.push_back(join("pz", QStringLiteral("Plaza%1").arg(i)));
         QVERIFY(!players.back().welcome.isEmpty());
@@ -293,7 +255,7 @@ void TestLobbySocialLive::plaza_fills_and_moves_reach_the_others() {
 }
 
 void TestLobbySocialLive::crash_during_a_match_is_annulled_after_restart() {
-    std::vector<Player> players;
+    std::vector<LivePlayer> players;
     for (int i = 0; i < 3; ++i) {
         players.push_back(join("cr", QStringLiteral("Crash%1").arg(i)));
         QVERIFY(!players.back().welcome.isEmpty());
@@ -307,10 +269,10 @@ void TestLobbySocialLive::crash_during_a_match_is_annulled_after_restart() {
         players.at(i).client->send({{"t", "unirse_sala"}, {"codigo", code}});
         players.at(i).client->send({{"t", "listo"}});
     }
-    QVERIFY(wait_until(host, "sala",
-                       [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }));
+    QVERIFY(host.wait_until(
+        "sala", [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }));
     host.send({{"t", "iniciar"}});
-    for (Player& p : players) {
+    for (LivePlayer& p : players) {
         QVERIFY(p.client->wait_for("cargando", 8000));
         p.client->send({{"t", "cargado"}});
     }
@@ -319,7 +281,7 @@ void TestLobbySocialLive::crash_during_a_match_is_annulled_after_restart() {
 
     ::kill(pid_t(_server.process().processId()), SIGKILL);
     QVERIFY(_server.process().waitForFinished(5000));
-    for (Player& p : players)
+    for (LivePlayer& p : players)
         p.client->close();
     // Started again on the files the killed process left.
     ServerProcess restarted;

@@ -16,9 +16,10 @@
 #include "net/lobby_rules.h"
 #include "net/protocol.h"
 #include "server/support/auth_emulator.h"
+#include "server/support/live_player.h"
+#include "server/support/server_database_fixture.h"
 #include "server/support/server_process.h"
 #include "server/support/ws_test_client.h"
-#include "server/support/server_database_fixture.h"
 
 namespace {
 
@@ -34,29 +35,6 @@ bool eventually(const std::function<bool()>& ok, int timeout_ms) {
         QTest::qWait(100);
     }
     return true;
-}
-
-struct Player {
-    auth_emulator::User user;
-    std::unique_ptr<WsTestClient> client;
-    QJsonObject welcome;
-    int handled = 0;
-    QString id() const { return welcome.value("id_jugador").toString(); }
-};
-
-// Takes messages of `type` until one satisfies `ok`.
-std::optional<QJsonObject> wait_until(WsTestClient& c, const QString& type,
-                                      const std::function<bool(const QJsonObject&)>& ok,
-                                      int timeout_ms = 8000) {
-    QDeadlineTimer deadline(timeout_ms);
-    while (!deadline.hasExpired()) {
-        const auto m = c.wait_for(type, int(deadline.remainingTime()));
-        if (!m)
-            return std::nullopt;
-        if (ok(*m))
-            return m;
-    }
-    return std::nullopt;
 }
 
 bool has(const WsTestClient& c, const QString& type, const QString& kind = {}) {
@@ -89,9 +67,8 @@ private:
     QJsonArray rows(const QString& url, const QString& query, const QJsonArray& params = {});
     // The document of `key` in `table` of the database of `url`, {} when there is none.
     QJsonValue document(const QString& url, const QString& table, const QString& key);
-    Player join(int port, const QString& tag, const QString& name);
     // Two players' duel to its end: true when both got their new profile.
-    bool play_duel(Player& a, Player& b);
+    bool play_duel(LivePlayer& a, LivePlayer& b);
 
     Standin _standin;
     QString _pg;
@@ -152,41 +129,27 @@ QJsonValue TestServerDatabaseLive::document(const QString& url, const QString& t
         .at(0);
 }
 
-Player TestServerDatabaseLive::join(int port, const QString& tag, const QString& name) {
-    Player p;
-    const auto user = auth_emulator::sign_up(QStringLiteral("%1%2").arg(tag).arg(++_serial), name);
-    if (!user)
-        return p;
-    p.user = *user;
-    p.client = std::make_unique<WsTestClient>();
-    if (!p.client->connect_to_port(port))
-        return p;
-    if (const auto welcome = p.client->hello(user->id_token))
-        p.welcome = *welcome;
-    return p;
-}
-
-bool TestServerDatabaseLive::play_duel(Player& a, Player& b) {
+bool TestServerDatabaseLive::play_duel(LivePlayer& a, LivePlayer& b) {
     a.client->send({{"t", "crear_sala"}, {"modo", "pvp"}});
     const auto created = a.client->wait_for("sala");
     if (!created)
         return false;
     b.client->send({{"t", "unirse_sala"}, {"codigo", created->value("codigo")}});
     b.client->send({{"t", "listo"}});
-    if (!wait_until(*a.client, "sala",
-                    [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }))
+    if (!a.client->wait_until(
+            "sala", [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }))
         return false;
     a.client->send({{"t", "iniciar"}});
     // Per player: the moves still to try this round, and the round they are for.
-    QHash<Player*, QList<QJsonObject>> tries;
-    QHash<Player*, int> round;
+    QHash<LivePlayer*, QList<QJsonObject>> tries;
+    QHash<LivePlayer*, int> round;
     QElapsedTimer timer;
     timer.start();
     while (!(has(*a.client, "perfil") && has(*b.client, "perfil"))) {
         if (timer.elapsed() > 60000)
             return false;
         a.client->settle(5);
-        for (Player* p : {&a, &b}) {
+        for (LivePlayer* p : {&a, &b}) {
             const QList<QJsonObject>& all = p->client->messages();
             while (p->handled < all.size()) {
                 const QJsonObject m = all.at(p->handled++);
@@ -222,16 +185,16 @@ bool TestServerDatabaseLive::play_duel(Player& a, Player& b) {
 void TestServerDatabaseLive::stores_survive_a_restart() {
     const QString url = fresh_database();
     QVERIFY(!url.isEmpty());
-    Player ana;
-    Player beto;
+    LivePlayer ana;
+    LivePlayer beto;
     {
         DbServer server;
         QVERIFY2(server.start(url, _standin.endpoint()), qPrintable(server.log()));
         QVERIFY2(server.out().contains(
                      "Base de datos: 0 cuentas, 0 partidas, 0 instituciones, 0 Salas."),
                  qPrintable(server.out()));
-        ana = join(server.port(), "dbana", "Ana");
-        beto = join(server.port(), "dbbeto", "Beto");
+        ana = LivePlayer::join(server.port(), "dbana", "Ana");
+        beto = LivePlayer::join(server.port(), "dbbeto", "Beto");
         QVERIFY(!ana.welcome.isEmpty() && !beto.welcome.isEmpty());
 
         ana.client->send({{"t", "agregar_amigo"}, {"id_jugador", beto.id()}});
@@ -239,7 +202,7 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
         QVERIFY(beto.client->wait_for("solicitud_amistad"));
         beto.client->send(
             {{"t", "responder_amistad"}, {"id_jugador", ana.id()}, {"aceptar", true}});
-        QVERIFY(wait_until(*ana.client, "amigos", [](const QJsonObject& m) {
+        QVERIFY(ana.client->wait_until("amigos", [](const QJsonObject& m) {
             return m.value("amigos").toArray().size() == 1;
         }));
         ana.client->send({{"t", "reportar"},
@@ -290,9 +253,8 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
     QVERIFY(welcome);
     QCOMPARE(welcome->value("id_jugador").toString(), ana.id());
     QCOMPARE(welcome->value("perfil").toObject().value("partidas").toInt(), 1);
-    const auto friends = wait_until(client, "amigos", [](const QJsonObject& m) {
-        return !m.value("amigos").toArray().isEmpty();
-    });
+    const auto friends = client.wait_until(
+        "amigos", [](const QJsonObject& m) { return !m.value("amigos").toArray().isEmpty(); });
     QVERIFY(friends);
     QCOMPARE(friends->value("amigos").toArray().size(), 1);
     QCOMPARE(friends->value("amigos").toArray().at(0).toObject().value("id_jugador").toString(),
@@ -320,7 +282,7 @@ void TestServerDatabaseLive::operators_tables_reach_the_running_server() {
     DbServer server;
     QVERIFY2(server.start(url, _standin.endpoint(), {"ZV_RELOAD_SECONDS=1"}),
              qPrintable(server.log()));
-    Player gala = join(server.port(), "dbgala", "Gala");
+    LivePlayer gala = LivePlayer::join(server.port(), "dbgala", "Gala");
     QVERIFY(!gala.welcome.isEmpty());
     auto insert = [&](const QString& table, const QString& key, const QJsonObject& doc) {
         return _standin
@@ -359,7 +321,7 @@ void TestServerDatabaseLive::operators_tables_reach_the_running_server() {
     QCOMPARE(rooms->value("salas").toArray().at(0).toObject().value("id").toString(),
              QString("noche-db"));
     gala.client->send({{"t", "unirse_institucion"}, {"codigo", "zvdb2345"}});
-    const auto joined = wait_until(*gala.client, "perfil", [](const QJsonObject& m) {
+    const auto joined = gala.client->wait_until("perfil", [](const QJsonObject& m) {
         return m.value("perfil").toObject().value("institucion").toString() == "inst_db";
     });
     QVERIFY2(joined, qPrintable(QJsonDocument(gala.client->messages().last()).toJson()));
@@ -415,7 +377,7 @@ void TestServerDatabaseLive::failed_batch_is_retried_while_serving() {
     QVERIFY(!url.isEmpty());
     DbServer server;
     QVERIFY2(server.start(url, _standin.endpoint()), qPrintable(server.log()));
-    Player ana = join(server.port(), "dbretrya", "Ana");
+    LivePlayer ana = LivePlayer::join(server.port(), "dbretrya", "Ana");
     QVERIFY(!ana.welcome.isEmpty());
     // Ana's account is written; nothing is in flight now.
     QVERIFY(eventually([&] { return document(url, "cuentas", ana.user.uid).isObject(); }, 10000));
@@ -435,10 +397,10 @@ void TestServerDatabaseLive::failed_batch_is_retried_while_serving() {
     QVERIFY(ana.client->wait_for("minijuego_records"));
     QVERIFY(eventually([&] { return count(failed) >= 1; }, 10000));
 
-    Player beto;
+    LivePlayer beto;
     if (serving) {
         // Welcomed and playing before any batch got through.
-        beto = join(server.port(), "dbretryb", "Beto");
+        beto = LivePlayer::join(server.port(), "dbretryb", "Beto");
         QVERIFY(!beto.welcome.isEmpty());
         beto.client->send({{"t", "minijuego_puntos"}, {"juego", "esquiva"}, {"puntos", 555}});
         QVERIFY(beto.client->wait_for("minijuego_records"));

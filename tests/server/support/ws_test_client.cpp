@@ -61,6 +61,20 @@ std::optional<QJsonObject> WsTestClient::wait_for(const QString& type, int timeo
     }
 }
 
+std::optional<QJsonObject>
+WsTestClient::wait_until(const QString& type, const std::function<bool(const QJsonObject&)>& ok,
+                         int timeout_ms) {
+    QDeadlineTimer deadline(timeout_ms);
+    while (!deadline.hasExpired()) {
+        const auto m = wait_for(type, int(deadline.remainingTime()));
+        if (!m)
+            return std::nullopt;
+        if (ok(*m))
+            return m;
+    }
+    return std::nullopt;
+}
+
 bool WsTestClient::wait_error(const QString& code, int timeout_ms) {
     QDeadlineTimer deadline(timeout_ms);
     while (!deadline.hasExpired()) {

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include <functional>
 #include <optional>
 
 // A scripted WebSocket client for tests: connects, sends JSON or raw frames, waits (with a
@@ -27,6 +28,10 @@ public:
     // The first message of `type` not taken yet (and takes it); nothing on time-out or when
     // the connection closes first.
     std::optional<QJsonObject> wait_for(const QString& type, int timeout_ms = 5000);
+    // Takes messages of `type` until one satisfies `ok`; nothing on time-out.
+    std::optional<QJsonObject> wait_until(const QString& type,
+                                          const std::function<bool(const QJsonObject&)>& ok,
+                                          int timeout_ms = 8000);
     // Waits for "error" with this code (other errors received meanwhile are skipped).
     bool wait_error(const QString& code, int timeout_ms = 5000);
     // Waits until the server closes the connection.
