@@ -55,6 +55,14 @@ class TstDatabase : public QObject {
         db.changed(table, key);
         db.flush_soon();
     }
+    // "a" of "cuentas" changed and its batch sent at the end of the frame, to a back end already
+    // set to hold its answer or to fail; retry timers recorded.
+    void first_batch(RecordingDatabase& db) {
+        record_timers(db);
+        attach(db, "cuentas");
+        change(db, "cuentas", "a", 1);
+        end_frame();
+    }
     void drop(Database& db, const QString& table, const QString& key) {
         store[table].remove(key);
         db.changed(table, key);
@@ -115,10 +123,8 @@ private slots:
     // which starts at the end of the frame in which the first one ended.
     void change_during_write_in_flight() {
         RecordingDatabase db;
-        attach(db, "cuentas");
         db.hold = true;
-        change(db, "cuentas", "a", 1);
-        end_frame();
+        first_batch(db);
         QCOMPARE(db.batches.size(), 1);
         QVERIFY(db.busy());
         change(db, "cuentas", "a", 2);
@@ -174,11 +180,8 @@ private slots:
 
     void retry_repeats_until_success() {
         RecordingDatabase db;
-        record_timers(db);
-        attach(db, "cuentas");
         db.fail = true;
-        change(db, "cuentas", "a", 1);
-        end_frame();
+        first_batch(db);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(timers.size(), 1);
             timers.takeFirst().second();
@@ -260,11 +263,8 @@ private slots:
     void flush_now_during_retry_wait() {
         QFETCH(bool, fails_again);
         RecordingDatabase db;
-        record_timers(db);
-        attach(db, "cuentas");
         db.fail = true;
-        change(db, "cuentas", "a", 1);
-        end_frame();
+        first_batch(db);
         change(db, "cuentas", "b", 1);
         db.fail = fails_again;
         std::optional<bool> answer;
@@ -317,11 +317,8 @@ private slots:
     void flush_now_waits_for_flight() {
         QFETCH(bool, second_fails);
         RecordingDatabase db;
-        record_timers(db);
-        attach(db, "cuentas");
         db.hold = true;
-        change(db, "cuentas", "a", 1);
-        end_frame();
+        first_batch(db);
         change(db, "cuentas", "b", 1);
         std::optional<bool> answer;
         db.flush_now([&](bool ok) { answer = ok; });
@@ -380,10 +377,8 @@ private slots:
     // batch in flight as it was.
     void batch_is_a_snapshot() {
         RecordingDatabase db;
-        attach(db, "cuentas");
         db.hold = true;
-        change(db, "cuentas", "a", 1);
-        end_frame();
+        first_batch(db);
         store["cuentas"]["a"] = doc(2);
         QCOMPARE(*db.batches[0]["cuentas"]["a"], doc(1));
         db.held.takeFirst()(true);
@@ -391,10 +386,8 @@ private slots:
 
     void destroyed_while_in_flight() {
         auto db = std::make_unique<RecordingDatabase>();
-        attach(*db, "cuentas");
         db->hold = true;
-        change(*db, "cuentas", "a", 1);
-        end_frame();
+        first_batch(*db);
         auto done = db->held.takeFirst();
         db.reset();
         done(true); // a late answer after destruction is ignored

@@ -23,10 +23,7 @@ bool decided(const QJsonObject& loading) {
 
 void start_loading_trivia(LobbyFixture& f) {
     f.lobby().loading_seconds = LobbyServer::LOADING_MAX;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    f.greet(3, "Caro");
-    f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    f.start_trivia_of_three();
 }
 } // namespace
 

@@ -195,10 +195,7 @@ void TestLobbyRooms::start_checks() {
 
 void TestLobbyRooms::kicked_player_cannot_return() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    const QString code = f.create_room(1, {{"jugadores", 3}});
-    f.join(2, code);
+    const QString code = f.ana_hosts_beto();
     f.h.send(2, {{"t", "expulsar"}, {"nombre", "Ana"}});
     QCOMPARE(f.h.errors(2), QStringList{"solo_anfitrion"});
     f.h.send(1, {{"t", "expulsar"}, {"nombre", "Nadie"}});
@@ -247,10 +244,7 @@ void TestLobbyRooms::invitations() {
 
 void TestLobbyRooms::chat_rules() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    const QString code = f.create_room(1, {{"jugadores", 3}});
-    f.join(2, code);
+    const QString code = f.ana_hosts_beto();
     f.h.send(1, {{"t", "chat"}, {"texto", "  hola   a   todos "}});
     QCOMPARE(f.h.last(2, "chat").value("texto").toString(), QString("hola a todos"));
     QCOMPARE(f.h.last(1, "chat").value("nombre").toString(), QString("Ana"));
@@ -280,10 +274,7 @@ void TestLobbyRooms::chat_rules() {
 
 void TestLobbyRooms::walking_is_clamped_and_rounded() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    const QString code = f.create_room(1, {{"jugadores", 3}});
-    f.join(2, code);
+    const QString code = f.ana_hosts_beto();
     f.h.clear_sent();
     f.h.send(1, {{"t", "mover"}, {"x", 400}, {"y", -5}});
     QCOMPARE(f.h.last(2, "mover").value("x").toDouble(), 320.0);

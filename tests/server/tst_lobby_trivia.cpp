@@ -50,10 +50,7 @@ void check_no_leaks(const LobbyFixture& f, const QList<int>& connections,
 
 void TestLobbyTrivia::private_match_runs_to_the_end_for_every_account() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    f.greet(3, "Caro");
-    const QString code = f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    const QString code = f.start_trivia_of_three();
     const LobbyServer::Room* room = f.room(1);
     QVERIFY(room != nullptr && room->play.game != nullptr);
     QHash<int, int> seats{{1, f.seat(1)}, {2, f.seat(2)}, {3, f.seat(3)}};
@@ -94,10 +91,7 @@ void TestLobbyTrivia::private_match_runs_to_the_end_for_every_account() {
 
 void TestLobbyTrivia::seats_never_see_each_others_options_or_answers() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    f.greet(3, "Caro");
-    f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    f.start_trivia_of_three();
     const int player = f.to_play(1);
     QVERIFY(player != 0);
     const int watcher = player == 1 ? 2 : 1;
@@ -126,10 +120,7 @@ void TestLobbyTrivia::seats_never_see_each_others_options_or_answers() {
 
 void TestLobbyTrivia::help_card_sends_the_hint_only_to_its_player() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    f.greet(3, "Caro");
-    f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    f.start_trivia_of_three();
     const int player = f.to_play(1);
     f.h.clear_sent();
     f.h.send(player, {{"t", "ayuda"}});
@@ -176,10 +167,7 @@ void TestLobbyTrivia::refused_actions_change_nothing() {
     QFETCH(QJsonObject, extra);
     QFETCH(QString, code);
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    f.greet(3, "Caro");
-    f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    f.start_trivia_of_three();
     const int player = f.to_play(1);
     const int other = player == 3 ? 2 : 3;
     const int sender = by_player ? player : other;
@@ -197,10 +185,7 @@ void TestLobbyTrivia::refused_actions_change_nothing() {
 
 void TestLobbyTrivia::turn_clock_passes_the_turn_and_pauses_after_a_stop() {
     LobbyFixture f;
-    f.greet(1, "Ana");
-    f.greet(2, "Beto");
-    f.greet(3, "Caro");
-    f.start_private({1, 2, 3}, {{"jugadores", 3}});
+    f.start_trivia_of_three();
     const int first = f.to_play(1);
     QCOMPARE(f.h.last(1, "estado").value("tiempo_turno").toDouble(), 30.0);
     f.h.clear_sent();

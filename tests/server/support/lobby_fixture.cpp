@@ -56,6 +56,21 @@ QString LobbyFixture::start_private(const QList<int>& connections, const QJsonOb
     return code;
 }
 
+QString LobbyFixture::start_trivia_of_three() {
+    greet(1, QStringLiteral("Ana"));
+    greet(2, QStringLiteral("Beto"));
+    greet(3, QStringLiteral("Caro"));
+    return start_private({1, 2, 3}, {{"jugadores", 3}});
+}
+
+QString LobbyFixture::ana_hosts_beto() {
+    greet(1, QStringLiteral("Ana"));
+    greet(2, QStringLiteral("Beto"));
+    const QString code = create_room(1, {{"jugadores", 3}});
+    join(2, code);
+    return code;
+}
+
 int LobbyFixture::seat(int connection) {
     const LobbyServer::Room* r = room(connection);
     const LobbyServer::Peer* p = h.lobby().peer(connection);

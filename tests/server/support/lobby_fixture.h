@@ -30,6 +30,12 @@ public:
     void ready(int connection, bool ready = true);
     // A private room of these connections (the first hosts), everyone ready, started.
     QString start_private(const QList<int>& connections, const QJsonObject& request);
+    // Ana (hosting), Beto and Caro greeted on connections 1 to 3 and their private trivia of
+    // three started; the room's code.
+    QString start_trivia_of_three();
+    // Ana greeted on connection 1 hosting a private room of three, Beto greeted on 2 and in
+    // it; the room's code.
+    QString ana_hosts_beto();
 
     const LobbyServer::Room* room(int connection) { return h.lobby().room_of(connection); }
     // The member's seat in its room's match, -1 when none.
