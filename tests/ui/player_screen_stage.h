@@ -6,6 +6,7 @@
 #include "engine/label.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
+#include "engine/tr.h"
 #include "ui/career/career_screen.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
@@ -81,4 +82,10 @@ inline void add_picture_rows(const QString& screen) {
 inline void set_zone(const char* tz) {
     qputenv("TZ", tz);
     tzset();
+}
+
+// For cleanup(): Spanish and UTC again, whatever the test function set.
+inline void restore_language_and_zone() {
+    engine::Tr::instance().set_language(QStringLiteral("es"));
+    set_zone("UTC");
 }

@@ -68,10 +68,7 @@ class TestCareerScreen : public QObject {
 
 private slots:
     void initTestCase() { use_snapshot_dir(); }
-    void cleanup() {
-        engine::Tr::instance().set_language(QStringLiteral("es"));
-        set_zone("UTC");
-    }
+    void cleanup() { restore_language_and_zone(); }
 
     void entry_asks_for_the_record_and_waits_for_it() {
         Stage s;

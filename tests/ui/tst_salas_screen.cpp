@@ -65,10 +65,7 @@ class TestSalasScreen : public QObject {
 
 private slots:
     void initTestCase() { use_snapshot_dir(); }
-    void cleanup() {
-        engine::Tr::instance().set_language(QStringLiteral("es"));
-        set_zone("UTC");
-    }
+    void cleanup() { restore_language_and_zone(); }
 
     void the_list_arrives_after_the_empty_state() {
         Stage s;
