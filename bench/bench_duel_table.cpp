@@ -1,9 +1,9 @@
 // Frames of the duel table at 1280x720 rendered offscreen while battle shows play: a round
 // revealed every 3 s (an attack into a raised shield, an attack against a wildcard with its
 // smoke, and a clash of two attacks, in turn), each drawn from its first frame to its last.
-#include "frame_stats.h"
 #include "bench_session.h"
 #include "engine/scene_tree.h"
+#include "offscreen_frames.h"
 #include "ui/game/pvp_battle.h"
 #include "ui/game/pvp_table.h"
 #include "ui/motion.h"
@@ -55,20 +55,12 @@ int main(int argc, char** argv) {
     double& now = bench.now;
     engine::SceneTree& tree = bench.tree;
     Session* session = bench.session;
-    tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
-    auto* table = new PvpTable;
-    tree.screen_root()->add_child(table);
-    table->set_size(QSizeF(SIZE));
+    auto* table = fill_screen(tree, new PvpTable, SIZE);
     Motion::reduced = false;
 
-    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect{QPointF(), QSizeF(SIZE)};
-    auto draw = [&] {
-        now += FRAME;
-        tree.clock()->step(FRAME);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
-    };
+    OffscreenFrames offscreen(tree, SIZE);
+    offscreen.before = [&](double) { now += FRAME; };
+    auto draw = [&] { offscreen.draw(); };
     int mine = 60, theirs = 60;
     session->handle_message(snapshot(1, mine, theirs));
     for (int i = 0; i < 200; ++i)

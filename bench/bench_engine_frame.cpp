@@ -6,6 +6,7 @@
 #include "engine/scene_tree.h"
 #include "engine/scroll_container.h"
 #include "engine/tween.h"
+#include "offscreen_frames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,45 +43,14 @@ int main(int argc, char** argv) {
     scroll_tw->tween_method(set_scroll, 0.0, 200.0, 1.0);
     scroll_tw->tween_method(set_scroll, 200.0, 0.0, 1.0);
 
-    QImage frame(engine::gallery::SIZE, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect(QPointF(), QSizeF(engine::gallery::SIZE));
-    auto draw = [&] {
-        tree.clock()->step(1.0 / 60.0);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
-    };
-    for (int i = 0; i < 30; ++i)
-        draw(); // warm caches
-    const int frames = 300;
-    std::vector<double> ms;
-    ms.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        QElapsedTimer t;
-        t.start();
-        draw();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    double sum = 0;
-    for (double v : ms)
-        sum += v;
-    std::printf("bench_engine_frame: gallery 1280x720, %d frames: mean %.3f ms, median %.3f ms, "
-                "p95 %.3f ms, max %.3f ms (goal < 4 ms)\n",
-                frames, sum / frames, ms[frames / 2], ms[frames * 95 / 100], ms.back());
+    OffscreenFrames offscreen(tree, engine::gallery::SIZE);
+    offscreen.warm(30);
+    print_frame_stats("bench_engine_frame: gallery 1280x720", offscreen.timed(300).wall());
 
     // The same scene standing still: only what changed is re-rendered from caches.
     for (engine::Tween* t : {slide_tw, glow_tw, scroll_tw})
         t->kill();
-    tree.clock()->step(1.0 / 60.0);
-    ms.clear();
-    for (int i = 0; i < frames; ++i) {
-        QElapsedTimer t;
-        t.start();
-        draw();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::printf("bench_engine_frame: still scene: median %.3f ms, p95 %.3f ms\n", ms[frames / 2],
-                ms[frames * 95 / 100]);
+    tree.clock()->step(OffscreenFrames::FRAME);
+    print_frame_stats("bench_engine_frame: still scene", offscreen.timed(300).wall());
     return 0;
 }

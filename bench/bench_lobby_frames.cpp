@@ -2,11 +2,11 @@
 // Session fed by hand (a welcome, friends on line, a ranking; a loading phase of four seats):
 // each frame steps the clock (the city backdrop, the cards' figures, the poster's sway, the
 // spinners, the bar's shine) and draws the whole scene into an image.
-#include "frame_stats.h"
 #include "bench_session.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
+#include "offscreen_frames.h"
 #include "ui/loading/loading_screen.h"
 #include "ui/main_lobby/main_lobby.h"
 #include "ui/screens.h"
@@ -53,19 +53,9 @@ QJsonObject loading() {
 }
 
 void measure(const char* what, engine::SceneTree& tree) {
-    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect(0, 0, SIZE.width(), SIZE.height());
-    auto draw = [&] {
-        tree.clock()->step(1.0 / 60.0);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
-    };
-    for (int i = 0; i < 60; ++i)
-        draw(); // entrance tweens done, caches warm
-    FrameTimes frames;
-    for (int i = 0; i < 300; ++i)
-        frames.time(draw);
-    frames.print(std::string("bench_lobby_frames: ") + what + " 1280x720");
+    OffscreenFrames offscreen(tree, SIZE);
+    offscreen.warm(60); // entrance tweens done, caches warm
+    offscreen.timed(300).print(std::string("bench_lobby_frames: ") + what + " 1280x720");
 }
 
 } // namespace
@@ -77,18 +67,11 @@ int main(int argc, char** argv) {
     engine::ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
     engine::ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                            LoadingScreen::ASSETS());
-    BenchSession bench(false);
+    BenchScreens bench(SIZE);
     engine::SceneTree& tree = bench.tree;
     Session* session = bench.session;
-    engine::ScreenHost host(&tree);
-    host.set_viewport_size(QSizeF(SIZE));
-    session->set_screen_host(&host);
-    session->handle_message({{"t", "bienvenida"},
-                             {"token", "0123456789abcdef0123456789abcdef"},
-                             {"nombre", "Viajera"},
-                             {"id_jugador", "ZV-BENCH2"},
-                             {"perfil", QJsonObject{{"nombre", "Viajera"}, {"netizen", "azul"},
-                                                    {"victorias", 3}, {"partidas", 9}}}});
+    engine::ScreenHost& host = bench.host;
+    bench.welcome({{"nombre", "Viajera"}, {"netizen", "azul"}, {"victorias", 3}, {"partidas", 9}});
     host.change_to(Screens::MAIN_LOBBY);
     session->handle_message(friends());
     session->handle_message(ranking());

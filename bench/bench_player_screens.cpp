@@ -2,12 +2,12 @@
 // case opens its screen through the screen host after giving the session what the server would
 // have sent, then each frame steps the clock and draws the whole scene into an image. A screen
 // joins by adding its case to CASES.
-#include "frame_stats.h"
 #include "bench_session.h"
 #include "core/cosmetics.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
+#include "offscreen_frames.h"
 #include "ui/career/career_screen.h"
 #include "ui/friends/friends_screen.h"
 #include "ui/pass/pass_screen.h"
@@ -139,52 +139,28 @@ const std::vector<Case>& CASES() {
     return cases;
 }
 
-QJsonObject welcome() {
-    return {{"t", "bienvenida"},
-            {"token", "0123456789abcdef0123456789abcdef"},
-            {"nombre", "Viajera"},
-            {"id_jugador", "ZV-BENCH2"},
-            {"perfil", QJsonObject{{"nombre", "Viajera"},
-                                   {"netizen", "azul"},
-                                   {"bits", 2500},
-                                   {"inventario", QJsonArray{"marco:oro"}},
-                                   {"pase", QJsonObject{{"pts", 30 * 40 + 12}, {"nivel", 30},
-                                                        {"pagado", false}, {"temporada", 1}}}}}};
+QJsonObject profile() {
+    return {
+        {"nombre", "Viajera"},
+        {"netizen", "azul"},
+        {"bits", 2500},
+        {"inventario", QJsonArray{"marco:oro"}},
+        {"pase",
+         QJsonObject{{"pts", 30 * 40 + 12}, {"nivel", 30}, {"pagado", false}, {"temporada", 1}}}};
 }
 
 void measure(const Case& c) {
     engine::ResourceLoader::register_scene(c.path, c.make);
-    BenchSession bench(false);
-    engine::SceneTree& tree = bench.tree;
-    Session* session = bench.session;
-    engine::ScreenHost host(&tree);
-    host.set_viewport_size(QSizeF(SIZE));
-    session->set_screen_host(&host);
-    session->handle_message(welcome());
+    BenchScreens bench(SIZE);
+    bench.welcome(profile());
     for (const QJsonObject& m : c.messages())
-        session->handle_message(m);
-    host.change_to(c.path);
+        bench.session->handle_message(m);
+    bench.host.change_to(c.path);
 
-    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect(0, 0, SIZE.width(), SIZE.height());
-    auto draw = [&] {
-        tree.clock()->step(1.0 / 60.0);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
-    };
-    for (int i = 0; i < 60; ++i)
-        draw(); // entry done, caches warm
-    const int frames = 300;
-    std::vector<double> ms;
-    ms.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        QElapsedTimer t;
-        t.start();
-        draw();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    print_frame_stats(std::string("bench_player_screens: ") + c.name + " 1280x720", std::move(ms));
-    session->set_screen_host(nullptr);
+    OffscreenFrames offscreen(bench.tree, SIZE);
+    offscreen.warm(60); // entry done, caches warm
+    print_frame_stats(std::string("bench_player_screens: ") + c.name + " 1280x720",
+                      offscreen.timed(300).wall());
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 // the own player alone with its five client bots, and the waiting room with its window open
 // onto the plaza's preview (its six bots). Each frame steps the clock and draws the whole scene
 // into an image.
-#include "frame_stats.h"
+#include "bench_session.h"
 #include "client/session.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
+#include "offscreen_frames.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/plaza/plaza_screen.h"
@@ -30,14 +31,6 @@ namespace {
 constexpr QSize SIZE(1280, 720);
 constexpr double FRAME = 1.0 / 60.0;
 
-QJsonObject welcome() {
-    return {{"t", "bienvenida"},
-            {"token", "0123456789abcdef0123456789abcdef"},
-            {"nombre", "Viajera"},
-            {"id_jugador", "ZV-BENCH3"},
-            {"perfil", QJsonObject{{"nombre", "Viajera"}, {"netizen", "azul"}, {"bits", 100}}}};
-}
-
 QJsonObject plaza(int people) {
     QJsonArray list;
     for (int i = 0; i < people; ++i)
@@ -51,51 +44,19 @@ QJsonObject plaza(int people) {
             {"jugadores", list}, {"conectados", people}};
 }
 
-struct Stage {
-    QTemporaryDir dir;
-    engine::SceneTree tree;
-    engine::ScreenHost host{&tree};
-    Session* session = nullptr;
-
-    Stage() {
-        host.set_viewport_size(QSizeF(SIZE));
+struct Stage : BenchScreens {
+    Stage() : BenchScreens(SIZE) {
         tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
-        SessionOptions options;
-        options.data_dir = dir.path();
-        options.phone = false;
-        options.ios = false;
-        session = new Session(options);
-        tree.addItem(session);
-        tree.flush();
-        session->set_screen_host(&host);
-        session->handle_message(welcome());
+        welcome({{"nombre", "Viajera"}, {"netizen", "azul"}, {"bits", 100}}, "ZV-BENCH3");
     }
-    ~Stage() { session->set_screen_host(nullptr); }
 };
 
 // 60 warm-up frames, then 600 measured: `step` runs before each frame is stepped and drawn.
 void measure(const std::string& label, engine::SceneTree& tree, const std::function<void(double)>& step) {
-    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect{QPointF(), QSizeF(SIZE)};
-    double t = 0.0;
-    auto draw = [&] {
-        t += FRAME;
-        step(t);
-        tree.clock()->step(FRAME);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
-    };
-    for (int i = 0; i < 60; ++i)
-        draw();
-    std::vector<double> ms;
-    ms.reserve(600);
-    for (int i = 0; i < 600; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        draw();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    print_frame_stats(label, std::move(ms));
+    OffscreenFrames offscreen(tree, SIZE);
+    offscreen.before = step;
+    offscreen.warm(60);
+    print_frame_stats(label, offscreen.timed(600).wall());
 }
 
 void the_plaza(int people, const std::string& label) {
@@ -121,9 +82,7 @@ void the_plaza(int people, const std::string& label) {
 
 void the_waiting_rooms_window() {
     Stage s;
-    auto* room = new WaitingRoom(s.session, 21);
-    s.tree.screen_root()->add_child(room);
-    room->set_size(QSizeF(SIZE));
+    auto* room = fill_screen(s.tree, new WaitingRoom(s.session, 21), SIZE);
     room->show_room({{"codigo", "BENCH"}, {"tamano", 4}, {"minimo", 3}, {"modo", "educativo"},
                      {"tu_nombre", "Viajera"}, {"anfitrion", "Viajera"}, {"eres_anfitrion", true},
                      {"jugadores", QJsonArray{QJsonObject{{"nombre", "Viajera"}, {"x", 100}, {"y", 120},

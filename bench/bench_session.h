@@ -2,6 +2,9 @@
 
 #include "client/session.h"
 #include "engine/scene_tree.h"
+#include "engine/screen_host.h"
+
+#include <QJsonObject>
 
 #include <QTemporaryDir>
 
@@ -24,5 +27,24 @@ struct BenchSession {
         session = new Session(options);
         tree.addItem(session);
         tree.flush();
+    }
+};
+
+// A BenchSession whose screens open through a host of `size`, welcomed as the player "Viajera".
+struct BenchScreens : BenchSession {
+    engine::ScreenHost host{&tree};
+
+    explicit BenchScreens(QSize size, bool own_clock = false) : BenchSession(own_clock) {
+        host.set_viewport_size(QSizeF(size));
+        session->set_screen_host(&host);
+    }
+    ~BenchScreens() { session->set_screen_host(nullptr); }
+
+    void welcome(const QJsonObject& profile, const QString& player_id = "ZV-BENCH2") {
+        session->handle_message({{"t", "bienvenida"},
+                                 {"token", "0123456789abcdef0123456789abcdef"},
+                                 {"nombre", "Viajera"},
+                                 {"id_jugador", player_id},
+                                 {"perfil", profile}});
     }
 };

@@ -1,9 +1,9 @@
 // Frames of the trivia table at 1280x720 rendered offscreen, in its two busiest moments: the
 // show that opens the player's own turn (splash, tag and seat pulses, the card dealt from the
 // deck), new turns following each other, and the results with the confetti backdrop.
-#include "frame_stats.h"
 #include "bench_session.h"
 #include "engine/scene_tree.h"
+#include "offscreen_frames.h"
 #include "ui/game/game_table.h"
 #include "ui/motion.h"
 
@@ -57,20 +57,12 @@ int main(int argc, char** argv) {
     double& now = bench.now;
     engine::SceneTree& tree = bench.tree;
     Session* session = bench.session;
-    tree.setSceneRect(QRectF(QPointF(), QSizeF(SIZE)));
-    auto* table = new GameTable(session);
-    tree.screen_root()->add_child(table);
-    table->set_size(QSizeF(SIZE));
+    fill_screen(tree, new GameTable(session), SIZE);
     Motion::reduced = false;
 
-    QImage frame(SIZE, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect{QPointF(), QSizeF(SIZE)};
-    auto draw = [&] {
-        now += FRAME;
-        tree.clock()->step(FRAME);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
-    };
+    OffscreenFrames offscreen(tree, SIZE);
+    offscreen.before = [&](double) { now += FRAME; };
+    auto draw = [&] { offscreen.draw(); };
     auto measure = [&](const char* what, int frames, const std::function<void(int)>& before) {
         FrameTimes f;
         for (int i = 0; i < frames; ++i) {

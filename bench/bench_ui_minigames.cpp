@@ -2,8 +2,8 @@
 // at its busiest: the memory game mid-show at a long sequence, the whack-a-mole with every port
 // taken, the maze chase on a boss level with a shield running, the dodging game with a screen
 // full of falling things. Each frame steps the clock and draws the whole screen into an image.
-#include "frame_stats.h"
 #include "engine/scene_tree.h"
+#include "offscreen_frames.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/atrapa.h"
 #include "ui/plaza/minijuegos/come_datos.h"
@@ -62,34 +62,17 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     MiniHelp::save_path = dir.filePath("minijuegos.cfg");
     const QSize size(1280, 720);
-    const QRectF rect{QPointF(), QSizeF(size)};
     for (const QString& id : ArcadeOverlay::GAMES()) {
         MiniHelp::mark_seen(id);
         engine::SceneTree tree;
-        tree.setSceneRect(rect);
-        auto* cabinet = new ArcadeOverlay(id);
-        tree.screen_root()->add_child(cabinet);
-        cabinet->set_size(QSizeF(size));
-        tree.clock()->step(1.0 / 60.0);
+        auto* cabinet = fill_screen(tree, new ArcadeOverlay(id), size);
+        tree.clock()->step(OffscreenFrames::FRAME);
         prepare(cabinet->game());
-        QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-        auto draw = [&] {
-            crowd(cabinet->game());
-            tree.clock()->step(1.0 / 60.0);
-            QPainter p(&frame);
-            tree.render(&p, rect, rect);
-        };
-        for (int i = 0; i < 60; ++i)
-            draw(); // warm caches
-        const int frames = 600;
-        std::vector<double> ms;
-        for (int i = 0; i < frames; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            draw();
-            ms.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        print_frame_stats("bench_ui_minigames " + id.toStdString() + " 1280x720", std::move(ms));
+        OffscreenFrames offscreen(tree, size);
+        offscreen.before = [&](double) { crowd(cabinet->game()); };
+        offscreen.warm(60);
+        print_frame_stats("bench_ui_minigames " + id.toStdString() + " 1280x720",
+                          offscreen.timed(600).wall());
     }
     return 0;
 }

@@ -2,8 +2,8 @@
 // figure walking on the joystick, another player whose reported positions arrive ten times a
 // second, and two wait bots deciding for themselves; each frame steps the clock and draws the
 // whole screen into an image.
-#include "frame_stats.h"
 #include "engine/scene_tree.h"
+#include "offscreen_frames.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/lobby/walk_room.h"
 
@@ -32,10 +32,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QSize size(1280, 720);
     engine::SceneTree tree;
-    tree.setSceneRect(QRectF(QPointF(), QSizeF(size)));
-    auto* room = new WaitingRoom(nullptr, 21);
-    tree.screen_root()->add_child(room);
-    room->set_size(QSizeF(size));
+    auto* room = fill_screen(tree, new WaitingRoom(nullptr, 21), size);
     room->show_room({{"codigo", "BENCH"},
                      {"publica", true},
                      {"tamano", 4},
@@ -48,30 +45,15 @@ int main(int argc, char** argv) {
                                               walker("Bot Ada", 80, 150, "azul", true),
                                               walker("Bot Turing", 250, 100, "amarillo", true)}}});
 
-    QImage frame(size, QImage::Format_ARGB32_Premultiplied);
-    const QRectF rect{QPointF(), QSizeF(size)};
-    double t = 0;
-    auto draw = [&] {
-        t += 1.0 / 60.0;
+    OffscreenFrames offscreen(tree, size);
+    offscreen.before = [&](double t) {
         // The own figure circles on the stick; the other player reports ten times a second.
         room->walk_room()->set_stick_dir(QPointF(std::cos(t), std::sin(t)));
         if (int(t * 60) % 6 == 0)
-            room->walk_room()->move_actor("Otro", {160 + 80 * std::sin(t / 2), 125 + 20 * std::cos(t)});
-        tree.clock()->step(1.0 / 60.0);
-        QPainter p(&frame);
-        tree.render(&p, rect, rect);
+            room->walk_room()->move_actor("Otro",
+                                          {160 + 80 * std::sin(t / 2), 125 + 20 * std::cos(t)});
     };
-    for (int i = 0; i < 60; ++i)
-        draw(); // warm caches
-    const int frames = 600;
-    std::vector<double> ms;
-    ms.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        draw();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    print_frame_stats("bench_ui_waiting_room: 1280x720, 4 walkers", std::move(ms));
+    offscreen.warm(60);
+    print_frame_stats("bench_ui_waiting_room: 1280x720, 4 walkers", offscreen.timed(600).wall());
     return 0;
 }

@@ -40,6 +40,9 @@ public:
         _cpu.push_back(thread_ms() - cpu);
     }
 
+    // Wall-clock figures alone, for reports of one line.
+    const std::vector<double>& wall() const { return _wall; }
+
     void print(const std::string& label) const {
         print_frame_stats(label + ", wall clock", _wall);
         print_frame_stats(label + ", thread CPU", _cpu);
