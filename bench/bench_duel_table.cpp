@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr double FRAME = 1.0 / 60.0;
 const QSize SIZE(1280, 720);
 
 QJsonObject card(const QString& malware, const QString& vector, int value) {
@@ -52,14 +51,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchSession bench(true);
-    double& now = bench.now;
-    engine::SceneTree& tree = bench.tree;
     Session* session = bench.session;
-    auto* table = fill_screen(tree, new PvpTable, SIZE);
+    auto* table = fill_screen(bench.tree, new PvpTable, SIZE);
     Motion::reduced = false;
 
-    OffscreenFrames offscreen(tree, SIZE);
-    offscreen.before = [&](double) { now += FRAME; };
+    OffscreenFrames offscreen = bench.offscreen(SIZE);
     auto draw = [&] { offscreen.draw(); };
     int mine = 60, theirs = 60;
     session->handle_message(snapshot(1, mine, theirs));

@@ -3,6 +3,7 @@
 #include "client/session.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
+#include "offscreen_frames.h"
 
 #include <QJsonObject>
 
@@ -27,6 +28,13 @@ struct BenchSession {
         session = new Session(options);
         tree.addItem(session);
         tree.flush();
+    }
+
+    // Frames of the tree drawn at `size`; an own clock moves with them.
+    OffscreenFrames offscreen(QSize size) {
+        OffscreenFrames frames(tree, size);
+        frames.before = [this](double) { now += OffscreenFrames::FRAME; };
+        return frames;
     }
 };
 

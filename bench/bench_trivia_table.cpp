@@ -17,7 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr double FRAME = 1.0 / 60.0;
 const QSize SIZE(1280, 720);
 
 QJsonObject snapshot(int turn, int round, const QString& phase = QStringLiteral("pregunta")) {
@@ -54,14 +53,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchSession bench(true);
-    double& now = bench.now;
-    engine::SceneTree& tree = bench.tree;
     Session* session = bench.session;
-    fill_screen(tree, new GameTable(session), SIZE);
+    fill_screen(bench.tree, new GameTable(session), SIZE);
     Motion::reduced = false;
 
-    OffscreenFrames offscreen(tree, SIZE);
-    offscreen.before = [&](double) { now += FRAME; };
+    OffscreenFrames offscreen = bench.offscreen(SIZE);
     auto draw = [&] { offscreen.draw(); };
     auto measure = [&](const char* what, int frames, const std::function<void(int)>& before) {
         FrameTimes f;
