@@ -94,10 +94,7 @@ void TestLobbyDuel::private_duel_runs_to_the_end_without_leaking_a_hand() {
         QCOMPARE(account.value("partidas").toInt(), 1);
     }
     QVERIFY(reveals >= 2);
-    QJsonObject fin;
-    for (const QJsonObject& m : f.h.of_type(1, "evento_pvp"))
-        if (m.value("tipo") == "fin")
-            fin = m;
+    const QJsonObject fin = f.h.last_event(1, "evento_pvp", "fin");
     QVERIFY(!fin.isEmpty());
 }
 
@@ -164,10 +161,7 @@ void TestLobbyDuel::leaving_a_private_duel_loses_it_at_once() {
     f.greet_verified(2, "uid-b", "Beto");
     f.start_private({1, 2}, {{"modo", "pvp"}});
     f.h.send(2, {{"t", "salir_sala"}});
-    QJsonObject fin;
-    for (const QJsonObject& m : f.h.of_type(1, "evento_pvp"))
-        if (m.value("tipo") == "fin")
-            fin = m;
+    const QJsonObject fin = f.h.last_event(1, "evento_pvp", "fin");
     QCOMPARE(fin.value("motivo").toString(), QString("abandono"));
     QCOMPARE(fin.value("ganador").toInt(), 0);
     // The winner stays in the room, which waits again.

@@ -87,10 +87,7 @@ void TestLobbyLoading::leaving_a_duel_while_loading_loses_it_at_the_start() {
     QCOMPARE(f.h.last(1, "cargando").value("jugadores").toArray().size(), 2);
     f.h.send(1, {{"t", "cargado"}});
     f.h.advance(4.25);
-    QJsonObject fin;
-    for (const QJsonObject& m : f.h.of_type(1, "evento_pvp"))
-        if (m.value("tipo") == "fin")
-            fin = m;
+    const QJsonObject fin = f.h.last_event(1, "evento_pvp", "fin");
     QCOMPARE(fin.value("motivo").toString(), QString("abandono"));
     QCOMPARE(fin.value("ganador").toInt(), 0);
     QVERIFY(f.room(1) != nullptr && !f.room(1)->has_match());

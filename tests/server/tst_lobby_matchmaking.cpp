@@ -150,10 +150,7 @@ void TestLobbyMatchmaking::lone_player_gets_computer_players_and_plays_to_the_en
             f.h.advance(0.5);
     }
     QVERIFY(f.room(1) == nullptr);
-    QJsonObject fin;
-    for (const QJsonObject& m : f.h.of_type(1, "evento"))
-        if (m.value("tipo") == "fin")
-            fin = m;
+    const QJsonObject fin = f.h.last_event(1, "evento", "fin");
     QVERIFY(!fin.isEmpty());
     QList<QJsonObject> rows;
     for (const QJsonValue& r : fin.value("puntajes").toArray())

@@ -31,11 +31,7 @@ void three_in_a_match(LobbyFixture& f) {
 }
 
 QJsonObject connection_event(const LobbyFixture& f, int connection) {
-    QJsonObject found;
-    for (const QJsonObject& m : f.h.of_type(connection, "evento"))
-        if (m.value("tipo") == "conexion")
-            found = m;
-    return found;
+    return f.h.last_event(connection, "evento", "conexion");
 }
 } // namespace
 

@@ -105,13 +105,8 @@ void TestLobbyTrivia::seats_never_see_each_others_options_or_answers() {
     const int wrong = (f.right_option(1) + 1) % 4;
     f.h.clear_sent();
     f.h.send(player, {{"t", "responder"}, {"opcion", wrong}});
-    QJsonObject mine, theirs;
-    for (const QJsonObject& m : f.h.of_type(player, "evento"))
-        if (m.value("tipo") == "respuesta")
-            mine = m;
-    for (const QJsonObject& m : f.h.of_type(watcher, "evento"))
-        if (m.value("tipo") == "respuesta")
-            theirs = m;
+    const QJsonObject mine = f.h.last_event(player, "evento", "respuesta");
+    const QJsonObject theirs = f.h.last_event(watcher, "evento", "respuesta");
     QCOMPARE(mine.value("opcion").toInt(), wrong);
     QVERIFY(mine.contains("indice_correcto"));
     QCOMPARE(theirs.value("correcta").toBool(true), false);
@@ -128,10 +123,7 @@ void TestLobbyTrivia::help_card_sends_the_hint_only_to_its_player() {
     const QJsonObject hint = f.h.last(player, "pista");
     QVERIFY(hint.contains("texto") && hint.contains("imagen"));
     for (int c : {1, 2, 3}) {
-        QJsonObject help;
-        for (const QJsonObject& m : f.h.of_type(c, "evento"))
-            if (m.value("tipo") == "ayuda")
-                help = m;
+        const QJsonObject help = f.h.last_event(c, "evento", "ayuda");
         QCOMPARE(help.value("jugador").toInt(), f.seat(player));
         QVERIFY(!help.contains("pista") && !help.contains("imagen"));
         if (c != player)
@@ -223,15 +215,9 @@ void TestLobbyTrivia::seat_away_too_long_is_withdrawn_and_cannot_resume() {
     QVERIFY(f.lobby().resumable().contains(token));
     f.h.clear_sent();
     f.h.advance(119.5);
-    QJsonObject retired;
-    for (const QJsonObject& m : f.h.of_type(1, "evento"))
-        if (m.value("tipo") == "retirado")
-            retired = m;
-    QVERIFY(retired.isEmpty());
+    QVERIFY(f.h.last_event(1, "evento", "retirado").isEmpty());
     f.h.advance(1.0);
-    for (const QJsonObject& m : f.h.of_type(1, "evento"))
-        if (m.value("tipo") == "retirado")
-            retired = m;
+    const QJsonObject retired = f.h.last_event(1, "evento", "retirado");
     QCOMPARE(retired.value("jugador").toInt(), seat);
     QCOMPARE(retired.value("motivo").toString(), QString("desconexion"));
     QCOMPARE(retired.value("sala").toString(), f.room(1)->code);

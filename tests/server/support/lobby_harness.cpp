@@ -71,3 +71,12 @@ QJsonObject LobbyHarness::last(int connection, const QString& type) const {
     const QList<QJsonObject> found = of_type(connection, type);
     return found.isEmpty() ? QJsonObject() : found.last();
 }
+
+QJsonObject LobbyHarness::last_event(int connection, const QString& type,
+                                     const QString& kind) const {
+    QJsonObject found;
+    for (const QJsonObject& m : of_type(connection, type))
+        if (m.value(QStringLiteral("tipo")).toString() == kind)
+            found = m;
+    return found;
+}

@@ -47,6 +47,8 @@ public:
     QStringList types(int connection) const;
     QStringList errors(int connection) const;
     QJsonObject last(int connection, const QString& type) const;
+    // The last message of `type` whose "tipo" is `kind`, {} when none.
+    QJsonObject last_event(int connection, const QString& type, const QString& kind) const;
     void clear_sent() { _sent.clear(); }
     bool closed(int connection) const { return _closed.contains(connection); }
     bool known(int connection) const { return _lobby->peer(connection) != nullptr; }
