@@ -129,15 +129,7 @@ void TestCrashSafetyLive::killed_at_random_moments_loses_nothing_written() {
     QVERIFY(data.isValid());
     // Every file, the reports file included (it lives in the per-user data folder), in one
     // folder that outlives each process.
-    QStringList files;
-    for (const char* option : {"datos=estadisticas.json", "amigos=amigos.json",
-                               "instituciones=instituciones.json", "incidentes=incidentes.log",
-                               "salas=salas.json", "avisos=avisos.json", "sanciones=sanciones.json",
-                               "entregas=entregas.json", "minijuegos=minijuegos.json"}) {
-        const QString text = QString::fromLatin1(option);
-        const int eq = text.indexOf('=');
-        files << QStringLiteral("--%1=%2/%3").arg(text.left(eq), data.path(), text.mid(eq + 1));
-    }
+    const QStringList files = ServerProcess::data_file_args(data.path());
     ServerProcess server;
     Rng rng = Rng::from_seed(20261231);
     QHash<QString, QJsonValue> kept; // everything seen on disk so far, newest reading

@@ -19,6 +19,19 @@ ServerProcess::~ServerProcess() {
 
 void ServerProcess::collect() { _log += QString::fromUtf8(_process.readAll()); }
 
+QStringList ServerProcess::data_file_args(const QString& folder) {
+    QStringList args;
+    for (const char* option :
+         {"datos=estadisticas.json", "amigos=amigos.json", "instituciones=instituciones.json",
+          "incidentes=incidentes.log", "salas=salas.json", "avisos=avisos.json",
+          "sanciones=sanciones.json", "entregas=entregas.json", "minijuegos=minijuegos.json"}) {
+        const QString text = QString::fromLatin1(option);
+        const int eq = text.indexOf('=');
+        args << QStringLiteral("--%1=%2/%3").arg(text.left(eq), folder, text.mid(eq + 1));
+    }
+    return args;
+}
+
 bool ServerProcess::start(const QStringList& extra_args, int timeout_ms) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Everything the server keeps by default lands in the temporary folder too.
@@ -29,15 +42,7 @@ bool ServerProcess::start(const QStringList& extra_args, int timeout_ms) {
     _process.setProcessEnvironment(env);
     _process.setWorkingDirectory(_dir.path());
     QStringList args{QStringLiteral("--puerto=0"), QStringLiteral("--direccion=127.0.0.1")};
-    for (const char* option : {"datos=estadisticas.json", "amigos=amigos.json",
-                               "instituciones=instituciones.json", "incidentes=incidentes.log",
-                               "salas=salas.json", "avisos=avisos.json", "sanciones=sanciones.json",
-                               "entregas=entregas.json", "minijuegos=minijuegos.json"}) {
-        const QString text = QString::fromLatin1(option);
-        const int eq = text.indexOf('=');
-        args << QStringLiteral("--%1=%2/%3").arg(text.left(eq), _dir.path(), text.mid(eq + 1));
-    }
-    args << extra_args;
+    args << data_file_args(_dir.path()) << extra_args;
     _process.start(binary_path(), args);
     if (!_process.waitForStarted(5000))
         return false;

@@ -11,6 +11,8 @@
 class ServerProcess {
 public:
     static QString binary_path();
+    // The options that put every data file of the server in `folder`.
+    static QStringList data_file_args(const QString& folder);
 
     ServerProcess();
     ~ServerProcess();
