@@ -1,6 +1,8 @@
 #pragma once
 
 #include "client/support/session_harness.h"
+#include "engine/control.h"
+#include "engine/screen_host.h"
 #include "lobby_bridge.h"
 #include "server/support/auth_emulator.h"
 #include "support/press.h"
@@ -23,6 +25,52 @@ inline SessionHarness::Setup recording_setup(LobbyBridge& bridge, const QString&
     };
     return setup;
 }
+
+// A player of the in-process lobby: a Session in a scene tree of its own (`h`) whose screens
+// open in `host`, keeping everything it sent.
+struct RecordingClient {
+    RecordingClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
+        : uid(user.uid), h(recording_setup(bridge, user.id_token, &connection, &said)) {
+        h.session->edit().settings.player_name = name;
+        h.session->set_screen_host(&host);
+    }
+    ~RecordingClient() { h.session->set_screen_host(nullptr); }
+
+    QString uid;
+    int connection = -1;     // before the harness, whose sockets write it
+    QList<QJsonObject> said; // everything the client sent, oldest first
+    SessionHarness h;
+    engine::ScreenHost host{&h.tree};
+
+    Session* session() const { return h.session; }
+    QString screen() const { return host.current_path(); }
+    QList<QJsonObject> sent_of(const QString& type) const {
+        QList<QJsonObject> out;
+        for (const QJsonObject& m : said)
+            if (m.value("t").toString() == type)
+                out.append(m);
+        return out;
+    }
+};
+
+// A RecordingClient on a desktop view, with the current screen's parts at hand.
+struct ScreenClient : RecordingClient {
+    ScreenClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
+        : RecordingClient(bridge, user, name) {
+        host.set_viewport_size(QSizeF(1280, 720));
+    }
+    template <class T> T* current() const { return dynamic_cast<T*>(host.current()); }
+    template <class T> T* part(const QString& name) const {
+        auto* root = dynamic_cast<engine::Control*>(host.current());
+        return root ? root->find<T>(name) : nullptr;
+    }
+    void click(engine::Control* c) {
+        QVERIFY(c);
+        const QPointF at = c->mapToScene(c->local_rect().center());
+        h.tree.feed_mouse(Qt::LeftButton, true, at);
+        h.tree.feed_mouse(Qt::LeftButton, false, at);
+    }
+};
 
 // Players of the real lobby running in the test: each Client (built from the bridge, the
 // emulator's user and a name, with a SessionHarness `h`) is a Session in a scene tree of its own

@@ -53,23 +53,13 @@ inline bool plaza_live_ready() {
     return !auth_emulator::host().isEmpty();
 }
 
-struct PlazaClient {
+struct PlazaClient : RecordingClient {
     PlazaClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
-        : h(recording_setup(bridge, user.id_token, &connection, &said)) {
-        h.session->edit().settings.player_name = name;
+        : RecordingClient(bridge, user, name) {
         host.set_viewport_size(QSizeF(1280, 720));
-        h.session->set_screen_host(&host);
     }
-    ~PlazaClient() { h.session->set_screen_host(nullptr); }
 
-    int connection = -1;     // before the harness, whose sockets write it
-    QList<QJsonObject> said; // everything the client sent, oldest first
-    SessionHarness h;
-    engine::ScreenHost host{&h.tree};
-
-    Session* session() const { return h.session; }
     PlazaScreen* plaza() const { return qobject_cast<PlazaScreen*>(host.current()); }
-    QString screen() const { return host.current_path(); }
     // The name the hub gave this player in its plaza ("" outside one).
     QString name() const { return h.session->plaza().info.value("tu_nombre").toString(); }
     const PlazaActor* actor(const QString& player_name) const {
@@ -78,13 +68,6 @@ struct PlazaClient {
             return nullptr;
         const auto it = p->actors.constFind(player_name);
         return it == p->actors.constEnd() ? nullptr : &*it;
-    }
-    QList<QJsonObject> sent_of(const QString& type) const {
-        QList<QJsonObject> out;
-        for (const QJsonObject& m : said)
-            if (m.value("t").toString() == type)
-                out.append(m);
-        return out;
     }
     bool snapshot(const QString& picture) {
         return ::snapshot(picture, h.tree, host.viewport_size().toSize());

@@ -38,24 +38,10 @@
 
 namespace {
 
-struct Client {
-    Client(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
-        : h(setup(bridge, user.id_token)) {
-        h.session->edit().settings.player_name = name;
-        h.session->set_screen_host(&host);
-    }
-    static SessionHarness::Setup setup(LobbyBridge& bridge, const QString& id_token) {
-        SessionHarness::Setup s;
-        s.id_token = id_token;
-        s.socket_factory = bridge.factory();
-        return s;
-    }
-    SessionHarness h;
-    engine::ScreenHost host{&h.tree};
+struct Client : RecordingClient {
+    using RecordingClient::RecordingClient;
 
-    Session* session() const { return h.session; }
     QString id() const { return h.session->account().player_id; }
-    QString screen_path() const { return host.current_path(); }
     FriendsScreen* friends() const { return dynamic_cast<FriendsScreen*>(host.current()); }
     PrivateRooms* rooms() const { return dynamic_cast<PrivateRooms*>(host.current()); }
     bool waiting() const { return rooms() && rooms()->waiting_room()->isVisible(); }
@@ -151,7 +137,7 @@ private slots:
         run(0.05);
         ana->click(dialog->confirm_button());
         QVERIFY(run_until([&] { return ana->waiting(); }));
-        QCOMPARE(ana->screen_path(), QString(Screens::PRIVATE_ROOMS));
+        QCOMPARE(ana->screen(), QString(Screens::PRIVATE_ROOMS));
         QVERIFY(run_until([&] { return beto->friends() && beto->friends()->invitation()->isVisible(); }));
         beto->click(beto->friends()->invitation()->accept_button());
         QVERIFY(run_until([&] {

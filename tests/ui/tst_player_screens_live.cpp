@@ -42,37 +42,7 @@
 
 namespace {
 
-struct Client {
-    Client(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
-        : uid(user.uid), h([&] {
-              SessionHarness::Setup setup;
-              setup.id_token = user.id_token;
-              setup.socket_factory = bridge.factory();
-              return setup;
-          }()) {
-        h.session->edit().settings.player_name = name;
-        h.session->set_screen_host(&host);
-        host.set_viewport_size(QSizeF(1280, 720));
-    }
-    ~Client() { h.session->set_screen_host(nullptr); }
-    QString uid;
-    SessionHarness h;
-    engine::ScreenHost host{&h.tree};
-
-    Session* session() const { return h.session; }
-    QString screen() const { return host.current_path(); }
-    template <class T> T* current() const { return dynamic_cast<T*>(host.current()); }
-    template <class T> T* part(const QString& name) const {
-        auto* root = dynamic_cast<engine::Control*>(host.current());
-        return root ? root->find<T>(name) : nullptr;
-    }
-    void click(engine::Control* c) {
-        QVERIFY(c);
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        h.tree.feed_mouse(Qt::LeftButton, true, at);
-        h.tree.feed_mouse(Qt::LeftButton, false, at);
-    }
-};
+using Client = ScreenClient;
 
 // The lobby's event clock stands at 1'780'000'000 + its own seconds (28 May 2026): one room
 // open now, one opening in July.

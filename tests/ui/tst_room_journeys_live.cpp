@@ -46,29 +46,11 @@ protected:
     }
 };
 
+struct Client : RecordingClient {
+    using RecordingClient::RecordingClient;
 
-struct Client {
-    Client(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
-        : h(recording_setup(bridge, user.id_token, &connection, &said)) {
-        h.session->edit().settings.player_name = name;
-        h.session->set_screen_host(&host);
-    }
-    int connection = -1;     // before the harness, whose sockets write it
-    QList<QJsonObject> said; // everything the client sent, oldest first
-    SessionHarness h;
-    engine::ScreenHost host{&h.tree};
-
-    Session* session() const { return h.session; }
     PrivateRooms* rooms() const { return dynamic_cast<PrivateRooms*>(host.current()); }
     WaitingRoom* waiting() const { return rooms() ? rooms()->waiting_room() : nullptr; }
-    QString screen() const { return host.current_path(); }
-    QList<QJsonObject> sent_of(const QString& type) const {
-        QList<QJsonObject> out;
-        for (const QJsonObject& m : said)
-            if (m.value("t").toString() == type)
-                out.append(m);
-        return out;
-    }
     QJsonObject last_sent(const QString& type) const {
         const QList<QJsonObject> all = sent_of(type);
         return all.isEmpty() ? QJsonObject() : all.last();

@@ -9,6 +9,7 @@
 #include "engine/label.h"
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
+#include "live_players.h"
 #include "lobby_bridge.h"
 #include "server/grants_store.h"
 #include "server/support/auth_emulator.h"
@@ -39,56 +40,38 @@ constexpr double SEASON_DAY = 1'797'660'000.0 + 3600.0;
 
 } // namespace
 
-class TestShopLive : public QObject {
+class TestShopLive : public QObject, LivePlayers<ScreenClient> {
     Q_OBJECT
 
     QTemporaryDir dir;
-    std::unique_ptr<LobbyBridge> bridge;
-    std::unique_ptr<SessionHarness> h;
-    std::unique_ptr<engine::ScreenHost> host;
-    QString uid;
+    std::shared_ptr<ScreenClient> me;
 
-    void frame() {
-        constexpr double dt = SessionHarness::FRAME;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        h->step(dt);
-        bridge->tick(dt);
-    }
-    bool run_until(const std::function<bool()>& done, double seconds = 10.0) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done())
-                return true;
-            frame();
-        }
-        return done();
-    }
-    Session* session() const { return h->session; }
-    QString screen() const { return host->current_path(); }
+    Session* session() const { return me->session(); }
+    QString screen() const { return me->screen(); }
     void click(engine::Control* c) {
-        QVERIFY(c);
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        h->tree.feed_mouse(Qt::LeftButton, true, at);
-        h->tree.feed_mouse(Qt::LeftButton, false, at);
+        me->click(c);
         frame();
     }
     // From the lobby's menu to a screen, by its button.
     bool open_from_lobby(const QString& section, const QString& path) {
-        auto* lobby = qobject_cast<MainLobby*>(host->current());
+        auto* lobby = qobject_cast<MainLobby*>(me->host.current());
         if (!lobby)
             return false;
         click(lobby->find<engine::Button>("Nav_" + section));
         return run_until([&] { return screen() == path; }, 2.0);
     }
     bool back_to_lobby() {
-        click(qobject_cast<engine::Control*>(host->current())->find<engine::Button>("Volver"));
+        click(qobject_cast<engine::Control*>(me->host.current())->find<engine::Button>("Volver"));
         return run_until([&] { return screen() == Screens::MAIN_LOBBY; }, 2.0);
     }
     // The operators' tool writes a grant of bits; the server's periodic pass applies it.
     void grant_bits(int amount) {
         const QString path = dir.filePath("entregas.json");
-        QVERIFY(GrantsStore::write_file(
-            path, {{"g1", QJsonObject{{"cuenta", uid}, {"tipo", "bits"}, {"valor", amount},
-                                      {"creada", "2026-12-19T10:00:00Z"}}}}));
+        QVERIFY(GrantsStore::write_file(path,
+                                        {{"g1", QJsonObject{{"cuenta", me->uid},
+                                                            {"tipo", "bits"},
+                                                            {"valor", amount},
+                                                            {"creada", "2026-12-19T10:00:00Z"}}}}));
         bridge->lobby->grants = std::make_shared<GrantsStore>(path);
         bridge->lobby->apply_grants();
     }
@@ -103,42 +86,23 @@ private slots:
     void cleanupTestCase() { Cosmetics::set_season_one({}); }
 
     void init() {
-        bridge = std::make_unique<LobbyBridge>();
+        start_lobby();
         bridge->lobby->event_clock = [this] { return SEASON_DAY + bridge->now; };
-        const auto user = auth_emulator::sign_up("tienda", "Compradora");
-        QVERIFY(user);
-        uid = user->uid;
-        SessionHarness::Setup setup;
-        setup.id_token = user->id_token;
-        setup.socket_factory = bridge->factory();
-        h = std::make_unique<SessionHarness>(setup);
-        h->session->edit().settings.player_name = "Compradora";
-        host = std::make_unique<engine::ScreenHost>(&h->tree);
-        host->set_viewport_size(QSizeF(1280, 720));
-        h->session->set_screen_host(host.get());
-        h->session->go_online();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                frame();
-                return session()->connection().online;
-            },
-            20000));
-        host->change_to(Screens::MAIN_LOBBY);
-        QVERIFY(run_until([&] { return qobject_cast<MainLobby*>(host->current()) != nullptr; }, 1.0));
+        me = join_game("Compradora");
+        QVERIFY(me);
+        me->host.change_to(Screens::MAIN_LOBBY);
+        QVERIFY(run_until([&] { return me->current<MainLobby>() != nullptr; }, 1.0));
         // The lobby's first frames lay its menu out.
         run_until([] { return false; }, 0.5);
     }
     void cleanup() {
-        if (h)
-            h->session->set_screen_host(nullptr);
-        host.reset();
-        h.reset();
-        bridge.reset();
+        me.reset();
+        stop_lobby();
     }
 
     void each_screen_opens_from_the_lobby_and_back() {
         QVERIFY(open_from_lobby("tienda", Screens::SHOP));
-        auto* shop = qobject_cast<ShopScreen*>(host->current());
+        auto* shop = qobject_cast<ShopScreen*>(me->host.current());
         QVERIFY(shop);
         // The server's listing of this week, Christmas items first.
         QVERIFY(run_until([&] { return !session()->economy().shop.isEmpty(); }));
@@ -152,7 +116,7 @@ private slots:
         QVERIFY(open_from_lobby("pase", Screens::PASS));
         QVERIFY(run_until([&] { return !session()->economy().battle_pass.isEmpty(); }));
         frame();
-        auto* pass = qobject_cast<PassScreen*>(host->current());
+        auto* pass = qobject_cast<PassScreen*>(me->host.current());
         QVERIFY(pass);
         QCOMPARE(session()->economy().battle_pass.value("temporada").toInt(), 1);
         QVERIFY(!pass->subtitle()->text().isEmpty());
@@ -165,7 +129,7 @@ private slots:
         QVERIFY(open_from_lobby("tienda", Screens::SHOP));
         QVERIFY(run_until([&] { return !session()->economy().shop.isEmpty(); }));
         frame();
-        auto* shop = qobject_cast<ShopScreen*>(host->current());
+        auto* shop = qobject_cast<ShopScreen*>(me->host.current());
 
         // The first item of the week that the locker has a tab for.
         QString id;
@@ -192,7 +156,8 @@ private slots:
         QCOMPARE(shop->notice()->text_key(), QString("SHOP_CHRISTMAS")); // the fresh listing's
         QVERIFY(back_to_lobby());
 
-        NetizenPicker* locker = NetizenPicker::open_on(qobject_cast<engine::Control*>(host->current()));
+        NetizenPicker* locker =
+            NetizenPicker::open_on(qobject_cast<engine::Control*>(me->host.current()));
         QVERIFY(locker);
         frame();
         locker->select_tab(Cosmetics::kind(id));
@@ -209,7 +174,7 @@ private slots:
         QVERIFY(open_from_lobby("pase", Screens::PASS));
         QVERIFY(run_until([&] { return !session()->economy().battle_pass.isEmpty(); }));
         frame();
-        auto* pass = qobject_cast<PassScreen*>(host->current());
+        auto* pass = qobject_cast<PassScreen*>(me->host.current());
         engine::Button* buy = pass->progress()->buy_button();
         QVERIFY(buy->isVisible() && !buy->is_disabled());
         click(buy);
