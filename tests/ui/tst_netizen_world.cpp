@@ -4,6 +4,7 @@
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
 #include "engine/tween.h"
+#include "support/art_defaults.h"
 #include "support/snapshot.h"
 #include "support/view_stage.h"
 #include "ui/art_palette.h"
@@ -44,20 +45,12 @@ struct Stage : ViewStage<World> {
     QImage art() const { return world->view()->image(); }
 };
 
-QColor pal(const char* name) {
-    return ArtPalette::c(QString::fromLatin1(name));
-}
-
 } // namespace
 
 class TstNetizenWorld : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() {
-        Motion::reduced = false;
-        Motion::calm = false;
-        NetizenArt::festive.clear();
-    }
+    void cleanup() { restore_motion_and_season(); }
 
     // Feet at a screen point stand the figure's bottom centre there, zoomed as asked; ledge
     // and prop take their places from the feet.

@@ -1,6 +1,7 @@
 #include "engine/offscreen_view.h"
 #include "engine/scene_tree.h"
 #include "engine/sprite.h"
+#include "support/art_defaults.h"
 #include "support/snapshot.h"
 #include "support/view_stage.h"
 #include "ui/art_palette.h"
@@ -40,21 +41,13 @@ struct Stage : ViewStage<Portada> {
     }
 };
 
-QColor pal(const char* name) {
-    return ArtPalette::c(QString::fromLatin1(name));
-}
-
 } // namespace
 
 class TstPortada : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() {
-        Motion::reduced = false;
-        Motion::calm = false;
-        NetizenArt::festive.clear();
-    }
+    void cleanup() { restore_motion_and_season(); }
 
     void cells_map_to_layer_positions_data() {
         QTest::addColumn<bool>("city");
