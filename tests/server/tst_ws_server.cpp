@@ -40,6 +40,14 @@ static void pump(WsServer& server, int ms = 30) {
     server.frame(0.0);
 }
 
+namespace {
+// Both clients connected and counted by the server.
+bool connect_both(const WsServer& server, WsTestClient& a, WsTestClient& b) {
+    return a.connect_to_port(server.port()) && b.connect_to_port(server.port()) &&
+           QTest::qWaitFor([&] { return server.connection_count() == 2; }, 5000);
+}
+} // namespace
+
 void TestWsServer::listens_on_a_system_port() {
     WsServer server;
     QCOMPARE(server.port(), 0);
@@ -217,9 +225,7 @@ void TestWsServer::stop_closes_everyone_without_telling_the_lobby() {
     WsServer server;
     QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
     WsTestClient a, b;
-    QVERIFY(a.connect_to_port(server.port()));
-    QVERIFY(b.connect_to_port(server.port()));
-    QTRY_COMPARE(server.connection_count(), 2);
+    QVERIFY(connect_both(server, a, b));
     server.stop();
     QVERIFY(a.wait_closed());
     QVERIFY(b.wait_closed());
@@ -283,9 +289,7 @@ void TestWsServer::one_frame_for_many() {
     WsServer server;
     QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
     WsTestClient a, b;
-    QVERIFY(a.connect_to_port(server.port()));
-    QVERIFY(b.connect_to_port(server.port()));
-    QTRY_COMPARE(server.connection_count(), 2);
+    QVERIFY(connect_both(server, a, b));
     QVERIFY(server.lobby()->send_frame);
     // Numbers that are gone are skipped without a word.
     server.lobby()->send_frame({1, 7, 2}, QByteArray("{\"t\":\"plaza_mover\",\"x\":1}"));
