@@ -11,6 +11,17 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+// Online and welcomed, then a practice of `mode` started and its first frame run.
+bool online_practice(SessionHarness& h, const QString& mode) {
+    h.session->go_online();
+    h.connect_and_welcome();
+    const bool started = h.session->start_practice(mode);
+    h.tree.flush();
+    return started;
+}
+} // namespace
+
 // Practice matches through Session: the in-client lobby, what reaches the screens, pause, and
 // whole matches played offline to their results.
 class TestPracticeMatch : public QObject {
@@ -175,10 +186,7 @@ private slots:
     void send_routes_only_match_types_to_the_practice() {
         SessionHarness h;
         Session* s = h.session;
-        s->go_online();
-        h.connect_and_welcome();
-        QVERIFY(s->start_practice("pvp"));
-        h.tree.flush();
+        QVERIFY(online_practice(h, "pvp"));
         h.clear_sent();
         QSignalSpy errors(s, &Session::error_received);
         s->send_chat_phrase(2);
@@ -214,10 +222,7 @@ private slots:
     void leaving_a_practice_duel() {
         SessionHarness h;
         Session* s = h.session;
-        s->go_online();
-        h.connect_and_welcome();
-        QVERIFY(s->start_practice("pvp"));
-        h.tree.flush();
+        QVERIFY(online_practice(h, "pvp"));
         PracticeMatch* practice = s->practice();
         QSignalSpy views(s, &Session::pvp_state_changed);
         QSignalSpy left(s, &Session::left_room);
