@@ -223,13 +223,9 @@ void TestLobbyConnections::stored_custom_name() {
     LobbyHarness h(true);
     h->stats->set_custom_name("uid-1", "Sol", 1.0);
     h->stats->set_custom_name("uid-2", "Abcdefghijklm", 1.0);
-    h.connect(1);
-    h.hello_token(1, "a");
-    h.answer_verify(true, "uid-1", "Ana");
+    h.greet_token(1, "a", "uid-1", "Ana");
     QCOMPARE(h.last(1, "bienvenida").value("nombre").toString(), QString("Sol"));
-    h.connect(2);
-    h.hello_token(2, "b");
-    h.answer_verify(true, "uid-2", "Ana");
+    h.greet_token(2, "b", "uid-2", "Ana");
     const QJsonObject b = h.last(2, "bienvenida");
     QCOMPARE(b.value("nombre").toString(), LobbyServer::default_name("uid-2"));
     QVERIFY(b.value("perfil").toObject().value("elegir_nombre").toBool());
@@ -237,13 +233,9 @@ void TestLobbyConnections::stored_custom_name() {
 
 void TestLobbyConnections::newer_session_ends_older() {
     LobbyHarness h(true);
-    h.connect(1);
-    h.hello_token(1, "a");
-    h.answer_verify(true, "uid-1", "Ana");
+    h.greet_token(1, "a", "uid-1", "Ana");
     const QString id = h.last(1, "bienvenida").value("id_jugador").toString();
-    h.connect(2);
-    h.hello_token(2, "b");
-    h.answer_verify(true, "uid-1", "Ana");
+    h.greet_token(2, "b", "uid-1", "Ana");
     QCOMPARE(h.errors(1), QStringList{"sesion_en_otro_lugar"});
     QVERIFY(h.closed(1));
     QVERIFY(!h.known(1));
@@ -270,9 +262,7 @@ void TestLobbyConnections::suspended_account_is_refused() {
     write_json(path, sanctions);
     LobbyHarness h(true);
     h->moderation = std::make_shared<ModerationStore>(path);
-    h.connect(1);
-    h.hello_token(1, "a");
-    h.answer_verify(true, "uid-s", "Ana");
+    h.greet_token(1, "a", "uid-s", "Ana");
     const QJsonObject error = h.last(1, "error");
     QCOMPARE(error.value("codigo").toString(), QString("cuenta_suspendida"));
     QCOMPARE(error.value("motivo").toString(), QString("insultos"));
@@ -294,18 +284,14 @@ void TestLobbyConnections::greeting_messages_in_order() {
     h->moderation = std::make_shared<ModerationStore>(path);
     h->maintenance_at = h.unix_now + 90.4;
     h->stats->set_pending_result("uid-w", {{"modo", "educativo"}, {"anulada", true}, {"motivo", "falla_servidor"}});
-    h.connect(1);
-    h.hello_token(1, "t");
-    h.answer_verify(true, "uid-w", "Ana");
+    h.greet_token(1, "t", "uid-w", "Ana");
     QCOMPARE(h.types(1), (QStringList{"bienvenida", "mantenimiento", "resultado_pendiente", "amigos",
                                       "aviso_moderacion"}));
     QCOMPARE(h.last(1, "mantenimiento").value("segundos").toInt(), 90);
     QCOMPARE(h.last(1, "resultado_pendiente").value("motivo").toString(), QString("falla_servidor"));
     QCOMPARE(h.last(1, "aviso_moderacion").value("motivo").toString(), QString("groserias"));
     // The pending result and the warning are delivered once.
-    h.connect(2);
-    h.hello_token(2, "t");
-    h.answer_verify(true, "uid-w", "Ana");
+    h.greet_token(2, "t", "uid-w", "Ana");
     QCOMPARE(h.types(2), (QStringList{"bienvenida", "mantenimiento", "amigos"}));
 }
 
@@ -384,14 +370,10 @@ void TestLobbyConnections::player_id_clash() {
     LobbyHarness h(true);
     // Another account already holds the id that uid-1 would get.
     h->friends->register_player("otra", "ZV-LKN2G7", "Otra");
-    h.connect(1);
-    h.hello_token(1, "a");
-    h.answer_verify(true, "uid-1", "Ana");
+    h.greet_token(1, "a", "uid-1", "Ana");
     QCOMPARE(h.last(1, "bienvenida").value("id_jugador").toString(), QString("ZV-NRYEP8"));
     // It keeps it on later greetings.
-    h.connect(2);
-    h.hello_token(2, "b");
-    h.answer_verify(true, "uid-1", "Ana");
+    h.greet_token(2, "b", "uid-1", "Ana");
     QCOMPARE(h.last(2, "bienvenida").value("id_jugador").toString(), QString("ZV-NRYEP8"));
     QCOMPARE(h->friends->identity_of("ZV-NRYEP8"), QString("uid-1"));
 }

@@ -27,9 +27,7 @@ private:
     static void start(LobbyHarness& h, const QString& stats_path, const QString& grants_path) {
         h->stats = std::make_shared<StatsStore>(stats_path);
         h->grants = std::make_shared<GrantsStore>(grants_path);
-        h.connect(1);
-        h.hello_token(1, "tok-a");
-        h.answer_verify(true, "uid-a", "Ana");
+        h.greet_token(1, "tok-a", "uid-a", "Ana");
         h.clear_sent();
     }
 };

@@ -136,9 +136,7 @@ void TestLobbyModeration::suspension_ends_the_session() {
     QVERIFY(h.closed(1));
     QVERIFY(!h.closed(2));
     // The account cannot greet again.
-    h.connect(3);
-    h.hello_token(3, "tok-again");
-    h.answer_verify(true, "uid-a", "Ana");
+    h.greet_token(3, "tok-again", "uid-a", "Ana");
     QCOMPARE(h.errors(3), QStringList{"cuenta_suspendida"});
 }
 

@@ -40,6 +40,13 @@ public:
     // Answers the oldest pending verification.
     void answer_verify(bool ok, const QString& uid = {}, const QString& name = {},
                        bool real_name = false);
+    // Connects, says "hola" with `id_token` and answers its verification as `uid` named `name`.
+    void greet_token(int connection, const QString& id_token, const QString& uid,
+                     const QString& name) {
+        connect(connection);
+        hello_token(connection, id_token);
+        answer_verify(true, uid, name);
+    }
 
     QList<QJsonObject> sent(int connection) const { return _sent.value(connection); }
     QList<QJsonObject> of_type(int connection, const QString& type) const;
