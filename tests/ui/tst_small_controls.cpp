@@ -25,6 +25,18 @@
 using namespace engine;
 
 namespace {
+// A 100 px square in a tree of its own that counts its taps.
+struct TapArea {
+    SceneTree tree;
+    Control* area = new Control("Area");
+    int count = 0;
+    TapArea() {
+        area->set_rect(QRectF(0, 0, 100, 100));
+        tree.add_child(area);
+        Tap::connect_tap(area, [this] { ++count; });
+    }
+};
+
 class FakePlatform : public PlatformServices {
 public:
     QString name = QStringLiteral("linux");
@@ -89,12 +101,10 @@ private slots:
         QFETCH(double, moved);
         QFETCH(int, button);
         QFETCH(int, taps);
-        SceneTree tree;
-        auto* area = new Control("Area");
-        area->set_rect(QRectF(0, 0, 100, 100));
-        tree.add_child(area);
-        int count = 0;
-        Tap::connect_tap(area, [&] { ++count; });
+        TapArea t;
+        SceneTree& tree = t.tree;
+        Control* area = t.area;
+        const int& count = t.count;
         const auto b = Qt::MouseButton(button);
         tree.feed_mouse(b, true, QPointF(40, 40));
         tree.feed_mouse_motion(QPointF(40 + moved, 40), b);
@@ -104,12 +114,10 @@ private slots:
     }
 
     void tap_release_without_press_does_nothing() {
-        SceneTree tree;
-        auto* area = new Control("Area");
-        area->set_rect(QRectF(0, 0, 100, 100));
-        tree.add_child(area);
-        int count = 0;
-        Tap::connect_tap(area, [&] { ++count; });
+        TapArea t;
+        SceneTree& tree = t.tree;
+        Control* area = t.area;
+        const int& count = t.count;
         InputEvent release;
         release.kind = InputEvent::Kind::MouseButton;
         release.button = Qt::LeftButton;
