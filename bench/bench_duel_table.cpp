@@ -47,8 +47,7 @@ QJsonObject event(const QJsonObject& fields) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     BenchSession bench(true);
     Session* session = bench.session;

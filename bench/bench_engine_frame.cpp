@@ -16,8 +16,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     engine::SceneTree tree;
     engine::Control* root = engine::gallery::build(tree);

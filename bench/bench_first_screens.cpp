@@ -5,6 +5,7 @@
 // Goal: both under 4 ms.
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
+#include "frame_stats.h"
 #include "ui/client_program.h"
 #include "ui/screen_registry.h"
 #include "ui/screens.h"
@@ -63,8 +64,7 @@ void report(const char* what, const Figures& f) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     ClientProgram::Config config;

@@ -61,8 +61,7 @@ void measure(const char* what, engine::SceneTree& tree) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     engine::ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
     engine::ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },

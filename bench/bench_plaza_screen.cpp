@@ -96,8 +96,7 @@ void the_waiting_rooms_window() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     engine::Tr::instance().set_language(QStringLiteral("es"));
     // The heaviest variant: Christmas snow, pines and garlands.

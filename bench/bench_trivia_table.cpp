@@ -49,8 +49,7 @@ QJsonObject snapshot(int turn, int round, const QString& phase = QStringLiteral(
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     BenchSession bench(true);
     Session* session = bench.session;

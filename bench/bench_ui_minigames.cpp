@@ -56,8 +56,7 @@ void prepare(MiniJuego* game) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     MiniHelp::save_path = dir.filePath("minijuegos.cfg");

@@ -27,8 +27,7 @@ QJsonObject walker(const QString& name, double x, double y, const QString& look,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    offscreen_by_default();
     QApplication app(argc, argv);
     const QSize size(1280, 720);
     engine::SceneTree tree;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,3 +58,10 @@ private:
 
     std::vector<double> _wall, _cpu;
 };
+
+// Before the application is made: drawing benchmarks run offscreen unless QT_QPA_PLATFORM
+// names another platform.
+inline void offscreen_by_default() {
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
