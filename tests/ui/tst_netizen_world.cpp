@@ -704,6 +704,12 @@ private slots:
     // The sky garland: two arches of 210 px from height 26 to 36, a bulb every 10 columns.
     void sky_garland_hangs_in_two_arches() {
         Stage s({840, 480}, false, QStringLiteral("navidad"));
+        // The snow falls at random and may cross the bulb whose pixel is read below.
+        for (const char* name : {"Nieve", "NieveCerca"}) {
+            auto* snow = s.world->festive_layer()->find<Node>(QString::fromLatin1(name));
+            QVERIFY(snow);
+            snow->setVisible(false);
+        }
         s.run(0.1);
         auto* g = s.world->festive_layer()->find<Garland>(QStringLiteral("Luces"));
         QVERIFY(g);
