@@ -9,10 +9,13 @@
 #include <QJsonArray>
 
 const QStringList PracticeMatch::ROUTED = {
-    "ayuda",      "alto",       "responder", "confirmar", "roba",        "cancelar_accion",
-    "pvp_accion", "salir_sala", "cargado",   "emote",     "pedir_estado"};
-const QStringList PracticeMatch::FORWARDED = {"cargando",   "estado", "estado_pvp",    "evento",
-                                              "evento_pvp", "pista",  "fuera_de_sala", "error"};
+    wire::type::HELP,          wire::type::STOP,       wire::type::ANSWER,
+    wire::type::CONFIRM,       wire::type::STEAL,      wire::type::CANCEL_ACTION,
+    wire::type::PVP_ACTION,    wire::type::LEAVE_ROOM, wire::type::LOADED,
+    wire::type::EMOTE,         wire::type::REQUEST_STATE};
+const QStringList PracticeMatch::FORWARDED = {
+    wire::type::LOADING,   wire::type::STATE, wire::type::PVP_STATE, wire::type::EVENT,
+    wire::type::PVP_EVENT, wire::type::HINT,  wire::type::LEFT_ROOM, wire::type::ERROR};
 
 namespace {
 // The lobby's computer fill is reached in steps this long, so the match formed inside the

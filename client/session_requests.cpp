@@ -135,20 +135,20 @@ void Session::leave_room() {
 void Session::add_friend(const QString& typed_id) {
     const QString id = typed_id.trimmed().toUpper();
     if (!id.isEmpty())
-        send(QStringLiteral("agregar_amigo"), {{wire::key::PLAYER_ID, id}});
+        send(wire::type::ADD_FRIEND, {{wire::key::PLAYER_ID, id}});
 }
 
 void Session::answer_friend_request(const QString& player_id, bool accept) {
-    send(QStringLiteral("responder_amistad"),
+    send(wire::type::ANSWER_FRIEND,
          {{wire::key::PLAYER_ID, player_id}, {wire::key::ACCEPT, accept}});
 }
 
 void Session::remove_friend(const QString& player_id) {
-    send(QStringLiteral("quitar_amigo"), {{wire::key::PLAYER_ID, player_id}});
+    send(wire::type::REMOVE_FRIEND, {{wire::key::PLAYER_ID, player_id}});
 }
 
 void Session::unblock(const QString& player_id) {
-    send(QStringLiteral("desbloquear"), {{wire::key::PLAYER_ID, player_id}});
+    send(wire::type::UNBLOCK, {{wire::key::PLAYER_ID, player_id}});
 }
 
 void Session::leave_game() {
@@ -172,41 +172,41 @@ void Session::leave_game() {
 // ---- one message each ----
 
 void Session::pvp_action(const QJsonObject& action) {
-    send("pvp_accion", {{wire::key::ACTION, action}});
+    send(wire::type::PVP_ACTION, {{wire::key::ACTION, action}});
 }
 void Session::send_chat_phrase(int phrase) {
-    send("chat", {{wire::key::PHRASE, phrase}});
+    send(wire::type::CHAT, {{wire::key::PHRASE, phrase}});
 }
 void Session::send_chat_text(const QString& text) {
-    send("chat", {{wire::key::TEXT, text}});
+    send(wire::type::CHAT, {{wire::key::TEXT, text}});
 }
 void Session::send_emote(const QString& id) {
-    send("emote", {{wire::key::ID, id}});
+    send(wire::type::EMOTE, {{wire::key::ID, id}});
 }
 void Session::change_name(const QString& name) {
-    send("cambiar_nombre", {{wire::key::NAME, name}});
+    send(wire::type::CHANGE_NAME, {{wire::key::NAME, name}});
 }
 
 void Session::set_netizen(const QString& color, const QJsonObject& slot_map) {
     QJsonObject data = slot_map;
     data.insert(wire::key::COLOR, color);
-    send("netizen", data);
+    send(wire::type::NETIZEN, data);
 }
 
 void Session::request_shop() {
-    send("tienda");
+    send(wire::type::SHOP);
 }
 void Session::buy(const QString& id) {
-    send("comprar", {{wire::key::ID, id}});
+    send(wire::type::BUY, {{wire::key::ID, id}});
 }
 void Session::request_pass() {
-    send("pase");
+    send(wire::type::PASS);
 }
 void Session::buy_pass() {
-    send("comprar_pase");
+    send(wire::type::BUY_PASS);
 }
 void Session::request_career() {
-    send("carrera");
+    send(wire::type::CAREER);
 }
 
 void Session::request_ranking(const QString& scope) {
@@ -220,22 +220,22 @@ void Session::request_ranking(const QString& scope) {
         return;
     }
     _ranking_sent_at = now();
-    send("ranking", {{wire::key::SCOPE, scope}});
+    send(wire::type::RANKING, {{wire::key::SCOPE, scope}});
 }
 
 void Session::request_salas() {
     if (_state.connection.online)
-        send("salas");
+        send(wire::type::EVENT_ROOMS);
 }
 
 void Session::set_country(const QString& code) {
-    send("pais", {{wire::key::CODE, code}});
+    send(wire::type::COUNTRY, {{wire::key::CODE, code}});
 }
 void Session::join_institution(const QString& code) {
-    send("unirse_institucion", {{wire::key::CODE, code}});
+    send(wire::type::JOIN_INSTITUTION, {{wire::key::CODE, code}});
 }
 void Session::leave_institution() {
-    send("salir_institucion");
+    send(wire::type::LEAVE_INSTITUTION);
 }
 
 void Session::request_account_deletion(bool wanted_) {
@@ -244,57 +244,58 @@ void Session::request_account_deletion(bool wanted_) {
 
 void Session::enter_plaza(int number) {
     _plaza_wish = true;
-    send("plaza_entrar", number > 0 ? QJsonObject{{wire::key::PLAZA, number}} : QJsonObject());
+    send(wire::type::PLAZA_ENTER,
+         number > 0 ? QJsonObject{{wire::key::PLAZA, number}} : QJsonObject());
 }
 
 void Session::leave_plaza() {
     if (!_state.plaza.info.isEmpty())
-        send("plaza_salir");
+        send(wire::type::PLAZA_LEAVE);
     _plaza_wish = false;
     _state.plaza.info = {};
     _state.plaza.chat_log = {};
 }
 
 void Session::send_plaza_move(const QPointF& at) {
-    send("plaza_mover", {{wire::key::X, at.x()}, {wire::key::Y, at.y()}});
+    send(wire::type::PLAZA_MOVE, {{wire::key::X, at.x()}, {wire::key::Y, at.y()}});
 }
 void Session::plaza_sit(int seat) {
-    send("plaza_sentarse", {{wire::key::SEAT, seat}});
+    send(wire::type::PLAZA_SIT, {{wire::key::SEAT, seat}});
 }
 void Session::plaza_stand() {
-    send("plaza_levantarse");
+    send(wire::type::PLAZA_STAND);
 }
 void Session::plaza_snack(const QString& snack) {
-    send("plaza_snack", {{wire::key::SNACK, snack}});
+    send(wire::type::PLAZA_SNACK, {{wire::key::SNACK, snack}});
 }
 void Session::plaza_coin() {
-    send("plaza_moneda");
+    send(wire::type::PLAZA_COIN);
 }
 void Session::open_gift() {
-    send("abrir_regalo");
+    send(wire::type::OPEN_GIFT);
 }
 void Session::list_plazas() {
-    send("plaza_lista");
+    send(wire::type::PLAZA_LIST);
 }
 void Session::plaza_tap_virus(int id) {
-    send("plaza_virus", {{wire::key::ID, id}});
+    send(wire::type::PLAZA_VIRUS, {{wire::key::ID, id}});
 }
 
 void Session::plaza_invite(const QString& name, const QString& kind) {
-    send("plaza_pareja", {{wire::key::NAME, name}, {wire::key::KIND, kind}});
+    send(wire::type::PLAZA_PAIR, {{wire::key::NAME, name}, {wire::key::KIND, kind}});
 }
 
 void Session::plaza_answer(const QString& name, bool accepted) {
-    send("plaza_pareja_respuesta", {{wire::key::NAME, name}, {wire::key::YES, accepted}});
+    send(wire::type::PLAZA_PAIR_ANSWER, {{wire::key::NAME, name}, {wire::key::YES, accepted}});
 }
 
 void Session::send_minigame_points(const QString& game, int points) {
     if (points > 0)
-        send("minijuego_puntos", {{wire::key::GAME, game}, {wire::key::POINTS, points}});
+        send(wire::type::MINIGAME_POINTS, {{wire::key::GAME, game}, {wire::key::POINTS, points}});
 }
 
 void Session::ask_minigame_records() {
-    send("minijuego_records");
+    send(wire::type::MINIGAME_RECORDS);
 }
 
 void Session::logout() {

@@ -71,6 +71,14 @@ inline constexpr QLatin1String SHOP{"tienda"};
 inline constexpr QLatin1String JOIN_INSTITUTION{"unirse_institucion"};
 inline constexpr QLatin1String JOIN_ROOM{"unirse_sala"};
 
+// Moves at the trivia table, each its own request.
+inline constexpr QLatin1String HELP{"ayuda"};
+inline constexpr QLatin1String ANSWER{"responder"};
+inline constexpr QLatin1String STOP{"alto"};
+inline constexpr QLatin1String STEAL{"roba"};
+inline constexpr QLatin1String CANCEL_ACTION{"cancelar_accion"};
+inline constexpr QLatin1String CONFIRM{"confirmar"};
+
 // Messages only the server sends.
 inline constexpr QLatin1String FRIENDS{"amigos"};
 inline constexpr QLatin1String MODERATION_WARNING{"aviso_moderacion"};

@@ -57,8 +57,9 @@ void LobbyServer::_register_play_handlers(HandlerTable& table) {
     table.insert(wire::type::CANCEL_SEARCH, &LobbyServer::_on_cancel_search);
     table.insert(wire::type::EVENT_ROOMS, &LobbyServer::_on_event_rooms);
     table.insert(wire::type::LOADED, &LobbyServer::_on_loaded);
-    for (const char* type : {"ayuda", "responder", "alto", "roba", "cancelar_accion", "confirmar"})
-        table.insert(QString::fromLatin1(type), &LobbyServer::_on_trivia_action);
+    for (QLatin1String type : {wire::type::HELP, wire::type::ANSWER, wire::type::STOP,
+                               wire::type::STEAL, wire::type::CANCEL_ACTION, wire::type::CONFIRM})
+        table.insert(type, &LobbyServer::_on_trivia_action);
     table.insert(wire::type::PVP_ACTION, &LobbyServer::_on_pvp_action);
     table.insert(wire::type::CHANGE_NAME, &LobbyServer::_on_change_name);
 }

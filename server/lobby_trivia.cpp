@@ -170,23 +170,23 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
     const int seat = room->seats.value(p.token, -1);
     const QString type = message.value(wire::TYPE).toString();
     QJsonObject result;
-    if (type == QStringLiteral("ayuda"))
+    if (type == wire::type::HELP)
         result = game->use_help(seat);
-    else if (type == QStringLiteral("responder"))
+    else if (type == wire::type::ANSWER)
         // Clamped, not truncated: 2^32 + 2 must not become option 2.
         result = game->answer(
             seat, int(qBound(qint64(-1), whole_number(message.value(wire::key::OPTION), -1),
                              qint64(INT_MAX))));
-    else if (type == QStringLiteral("alto"))
+    else if (type == wire::type::STOP)
         result = game->select_alto(seat);
-    else if (type == QStringLiteral("roba"))
+    else if (type == wire::type::STEAL)
         result = game->select_roba(
             seat,
             int(qBound(qint64(-1), whole_number(message.value(wire::key::TARGET), -1),
                        qint64(INT_MAX))),
             int(qBound(qint64(-1), whole_number(message.value(wire::key::POSITION), -1),
                        qint64(INT_MAX))));
-    else if (type == QStringLiteral("cancelar_accion"))
+    else if (type == wire::type::CANCEL_ACTION)
         result = game->cancel_action(seat);
     else
         result = game->confirm(seat);
@@ -195,7 +195,7 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
         _error(connection, result.value(QStringLiteral("error")).toString());
         return;
     }
-    if (type == QStringLiteral("ayuda"))
+    if (type == wire::type::HELP)
         send(connection, {{wire::TYPE, wire::type::HINT},
                           {wire::key::TEXT, result.value(QStringLiteral("pista"))},
                           {wire::key::IMAGE, result.value(QStringLiteral("imagen"))}});

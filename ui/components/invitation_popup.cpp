@@ -84,7 +84,7 @@ void InvitationPopup::follow(Session* session) {
     });
     connect(this, &InvitationPopup::accepted, session, [guard](const QString& code) {
         if (guard)
-            guard->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
+            guard->send(wire::type::JOIN_ROOM, {{wire::key::CODE, code}});
     });
 }
 

@@ -1,3 +1,4 @@
+#include "net/wire.h"
 #include "ui/components/report_dialog.h"
 
 #include "client/session.h"
@@ -317,7 +318,7 @@ void ReportDialog::_on_send() {
     if (_remove_friend->isVisible() && _remove_friend->is_pressed())
         data.insert("eliminar_amigo", true);
     if (_session)
-        _session->send(QStringLiteral("reportar"), data);
+        _session->send(wire::type::REPORT, data);
 }
 
 void ReportDialog::_on_block() {
@@ -325,7 +326,7 @@ void ReportDialog::_on_block() {
         return;
     _block->set_disabled(true);
     if (_session)
-        _session->send(QStringLiteral("bloquear"), _who());
+        _session->send(wire::type::BLOCK, _who());
 }
 
 void ReportDialog::_on_report_sent(const QString& player_name) {

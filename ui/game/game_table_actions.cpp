@@ -101,17 +101,17 @@ void GameTable::_on_option(int index) {
     _pending_move = QStringLiteral("responder");
     _lock_after_move();
     if (_session)
-        _session->send(QStringLiteral("responder"), {{wire::key::OPTION, index}});
+        _session->send(wire::type::ANSWER, {{wire::key::OPTION, index}});
 }
 
 void GameTable::_on_help() {
     if (_session)
-        _session->send(QStringLiteral("ayuda"));
+        _session->send(wire::type::HELP);
 }
 
 void GameTable::_on_stop() {
     if (_session)
-        _session->send(QStringLiteral("alto"));
+        _session->send(wire::type::STOP);
 }
 
 void GameTable::_on_steal() {
@@ -127,14 +127,14 @@ void GameTable::_on_confirm() {
     _pending_move = QStringLiteral("confirmar");
     _lock_after_move();
     if (_session)
-        _session->send(QStringLiteral("confirmar"));
+        _session->send(wire::type::CONFIRM);
 }
 
 void GameTable::_on_cancel() {
     _end_picking();
     if (!_state.value(wire::key::ACTION).toObject().isEmpty()) {
         if (_session)
-            _session->send(QStringLiteral("cancelar_accion"));
+            _session->send(wire::type::CANCEL_ACTION);
     } else {
         _render(_state);
     }
@@ -190,7 +190,8 @@ void GameTable::_pick_back(int seat, int position) {
         return;
     _end_picking();
     if (_session)
-        _session->send(QStringLiteral("roba"), {{wire::key::TARGET, seat}, {wire::key::POSITION, position}});
+        _session->send(wire::type::STEAL,
+                       {{wire::key::TARGET, seat}, {wire::key::POSITION, position}});
     _render(_state);
 }
 

@@ -252,7 +252,7 @@ void LoadingScreen::_own_load() {
     _own_progress = 1.0;
     _sent = true;
     if (_session)
-        _session->send(QStringLiteral("cargado"));
+        _session->send(wire::type::LOADED);
 }
 
 void LoadingScreen::_sway_and_blink(double delta) {

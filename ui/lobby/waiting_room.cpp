@@ -187,7 +187,7 @@ void WaitingRoom::_on_pad_changed(bool on_pad) {
     if (_hosts() || on_pad == _ready)
         return;
     _ready = on_pad;
-    _send(QStringLiteral("listo"), {{wire::key::READY, on_pad}});
+    _send(wire::type::READY, {{wire::key::READY, on_pad}});
 }
 
 void WaitingRoom::_on_near_changed(const QString& thing) {

@@ -143,7 +143,7 @@ void WaitingRoom::_build() {
             s->send_emote(id);
     });
     connect(_walk, &WalkRoom::moved, this, [this](const QPointF& feet) {
-        _send(QStringLiteral("mover"), {{wire::key::X, feet.x()}, {wire::key::Y, feet.y()}});
+        _send(wire::type::MOVE, {{wire::key::X, feet.x()}, {wire::key::Y, feet.y()}});
     });
     connect(_walk, &WalkRoom::pad_changed, this, &WaitingRoom::_on_pad_changed);
     connect(_walk, &WalkRoom::near_changed, this, &WaitingRoom::_on_near_changed);
@@ -281,7 +281,7 @@ engine::Control* WaitingRoom::_build_bottom() {
     _start->set_custom_minimum_size(QSizeF(130, 30));
     connect(_start, &Button::pressed, this, [this] {
         show_notice(QString());
-        _send(QStringLiteral("iniciar"));
+        _send(wire::type::START);
     });
     actions->add_child(_start);
     _status = LobbyUi::label(QString(), 11, Palette::YELLOW, Label::HAlign::Center);
@@ -306,12 +306,12 @@ void WaitingRoom::_build_dialogs() {
     add_child(_confirm_kick);
     connect(_confirm_kick, &ConfirmDialog::confirmed, this, [this] {
         if (!_kicking.isEmpty())
-            _send(QStringLiteral("expulsar"), {{wire::key::NAME, _kicking}});
+            _send(wire::type::KICK, {{wire::key::NAME, _kicking}});
         _kicking.clear();
     });
     _confirm_leave = new ConfirmDialog(QStringLiteral("ConfirmarSalir"));
     _confirm_leave->set_tone(Palette::RED);
     add_child(_confirm_leave);
     connect(_confirm_leave, &ConfirmDialog::confirmed, this,
-            [this] { _send(QStringLiteral("salir_sala")); });
+            [this] { _send(wire::type::LEAVE_ROOM); });
 }

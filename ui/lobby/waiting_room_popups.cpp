@@ -137,7 +137,7 @@ void WaitingRoom::_build_chat() {
                             Palette::NEON_CYAN);
         b->set_custom_minimum_size(QSizeF(124, 30));
         connect(b, &Button::pressed, this, [this, i] {
-            _send(QStringLiteral("chat"), {{wire::key::PHRASE, i}});
+            _send(wire::type::CHAT, {{wire::key::PHRASE, i}});
             close_popup();
         });
         phrases->add_child(b);
@@ -291,7 +291,7 @@ void WaitingRoom::show_invite_friends() {
         row->add_child(name);
         Button* invite = _button(QStringLiteral("Invitar_") + id, QStringLiteral("LOBBY_INVITE"), Palette::GREEN);
         connect(invite, &Button::pressed, this, [this, id] {
-            _send(QStringLiteral("invitar"), {{wire::key::PLAYER_ID, id}});
+            _send(wire::type::INVITE, {{wire::key::PLAYER_ID, id}});
             close_popup();
         });
         row->add_child(invite);
@@ -307,7 +307,7 @@ void WaitingRoom::_invite_typed() {
         show_notice(QStringLiteral("ERR_JUGADOR_NO_ENCONTRADO"));
         return;
     }
-    _send(QStringLiteral("invitar"), {{wire::key::PLAYER_ID, id}});
+    _send(wire::type::INVITE, {{wire::key::PLAYER_ID, id}});
     close_popup();
 }
 
@@ -348,7 +348,8 @@ engine::Control* WaitingRoom::_build_board() {
         image->set_offsets(4, 4, -4, -4);
         image->set_mouse_filter(MouseFilter::Ignore);
         b->add_child(image);
-        connect(b, &Button::pressed, this, [this, stamp] { _send(QStringLiteral("sello"), {{wire::key::ID, stamp}}); });
+        connect(b, &Button::pressed, this,
+                [this, stamp] { _send(wire::type::STAMP, {{wire::key::ID, stamp}}); });
         row->add_child(b);
     }
     column->add_child(row);

@@ -182,7 +182,7 @@ void MainLobby::_accept_invitation(const QString& code) {
     if (!_session)
         return;
     _clear_toast();
-    _session->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
+    _session->send(wire::type::JOIN_ROOM, {{wire::key::CODE, code}});
 }
 
 void MainLobby::_ask_name() {

@@ -170,7 +170,7 @@ void PrivateRooms::_build() {
     add_child(_invitation);
     connect(_invitation, &InvitationPopup::accepted, this, [this](const QString& code) {
         if (Session* s = _session())
-            s->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
+            s->send(wire::type::JOIN_ROOM, {{wire::key::CODE, code}});
     });
 
     _waiting = new WaitingRoom(_session_override, _seed);
@@ -337,7 +337,7 @@ void PrivateRooms::join_typed_code() {
         return;
     }
     if (Session* s = _session())
-        s->send(QStringLiteral("unirse_sala"), {{wire::key::CODE, code}});
+        s->send(wire::type::JOIN_ROOM, {{wire::key::CODE, code}});
 }
 
 void PrivateRooms::back() {
