@@ -113,6 +113,39 @@ private slots:
                  std::min(std::max(0.0, (points / 40 - 2) * double(PassRules::STEP)), p.road()->scroller()->h_max()));
     }
 
+    // The points line reads whole at every size: wrapped when narrow, never cut short, its
+    // lines within its width and its height, and inside the top panel.
+    void the_points_line_reads_whole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("view");
+        QTest::addColumn<bool>("paid");
+        for (const char* lang : {"es", "en"}) {
+            const QString l(lang);
+            QTest::newRow(qPrintable("desktop " + l)) << l << QSizeF(1280, 720) << false;
+            QTest::newRow(qPrintable("phone " + l)) << l << QSizeF(390, 844) << false;
+            QTest::newRow(qPrintable("phone paid " + l)) << l << QSizeF(390, 844) << true;
+            QTest::newRow(qPrintable("phone side " + l)) << l << QSizeF(844, 390) << false;
+        }
+    }
+    void the_points_line_reads_whole() {
+        QFETCH(QString, language);
+        QFETCH(QSizeF, view);
+        QFETCH(bool, paid);
+        Pass p(12345, progress(7 * 40 + 22, paid), pass_info(), view, language);
+        p.h.advance(0.5);
+        PassProgress* top = p.pass()->progress();
+        engine::Label* points = top->points_label();
+        const QStringList lines = points->visible_lines();
+        QString text = points->text();
+        QCOMPARE(lines.join(QString()).remove(' '), text.remove(' '));
+        const QFontMetricsF metrics(points->theme_qfont());
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line.trimmed()) <= points->size().width() + 0.5, qPrintable(line));
+        QVERIFY(points->size().height() >= lines.size() * metrics.height());
+        const QRectF panel = top->mapToScene(top->local_rect()).boundingRect();
+        QVERIFY(panel.contains(points->mapToScene(points->local_rect()).boundingRect()));
+    }
+
     void box_states_and_descriptions_data() {
         QTest::addColumn<bool>("paid");
         QTest::addColumn<QString>("track");

@@ -47,7 +47,8 @@ PassProgress::PassProgress() : engine::PanelContainer(QStringLiteral("Progreso")
     column->add_child(_build_bar());
     _points = LobbyUi::label(QString(), 10, Palette::TEXT_DIM);
     _points->setObjectName(QStringLiteral("Puntos"));
-    _points->set_ellipsis(true);
+    // A narrow phone leaves the line little room beside the level and the button.
+    _points->set_autowrap(true);
     column->add_child(_points);
     row->add_child(column);
 
