@@ -6,6 +6,7 @@
 
 #include "core/cosmetics.h"
 #include "engine/animated_sprite.h"
+#include "engine/button.h"
 #include "engine/label.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
@@ -13,6 +14,7 @@
 #include "engine/tr.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/notice_card.h"
+#include "ui/plaza/plaza_hud.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -296,6 +298,42 @@ private slots:
         QCOMPARE(cards(p), 1);
         s.h.handle({{"t", "regalo"}, {"items", QJsonArray{"accesorio:santa"}}});
         QVERIFY(!p->gift_box()->isVisible());
+    }
+
+    // The gift's hint card rests below the plaza's title and its way out, never over them.
+    void the_gift_hint_leaves_the_head_clear_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("view");
+        for (const char* lang : {"es", "en"})
+            for (const QSizeF& view : {QSizeF(390, 844), QSizeF(844, 390), QSizeF(1280, 720)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(lang).arg(view.width()).arg(view.height())))
+                    << QString(lang) << view;
+    }
+    void the_gift_hint_leaves_the_head_clear() {
+        QFETCH(QString, language);
+        QFETCH(QSizeF, view);
+        NetizenArt::festive = QStringLiteral("navidad");
+        PlazaStage s(view, language, true);
+        s.enter_two();
+        s.h.advance(1.0);
+        QVERIFY(s.snapshot(QStringLiteral("plaza_regalo_%1_%2x%3")
+                               .arg(language).arg(view.width()).arg(view.height())));
+        NoticeCard* cards = nullptr;
+        for (QGraphicsItem* item : s.plaza()->childItems())
+            if (auto* c = dynamic_cast<NoticeCard*>(item))
+                cards = c;
+        QVERIFY(cards && cards->card());
+        const auto scene_rect = [](const engine::Control* c) {
+            return c->mapToScene(c->local_rect()).boundingRect();
+        };
+        const QRectF card = scene_rect(cards->card());
+        PlazaHud* hud = s.plaza()->hud();
+        for (const engine::Control* head : {static_cast<engine::Control*>(hud->title()),
+                                            static_cast<engine::Control*>(hud->button("Salir"))}) {
+            QVERIFY(head);
+            QVERIFY2(scene_rect(head).bottom() < card.top(), qPrintable(head->objectName()));
+        }
+        QVERIFY(card.bottom() < view.height());
     }
 };
 

@@ -122,7 +122,7 @@ void NoticeCard::_slide_in(engine::PanelContainer* card) {
     card->setPos(x, -size.height() - ABOVE);
     // The slides play in full under reduced motion as well.
     engine::Tween* tween = card->create_tween();
-    tween->tween_property(card, "position", QPointF(x, TOP), SLIDE_IN)
+    tween->tween_property(card, "position", QPointF(x, _top), SLIDE_IN)
         .set_trans(engine::Trans::Back)
         .set_ease(engine::Ease::Out);
     tween->tween_interval(SECONDS);

@@ -23,7 +23,7 @@ class NoticeCard : public engine::Control {
 public:
     static constexpr double SECONDS = 4.0; // a card stays down this long
     static constexpr double WIDTH = 300.0; // least width of a card
-    static constexpr double TOP = 8.0;     // where a card rests, from the top edge
+    static constexpr double TOP = 8.0;     // where a card rests, from the top edge, by default
     static constexpr double ABOVE = 4.0;   // a hidden card's bottom edge above the view
     static constexpr double SLIDE_IN = 0.25;
     static constexpr double SLIDE_OUT = 0.2;
@@ -44,6 +44,11 @@ public:
     // Pushes every notice the session has collected, each with the items at the same index,
     // and empties both of the session's lists.
     void take_notices(Session* session);
+
+    // Where the next cards rest, from the top edge: a screen whose header sits at the top
+    // moves them below it.
+    void set_top(double px) { _top = px; }
+    double top() const { return _top; }
 
     bool busy() const { return _busy; }
     int queued() const { return int(_queue.size()); }
@@ -66,5 +71,6 @@ private:
     QList<Notice> _queue;
     QPointer<engine::PanelContainer> _card;
     QPointer<engine::Tween> _hold;
+    double _top = TOP;
     bool _busy = false;
 };

@@ -15,6 +15,7 @@
 #include "ui/kit/screen_exit.h"
 #include "ui/main_lobby/notifications.h"
 #include "ui/plaza/plaza_art.h"
+#include "ui/plaza/plaza_hud.h"
 #include "ui/screens.h"
 
 #include <QJsonArray>
@@ -114,6 +115,7 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
     if (!gift_hinted && _gift && _gift->isVisible()) {
         gift_hinted = true;
         auto* cards = new NoticeCard();
+        cards->set_top(PlazaHud::NOTICES_TOP);
         add_child(cards);
         cards->push(engine::Tr::t(QStringLiteral("PLAZA_GIFT_HINT")), {}, PlazaArt::gift());
     }
