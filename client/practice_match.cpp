@@ -4,7 +4,6 @@
 #include "net/protocol.h"
 #include "net/wire.h"
 #include "server/lobby_server.h"
-#include "server/stats_store.h"
 
 #include <QJsonArray>
 
@@ -43,28 +42,13 @@ PracticeMatch::PracticeMatch(const QString& mode, const QString& player_name, De
     _lobby->on_message(PEER, QJsonObject{{wire::TYPE, wire::type::HELLO},
                                          {wire::key::NAME, name.isEmpty() ? DEFAULT_NAME : name},
                                          {wire::key::PROTOCOL, Protocol::VERSION}});
-    _dress(look);
+    _lobby->wear_own_look(PEER, look);
     set_process(true);
 }
 
 PracticeMatch::~PracticeMatch() {
     // The lobby's callbacks point here; it goes first.
     _lobby.reset();
-}
-
-void PracticeMatch::_dress(const QJsonObject& look) {
-    const LobbyServer::Peer* peer = _lobby->peer(PEER);
-    if (peer == nullptr || !_lobby->stats)
-        return;
-    const QString identity = peer->identity();
-    const QString netizen = look.value("netizen").toString();
-    if (!netizen.isEmpty())
-        _lobby->stats->set_netizen(identity, netizen);
-    const QJsonObject equipped = look.value("equipado").toObject();
-    for (auto it = equipped.begin(); it != equipped.end(); ++it)
-        if (!it.value().toString().isEmpty())
-            _lobby->stats->give(identity, it.value().toString());
-    _lobby->stats->set_equipped(identity, equipped);
 }
 
 bool PracticeMatch::begin() {

@@ -54,7 +54,6 @@ protected:
 
 private:
     void _sink(int connection, const QJsonObject& message);
-    void _dress(const QJsonObject& look);
 
     QString _mode;
     Delivery _delivery;

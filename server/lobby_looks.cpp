@@ -62,3 +62,18 @@ QString LobbyServer::_free_color(const QStringList& taken, const QString& prefer
                                           : free.at(int(color_rng.randi_range(0, free.size() - 1)));
     return accessory.isEmpty() ? colour : colour + QLatin1Char(':') + accessory;
 }
+
+void LobbyServer::wear_own_look(int connection, const QJsonObject& look) {
+    const Peer* p = peer(connection);
+    if (p == nullptr || !stats)
+        return;
+    const QString identity = p->identity();
+    const QString netizen = look.value(QStringLiteral("netizen")).toString();
+    if (!netizen.isEmpty())
+        stats->set_netizen(identity, netizen);
+    const QJsonObject equipped = look.value(QStringLiteral("equipado")).toObject();
+    for (auto it = equipped.begin(); it != equipped.end(); ++it)
+        if (!it.value().toString().isEmpty())
+            stats->give(identity, it.value().toString());
+    stats->set_equipped(identity, equipped);
+}

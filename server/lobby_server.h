@@ -250,6 +250,10 @@ public:
     int peer_count() const { return int(_peers.size()); }
     double lobby_clock() const { return _clock; }
 
+    // An in-process lobby (practice) keeps no record of purchases: the player wears the look
+    // the client already owns ("netizen" and "equipado"), every worn item given first.
+    void wear_own_look(int connection, const QJsonObject& look);
+
     // ---- identities and player ids ----
     static QString player_id_for(const QString& text);
     static QString default_name(const QString& uid);
