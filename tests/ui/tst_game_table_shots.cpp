@@ -48,6 +48,8 @@ private slots:
         for (const QString lang : {"es", "en"}) {
             QTest::newRow(qPrintable(lang + "_desktop")) << lang << QSizeF(1280, 720);
             QTest::newRow(qPrintable(lang + "_phone")) << lang << QSizeF(640, 360);
+            QTest::newRow(qPrintable(lang + "_upright")) << lang << QSizeF(390, 844);
+            QTest::newRow(qPrintable(lang + "_wide")) << lang << QSizeF(844, 390);
         }
     }
     void phases() {

@@ -332,7 +332,8 @@ bool GameTable::_answering_allowed() const {
 }
 
 void GameTable::_apply_layout() {
-    const bool compact = _options_mine() && _table->size().width() < COMPACT_TABLE;
+    // A stacked table has the height to show the card at full size above the options.
+    const bool compact = _options_mine() && _table->size().width() < COMPACT_TABLE && !stacked();
     if (compact == _compact && _layout_done)
         return;
     _layout_done = true;

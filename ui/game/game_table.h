@@ -75,6 +75,12 @@ public:
     static constexpr double CENTER_SIDE = 0.215;
     static constexpr double NARROW_CENTER_SIDE = 0.19;
     static constexpr double NARROW_SEAT_PULL = 0.022;
+    // Below this width the seats leave the table's sides for a row above and one below.
+    static constexpr double STACKED_TABLE = 620;
+    static constexpr double STACK_GAP = 6;
+    static constexpr double TOAST_ROOM = 22;
+    static constexpr double WIDE_BUTTON = 84;
+    static constexpr double NARROW_BUTTON = 60;
     static constexpr double PET_IDLE_EVERY = 9.0;
     static const QList<QColor>& PLACE_COLORS();
     // Slot anchors as fractions of the table area: A bottom left, B top left, D top right,
@@ -135,6 +141,7 @@ public:
     engine::Control* table_area() const { return _table; }
     engine::Control* reconnect_holder() const { return _reconnect_holder; }
     bool compact() const { return _compact; }
+    bool stacked() const;
     // Seats in the order the server ranks the final scores, with their shown place.
     QList<QPair<int, int>> shown_places() const { return _shown_places; }
     QHash<int, engine::Control*> emote_bubbles() const;
@@ -177,6 +184,11 @@ private:
     void _draw_seats();
     void _place_seats();
     void _place_later();
+    void _anchor_centre();
+    double _band_height() const;
+    void _fit_bottom_bar(bool narrow);
+    void _place_overlays(bool stack);
+    QPointF _seat_spot(const QString& slot, const QSizeF& size, bool stack) const;
     void _build_turn_tag();
     void _set_turn_tag(bool on);
     void _seat_pulse(bool on);

@@ -39,7 +39,7 @@ engine::Button* plain_button(const QString& name, const QString& key, const QCol
                              bool filled) {
     auto* b = new engine::Button(QString(), name);
     b->set_text_key(key);
-    b->set_custom_minimum_size(QSizeF(84, 34));
+    b->set_custom_minimum_size(QSizeF(GameTable::WIDE_BUTTON, 34));
     b->set_font_size(11);
     LobbyUi::neon_button(b, color, filled);
     return b;

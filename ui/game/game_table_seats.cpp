@@ -2,6 +2,7 @@
 #include "ui/game/game_table.h"
 
 #include "engine/box_container.h"
+#include "engine/button.h"
 #include "engine/panel_container.h"
 #include "engine/tween.h"
 #include "net/wire.h"
@@ -18,6 +19,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Control;
@@ -47,7 +49,7 @@ void GameTable::_draw_seats() {
         seat->show_player(p, TriviaRules::live_points(p), index == current,
                           leaders.contains(index), selectable, _skipped.contains(index));
     }
-    _centre->set_anchors(_centre_side(), 0.03, 1 - _centre_side(), 0.97);
+    _anchor_centre();
     _place_later();
 }
 
@@ -65,37 +67,103 @@ void GameTable::_place_later() {
     });
 }
 
+bool GameTable::stacked() const {
+    return _table->size().width() < STACKED_TABLE;
+}
+
+double GameTable::_band_height() const {
+    double tallest = PlayerSeat::MIN_SIZE.height();
+    for (PlayerSeat* seat : std::as_const(_seats))
+        tallest = std::max(tallest, seat->minimum_size().height());
+    return tallest;
+}
+
+// Beside the seats on a wide table; between a row of seats above and one below when the sides
+// have no room for them.
+void GameTable::_anchor_centre() {
+    if (!stacked()) {
+        const double side = _centre_side();
+        _centre->set_anchors(side, 0.03, 1 - side, 0.97);
+        _centre->set_offsets(0, 0, 0, 0);
+        return;
+    }
+    const double band = _band_height() + STACK_GAP;
+    _centre->set_anchors(0, 0, 1, 1);
+    _centre->set_offsets(STACK_GAP, band, -STACK_GAP, -band - TOAST_ROOM);
+}
+
 void GameTable::_place_seats() {
-    const QSizeF area = _table->size();
-    const bool narrow = area.width() < ROOMY_TABLE;
-    const double side = _centre_side();
-    _centre->set_anchors(side, 0.03, 1 - side, 0.97);
+    const bool stack = stacked();
+    _anchor_centre();
     _centre->apply_anchors(_table->local_rect());
-    _toast->set_anchors(side, 1, 1 - side, 1);
-    _toast->apply_anchors(_table->local_rect());
-    if (narrow) {
-        _hint->set_anchors(1 - side + 0.01, 0.30, 1.0, 0.30);
-        _hint->set_offsets(0, 0, -3, 0);
-    } else {
-        _hint->set_anchors(1 - side + 0.01, 0.30, 0.99, 0.30);
-        _hint->set_offsets(0, 0, 0, 0);
-    }
-    _hint->apply_anchors(_table->local_rect());
-    if (_turn_tag) {
-        _turn_tag->set_anchors(side, 0.03, 1 - side, 0.03);
-        _turn_tag->apply_anchors(_table->local_rect());
-    }
+    _place_overlays(stack);
     for (auto it = _seats.cbegin(); it != _seats.cend(); ++it) {
         PlayerSeat* seat = it.value();
-        QPointF at = SLOTS().value(_seat_slots.value(it.key()), QPointF(0.5, 0.5));
-        if (narrow)
-            at.rx() += at.x() < 0.5 ? -NARROW_SEAT_PULL : NARROW_SEAT_PULL;
         const QSizeF size = seat->minimum_size();
         seat->set_size(size);
-        seat->setPos(std::floor(area.width() * at.x() - size.width() / 2),
-                     std::floor(area.height() * at.y() - size.height() / 2));
+        seat->setPos(_seat_spot(_seat_slots.value(it.key()), size, stack));
     }
+    _fit_bottom_bar(stack);
     _apply_layout();
+}
+
+// The toast, the hint and the turn tag follow the centre.
+void GameTable::_place_overlays(bool stack) {
+    const bool narrow = _table->size().width() < ROOMY_TABLE;
+    const double side = _centre_side();
+    if (stack) {
+        const double band = _band_height() + STACK_GAP;
+        _toast->set_anchors(0, 1, 1, 1);
+        _toast->set_offsets(0, -band - TOAST_ROOM + 4, 0, -band - 4);
+        // Below the options, which fill the table's width.
+        _hint->set_anchors(0.1, 0.5, 0.9, 0.5);
+        _hint->set_offsets(0, 0, 0, 0);
+    } else {
+        _toast->set_anchors(side, 1, 1 - side, 1);
+        _toast->set_offsets(0, -22, 0, -4);
+        _hint->set_anchors(1 - side + 0.01, 0.30, narrow ? 1.0 : 0.99, 0.30);
+        _hint->set_offsets(0, 0, narrow ? -3 : 0, 0);
+    }
+    const QRectF inside = _table->local_rect();
+    _toast->apply_anchors(inside);
+    _hint->apply_anchors(inside);
+    if (!_turn_tag)
+        return;
+    if (stack) {
+        const double top = _centre->pos().y();
+        _turn_tag->set_anchors(0, 0, 1, 0);
+        _turn_tag->set_offsets(0, top - 9, 0, top + 9);
+    } else {
+        _turn_tag->set_anchors(side, 0.03, 1 - side, 0.03);
+        _turn_tag->set_offsets(0, -9, 0, 9);
+    }
+    _turn_tag->apply_anchors(inside);
+}
+
+QPointF GameTable::_seat_spot(const QString& slot, const QSizeF& size, bool stack) const {
+    const QSizeF area = _table->size();
+    QPointF at = SLOTS().value(slot, QPointF(0.5, 0.5));
+    if (stack) {
+        // The slot's corner of the table, the seat's edges on the table's.
+        const double x = at.x() < 0.5 ? STACK_GAP : area.width() - STACK_GAP - size.width();
+        const double y = at.y() < 0.5 ? 0 : area.height() - size.height();
+        return QPointF(std::floor(x), std::floor(y));
+    }
+    if (area.width() < ROOMY_TABLE)
+        at.rx() += at.x() < 0.5 ? -NARROW_SEAT_PULL : NARROW_SEAT_PULL;
+    // A seat wider than its slot's share still ends at the table's edge.
+    const double x = std::clamp(area.width() * at.x() - size.width() / 2, 0.0,
+                                std::max(0.0, area.width() - size.width()));
+    return QPointF(std::floor(x), std::floor(area.height() * at.y() - size.height() / 2));
+}
+
+// On a narrow table the bar holds the vector, the three action cards and both buttons only
+// with tighter gaps and buttons no wider than their words.
+void GameTable::_fit_bottom_bar(bool narrow) {
+    _bottom->set_separation(narrow ? 4 : 8);
+    const QSizeF button(narrow ? NARROW_BUTTON : WIDE_BUTTON, 34);
+    for (engine::Button* b : {_cancel, _confirm})
+        b->set_custom_minimum_size(button);
 }
 
 QRectF GameTable::_seat_rect(int seat) const {
