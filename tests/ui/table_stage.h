@@ -58,6 +58,24 @@ inline QJsonObject score(int seat, int total, int right = 0) {
                        {"aciertos", right}};
 }
 
+// The snapshot with two cards in every rival's hand, a card and a legendary in the player's,
+// and a steal allowed.
+inline QJsonObject with_cards(QJsonObject view) {
+    QJsonArray players = view.value("jugadores").toArray();
+    for (int i = 1; i < players.size(); ++i) {
+        QJsonObject p = players[i].toObject();
+        p.insert("cartas", QJsonArray{card("Gusano", "USB", 2), card("Spyware", "Web", 3)});
+        players[i] = p;
+    }
+    QJsonObject me = players[0].toObject();
+    me.insert("cartas", QJsonArray{card("Ransomware", "Web", 4)});
+    me.insert("legendarias", QJsonArray{"Fileless"});
+    players[0] = me;
+    view.insert("jugadores", players);
+    view.insert("puede_roba", true);
+    return view;
+}
+
 } // namespace match_records
 
 // The trivia table on a signed-in Session with a scripted server: messages go in through

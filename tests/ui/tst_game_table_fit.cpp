@@ -18,18 +18,6 @@
 using namespace match_records;
 
 namespace {
-QJsonObject with_cards(QJsonObject view) {
-    QJsonArray players = view.value("jugadores").toArray();
-    for (int i = 0; i < players.size(); ++i) {
-        QJsonObject p = players[i].toObject();
-        p.insert("cartas", QJsonArray{card("Gusano", "USB", 2), card("Spyware", "Web", 3)});
-        players[i] = p;
-    }
-    view.insert("jugadores", players);
-    view.insert("puede_roba", true);
-    return view;
-}
-
 QRectF on_screen(engine::Control* c) {
     return CardFx::screen_rect(c);
 }

@@ -18,24 +18,6 @@
 
 using namespace match_records;
 
-namespace {
-QJsonObject with_cards(QJsonObject view) {
-    QJsonArray players = view.value("jugadores").toArray();
-    for (int i = 1; i < players.size(); ++i) {
-        QJsonObject p = players[i].toObject();
-        p.insert("cartas", QJsonArray{card("Gusano", "USB", 2), card("Spyware", "Web", 3)});
-        players[i] = p;
-    }
-    QJsonObject me = players[0].toObject();
-    me.insert("cartas", QJsonArray{card("Ransomware", "Web", 4)});
-    me.insert("legendarias", QJsonArray{"Fileless"});
-    players[0] = me;
-    view.insert("jugadores", players);
-    view.insert("puede_roba", true);
-    return view;
-}
-} // namespace
-
 class TestGameTableShots : public QObject {
     Q_OBJECT
 
