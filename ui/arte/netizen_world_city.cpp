@@ -35,30 +35,42 @@ protected:
     void _draw(QPainter* painter) override {
         if (!_source)
             return;
-        const QImage& tex = _source->texture();
-        QRect region = _region();
-        if (region.isEmpty())
-            region = tex.rect();
+        _refresh_copies();
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         const double w = NetizenWorld::STAGE.width();
         for (int k = -COPIES; k <= COPIES; ++k) {
             if (k == 0)
                 continue;
-            if (k % 2 == 0) {
-                painter->drawImage(QPointF(k * w, 0), tex, region);
-                continue;
-            }
-            painter->save();
-            painter->translate((k + 1) * w, 0);
-            painter->scale(-1, 1);
-            painter->drawImage(QPointF(0, 0), tex, region);
-            painter->restore();
+            // A mirrored copy ends at the next stage edge, where it meets its neighbour.
+            const bool mirrored = k % 2 != 0;
+            const QImage& copy = mirrored ? _mirrored : _upright;
+            const double x = mirrored ? (k + 1) * w - copy.width() : k * w;
+            painter->drawImage(QPointF(x, 0), copy);
         }
     }
 
 private:
     QRect _region() const { return _source ? _source->meta("region").toRect() : QRect(); }
+    // Both copies made once per picture: blitting a premultiplied picture is cheap, while a
+    // mirroring transform sends every draw down the painter's slow path.
+    void _refresh_copies() {
+        const QImage& tex = _source->texture();
+        QRect region = _region();
+        if (region.isEmpty())
+            region = tex.rect();
+        if (tex.cacheKey() == _copied_key && region == _copied_region)
+            return;
+        _copied_key = tex.cacheKey();
+        _copied_region = region;
+        _upright = tex.copy(region).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        _mirrored = _upright.mirrored(true, false);
+    }
+
     QPointer<Sprite> _source;
+    qint64 _copied_key = 0;
+    QRect _copied_region;
+    QImage _upright;
+    QImage _mirrored;
 };
 
 constexpr double STAR_ALPHAS[] = {1.0, 0.6, 0.15, 0.6};
