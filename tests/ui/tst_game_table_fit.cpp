@@ -2,6 +2,7 @@
 // window: every seat, option, card, button and clock stays whole on screen, and no seat covers
 // another seat or an option.
 #include "engine/button.h"
+#include "screen_fit.h"
 #include "support/snapshot_dir.h"
 #include "table_stage.h"
 #include "ui/components/card_view.h"
@@ -75,14 +76,7 @@ private slots:
         const QRectF view(QPointF(), size);
         auto inside = [&](engine::Control* part, const QString& what) {
             QVERIFY2(part, qPrintable(what));
-            const QRectF r = on_screen(part);
-            QVERIFY2(!r.isEmpty() && view.contains(r),
-                     qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 leaves the screen")
-                                    .arg(what)
-                                    .arg(r.x())
-                                    .arg(r.y())
-                                    .arg(r.width())
-                                    .arg(r.height())));
+            verify_inside(view, on_screen(part), what);
         };
 
         QCOMPARE(s.table->seat_indices().size(), seats);

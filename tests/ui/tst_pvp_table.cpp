@@ -345,6 +345,9 @@ private slots:
         QTest::newRow("en desktop") << "en" << QSize(1280, 720);
         QTest::newRow("es phone") << "es" << QSize(800, 450);
         QTest::newRow("en phone") << "en" << QSize(800, 450);
+        QTest::newRow("es upright") << "es" << QSize(390, 844);
+        QTest::newRow("en upright") << "en" << QSize(390, 844);
+        QTest::newRow("es wide") << "es" << QSize(844, 390);
     }
     void pictures() {
         QFETCH(QString, language);

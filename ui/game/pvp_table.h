@@ -55,12 +55,15 @@ public:
     static constexpr int BAR_HEIGHT = 10;
     static constexpr int DECK_LOW = 4;
     static constexpr int SLOT_WIDTH = 150;
+    static constexpr int NARROW_SLOT_WIDTH = 96;
     static constexpr int DECK_SIDE = 56;
     static constexpr int ARENA_MIN_HEIGHT = 96;
     static constexpr int RIVAL_NAME_MAX = 96;
     static constexpr int CHIP_NAME = 100;
     static constexpr int ME_WIDTH = 132;
     static constexpr int HIDDEN_WIDTH = 168;
+    // Below this width the rival strip takes two lines and the hand a row of its own.
+    static constexpr double NARROW_TABLE = 600;
     static constexpr double REVEAL_HOLD = 3.5;
     static constexpr double RESULT_DELAY = 2.0;
     static constexpr double TOAST_HOLD = 2.0;
@@ -83,6 +86,7 @@ public:
     double time_left() const { return _time_left; }
     SettingsPanel* settings = nullptr;
     PracticeCoach* coach() const { return _coach; }
+    bool narrow() const;
 
     // ---- presses (the buttons call these; tests may too) ----
     void press_hand_card(const QString& name);
@@ -139,6 +143,8 @@ private:
 
     // pvp_table_areas.cpp: the rival strip, the arena and the own area
     void _fit_sizes();
+    bool _place_hand();
+    QSizeF _fitted_hand(int cards) const;
     void _draw_rival();
     void _draw_arena();
     void _draw_choosing(engine::HBoxContainer* row);
@@ -213,6 +219,7 @@ private:
     };
     QHash<int, Swap> _swap;
     QSizeF _hand_size = CARD_SIZE;
+    QSizeF _hand_natural = CARD_SIZE;
     QHash<QString, int> _shown_resistance;
     QHash<QString, int> _pending_hits;
     QHash<QString, bool> _crit_hits;

@@ -63,7 +63,30 @@ void flip_in(Control* table, Control* face, double delay) {
 }
 } // namespace
 
+bool PvpTable::narrow() const {
+    return size().width() < NARROW_TABLE;
+}
+
+// On a narrow screen the hand leaves the own row for a row of its own below it.
+bool PvpTable::_place_hand() {
+    auto* zone = _own_panel ? dynamic_cast<Control*>(_own_panel->parentObject()) : nullptr;
+    auto* column = zone ? dynamic_cast<Control*>(zone->parentObject()) : nullptr;
+    if (!column)
+        return false;
+    const bool below = narrow();
+    if (below == (_hand_row->parentObject() == column))
+        return false;
+    if (below) {
+        column->add_child(_hand_row);
+    } else {
+        zone->add_child(_hand_row);
+        zone->move_child(_hand_row, 1);
+    }
+    return true;
+}
+
 void PvpTable::_fit_sizes() {
+    const bool moved = _place_hand();
     const double extra = std::clamp(size().width() - 640.0, 0.0, 200.0);
     const double w = std::round(46 + 0.08 * extra);
     const QSizeF hand(w, std::round(w * 64.0 / 46.0));
@@ -75,11 +98,26 @@ void PvpTable::_fit_sizes() {
     }
     if (_confirm)
         _confirm->set_custom_minimum_size(QSizeF(0, std::round(30 + 0.03 * extra)));
-    if (hand != _hand_size) {
+    if (hand != _hand_natural || moved) {
+        _hand_natural = hand;
         _hand_size = hand;
         if (!_state.isEmpty())
             _redraw_all();
     }
+}
+
+// The hand's cards, the special and the wildcard at their size for the screen, smaller when
+// the row has less room than that.
+QSizeF PvpTable::_fitted_hand(int cards) const {
+    const int places = cards + 2;
+    const int gap = narrow() ? 2 : 4;
+    double room = size().width() - 12 - 2 - (places + 1) * gap;
+    if (!narrow())
+        room -= _own_panel->minimum_size().width() + _actions->minimum_size().width() + 12;
+    const double w = std::clamp(std::floor(room / places) - 8, 32.0, _hand_natural.width());
+    if (w >= _hand_natural.width())
+        return _hand_natural;
+    return QSizeF(w, std::round(w * CARD_SIZE.height() / CARD_SIZE.width()));
 }
 
 // ---- card pictures ----
@@ -192,7 +230,17 @@ void PvpTable::_draw_rival() {
     _pad(strip, 6, 4, 6, 4);
     _rival_holder->add_child(strip);
     engine::HBoxContainer* line = row(QStringLiteral("Fila"), 8);
-    strip->add_child(line);
+    // A narrow screen puts the rival's vector and state on a second line.
+    engine::HBoxContainer* tail = line;
+    if (narrow()) {
+        engine::VBoxContainer* lines = column(QStringLiteral("Filas"), engine::BoxContainer::Align::Center);
+        strip->add_child(lines);
+        lines->add_child(line);
+        tail = row(QStringLiteral("Fila2"), 8);
+        lines->add_child(tail);
+    } else {
+        strip->add_child(line);
+    }
     line->add_child(NetizenArt::portrait_box(_look(rival, QStringLiteral("rojo"))));
 
     engine::VBoxContainer* who = column(QStringLiteral("Quien"), engine::BoxContainer::Align::Center);
@@ -290,7 +338,7 @@ void PvpTable::_draw_rival() {
     vlabel->set_custom_minimum_size(QSizeF(148, 0));
     vrow->add_child(vlabel);
     hidden->add_child(vrow);
-    line->add_child(hidden);
+    tail->add_child(hidden);
 
     if (_state.value(wire::key::PHASE).toString() == QLatin1String("choosing")) {
         QString text;
@@ -304,11 +352,12 @@ void PvpTable::_draw_rival() {
                                                                   : QStringLiteral("PVP_RIVAL_THINKING"));
         }
         Control* pill = _pill(QStringLiteral("EstadoRival"), text, color, 9);
-        line->add_child(pill);
+        tail->add_child(pill);
     }
-    for (QGraphicsItem* item : line->childItems())
-        if (auto* c = dynamic_cast<Control*>(item->toGraphicsObject()))
-            c->set_v_size_flags(SHRINK_CENTER);
+    for (engine::HBoxContainer* r : {line, tail})
+        for (QGraphicsItem* item : r->childItems())
+            if (auto* c = dynamic_cast<Control*>(item->toGraphicsObject()))
+                c->set_v_size_flags(SHRINK_CENTER);
 }
 
 // ---- the arena ----
@@ -346,10 +395,11 @@ void PvpTable::_draw_arena() {
 
 Control* PvpTable::_slot(int seat, const QString& heading, Control* content) {
     engine::VBoxContainer* slot = column(QStringLiteral("Arena%1").arg(seat), engine::BoxContainer::Align::Center);
-    slot->set_custom_minimum_size(QSizeF(SLOT_WIDTH, 0));
+    const int width = narrow() ? NARROW_SLOT_WIDTH : SLOT_WIDTH;
+    slot->set_custom_minimum_size(QSizeF(width, 0));
     engine::Label* title = LobbyUi::plain_label(heading, 9, Palette::TEXT, engine::Label::HAlign::Center);
     title->setObjectName(QStringLiteral("Titulo"));
-    LobbyUi::fit_text(title, 150);
+    LobbyUi::fit_text(title, width);
     slot->add_child(title);
     auto* centre = new engine::CenterContainer(QStringLiteral("Contenido"));
     centre->set_mouse_filter(MouseFilter::Ignore);
@@ -550,6 +600,8 @@ QJsonArray PvpTable::_shown_hand() const {
 
 void PvpTable::_draw_hand() {
     _clear(_hand_row);
+    _hand_size = _fitted_hand(int(_shown_hand().size()));
+    _hand_row->set_separation(narrow() ? 2 : 4);
     const QString blocked = _state.value("carta_bloqueada").toString();
     const QString mode = _choice.mode;
     for (const QJsonValue& v : _shown_hand()) {
