@@ -3,6 +3,7 @@
 // another seat or an option.
 #include "engine/button.h"
 #include "screen_fit.h"
+#include "support/snapshot.h"
 #include "support/snapshot_dir.h"
 #include "table_stage.h"
 #include "ui/components/card_view.h"
@@ -73,6 +74,8 @@ private slots:
             QVERIFY(s.table->results_panel()->isVisible());
         }
         s.h.step();
+        QVERIFY(snapshot(QStringLiteral("mesa_fit_") + QString::fromLatin1(QTest::currentDataTag()),
+                         s.h.tree, size.toSize()));
         const QRectF view(QPointF(), size);
         auto inside = [&](engine::Control* part, const QString& what) {
             QVERIFY2(part, qPrintable(what));

@@ -288,7 +288,8 @@ private slots:
         QTest::addColumn<int>("winner"); // 0: the player, 1: the rival, -1: a draw
         QTest::addColumn<double>("mid");
         const QList<QPair<QString, QSize>> looks = {{"es", QSize(1280, 720)}, {"en", QSize(1280, 720)},
-                                                    {"es", QSize(800, 450)}, {"en", QSize(800, 450)}};
+                                                    {"es", QSize(800, 450)}, {"en", QSize(800, 450)},
+                                                    {"es", QSize(390, 844)}};
         for (const auto& [language, size] : looks) {
             const QString tag = language + "_" + QString::number(size.width());
             QTest::newRow(qPrintable("deck-out " + tag)) << language << size << "mazo" << 0 << 2.6;
