@@ -304,20 +304,30 @@ private slots:
     void the_gift_hint_leaves_the_head_clear_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSizeF>("view");
+        QTest::addColumn<bool>("searching"); // a notice already showing when the hint comes
         for (const char* lang : {"es", "en"})
             for (const QSizeF& view : {QSizeF(390, 844), QSizeF(844, 390), QSizeF(1280, 720)})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(lang).arg(view.width()).arg(view.height())))
-                    << QString(lang) << view;
+                    << QString(lang) << view << false;
+        QTest::newRow("es 390x844 searching") << QString("es") << QSizeF(390, 844) << true;
+        QTest::newRow("en 1280x720 searching") << QString("en") << QSizeF(1280, 720) << true;
     }
     void the_gift_hint_leaves_the_head_clear() {
         QFETCH(QString, language);
         QFETCH(QSizeF, view);
+        QFETCH(bool, searching);
         NetizenArt::festive = QStringLiteral("navidad");
         PlazaStage s(view, language, true);
+        engine::PanelContainer* search = s.plaza()->hud()->search_bar();
+        if (searching) {
+            s.plaza()->hud()->search_label()->set_text(QStringLiteral("Buscando..."));
+            search->setVisible(true);
+        }
         s.enter_two();
         s.h.advance(1.0);
-        QVERIFY(s.snapshot(QStringLiteral("plaza_regalo_%1_%2x%3")
-                               .arg(language).arg(view.width()).arg(view.height())));
+        QVERIFY(s.snapshot(QStringLiteral("plaza_regalo_%1_%2x%3%4")
+                               .arg(language).arg(view.width()).arg(view.height())
+                               .arg(searching ? "_buscando" : "")));
         NoticeCard* cards = nullptr;
         for (QGraphicsItem* item : s.plaza()->childItems())
             if (auto* c = dynamic_cast<NoticeCard*>(item))
@@ -333,6 +343,9 @@ private slots:
             QVERIFY(head);
             QVERIFY2(scene_rect(head).bottom() < card.top(), qPrintable(head->objectName()));
         }
+        QCOMPARE(search->isVisible(), searching);
+        if (searching)
+            QVERIFY(scene_rect(search).bottom() < card.top());
         QVERIFY(card.bottom() < view.height());
     }
 };

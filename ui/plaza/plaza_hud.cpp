@@ -14,6 +14,8 @@
 #include "ui/plaza/plaza_popups.h"
 #include "ui/plaza/plaza_toast.h"
 
+#include <algorithm>
+
 using engine::Control;
 using engine::Label;
 using engine::Tr;
@@ -137,6 +139,17 @@ Control* PlazaHud::_bottom() {
     connect(search, &engine::Button::pressed, this, &PlazaHud::search_pressed);
     row->add_child(search);
     return row;
+}
+
+double PlazaHud::notices_bottom() const {
+    double bottom = NOTICES_TOP;
+    for (QGraphicsItem* child : _notices->childItems())
+        if (auto* shown = dynamic_cast<engine::Control*>(child); shown && shown->isVisible())
+            bottom = std::max(bottom, shown->mapToItem(_screen, shown->local_rect())
+                                          .boundingRect()
+                                          .bottom() +
+                                          _notices->theme_constant("separation"));
+    return bottom;
 }
 
 void PlazaHud::_build_notices() {

@@ -37,6 +37,9 @@ public:
     void set_action(const QString& text);
     // Brings the notices and then the toast in front of everything else on the screen.
     void raise_notices();
+    // Where a card sliding down may rest without hiding a notice: below what the column
+    // shows now (a search, a raid), at NOTICES_TOP when it shows nothing.
+    double notices_bottom() const;
 
     engine::Control* root() const { return _root; }
     engine::Label* title() const { return _title; }

@@ -115,7 +115,7 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
     if (!gift_hinted && _gift && _gift->isVisible()) {
         gift_hinted = true;
         auto* cards = new NoticeCard();
-        cards->set_top(PlazaHud::NOTICES_TOP);
+        cards->set_top(_hud->notices_bottom());
         add_child(cards);
         cards->push(engine::Tr::t(QStringLiteral("PLAZA_GIFT_HINT")), {}, PlazaArt::gift());
     }
