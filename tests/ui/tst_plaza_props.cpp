@@ -319,10 +319,8 @@ private slots:
         NetizenArt::festive = QStringLiteral("navidad");
         PlazaStage s(view, language, true);
         engine::PanelContainer* search = s.plaza()->hud()->search_bar();
-        if (searching) {
-            s.plaza()->hud()->search_label()->set_text(QStringLiteral("Buscando..."));
-            search->setVisible(true);
-        }
+        if (searching)
+            search->setVisible(true); // the screen writes the bar's text itself
         s.enter_two();
         s.h.advance(1.0);
         QVERIFY(s.snapshot(QStringLiteral("plaza_regalo_%1_%2x%3%4")
