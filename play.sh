@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 tools/setup
 
 BUILD="${ZV_PLAY_BUILD:-build/release}"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Configured once: a later build re-runs the configure step by itself when a CMake file changes.
+[ -f "$BUILD/build.ninja" ] || cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$BUILD" --target zentavo zentavo-server
 
 SERVER="${ZV_SERVER:-}"
