@@ -4,12 +4,12 @@
 // full of falling things. Each frame steps the clock and draws the whole screen into an image.
 #include "engine/scene_tree.h"
 #include "offscreen_frames.h"
+#include "ui/components/mini_help.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/atrapa.h"
 #include "ui/plaza/minijuegos/come_datos.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
-#include "ui/plaza/minijuegos/mini_help.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

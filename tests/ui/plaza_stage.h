@@ -10,7 +10,7 @@
 #include "lobby_stage.h"
 
 #include "engine/node.h"
-#include "ui/components/crisp_text.h"
+#include "ui/kit/crisp_text.h"
 #include "ui/plaza/plaza_screen.h"
 #include "ui/text_floor.h"
 

@@ -2,8 +2,8 @@
 #include "engine/animated_sprite.h"
 #include "engine/scene_tree.h"
 #include "support/snapshot.h"
+#include "ui/arte/avatar.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/avatar.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

@@ -14,8 +14,8 @@
 #include "ui/career/career_summary.h"
 #include "ui/career/league_bar.h"
 #include "ui/career/result_badge.h"
-#include "ui/components/marquee_label.h"
 #include "ui/game/game_table.h"
+#include "ui/kit/marquee_label.h"
 
 #include <QJsonArray>
 #include <QTest>

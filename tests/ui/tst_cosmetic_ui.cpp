@@ -8,11 +8,12 @@
 #include "support/snapshot.h"
 #include "support/snapshot_dir.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/marquee_label.h"
-#include "ui/components/zeroroda.h"
-#include "ui/components/zeroroda_fx.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
+#include "ui/kit/marquee_label.h"
+#include "ui/kit/zeroroda.h"
+#include "ui/kit/zeroroda_fx.h"
 #include "ui/motion.h"
 
 #include <QTemporaryDir>
@@ -56,24 +57,6 @@ private slots:
     void initTestCase() {
         Motion::reduced = false;
         engine::Tr::instance().set_language("es");
-    }
-
-    void thousands_data() {
-        QTest::addColumn<qint64>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("zero") << qint64(0) << "0";
-        QTest::newRow("999") << qint64(999) << "999";
-        QTest::newRow("1000") << qint64(1000) << "1.000";
-        QTest::newRow("million") << qint64(1234567) << "1.234.567";
-        QTest::newRow("negative") << qint64(-1500) << "-1.500";
-        QTest::newRow("-999") << qint64(-999) << "-999";
-        QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
-                                  << "-9.223.372.036.854.775.808";
-    }
-    void thousands() {
-        QFETCH(qint64, value);
-        QFETCH(QString, text);
-        QCOMPARE(CosmeticUi::thousands(value), text);
     }
 
     void time_left_data() {
@@ -147,9 +130,9 @@ private slots:
         QCOMPARE(badge->meta(CosmeticUi::AMOUNT_META).toLongLong(), amount);
         QPointer<ZerorodaFx> fx = ZerorodaFx::owner_of(badge);
         QCOMPARE(bool(fx), effect);
-        QCOMPARE(text_of(badge), effect ? QString("500") : CosmeticUi::thousands(amount));
+        QCOMPARE(text_of(badge), effect ? QString("500") : LobbyUi::thousands(amount));
         stage.settle(fx);
-        QCOMPARE(text_of(badge), CosmeticUi::thousands(amount));
+        QCOMPARE(text_of(badge), LobbyUi::thousands(amount));
         QVERIFY(!badge->has_meta(CosmeticUi::EFFECT_META));
         if (!in_tree)
             delete badge;

@@ -17,11 +17,10 @@
 #include "engine/scroll_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "ui/components/avatar.h"
+#include "ui/arte/avatar.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
 #include "ui/components/invitation_popup.h"
-#include "ui/components/marquee_label.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/report_dialog.h"
 #include "ui/friends/add_friend_panel.h"
@@ -32,6 +31,7 @@
 #include "ui/friends/friends_screen.h"
 #include "ui/friends/friends_toast.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/marquee_label.h"
 #include "ui/main_lobby/online_friends_panel.h"
 
 #include <QJsonArray>

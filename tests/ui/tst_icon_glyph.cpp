@@ -1,7 +1,7 @@
 #include "engine/scene_tree.h"
 #include "support/color_match.h"
 #include "support/snapshot.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/palette.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "ui/components/count_badge.h"
-#include "ui/components/marquee_label.h"
+#include "ui/kit/marquee_label.h"
 #include "ui/main_lobby/leaderboard_preview.h"
 #include "ui/main_lobby/lobby_sidebar.h"
 #include "ui/main_lobby/matchmaking_panel.h"

@@ -11,9 +11,9 @@
 #include "support/color_match.h"
 #include "support/snapshot.h"
 #include "support/snapshot_dir.h"
+#include "ui/arte/avatar.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/avatar.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QtTest>
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -91,6 +92,24 @@ private slots:
         QCOMPARE(reused->text(), text);
         QVERIFY(Tr::instance().set_language("es"));
         QCOMPARE(reused->text(), text);
+    }
+
+    void thousands_data() {
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("999") << qint64(999) << "999";
+        QTest::newRow("1000") << qint64(1000) << "1.000";
+        QTest::newRow("million") << qint64(1234567) << "1.234.567";
+        QTest::newRow("negative") << qint64(-1500) << "-1.500";
+        QTest::newRow("-999") << qint64(-999) << "-999";
+        QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                                  << "-9.223.372.036.854.775.808";
+    }
+    void thousands() {
+        QFETCH(qint64, value);
+        QFETCH(QString, text);
+        QCOMPARE(LobbyUi::thousands(value), text);
     }
 
     void fit_text_shrinks_within_its_floor_data() {

@@ -7,12 +7,12 @@
 #include "support/snapshot.h"
 #include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
+#include "ui/components/mini_help.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/atrapa.h"
 #include "ui/plaza/minijuegos/come_datos.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
-#include "ui/plaza/minijuegos/mini_help.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -5,9 +5,9 @@
 #include "engine/sprite.h"
 #include "support/snapshot.h"
 #include "ui/art_palette.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_group.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/motion.h"
 
 #include <QDir>

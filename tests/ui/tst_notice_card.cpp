@@ -6,9 +6,9 @@
 #include "engine/tr.h"
 #include "support/popup_stage.h"
 #include "ui/arte/cosmetic_art.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/components/notice_card.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QPointer>
 #include <QSignalSpy>

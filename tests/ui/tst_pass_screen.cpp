@@ -13,6 +13,7 @@
 #include "ui/components/confirm_dialog.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/pass/pass_progress.h"
 #include "ui/pass/pass_reward_box.h"
 #include "ui/pass/pass_road.h"
@@ -306,7 +307,7 @@ private slots:
         if (!asked)
             QCOMPARE(p.pass()->notice()->text_key(), QString("PASS_NOT_ENOUGH"));
         else
-            QVERIFY2(question.contains(CosmeticUi::thousands(bits - 1000)), qPrintable(question));
+            QVERIFY2(question.contains(LobbyUi::thousands(bits - 1000)), qPrintable(question));
         QCOMPARE(int(p.h.sent_of("comprar_pase").size()), sent);
     }
 

@@ -19,7 +19,7 @@
 #include "ui/career/career_history.h"
 #include "ui/career/career_screen.h"
 #include "ui/career/career_summary.h"
-#include "ui/components/marquee_label.h"
+#include "ui/kit/marquee_label.h"
 #include "ui/main_lobby/leaderboard_preview.h"
 #include "ui/main_lobby/lobby_sidebar.h"
 #include "ui/main_lobby/main_lobby.h"

@@ -2,8 +2,8 @@
 #include "support/snapshot.h"
 #include "ui/art_palette.h"
 #include "engine/animated_sprite.h" // avatar.h needs it complete
-#include "ui/components/avatar.h"
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/avatar.h"
+#include "ui/arte/plaza_art.h"
 
 #include <QDir>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
 #include "support/screen_stage.h"
-#include "ui/lobby/wait_joystick.h"
+#include "ui/kit/wait_joystick.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_chat_panel.h"
 #include "ui/plaza/plaza_emotes_panel.h"

@@ -8,7 +8,7 @@
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
-#include "ui/components/marquee_label.h"
+#include "ui/kit/marquee_label.h"
 #include "ui/ranking/how_pr_window.h"
 #include "ui/ranking/ranking_list.h"
 #include "ui/ranking/ranking_podium.h"

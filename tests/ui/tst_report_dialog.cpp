@@ -5,7 +5,7 @@
 #include "engine/tr.h"
 #include "net/report_rules.h"
 #include "support/popup_stage.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/report_dialog.h"
 #include "ui/components/touch_button.h"
 #include "ui/palette.h"

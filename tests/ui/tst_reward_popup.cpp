@@ -5,11 +5,11 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "support/popup_stage.h"
+#include "ui/arte/avatar.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/avatar.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/components/reward_popup.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QPointer>
 #include <QSignalSpy>

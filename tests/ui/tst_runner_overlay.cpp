@@ -7,10 +7,10 @@
 #include "engine/tr.h"
 #include "support/screen_stage.h"
 #include "support/snapshot.h"
+#include "ui/components/mini_help.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/components/runner/runner_overlay.h"
 #include "ui/palette.h"
-#include "ui/plaza/minijuegos/mini_help.h"
 
 #include <QFile>
 #include <QPointer>

@@ -5,10 +5,10 @@
 #include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
-#include "ui/components/tap.h"
 #include "ui/kit/forms_view.h"
 #include "ui/kit/rays_view.h"
 #include "ui/kit/shop_art.h"
+#include "ui/kit/tap.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -15,6 +15,7 @@
 #include "ui/components/locker/netizen_picker.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
 #include "ui/main_lobby/lobby_sidebar.h"
 #include "ui/shop/shop_item_card.h"
 #include "ui/shop/shop_pack_card.h"
@@ -23,7 +24,7 @@
 #include "ui/shop/shop_week.h"
 
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/zeroroda.h"
+#include "ui/kit/zeroroda.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -205,7 +206,7 @@ private slots:
         if (!asked)
             QCOMPARE(s.shop()->notice()->text_key(), QString("ERR_BITS_INSUFICIENTES"));
         else
-            QVERIFY2(question.contains(CosmeticUi::thousands(bits - 200)), qPrintable(question));
+            QVERIFY2(question.contains(LobbyUi::thousands(bits - 200)), qPrintable(question));
         QCOMPARE(confirmed.size(), asked && confirm ? 1 : 0);
         QCOMPARE(int(s.h.sent_of("comprar").size()), sent);
         if (sent)

@@ -7,7 +7,7 @@
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
 #include "support/popup_stage.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/spinner.h"
 #include "ui/game/action_card.h"
 #include "ui/game/active_view.h"

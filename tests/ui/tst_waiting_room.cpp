@@ -9,7 +9,7 @@
 #include "support/popup_stage.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/emote_menu.h"
-#include "ui/lobby/wait_joystick.h"
+#include "ui/kit/wait_joystick.h"
 #include "ui/lobby/waiting_room.h"
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room.h"

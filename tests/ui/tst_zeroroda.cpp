@@ -4,7 +4,7 @@
 #include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
-#include "ui/components/zeroroda.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/motion.h"
 
 #include <QPainter>

@@ -3,10 +3,11 @@
 #include "support/snapshot.h"
 #include "support/snapshot_dir.h"
 #include "ui/art_palette.h"
-#include "ui/components/zeroroda.h"
-#include "ui/components/zeroroda_fx.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/cosmetic_ui.h"
+#include "ui/kit/lobby_ui.h"
+#include "ui/kit/zeroroda.h"
+#include "ui/kit/zeroroda_fx.h"
 #include "ui/motion.h"
 
 #include <QPainter>
@@ -119,7 +120,7 @@ private slots:
         }
         stage.run(fx);
         QVERIFY(!fx);
-        QCOMPARE(stage.shown(), CosmeticUi::thousands(to));
+        QCOMPARE(stage.shown(), LobbyUi::thousands(to));
         QVERIFY(!stage.badge->has_meta(ZerorodaFx::EFFECT_META));
         QVERIFY(!stage.fx_layer());
     }
@@ -138,7 +139,7 @@ private slots:
                 break;
             const int k = fx->coins_landed();
             if (k != last_landed) {
-                QCOMPARE(stage.shown(), CosmeticUi::thousands(1000 + qRound(100.0 * k / n)));
+                QCOMPARE(stage.shown(), LobbyUi::thousands(1000 + qRound(100.0 * k / n)));
                 last_landed = k;
             }
         }

@@ -5,8 +5,8 @@
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "ui/art_palette.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/palette.h"
 
 #include <QPainter>

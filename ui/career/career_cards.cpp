@@ -3,9 +3,9 @@
 #include "engine/box_container.h"
 #include "engine/tr.h"
 #include "ui/career/career_summary.h"
-#include "ui/components/marquee_label.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/kit/marquee_label.h"
 
 #include <QJsonArray>
 

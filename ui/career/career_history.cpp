@@ -7,7 +7,7 @@
 #include "ui/game/game_table.h"
 #include "ui/kit/local_dates.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/components/card_rows.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "engine/tr.h"
 #include "ui/career/league_bar.h"
 #include "ui/career/league_progress.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/box_container.h"
 #include "engine/grid_container.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
 
 #include <cmath>
 

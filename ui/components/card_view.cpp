@@ -14,8 +14,8 @@
 #include "engine/style_box_texture.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/card_points_line.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/palette.h"
 
 #include <QFile>

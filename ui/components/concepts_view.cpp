@@ -11,9 +11,9 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tween.h"
-#include "ui/components/icon_glyph.h"
-#include "ui/components/tap.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/tap.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

@@ -6,7 +6,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 
 #include <QPainter>
 

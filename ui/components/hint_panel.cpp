@@ -5,8 +5,8 @@
 #include "engine/label.h"
 #include "engine/texture_rect.h"
 #include "engine/tween.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/card_view.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

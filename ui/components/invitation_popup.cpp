@@ -10,7 +10,7 @@
 #include "engine/style_box_flat.h"
 #include "net/lobby_rules.h"
 #include "net/wire.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

@@ -175,7 +175,7 @@ engine::Control* NetizenNameDialog::_make_price_line(Session* session) {
     badge->setObjectName(QStringLiteral("Costo"));
     row->add_child(badge);
     const QString have = engine::Tr::t(QStringLiteral("NAME_PRICE_HAVE"),
-                                       {{QStringLiteral("bits"), CosmeticUi::thousands(bits)}});
+                                       {{QStringLiteral("bits"), LobbyUi::thousands(bits)}});
     Label* have_label = LobbyUi::label(have, 9, bits >= price ? Palette::TEXT_DIM : Palette::RED);
     have_label->set_name(QStringLiteral("Tienes"));
     row->add_child(have_label);

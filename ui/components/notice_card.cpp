@@ -9,7 +9,7 @@
 #include "engine/texture_rect.h"
 #include "engine/tween.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"

@@ -18,11 +18,11 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "net/report_rules.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/icon_glyph.h"
-#include "ui/components/tap.h"
 #include "ui/components/touch_button.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/tap.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

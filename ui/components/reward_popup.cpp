@@ -12,13 +12,13 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "engine/tween.h"
+#include "ui/arte/avatar.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/avatar.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QJsonObject>
 

@@ -7,9 +7,9 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "ui/components/clipboard_buttons.h"
+#include "ui/components/typed_ids.h"
 #include "ui/friends/friends_look.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/lobby/typed_ids.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

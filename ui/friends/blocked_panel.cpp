@@ -5,9 +5,9 @@
 #include "engine/label.h"
 #include "engine/scroll_container.h"
 #include "net/wire.h"
-#include "ui/components/marquee_label.h"
+#include "ui/components/card_rows.h"
 #include "ui/friends/friends_look.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/kit/marquee_label.h"
 #include "ui/palette.h"
 
 #include <QJsonObject>

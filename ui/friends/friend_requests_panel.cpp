@@ -4,12 +4,12 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "net/wire.h"
+#include "ui/arte/avatar.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/avatar.h"
-#include "ui/components/marquee_label.h"
+#include "ui/components/card_rows.h"
 #include "ui/friends/friends_look.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/kit/marquee_label.h"
 #include "ui/palette.h"
 
 #include <QJsonObject>

@@ -6,7 +6,7 @@
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
 #include "net/wire.h"
-#include "ui/components/avatar.h"
+#include "ui/arte/avatar.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/friend_invite_dialog.h"
 #include "ui/components/invitation_popup.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/player_screen.h"
+#include "ui/components/player_screen.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "engine/box_container.h"
 #include "engine/label.h"
 #include "engine/tween.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/motion.h"
 #include "ui/palette.h"

@@ -5,8 +5,8 @@
 #include "engine/margin_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/style_box_texture.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/card_view.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

@@ -6,7 +6,7 @@
 #include "client/session.h"
 #include "engine/tr.h"
 #include "net/wire.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/card_view.h"
 #include "ui/components/deck_view.h"

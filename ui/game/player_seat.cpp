@@ -7,8 +7,8 @@
 #include "engine/tr.h"
 #include "net/wire.h"
 #include "ui/arte/cosmetic_art.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

@@ -8,7 +8,7 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/card_view.h"
-#include "ui/components/crisp_text.h"
+#include "ui/kit/crisp_text.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

@@ -9,7 +9,7 @@
 #include "engine/tr.h"
 #include "engine/tween.h"
 #include "ui/components/card_view.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

@@ -4,8 +4,8 @@
 #include "engine/animated_sprite.h"
 #include "engine/label.h"
 #include "engine/tween.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

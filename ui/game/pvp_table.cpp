@@ -19,7 +19,7 @@
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_world.h"
 #include "ui/components/confirm_dialog.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/modal_layers.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/rules_manual.h"

@@ -6,7 +6,7 @@
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
 #include "net/wire.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/game/global_timer.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"

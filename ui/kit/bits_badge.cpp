@@ -1,9 +1,9 @@
 #include "ui/kit/bits_badge.h"
 
 #include "engine/box_container.h"
-#include "ui/components/zeroroda.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/palette.h"
 
 BitsBadge::BitsBadge(qint64 amount, int font_size) : engine::PanelContainer() {
@@ -21,7 +21,7 @@ BitsBadge::BitsBadge(qint64 amount, int font_size) : engine::PanelContainer() {
     _coin->setObjectName(QStringLiteral("Moneda"));
     _coin->set_v_size_flags(SHRINK_CENTER);
     row->add_child(_coin);
-    _label = LobbyUi::label(CosmeticUi::thousands(amount), font_size, Palette::TEXT);
+    _label = LobbyUi::label(LobbyUi::thousands(amount), font_size, Palette::TEXT);
     _label->setObjectName(QStringLiteral("Cantidad"));
     _label->set_theme_type_variation(QString::fromLatin1(LobbyUi::TITLE_VARIATION));
     row->add_child(_label);

@@ -11,10 +11,10 @@
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/marquee_label.h"
-#include "ui/components/zeroroda_fx.h"
 #include "ui/kit/bits_badge.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/marquee_label.h"
+#include "ui/kit/zeroroda_fx.h"
 #include "ui/msec_clock.h"
 #include "ui/palette.h"
 
@@ -40,19 +40,6 @@ Session* CosmeticUi::session() {
         if (auto* s = qobject_cast<Session*>(tree->find_node(QStringLiteral("Session"))))
             return s;
     return nullptr;
-}
-
-QString CosmeticUi::thousands(qint64 value) {
-    // The magnitude as unsigned, so that the most negative number keeps its digits.
-    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    const QString digits = QString::number(magnitude);
-    QString out;
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += digits[i];
-    }
-    return value < 0 ? QLatin1Char('-') + out : out;
 }
 
 QString CosmeticUi::time_left(double seconds) {
@@ -138,7 +125,7 @@ void CosmeticUi::set_bits(engine::Control* badge, qint64 amount, engine::Control
         return; // the running effect writes the latest amount when it ends
     badge->remove_meta(EFFECT_META);
     if (auto* label = badge->find<engine::Label>(QStringLiteral("Cantidad")))
-        label->set_text(thousands(amount));
+        label->set_text(LobbyUi::thousands(amount));
 }
 
 engine::Control* CosmeticUi::thumbnail(const QString& id, int pixel_scale) {

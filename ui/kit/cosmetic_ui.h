@@ -16,7 +16,7 @@ class Session;
 
 // What the screens that deal in cosmetics and bits share: the header row on top of them (back
 // button, menu icon, title, subtitle and the player's bits), the bits badge with its animated
-// update, square menu icons, the preview of a cosmetic, and two text formats. Static functions
+// update, square menu icons, the preview of a cosmetic, and the time-left text. Static functions
 // only; main thread only.
 class CosmeticUi {
 public:
@@ -47,8 +47,6 @@ public:
     // The badge shows the amount: with the coin effect when the amount changed on a badge that
     // is visible and settled, else at once (or, while an effect runs, by that effect's end).
     static void set_bits(engine::Control* badge, qint64 amount, engine::Control* toward = nullptr);
-    // 1234567 -> "1.234.567"; -1500 -> "-1.500".
-    static QString thousands(qint64 value);
     // "2 d 3 h", "4 h 5 min", "6 min" (translated); under a minute counts as one.
     static QString time_left(double seconds);
     // A new control previewing the cosmetic; a name style shows the player's own name.

@@ -3,7 +3,7 @@
 #include "engine/scene_tree.h"
 #include "engine/texture_draw.h"
 #include "ui/arte/zeroroda_art.h"
-#include "ui/components/tap.h"
+#include "ui/kit/tap.h"
 
 #include <QPainter>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "engine/node.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 
 #include <QImage>
 #include <QPointer>
@@ -19,6 +19,19 @@ void LobbyUi::set_label_text(engine::Label* label, const QString& text) {
 
 void LobbyUi::set_plain_text(engine::Label* label, const QString& text) {
     label->set_text(text);
+}
+
+QString LobbyUi::thousands(qint64 value) {
+    // The magnitude as unsigned, so that the most negative number keeps its digits.
+    const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    const QString digits = QString::number(magnitude);
+    QString out;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += QLatin1Char('.');
+        out += digits[i];
+    }
+    return value < 0 ? QLatin1Char('-') + out : out;
 }
 
 void LobbyUi::_style(engine::Label* l, int size, const QColor& color, engine::Label::HAlign align) {

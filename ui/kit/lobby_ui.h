@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/label.h"
-#include "ui/components/crisp_text.h"
+#include "ui/kit/crisp_text.h"
 #include "ui/palette.h"
 
 #include <QColor>
@@ -76,6 +76,8 @@ public:
     static void set_label_text(engine::Label* label, const QString& text);
     // Shows player text on a label as typed; any translation the label followed ends.
     static void set_plain_text(engine::Label* label, const QString& text);
+    // 1234567 -> "1.234.567"; -1500 -> "-1.500".
+    static QString thousands(qint64 value);
     // The one fitting step of fit_text (public for callers that change the text themselves).
     static void refit(engine::Label* label, double width, int min_size);
 

@@ -3,8 +3,8 @@
 #include "client/session.h"
 #include "engine/animated_sprite.h"
 #include "engine/scene_tree.h"
+#include "ui/arte/avatar.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/avatar.h"
 
 #include <QFontMetricsF>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "ui/loading/loading_bar.h"
 #include "ui/loading/loading_status.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/kit/screen_exit.h"
+#include "ui/components/screen_exit.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screens.h"

@@ -22,7 +22,7 @@
 #include "ui/loading/loading_bar.h"
 #include "ui/loading/loading_status.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
 

@@ -14,7 +14,7 @@
 #include "ui/components/locker/netizen_picker.h"
 #include "ui/components/rules_manual.h"
 #include "ui/components/settings/settings_panel.h"
-#include "ui/lobby/wait_joystick.h"
+#include "ui/kit/wait_joystick.h"
 #include "ui/lobby/walk_room.h"
 #include "ui/palette.h"
 

@@ -15,7 +15,7 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_walk.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room_art.h"
 #include "ui/kit/lobby_ui.h"

@@ -6,12 +6,12 @@
 #include "engine/sprite.h"
 #include "ui/arte/garland.h"
 #include "ui/arte/netizen_art.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/lobby/plaza_walkers.h"
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room_art.h"
 #include "ui/lobby/window_snow.h"
 #include "ui/motion.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <cmath>
 

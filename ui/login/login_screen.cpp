@@ -21,7 +21,7 @@
 #include "net/lobby_rules.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/connection_view.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/components/field_decor.h"
 #include "ui/login/login_form.h"

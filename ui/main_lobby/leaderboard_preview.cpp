@@ -7,9 +7,9 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "net/wire.h"
-#include "ui/components/avatar.h"
-#include "ui/components/marquee_label.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/arte/avatar.h"
+#include "ui/kit/marquee_label.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

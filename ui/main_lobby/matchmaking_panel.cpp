@@ -5,8 +5,8 @@
 #include "engine/label.h"
 #include "engine/tr.h"
 #include "net/lobby_rules.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_group.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

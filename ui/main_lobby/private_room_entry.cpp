@@ -3,8 +3,8 @@
 #include "engine/box_container.h"
 #include "engine/button.h"
 #include "engine/label.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_group.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

@@ -6,7 +6,6 @@
 #include "engine/label.h"
 #include "engine/node.h"
 #include "engine/panel.h"
-#include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/pass/pass_screen.h"
@@ -109,11 +108,11 @@ void PassProgress::show(const View& view) {
     _value = int(view.points % Cosmetics::PTS_PER_LEVEL);
     _place_fill();
     _points->set_text_key(QStringLiteral("PASS_PTS"),
-                          {{QStringLiteral("pts"), CosmeticUi::thousands(view.points)},
+                          {{QStringLiteral("pts"), LobbyUi::thousands(view.points)},
                            {QStringLiteral("falta"), Cosmetics::PTS_PER_LEVEL - _value},
                            {QStringLiteral("siguiente"), view.level + 1}});
     _paid->setVisible(view.paid);
     _buy->setVisible(!view.paid);
-    _buy->set_text_key(QStringLiteral("PASS_BUY"), {{QStringLiteral("bits"), CosmeticUi::thousands(view.price)}});
+    _buy->set_text_key(QStringLiteral("PASS_BUY"), {{QStringLiteral("bits"), LobbyUi::thousands(view.price)}});
     _buy->set_disabled(!view.can_buy);
 }

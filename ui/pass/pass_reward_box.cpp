@@ -5,10 +5,10 @@
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/icon_glyph.h"
-#include "ui/components/zeroroda.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/palette.h"
 #include "ui/pass/pass_screen.h"
 

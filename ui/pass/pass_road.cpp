@@ -8,7 +8,7 @@
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/pass/pass_reward_box.h"

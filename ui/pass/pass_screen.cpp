@@ -160,7 +160,7 @@ QString PassScreen::rewards_text(const QJsonArray& items, int bits) {
     for (const QJsonValue& v : items)
         names << CosmeticArt::display_name(v.toString());
     if (bits > 0)
-        names << QStringLiteral("+%1 Zerorodas").arg(CosmeticUi::thousands(bits));
+        names << QStringLiteral("+%1 Zerorodas").arg(LobbyUi::thousands(bits));
     return engine::Tr::t(QStringLiteral("PASS_NEW_REWARDS"), {{QStringLiteral("lista"), names.join(QStringLiteral(", "))}});
 }
 
@@ -179,7 +179,7 @@ void PassScreen::_ask_to_buy() {
     }
     confirm()->ask(QStringLiteral("PASS_CONFIRM_TITLE"),
                   engine::Tr::t(QStringLiteral("PASS_CONFIRM"),
-                                {{QStringLiteral("bits"), CosmeticUi::thousands(price)},
-                                 {QStringLiteral("quedan"), CosmeticUi::thousands(bits - price)}}),
+                                {{QStringLiteral("bits"), LobbyUi::thousands(price)},
+                                 {QStringLiteral("quedan"), LobbyUi::thousands(bits - price)}}),
                   QStringLiteral("PASS_BUY_SHORT"));
 }

@@ -5,7 +5,7 @@
 #include "engine/label.h"
 #include "engine/tr.h"
 #include "net/lobby_rules.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/main_lobby/matchmaking_panel.h"
 #include "ui/palette.h"

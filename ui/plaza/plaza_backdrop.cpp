@@ -2,7 +2,7 @@
 
 #include "core/rng.h"
 #include "engine/resource_loader.h"
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/plaza/plaza_plan.h"
 
 #include <QPainter>

@@ -9,10 +9,10 @@
 #include "engine/screen_host.h"
 #include "engine/texture_rect.h"
 #include "ui/components/reconnect_banner.h"
-#include "ui/kit/screen_exit.h"
+#include "ui/components/screen_exit.h"
 #include "ui/main_lobby/matchmaking_panel.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/screens.h"
 
 #include <QRegularExpression>

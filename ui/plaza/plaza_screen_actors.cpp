@@ -12,9 +12,9 @@
 #include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/arte/netizen_walk.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QFile>
 

@@ -9,8 +9,8 @@
 #include "engine/tr.h"
 #include "net/wire.h"
 #include "ui/arte/netizen_art.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -2,8 +2,8 @@
 
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QPointer>
 #include <QtMath>

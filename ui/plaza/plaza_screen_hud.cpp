@@ -7,7 +7,7 @@
 #include "engine/tr.h"
 #include "net/wire.h"
 #include "ui/components/report_dialog.h"
-#include "ui/lobby/wait_joystick.h"
+#include "ui/kit/wait_joystick.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_chat_panel.h"
 #include "ui/plaza/plaza_emotes_panel.h"

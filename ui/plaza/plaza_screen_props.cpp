@@ -6,9 +6,9 @@
 #include "engine/resource_loader.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
-#include "ui/plaza/plaza_art.h"
 #include "ui/plaza/plaza_backdrop.h"
 
 #include <cmath>

@@ -12,9 +12,9 @@
 #include "engine/panel_container.h"
 #include "ui/components/notice_card.h"
 #include "ui/components/reward_popup.h"
-#include "ui/kit/screen_exit.h"
+#include "ui/components/screen_exit.h"
 #include "ui/main_lobby/notifications.h"
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/plaza/plaza_hud.h"
 #include "ui/screens.h"
 

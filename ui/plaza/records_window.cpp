@@ -8,11 +8,11 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/plaza/minijuegos/mini_juego.h"
-#include "ui/plaza/plaza_art.h"
 
 #include <QJsonArray>
 

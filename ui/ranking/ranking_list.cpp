@@ -8,9 +8,9 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "net/wire.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
 #include "ui/ranking/ranking_podium.h"
 #include "ui/ranking/ranking_row.h"
 

@@ -4,12 +4,12 @@
 #include "engine/panel_container.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "ui/arte/avatar.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/avatar.h"
-#include "ui/components/icon_glyph.h"
-#include "ui/components/marquee_label.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/kit/marquee_label.h"
 
 #include <QJsonObject>
 

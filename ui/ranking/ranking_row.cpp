@@ -5,11 +5,11 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
-#include "ui/components/avatar.h"
-#include "ui/components/icon_glyph.h"
-#include "ui/components/marquee_label.h"
+#include "ui/arte/avatar.h"
+#include "ui/arte/icon_glyph.h"
+#include "ui/components/card_rows.h"
 #include "ui/kit/lobby_ui.h"
-#include "ui/main_lobby/card_rows.h"
+#include "ui/kit/marquee_label.h"
 
 namespace {
 

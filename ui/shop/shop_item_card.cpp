@@ -6,9 +6,8 @@
 #include "engine/label.h"
 #include "engine/tr.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/zeroroda.h"
-#include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/palette.h"
 #include "ui/shop/shop_screen.h"
 #include "ui/shop/shop_showcase.h"
@@ -123,7 +122,7 @@ void ShopItemCard::_build(const QColor& accent, bool owned, bool online) {
         set_tint(engine::Tint(0.75f, 0.75f, 0.8f));
         return;
     }
-    _buy = price_button(QStringLiteral("Comprar"), CosmeticUi::thousands(_price), ShopScreen::COLOR, true);
+    _buy = price_button(QStringLiteral("Comprar"), LobbyUi::thousands(_price), ShopScreen::COLOR, true);
     _buy->set_disabled(!online);
     connect(_buy, &engine::Button::pressed, this, [this] { emit buy_requested(_id, _price); });
     column->add_child(_buy);

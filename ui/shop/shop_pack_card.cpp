@@ -7,12 +7,11 @@
 #include "engine/label.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
-#include "ui/components/tap.h"
-#include "ui/components/zeroroda.h"
-#include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/kit/rays_view.h"
 #include "ui/kit/shop_art.h"
+#include "ui/kit/tap.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/palette.h"
 #include "ui/shop/shop_item_card.h"
 
@@ -46,7 +45,7 @@ ShopPackCard::ShopPackCard(int index, quint64 seed) {
     amount_row->set_separation(4);
     amount_row->set_alignment(engine::BoxContainer::Align::Center);
     amount_row->set_mouse_filter(MouseFilter::Ignore);
-    engine::Label* amount = LobbyUi::plain_label(CosmeticUi::thousands(pack.zerorodas), 14, Palette::TEXT);
+    engine::Label* amount = LobbyUi::plain_label(LobbyUi::thousands(pack.zerorodas), 14, Palette::TEXT);
     amount->setObjectName(QStringLiteral("Cantidad"));
     // The title's thick outline closes up into a dark box at this size.
     amount->set_outline(1, Palette::BG_DEEP);

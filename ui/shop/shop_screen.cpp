@@ -185,7 +185,7 @@ void ShopScreen::_ask_to_buy(const QString& id, int price) {
     confirm()->ask(QStringLiteral("SHOP_CONFIRM_TITLE"),
                   engine::Tr::t(QStringLiteral("SHOP_CONFIRM"),
                                 {{QStringLiteral("nombre"), CosmeticArt::display_name(id)},
-                                 {QStringLiteral("bits"), CosmeticUi::thousands(price)},
-                                 {QStringLiteral("quedan"), CosmeticUi::thousands(bits - price)}}),
+                                 {QStringLiteral("bits"), LobbyUi::thousands(price)},
+                                 {QStringLiteral("quedan"), LobbyUi::thousands(bits - price)}}),
                   QStringLiteral("SHOP_BUY"));
 }

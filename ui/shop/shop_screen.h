@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/sales_screen.h"
+#include "ui/components/sales_screen.h"
 #include "ui/shop/shop_rotation.h"
 
 #include <QColor>

@@ -5,10 +5,10 @@
 #include "engine/node.h"
 #include "engine/panel_container.h"
 #include "engine/texture_rect.h"
-#include "ui/components/icon_glyph.h"
-#include "ui/components/zeroroda.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/palette.h"
 #include "ui/shop/shop_screen.h"
 

@@ -4,7 +4,7 @@
 #include "engine/panel.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

@@ -8,8 +8,8 @@
 #include "engine/style_box_flat.h"
 #include "engine/texture_rect.h"
 #include "ui/arte/cosmetic_art.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/arte/netizen_art.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/components/locker/locker_choices.h"
 #include "ui/palette.h"
 

@@ -7,7 +7,7 @@
 #include "engine/margin_container.h"
 #include "engine/panel_container.h"
 #include "engine/texture_rect.h"
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/modal_layers.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"

@@ -11,10 +11,10 @@
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "ui/art_palette.h"
+#include "ui/components/mini_help.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
-#include "ui/plaza/minijuegos/mini_help.h"
 
 #include <QPainter>
 

@@ -11,10 +11,10 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "engine/tr.h"
-#include "ui/components/avatar.h"
+#include "ui/arte/avatar.h"
+#include "ui/arte/icon_glyph.h"
 #include "ui/components/clipboard_buttons.h"
 #include "ui/components/confirm_dialog.h"
-#include "ui/components/icon_glyph.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 

@@ -8,13 +8,13 @@
 #include "engine/panel_container.h"
 #include "engine/style_box_flat.h"
 #include "ui/art_palette.h"
+#include "ui/components/mini_help.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/plaza/minijuegos/atrapa.h"
 #include "ui/plaza/minijuegos/come_datos.h"
 #include "ui/plaza/minijuegos/desencripta.h"
 #include "ui/plaza/minijuegos/esquiva.h"
-#include "ui/plaza/minijuegos/mini_help.h"
 
 const QStringList& ArcadeOverlay::GAMES() {
     static const QStringList ids{QStringLiteral("desencripta"), QStringLiteral("atrapa"),

@@ -5,8 +5,8 @@
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
 #include "ui/art_palette.h"
+#include "ui/components/mini_help.h"
 #include "ui/palette.h"
-#include "ui/plaza/minijuegos/mini_help.h"
 
 #include <QDir>
 #include <QFileInfo>

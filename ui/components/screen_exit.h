@@ -20,7 +20,7 @@ public:
     static void at_frame_end(engine::Control* screen, Session* session, const QString& path);
 
     // For Session's connection_changed: when the connection is lost and Session no longer
-    // repairs it, the session goes offline and `go` leads to the sign-in screen. Returns whether
+    // repairs it, the session goes offline and `leave` leads to the sign-in screen. Returns whether
     // the screen stays (also without a session).
-    static bool follow_connection(Session* session, bool online, const Go& go);
+    static bool follow_connection(Session* session, bool online, const Go& leave);
 };

@@ -1,8 +1,8 @@
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/plaza_art.h"
 
 #include "core/rng.h"
 #include "engine/animated_sprite.h" // avatar.h needs it complete
-#include "ui/components/avatar.h"
+#include "ui/arte/avatar.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/kit/sales_screen.h"
+#include "ui/components/sales_screen.h"
 
 #include "client/session.h"
 #include "engine/box_container.h"

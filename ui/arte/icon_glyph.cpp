@@ -1,4 +1,4 @@
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 
 #include "engine/texture_draw.h"
 #include "ui/palette.h"

@@ -1,4 +1,4 @@
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/plaza_art.h"
 
 // Street furniture: arcade cabinets, the lamp, benches, the kiosk, the drone, sign boards and the
 // gift box. Outlined props keep a one-pixel clear margin so that their outline shows.

@@ -1,5 +1,5 @@
 // The vector figures of IconGlyph: every measure is a fraction of the side s around the centre.
-#include "ui/components/icon_glyph.h"
+#include "ui/arte/icon_glyph.h"
 
 #include "ui/palette.h"
 

@@ -1,4 +1,4 @@
-#include "ui/lobby/typed_ids.h"
+#include "ui/components/typed_ids.h"
 
 #include "net/code_rules.h"
 #include "net/lobby_rules.h"

@@ -1,4 +1,4 @@
-#include "ui/plaza/plaza_art.h"
+#include "ui/arte/plaza_art.h"
 
 #include "core/rng.h"
 #include "ui/art_palette.h"

@@ -1,4 +1,4 @@
-#include "ui/kit/player_screen.h"
+#include "ui/components/player_screen.h"
 
 #include "client/session.h"
 #include "client/sound.h"
@@ -9,7 +9,7 @@
 #include "ui/arte/netizen_world.h"
 #include "ui/components/reconnect_banner.h"
 #include "ui/components/safe_area.h"
-#include "ui/kit/screen_exit.h"
+#include "ui/components/screen_exit.h"
 #include "ui/palette.h"
 
 PlayerScreen::PlayerScreen(const QString& name, Session* session)

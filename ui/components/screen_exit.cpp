@@ -1,4 +1,4 @@
-#include "ui/kit/screen_exit.h"
+#include "ui/components/screen_exit.h"
 
 #include "client/session.h"
 #include "engine/control.h"
@@ -16,10 +16,10 @@ void ScreenExit::at_frame_end(engine::Control* screen, Session* session, const Q
     });
 }
 
-bool ScreenExit::follow_connection(Session* session, bool online, const Go& go) {
+bool ScreenExit::follow_connection(Session* session, bool online, const Go& leave) {
     if (online || !session || session->is_reconnecting())
         return true;
     session->go_offline();
-    go(QString::fromLatin1(Screens::LOGIN));
+    leave(QString::fromLatin1(Screens::LOGIN));
     return false;
 }

@@ -1,4 +1,4 @@
-#include "ui/components/crisp_text.h"
+#include "ui/kit/crisp_text.h"
 
 #include "engine/font_bank.h"
 #include "ui/text_floor.h"

@@ -1,4 +1,4 @@
-#include "ui/components/marquee_label.h"
+#include "ui/kit/marquee_label.h"
 
 #include "engine/label.h"
 #include "ui/kit/lobby_ui.h"

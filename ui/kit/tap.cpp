@@ -1,4 +1,4 @@
-#include "ui/components/tap.h"
+#include "ui/kit/tap.h"
 
 #include "engine/control.h"
 

@@ -1,4 +1,4 @@
-#include "ui/lobby/wait_joystick.h"
+#include "ui/kit/wait_joystick.h"
 
 #include "engine/texture_rect.h"
 #include "ui/art_palette.h"

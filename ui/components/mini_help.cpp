@@ -1,4 +1,4 @@
-#include "ui/plaza/minijuegos/mini_help.h"
+#include "ui/components/mini_help.h"
 
 #include "engine/box_container.h"
 #include "engine/button.h"

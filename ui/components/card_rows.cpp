@@ -1,11 +1,11 @@
-#include "ui/main_lobby/card_rows.h"
+#include "ui/components/card_rows.h"
 
 #include "engine/box_container.h"
 #include "engine/control.h"
 #include "engine/label.h"
+#include "ui/arte/avatar.h"
 #include "ui/arte/cosmetic_art.h"
-#include "ui/components/avatar.h"
-#include "ui/components/marquee_label.h"
+#include "ui/kit/marquee_label.h"
 
 void CardRows::clear(engine::Control* list) {
     for (QGraphicsItem* child : list->childItems()) {

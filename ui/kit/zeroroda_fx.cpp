@@ -1,4 +1,4 @@
-#include "ui/components/zeroroda_fx.h"
+#include "ui/kit/zeroroda_fx.h"
 
 #include "client/sound.h"
 #include "engine/label.h"
@@ -7,9 +7,8 @@
 #include "engine/tween.h"
 #include "ui/art_palette.h"
 #include "ui/arte/zeroroda_art.h"
-#include "ui/components/zeroroda.h"
-#include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/zeroroda.h"
 #include "ui/motion.h"
 
 #include <QPainter>
@@ -90,7 +89,7 @@ ZerorodaFx::ZerorodaFx(engine::Control* badge, qint64 from, qint64 to)
 ZerorodaFx::~ZerorodaFx() {
     if (!_finished && _owns_badge()) {
         if (auto* label = _badge->find<engine::Label>(QStringLiteral("Cantidad")))
-            label->set_text(CosmeticUi::thousands(_badge->property(AMOUNT_META).toLongLong()));
+            label->set_text(LobbyUi::thousands(_badge->property(AMOUNT_META).toLongLong()));
         _badge->setProperty(EFFECT_META, QVariant());
     }
 }
@@ -124,7 +123,7 @@ void ZerorodaFx::_write_amount(qint64 amount) {
     if (!_owns_badge())
         return;
     if (auto* label = _badge->find<engine::Label>(QStringLiteral("Cantidad")))
-        label->set_text(CosmeticUi::thousands(amount));
+        label->set_text(LobbyUi::thousands(amount));
 }
 
 void ZerorodaFx::_sound(const QString& name, double pitch) {
@@ -184,7 +183,7 @@ void ZerorodaFx::_start_gain() {
     _burst(QPointF(size().width() * 0.5, size().height() * 0.55), count, -0.85 * M_PI, -0.15 * M_PI,
            0.4);
     _sound(QStringLiteral("moneda"), 0.9);
-    _float_text("+" + CosmeticUi::thousands(gain), ArtPalette::c("cian_2"), true);
+    _float_text("+" + LobbyUi::thousands(gain), ArtPalette::c("cian_2"), true);
 }
 
 void ZerorodaFx::_start_spend(engine::Control* toward) {
@@ -216,7 +215,7 @@ void ZerorodaFx::_start_spend(engine::Control* toward) {
             },
             0.0, 1.0, 0.55);
     }
-    _float_text("-" + CosmeticUi::thousands(spent), ArtPalette::c("magenta_2"), false);
+    _float_text("-" + LobbyUi::thousands(spent), ArtPalette::c("magenta_2"), false);
     _ping();
     _sound(QStringLiteral("monedas_gasto"));
 }
@@ -292,7 +291,7 @@ void ZerorodaFx::_land() {
         t->tween_method(
             [label, gain](const QVariant& v) {
                 if (label)
-                    label->set_text("+" + CosmeticUi::thousands(std::llround(gain * v.toDouble())));
+                    label->set_text("+" + LobbyUi::thousands(std::llround(gain * v.toDouble())));
             },
             0.0, 1.0, 0.6);
     }
@@ -527,7 +526,7 @@ void ZerorodaFx::_finish() {
     set_process(false);
     if (_owns_badge()) {
         if (auto* label = _badge->find<engine::Label>(QStringLiteral("Cantidad")))
-            label->set_text(CosmeticUi::thousands(_badge->property(AMOUNT_META).toLongLong()));
+            label->set_text(LobbyUi::thousands(_badge->property(AMOUNT_META).toLongLong()));
         _badge->setProperty(EFFECT_META, QVariant());
     }
     if (auto* layer = dynamic_cast<engine::Node*>(parentItem()))

@@ -1,4 +1,4 @@
-#include "ui/components/avatar.h"
+#include "ui/arte/avatar.h"
 
 #include "core/cosmetics.h"
 #include "engine/animated_sprite.h"

@@ -1,4 +1,4 @@
-#include "ui/components/zeroroda.h"
+#include "ui/kit/zeroroda.h"
 
 #include "engine/texture_draw.h"
 #include "engine/tween.h"
