@@ -66,7 +66,7 @@ class Directions(unittest.TestCase):
             ("ui/plaza/a.cpp", "ui/main_lobby/notifications.h", False),
             ("ui/plaza/a.cpp", "ui/client_program.h", True),
             ("ui/screen_registry.cpp", "ui/plaza/plaza_screen.h", False),
-            ("ui/client_program.cpp", "ui/components/avatar.h", False),
+            ("ui/client_program.cpp", "ui/components/server_notices.h", False),
         ]
         # One file each: "a" becomes a name of its own.
         cases = [(r.replace("/a.", f"/f{i}.").replace("tst_a", f"tst_f{i}"), inc, rep)
