@@ -94,6 +94,37 @@ public:
     using OpenCallback = std::function<void(std::optional<QHash<QString, Table>> tables)>;
     void open(OpenCallback done);
 
+    // --- the server lease (neon_database_lease.cpp) ---
+    // One row ("servidor") in a table of its own, LEASE_TABLE, beside the ten and never among
+    // them: the server that holds the database, its host, since when and until when. Times are
+    // the database's own, so servers on machines with different clocks agree on expiry.
+    static inline const QString LEASE_TABLE = QStringLiteral("servidor_activo");
+    struct LeaseHolder {
+        QString server;
+        QString host;
+        // UTC date-time text of when it took the lease.
+        QString since;
+        // Seconds until it expires (negative: already expired).
+        double left = 0.0;
+    };
+    // What asking for the lease gave: taken, or held by `holder` (empty when the row vanished
+    // between the two statements).
+    struct LeaseAnswer {
+        bool taken = false;
+        std::optional<LeaseHolder> holder;
+    };
+    // Creates the lease table unless it exists, then takes the lease for `seconds` in one
+    // statement that succeeds only when no row exists or the row has expired, so of two servers
+    // asking at once exactly one wins. Nothing when a request failed (last_error() says why).
+    void take_lease(const QString& server, const QString& host, double seconds,
+                    std::function<void(std::optional<LeaseAnswer>)> done);
+    // Moves the expiry `seconds` past now while `server` still holds the row: true when renewed,
+    // false when another server holds it now, nothing when the request failed.
+    void renew_lease(const QString& server, double seconds,
+                     std::function<void(std::optional<bool>)> done);
+    // Removes the row when `server` holds it.
+    void release_lease(const QString& server, BoolCallback done);
+
 protected:
     void _write(const Batch& batch, BoolCallback done) override;
 
@@ -126,6 +157,11 @@ private:
     // One statement per table in one transaction; %1 in `pattern` is the table's name.
     void _for_each_table(const QString& pattern, BoolCallback done);
     void _open_from(int i, QHash<QString, Table> tables, OpenCallback done);
+    // Lease steps (neon_database_lease.cpp).
+    QString _lease_table() const;
+    void _insert_lease(const QString& server, const QString& host, double seconds,
+                       std::function<void(std::optional<LeaseAnswer>)> done);
+    void _read_lease(std::function<void(std::optional<LeaseAnswer>)> done);
     // The rows of a load answer as a table; unreadable documents are left out and listed.
     std::optional<Table> _read_rows(const QString& table, const QJsonObject& answer);
     // The only way a request leaves: POST the body, classify the answer, report any failure.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -96,7 +97,9 @@ ServerMain::Options ServerMain::parse_options(const QStringList& arguments, cons
     const std::pair<const char*, int*> limits[] = {{"--max-conexiones=", &o.max_connections},
                                                    {"--max-por-direccion=", &o.max_per_address},
                                                    {"--incidentes-max-kb=", &o.incidents_max_kb},
-                                                   {"--hilos-io=", &o.io_threads}};
+                                                   {"--hilos-io=", &o.io_threads},
+                                                   {"--reserva=", &o.lease_seconds},
+                                                   {"--renovar-reserva=", &o.lease_renew_seconds}};
     for (const QString& arg : std::as_const(own)) {
         // The value is everything after the first "=", so paths may hold "=" themselves.
         const QString value = arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
@@ -136,6 +139,11 @@ ServerMain::Options ServerMain::parse_options(const QStringList& arguments, cons
                                      "arranca.")
                           .arg(name.chopped(1), limit_texts.value(name));
     }
+    if (o.error.isEmpty() && o.lease_renew_seconds >= o.lease_seconds)
+        o.error = QStringLiteral("--renovar-reserva (%1 s) debe ser menor que --reserva (%2 s); el "
+                                 "servidor no arranca.")
+                      .arg(o.lease_renew_seconds)
+                      .arg(o.lease_seconds);
     return o;
 }
 
@@ -227,17 +235,61 @@ void ServerMain::_start() {
     // Storage.
     const QString url = NeonDatabase::database_url();
     if (url.isEmpty()) {
+        // Nothing is read or written before the data files are this server's alone.
+        if (!_lock_data_dirs())
+            return;
         _open_files(_options);
         _listen(bank, key);
         return;
     }
     // Database mode: no store gets a file (only the incidents log stays one), and nothing is
-    // listened on before every table has arrived.
+    // listened on before every table has arrived. No table is touched before the lease is ours.
     _open_files(Options{});
     _db = new NeonDatabase(url, QString(), this);
-    _db->open([this, bank, key](std::optional<QHash<QString, Database::Table>> tables) {
-        _on_tables(std::move(tables), bank, key);
+    _lease = new DatabaseLease(_db, _options.lease_seconds, _options.lease_renew_seconds, this);
+    connect(_lease, &DatabaseLease::lost, this, &ServerMain::_on_lease_lost);
+    _lease->acquire([this, bank, key](const QString& refusal) {
+        if (_stopping)
+            return;
+        if (!refusal.isEmpty()) {
+            _fail(refusal);
+            return;
+        }
+        std::printf("Reserva de la base de datos tomada: %s (vence a los %d s sin renovar).\n",
+                    _lease->id().toUtf8().constData(), _options.lease_seconds);
+        std::fflush(stdout);
+        _db->open([this, bank, key](std::optional<QHash<QString, Database::Table>> tables) {
+            _on_tables(std::move(tables), bank, key);
+        });
     });
+}
+
+bool ServerMain::_lock_data_dirs() {
+    // The directories of every file the server writes (the event rooms' file is only read).
+    QStringList dirs;
+    for (const QString& path :
+         {_options.datos, _options.amigos, _options.instituciones, _options.reportes,
+          _options.sanciones, _options.entregas, _options.minijuegos, _options.avisos,
+          _options.incidentes})
+        dirs.append(QFileInfo(path).absolutePath());
+    const QString refusal = _dir_lock.lock(dirs);
+    if (refusal.isEmpty())
+        return true;
+    _fail(refusal);
+    return false;
+}
+
+void ServerMain::_on_lease_lost(const QString& message) {
+    if (_stopping)
+        return;
+    // Whatever this server still holds is older than what the new holder loaded: writing it
+    // would undo the other's work, so nothing more goes out.
+    print_err(message);
+    _stopping = true;
+    _reload.stop();
+    if (_ws != nullptr)
+        _ws->stop();
+    QCoreApplication::exit(1);
 }
 
 void ServerMain::_on_tables(std::optional<QHash<QString, Database::Table>> tables,
@@ -445,8 +497,17 @@ void ServerMain::shutdown() {
         _exit_after_close(written);
         return;
     }
-    // The batch in flight and every change still marked go out before the process ends.
-    _db->flush_now([this, written](bool ok) { _exit_after_close(written && ok); });
+    // The batch in flight and every change still marked go out before the process ends; then
+    // the lease is given up so the next server may start at once.
+    _db->flush_now([this, written](bool ok) { _release_and_exit(written && ok); });
+}
+
+void ServerMain::_release_and_exit(bool written) {
+    if (_lease == nullptr) {
+        _exit_after_close(written);
+        return;
+    }
+    _lease->release([this, written] { _exit_after_close(written); });
 }
 
 void ServerMain::_exit_after_close(bool written) {

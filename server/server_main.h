@@ -12,7 +12,9 @@
 #include <optional>
 
 #include "net/protocol.h"
+#include "server/data_dir_lock.h"
 #include "server/database.h"
+#include "server/database_lease.h"
 
 class FirebaseVerifier;
 class WsServer;
@@ -54,6 +56,10 @@ public:
         int incidents_max_kb = 10240;
         // Threads that do the sockets' work (see WsServer); 0: as many as the cores suggest.
         int io_threads = 0;
+        // Database mode: how long the lease on the database lasts unless renewed, and how often
+        // it is renewed (less than its length), in seconds.
+        int lease_seconds = DatabaseLease::DEFAULT_SECONDS;
+        int lease_renew_seconds = DatabaseLease::DEFAULT_RENEW_SECONDS;
         // Sign-in settings that win over the packaged config/firebase.json; "" when not given.
         QString firebase_key, firebase_project;
         // Empty when the options are usable; else the fatal message.
@@ -93,6 +99,11 @@ private:
     void _listen(const QuestionBank& bank, const QString& key);
     void _fail(const QString& message);
     void _open_files(const Options& options);
+    // File mode: locks the directories of the files the server writes; false (after _fail)
+    // when another server holds one.
+    bool _lock_data_dirs();
+    // Database mode: another server took the lease over; stops at once without writing.
+    void _on_lease_lost(const QString& message);
     void _apply_notices(bool at_start);
     void _reload_pass();
     // Database mode: loads the operators' tables afresh, one after the other from `from`, uses
@@ -100,12 +111,15 @@ private:
     void _reload_tables(int from, std::function<void()> done);
     bool _close_stores();
     void _exit_after_close(bool written);
+    void _release_and_exit(bool written);
     void _take_stop_signals();
 
     QStringList _arguments;
     Options _options;
     // Database mode only; a child of this object.
     NeonDatabase* _db = nullptr;
+    DatabaseLease* _lease = nullptr;
+    DataDirLock _dir_lock;
     FirebaseVerifier* _verifier = nullptr;
     WsServer* _ws = nullptr;
     QTimer _reload;

@@ -16,6 +16,7 @@
 #include "net/lobby_rules.h"
 #include "net/protocol.h"
 #include "server/support/auth_emulator.h"
+#include "server/support/live_duel.h"
 #include "server/support/live_player.h"
 #include "server/support/server_database_fixture.h"
 #include "server/support/server_process.h"
@@ -35,13 +36,6 @@ bool eventually(const std::function<bool()>& ok, int timeout_ms) {
         QTest::qWait(100);
     }
     return true;
-}
-
-bool has(const WsTestClient& c, const QString& type, const QString& kind = {}) {
-    for (const QJsonObject& m : c.messages())
-        if (m.value("t") == type && (kind.isEmpty() || m.value("tipo") == kind))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -67,8 +61,6 @@ private:
     QJsonArray rows(const QString& url, const QString& query, const QJsonArray& params = {});
     // The document of `key` in `table` of the database of `url`, {} when there is none.
     QJsonValue document(const QString& url, const QString& table, const QString& key);
-    // Two players' duel to its end: true when both got their new profile.
-    bool play_duel(LivePlayer& a, LivePlayer& b);
 
     Standin _standin;
     QString _pg;
@@ -129,57 +121,6 @@ QJsonValue TestServerDatabaseLive::document(const QString& url, const QString& t
         .at(0);
 }
 
-bool TestServerDatabaseLive::play_duel(LivePlayer& a, LivePlayer& b) {
-    a.client->send({{"t", "crear_sala"}, {"modo", "pvp"}});
-    const auto created = a.client->wait_for("sala");
-    if (!created)
-        return false;
-    b.client->send({{"t", "unirse_sala"}, {"codigo", created->value("codigo")}});
-    b.client->send({{"t", "listo"}});
-    if (!a.client->wait_until(
-            "sala", [](const QJsonObject& m) { return m.value("puede_iniciar").toBool(); }))
-        return false;
-    a.client->send({{"t", "iniciar"}});
-    // Per player: the moves still to try this round, and the round they are for.
-    QHash<LivePlayer*, QList<QJsonObject>> tries;
-    QHash<LivePlayer*, int> round;
-    QElapsedTimer timer;
-    timer.start();
-    while (!(has(*a.client, "perfil") && has(*b.client, "perfil"))) {
-        if (timer.elapsed() > 60000)
-            return false;
-        a.client->settle(5);
-        for (LivePlayer* p : {&a, &b}) {
-            const QList<QJsonObject>& all = p->client->messages();
-            while (p->handled < all.size()) {
-                const QJsonObject m = all.at(p->handled++);
-                const QString t = m.value("t").toString();
-                if (t == "cargando" && !m.value("todos_listos").toBool()) {
-                    for (const QJsonValue& s : m.value("jugadores").toArray())
-                        if (s.toObject().value("yo").toBool() &&
-                            !s.toObject().value("listo").toBool())
-                            p->client->send({{"t", "cargado"}});
-                }
-                if (t == "estado_pvp" && m.value("fase") == "choosing" &&
-                    !m.value("confirmaste").toBool() &&
-                    round.value(p, 0) != m.value("ronda").toInt()) {
-                    round[p] = m.value("ronda").toInt();
-                    QList<QJsonObject> moves;
-                    for (const QJsonValue& card : m.value("mano").toArray())
-                        moves.append(
-                            {{"tipo", "ataque"}, {"carta", card.toObject().value("malware")}});
-                    moves.append({{"tipo", "av"}});
-                    p->client->send({{"t", "pvp_accion"}, {"accion", moves.takeFirst()}});
-                    tries[p] = moves;
-                }
-                if (t == "error" && !tries.value(p).isEmpty())
-                    p->client->send({{"t", "pvp_accion"}, {"accion", tries[p].takeFirst()}});
-            }
-        }
-    }
-    return true;
-}
-
 // Accounts, the match log, friends, reports and minigame records written by one run are what
 // the next run starts with; a maintenance left in the notices is erased at start-up.
 void TestServerDatabaseLive::stores_survive_a_restart() {
@@ -214,7 +155,7 @@ void TestServerDatabaseLive::stores_survive_a_restart() {
         const auto placed = ana.client->wait_for("minijuego_records");
         QVERIFY(placed);
         QCOMPARE(placed->value("puesto").toInt(), 1);
-        QVERIFY2(play_duel(ana, beto), qPrintable(server.log()));
+        QVERIFY2(play_live_duel(ana, beto), qPrintable(server.log()));
 
         // The shutdown waits until every change is written.
         QCOMPARE(server.stop(), 0);

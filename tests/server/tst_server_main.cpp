@@ -28,6 +28,8 @@ private slots:
     void limits_and_sign_in();
     void bad_limit_data();
     void bad_limit();
+    void lease_settings_data();
+    void lease_settings();
     void sign_in_key_reaches_the_service_data();
     void sign_in_key_reaches_the_service();
     void real_sign_in_starts_quietly();
@@ -254,6 +256,36 @@ void TestServerMain::bad_limit() {
     QFETCH(QString, arg);
     const ServerMain::Options o = ServerMain::parse_options({"zentavo-server", arg}, "/d");
     QVERIFY(o.error.contains(arg.left(arg.indexOf('='))));
+}
+
+void TestServerMain::lease_settings_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("lease");
+    QTest::addColumn<int>("renew");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("defaults") << QStringList{} << 30 << 10 << "";
+    QTest::newRow("given") << QStringList{"--reserva=60", "--renovar-reserva=15"} << 60 << 15 << "";
+    QTest::newRow("renewal not shorter")
+        << QStringList{"--reserva=10", "--renovar-reserva=10"} << 10 << 10
+        << "--renovar-reserva (10 s) debe ser menor que --reserva (10 s)";
+    QTest::newRow("longer than the default lease") << QStringList{"--renovar-reserva=40"} << 30
+                                                   << 40 << "debe ser menor";
+    QTest::newRow("zero") << QStringList{"--reserva=0"} << 30 << 10 << "--reserva «0»";
+}
+
+// The lease's length and renewal period, and a renewal that would let the lease lapse.
+void TestServerMain::lease_settings() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    args.prepend("zentavo-server");
+    const ServerMain::Options o = ServerMain::parse_options(args, "/d");
+    if (!error.isEmpty()) {
+        QVERIFY2(o.error.contains(error), qPrintable(o.error));
+        return;
+    }
+    QVERIFY2(o.error.isEmpty(), qPrintable(o.error));
+    QTEST(o.lease_seconds, "lease");
+    QTEST(o.lease_renew_seconds, "renew");
 }
 
 // The real process: the key it asks the sign-in service with, and how loudly it says that the

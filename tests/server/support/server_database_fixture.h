@@ -111,7 +111,8 @@ public:
         }
     }
 
-    void launch(const QString& url, const QString& endpoint, const QStringList& extra_env = {}) {
+    void launch(const QString& url, const QString& endpoint, const QStringList& extra_env = {},
+                const QStringList& extra_args = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), _dir.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), _dir.path() + QStringLiteral("/share"));
@@ -123,13 +124,17 @@ public:
         _process.setProcessEnvironment(env);
         _process.setWorkingDirectory(_dir.path());
         _process.start(ServerProcess::binary_path(),
-                       {QStringLiteral("--puerto=0"), QStringLiteral("--direccion=127.0.0.1"),
-                        QStringLiteral("--incidentes=%1/incidentes.log").arg(_dir.path())});
+                       QStringList{QStringLiteral("--puerto=0"),
+                                   QStringLiteral("--direccion=127.0.0.1"),
+                                   QStringLiteral("--incidentes=%1/incidentes.log")
+                                       .arg(_dir.path())} +
+                           extra_args);
     }
 
     // Starts and waits for the banner.
-    bool start(const QString& url, const QString& endpoint, const QStringList& extra_env = {}) {
-        launch(url, endpoint, extra_env);
+    bool start(const QString& url, const QString& endpoint, const QStringList& extra_env = {},
+               const QStringList& extra_args = {}) {
+        launch(url, endpoint, extra_env, extra_args);
         if (!_process.waitForStarted(5000))
             return false;
         static const QRegularExpression banner(QStringLiteral("escuchando en ws://\\S+:(\\d+)"));
@@ -172,6 +177,7 @@ public:
         _err += QString::fromUtf8(_process.readAllStandardError());
     }
     int port() const { return _port; }
+    QProcess& process() { return _process; }
     QString out() const { return _out; }
     QString err() const { return _err; }
     QString log() const { return _out + _err; }
