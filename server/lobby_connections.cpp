@@ -39,6 +39,7 @@ void LobbyServer::on_connect(int connection, const QString& address) {
     peer.address = address;
     peer.last_seen = peer.connected_at = real_clock();
     _peers.insert_or_assign(connection, std::move(peer));
+    _watch(connection);
 }
 
 void LobbyServer::on_disconnect(int connection) {
@@ -110,6 +111,8 @@ void LobbyServer::_on_verified(int connection, const QJsonValue& candidate_token
     if (peer == nullptr || !peer->verifying)
         return;
     peer->verifying = false;
+    // Without the longer limit of a check in progress its hello limit may be due sooner.
+    _watch(connection);
     if (!result.ok || result.uid.isEmpty()) {
         _failed_hello(connection, QStringLiteral("sesion_invalida"));
         return;
@@ -251,29 +254,11 @@ void LobbyServer::_send_warning(int connection) {
                       {wire::key::REASON, warning.value(wire::key::REASON)}});
 }
 
-// ---- heartbeats and hello limits ----
-
-void LobbyServer::_check_heartbeats() {
-    const double now = real_clock();
-    QList<int> expired;
-    for (const auto& [id, peer] : _peers) {
-        if (peer.beats && now - peer.last_seen > HEARTBEAT_TIMEOUT)
-            expired.append(id);
-        else if (peer.greeted() && silence_limit > 0.0 && now - peer.last_seen > silence_limit)
-            expired.append(id);
-        else if (!peer.greeted() &&
-                 now - peer.connected_at > (peer.verifying ? VERIFY_TIMEOUT : HELLO_TIMEOUT))
-            expired.append(id);
-    }
-    for (int id : expired)
-        if (_peer(id) != nullptr)
-            _drop(id);
-}
-
 // ---- small session messages ----
 
 void LobbyServer::_on_heartbeat(int connection, const QJsonObject&) {
     _peer(connection)->beats = true;
+    _watch(connection);
     send(connection, {{wire::TYPE, wire::type::HEARTBEAT}});
 }
 

@@ -168,6 +168,7 @@ void LobbyServer::apply_sanctions() {
         plazas.leave(connection, QString());
         _keep_failed_joins(*q);
         q->token.clear();
+        _watch(connection); // ungreeted again: the hello limit applies
         if (_ids.value(q->player_id, 0) == connection)
             _ids.remove(q->player_id);
         _notify_friends(identity);

@@ -134,6 +134,7 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     }
     _finished.insert(room->code, QJsonObject{{QStringLiteral("hasta"), _clock + END_EMOTE_SECONDS},
                                              {QStringLiteral("jugadores"), players}});
+    _finished_due.schedule(_clock + END_EMOTE_SECONDS, room->code);
     // Results, once per match id; a match whose bank failed is annulled instead.
     if (game != nullptr && game->finish_reason().startsWith(QStringLiteral("error"))) {
         _annul_match(*room, QStringLiteral("falla_servidor"));

@@ -85,12 +85,7 @@ void LobbyServer::tick(double delta) {
     // Computer fill of queues whose first player has waited BOT_FILL_WAIT.
     _bot_fill();
     // Post-match emote windows that have closed.
-    for (auto it = _finished.begin(); it != _finished.end();) {
-        if (it.value().value(QStringLiteral("hasta")).toDouble() < _clock)
-            it = _finished.erase(it);
-        else
-            ++it;
-    }
+    _close_emote_windows();
     // Rooms, each exactly one of: public wait, loading phase, duel clock or trivia clocks
     // with the computer players' moves (over a snapshot; ended rooms go at their own step).
     _tick_rooms(delta);

@@ -14,11 +14,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
 #include "core/question_bank.h"
 #include "core/rng.h"
+#include "server/deadline_queue.h"
 #include "net/lobby_rules.h"
 #include "server/firebase_verifier.h"
 #include "server/plaza_hub.h"
@@ -148,6 +150,10 @@ public:
         QString event;
         // Where the connection comes from, as the transport names it ("" when it does not).
         QString address;
+        // The time of the connection's entry in the heartbeat queue, infinity for none (see
+        // _watch); whoever sets `beats` or clears `token` or `verifying` calls _watch, as the
+        // connection's limit may then come sooner.
+        double watch_due = std::numeric_limits<double>::infinity();
 
         bool greeted() const { return !token.isEmpty(); }
         // The account key: the sign-in uid, or the player id where there is none (practice).
@@ -341,7 +347,17 @@ private:
     // ---- connections (lobby_connections.cpp) ----
     // Closes the connection through `close` when set, then runs on_disconnect for it.
     void _drop(int connection);
+    // Drops the connections whose heartbeat, silence or hello limit has passed, looking only at
+    // those whose time has come (lobby_heartbeats.cpp).
     void _check_heartbeats();
+    // The real_clock time past which the connection is dropped; infinity when never.
+    double _drop_time(const Peer& peer) const;
+    // The limit as stated: silent too long, or not greeted in time.
+    bool _past_limits(const Peer& peer, double now) const;
+    // Queues the connection's check no later than its drop time.
+    void _watch(int connection);
+    // Post-match emote windows whose time has passed.
+    void _close_emote_windows();
     // The incident of a rate-limit drop: written for the first drop from an address, counted
     // for the next ones within REPEAT_WINDOW (lobby_protocol.cpp).
     void _note_rate_drop(const Peer& peer);
@@ -614,6 +630,11 @@ private:
     QStringList _events;
     double _events_checked = -1.0;
     QHash<QString, QJsonObject> _finished;
+    // When each emote window closes ("hasta" of _finished), earliest first.
+    DeadlineQueue<QString> _finished_due;
+    // Connections by drop time, earliest first; the limit they were queued under.
+    DeadlineQueue<int> _peers_due;
+    double _watched_silence = 0.0;
     struct RateDrops {
         double since = 0.0;
         int repeated = 0;

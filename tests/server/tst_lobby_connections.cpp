@@ -33,6 +33,7 @@ private slots:
     void suspended_account_is_refused();
     void greeting_messages_in_order();
     void heartbeat_and_hello_limits();
+    void limits_that_come_sooner();
     void crash_report_logged_once();
     void player_ids();
     void player_id_clash();
@@ -334,6 +335,52 @@ void TestLobbyConnections::heartbeat_and_hello_limits() {
     practice.hello_name(1, "Ana");
     practice.advance(LobbyServer::SILENCE_TIMEOUT * 3);
     QVERIFY(practice.known(1));
+}
+
+// What brings a connection's limit forward (a refused sign-in check, a first heartbeat, a
+// sanction ending the session, a silence limit set later) counts from the next tick, and
+// connections whose limits pass in one tick are dropped in connection order.
+void TestLobbyConnections::limits_that_come_sooner() {
+    QTemporaryDir dir;
+    LobbyHarness h(true);
+    for (int c : {7, 6, 5})
+        h.connect(c);
+    h.greet_token(1, "a", "uid-1", "Ana");
+    h.greet_token(2, "b", "uid-2", "Beto");
+    h.greet_token(3, "c", "uid-3", "Caro");
+    h.connect(4);
+    h.hello_token(4, "d");
+    h.advance(10.25);
+    QCOMPARE(h.closings(), (QList<int>{5, 6, 7}));
+    QVERIFY(h.known(4)); // verifying: 30 s
+    h.advance(1.75);
+    h.answer_verify(false);
+    QVERIFY(h.known(4));
+    h.send(2, {{"t", "latido"}});
+    const QString path = dir.filePath("sanciones.json");
+    write_json(path, {{"uid-1", QJsonObject{{"historial", QJsonArray{QJsonObject{
+                                                              {"tipo", "suspension"},
+                                                              {"motivo", "insultos"},
+                                                              {"hora", h.unix_now},
+                                                              {"hasta", h.unix_now + 3600}}}}}}});
+    h->moderation = std::make_shared<ModerationStore>(path);
+    h->apply_sanctions();
+    QVERIFY(h.known(1) && !h->peer(1)->greeted());
+    h.advance(0.25);
+    QCOMPARE(h.closings(), (QList<int>{5, 6, 7, 1, 4}));
+    // The first heartbeat came 12 s in: 15 s from then.
+    h.advance(14.75);
+    QVERIFY(h.known(2));
+    h.advance(0.25);
+    QVERIFY(!h.known(2));
+    // No limit for a silent greeted connection until one is set; then it counts from its last
+    // message.
+    QVERIFY(h.known(3));
+    h->silence_limit = LobbyServer::SILENCE_TIMEOUT;
+    h.advance(LobbyServer::SILENCE_TIMEOUT - 27.25);
+    QVERIFY(h.known(3));
+    h.advance(0.25);
+    QVERIFY(!h.known(3));
 }
 
 void TestLobbyConnections::crash_report_logged_once() {

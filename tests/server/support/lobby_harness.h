@@ -58,6 +58,8 @@ public:
     QJsonObject last_event(int connection, const QString& type, const QString& kind) const;
     void clear_sent() { _sent.clear(); }
     bool closed(int connection) const { return _closed.contains(connection); }
+    // The connections the lobby closed, in the order it closed them.
+    QList<int> closings() const { return _closed; }
     bool known(int connection) const { return _lobby->peer(connection) != nullptr; }
 
     double real_now = 1000.0;
