@@ -64,8 +64,6 @@ private:
 
     Standin _standin;
     QString _pg;
-    QStringList _databases;
-    int _serial = 0;
 };
 
 void TestServerDatabaseLive::initTestCase() {
@@ -79,35 +77,17 @@ void TestServerDatabaseLive::initTestCase() {
 
 void TestServerDatabaseLive::cleanupTestCase() {
     _standin.reset();
-    for (const QString& name : std::as_const(_databases))
-        _standin.sql(_pg, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+    _standin.drop_databases(_pg);
     _standin.stop();
 }
 
 QString TestServerDatabaseLive::fresh_database() {
-    const QString name = QStringLiteral("zv_srvdb_%1_%2_%3")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QDateTime::currentMSecsSinceEpoch() % 100000)
-                             .arg(++_serial);
-    const QJsonObject answer =
-        _standin.sql(_pg, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
-    if (answer.contains("message")) {
-        qWarning("CREATE DATABASE failed: %s", qPrintable(answer.value("message").toString()));
-        return {};
-    }
-    _databases.append(name);
-    QUrl url(_pg);
-    url.setPassword(PASSWORD);
-    url.setPath(QLatin1Char('/') + name);
-    return url.toString();
+    return _standin.create_database(_pg, "zv_srvdb", PASSWORD);
 }
 
 QJsonArray TestServerDatabaseLive::rows(const QString& url, const QString& query,
                                         const QJsonArray& params) {
-    const QJsonObject answer = _standin.sql(url, query, params);
-    if (!answer.contains("rows"))
-        qWarning("direct SQL failed: %s", QJsonDocument(answer).toJson().constData());
-    return answer.value("rows").toArray();
+    return _standin.rows(url, query, params);
 }
 
 QJsonValue TestServerDatabaseLive::document(const QString& url, const QString& table,
@@ -372,7 +352,7 @@ void TestServerDatabaseLive::failed_batch_is_retried_while_serving() {
 void TestServerDatabaseLive::unreadable_account_is_never_replaced() {
     const QString url = fresh_database();
     QVERIFY(!url.isEmpty());
-    const auto user = auth_emulator::sign_up(QStringLiteral("dbroto%1").arg(++_serial), "Rota");
+    const auto user = auth_emulator::sign_up(QStringLiteral("dbroto%1").arg(QDateTime::currentMSecsSinceEpoch()), "Rota");
     QVERIFY(user);
     QString deep;
     for (int i = 0; i < 1100; ++i)

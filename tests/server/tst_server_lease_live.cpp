@@ -51,7 +51,8 @@ bool write_json(const QString& path, const QJsonObject& object) {
 
 // The holder id the server printed when it took the lease.
 QString lease_id(const QString& out) {
-    static const QRegularExpression taken(QStringLiteral("Reserva de la base de datos tomada: (\\S+)"));
+    static const QRegularExpression taken(
+        QStringLiteral("Reserva de la base de datos tomada: (\\S+)"));
     return taken.match(out).captured(1);
 }
 
@@ -75,8 +76,6 @@ private:
 
     Standin _standin;
     QString _pg;
-    QStringList _databases;
-    int _serial = 0;
 };
 
 void TestServerLeaseLive::initTestCase() {
@@ -89,30 +88,17 @@ void TestServerLeaseLive::initTestCase() {
 }
 
 void TestServerLeaseLive::cleanupTestCase() {
-    for (const QString& name : std::as_const(_databases))
-        _standin.sql(_pg, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+    _standin.drop_databases(_pg);
     _standin.stop();
 }
 
 QString TestServerLeaseLive::fresh_database() {
-    const QString name = QStringLiteral("zv_lease_%1_%2_%3")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QDateTime::currentMSecsSinceEpoch() % 100000)
-                             .arg(++_serial);
-    if (_standin.sql(_pg, QStringLiteral("CREATE DATABASE \"%1\"").arg(name)).contains("message"))
-        return {};
-    _databases.append(name);
-    QUrl url(_pg);
-    url.setPath(QLatin1Char('/') + name);
-    return url.toString();
+    return _standin.create_database(_pg, "zv_lease");
 }
 
 QJsonArray TestServerLeaseLive::rows(const QString& url, const QString& query,
                                      const QJsonArray& params) {
-    const QJsonObject answer = _standin.sql(url, query, params);
-    if (!answer.contains("rows"))
-        qWarning("direct SQL failed: %s", QJsonDocument(answer).toJson().constData());
-    return answer.value("rows").toArray();
+    return _standin.rows(url, query, params);
 }
 
 // A second server on the database of a running one stops before it touches a table: the
@@ -162,7 +148,8 @@ void TestServerLeaseLive::second_server_on_a_database_is_refused() {
     QCOMPARE(matches.at(0).toArray().at(0).toString(), QString("terminada"));
     for (const LivePlayer* p : {&ana, &beto}) {
         const QJsonArray account =
-            rows(url, "SELECT datos->>'partidas', datos ? 'pendiente' FROM cuentas WHERE clave = $1",
+            rows(url,
+                 "SELECT datos->>'partidas', datos ? 'pendiente' FROM cuentas WHERE clave = $1",
                  {p->user.uid});
         QCOMPARE(account.size(), 1);
         QCOMPARE(account.at(0).toArray().at(0).toString(), QString("1"));

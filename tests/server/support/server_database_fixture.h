@@ -2,6 +2,8 @@
 
 // The processes the live database test drives: a private HTTP SQL stand-in in front of the test
 // PostgreSQL, and zentavo-server started with DATABASE_URL.
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -89,6 +91,42 @@ public:
                      {"Neon-Array-Mode", "true"}});
     }
 
+    // A new empty database beside the one of `pg` (the test PostgreSQL's URL), named from `tag`:
+    // its URL, with `password` when given; "" when it could not be made.
+    QString create_database(const QString& pg, const QString& tag, const QString& password = {}) {
+        const QString name = QStringLiteral("%1_%2_%3_%4")
+                                 .arg(tag)
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QDateTime::currentMSecsSinceEpoch() % 100000)
+                                 .arg(++_serial);
+        const QJsonObject answer = sql(pg, QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+        if (answer.contains("message")) {
+            qWarning("CREATE DATABASE failed: %s", qPrintable(answer.value("message").toString()));
+            return {};
+        }
+        _databases.append(name);
+        QUrl url(pg);
+        if (!password.isEmpty())
+            url.setPassword(password);
+        url.setPath(QLatin1Char('/') + name);
+        return url.toString();
+    }
+
+    // Drops every database create_database() made.
+    void drop_databases(const QString& pg) {
+        for (const QString& name : std::as_const(_databases))
+            sql(pg, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+        _databases.clear();
+    }
+
+    // The rows of a statement on the database of `url` (a warning when it failed).
+    QJsonArray rows(const QString& url, const QString& query, const QJsonArray& params = {}) {
+        const QJsonObject answer = sql(url, query, params);
+        if (!answer.contains("rows"))
+            qWarning("direct SQL failed: %s", QJsonDocument(answer).toJson().constData());
+        return answer.value("rows").toArray();
+    }
+
     void fault(const QJsonObject& how) { http(QStringLiteral("/_standin/fault"), "POST", how); }
     void reset() { http(QStringLiteral("/_standin/reset"), "POST", {}); }
     QJsonArray requests() {
@@ -99,6 +137,8 @@ private:
     QProcess _process;
     QString _endpoint;
     QNetworkAccessManager _net;
+    QStringList _databases;
+    int _serial = 0;
 };
 
 // zentavo-server started with DATABASE_URL; its output is kept per channel.
