@@ -128,7 +128,7 @@ private slots:
             << QStringList{"Trivia de 3", "doradas 2 % / 0,2 %", "sin PR"};
         QTest::newRow("duration cut to whole minutes")
             << sala("a", "activa", "educativo", 4, {{"duracion_minutos", 7.9}}) << "en"
-            << QStringList{"Trivia for 4", "7 min", "no PR"};
+            << QStringList{"Trivia for 4", "7 min", "no RP"};
         QTest::newRow("duel with rounds and resistance")
             << sala("a", "activa", "pvp", 2, {{"rondas", 5}, {"resistencia", 30}}) << "es"
             << QStringList{"Duelo", "5 rondas", "resistencia 30", "sin PR"};
