@@ -119,8 +119,10 @@ PlazaHub::Plaza& PlazaHub::_open(int number, double now) {
     Plaza plaza;
     plaza.number = number;
     plaza.next_attack = now + _rng.randf_range(ATTACK_FIRST_MIN, ATTACK_FIRST_MAX);
-    _opened.push_back(number);
-    return _plazas.emplace(number, std::move(plaza)).first->second;
+    plaza.serial = ++_opened;
+    Plaza& opened = _plazas.emplace(number, std::move(plaza)).first->second;
+    _schedule(opened);
+    return opened;
 }
 
 QString PlazaHub::_unique_name(const Plaza& plaza, const QString& base) const {
@@ -172,8 +174,8 @@ void PlazaHub::leave(int connection, const QString& reason) {
 }
 
 void PlazaHub::_drop_plaza(int number) {
+    // Its queued wake is left behind and ignored: no plaza has its serial again.
     _plazas.erase(number);
-    _opened.erase(std::remove(_opened.begin(), _opened.end(), number), _opened.end());
 }
 
 QJsonArray PlazaHub::list(int connection, const QList<int>& friend_ids) const {

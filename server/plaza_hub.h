@@ -3,6 +3,7 @@
 #include "core/rng.h"
 #include "net/plaza_geometry.h"
 #include "net/plaza_rules.h"
+#include "server/deadline_queue.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
+#include <utility>
 #include <vector>
 
 // The plazas: numbered squares of up to 16 people who walk, sit, hold snacks, throw coins,
@@ -176,6 +179,10 @@ private:
         int virus_out = 0;
         int virus_cleaned = 0;
         int virus_next_id = 1;
+        // Order of opening among every plaza the hub ever opened: raids advance in this order.
+        std::uint64_t serial = 0;
+        // When the raid next has something to do (see _schedule); infinity while not queued.
+        double wake = std::numeric_limits<double>::infinity();
     };
 
     struct RewardCount {
@@ -212,6 +219,9 @@ private:
     void _spawn_due(Plaza& plaza, double now);
     void _end_raid(Plaza& plaza, double now, double unix_time);
     QJsonObject _raid_state(const Plaza& plaza, double now) const;
+    // Queues the plaza for the tick at which its raid phase has something to do: the next
+    // attack while calm, the phase's end while warned or closing, every tick while attacked.
+    void _schedule(Plaza& plaza);
     static QJsonObject _virus_record(const Virus& v);
 
     SendFn _send;
@@ -223,8 +233,9 @@ private:
     // The day all of `_rewards` belongs to.
     std::int64_t _rewards_day = 0;
     std::map<int, Plaza> _plazas;
-    // Plaza numbers in order of opening: raids advance in this order.
-    std::vector<int> _opened;
+    std::uint64_t _opened = 0;
+    // (plaza number, serial) by wake time, so a tick looks only at the plazas with work due.
+    DeadlineQueue<std::pair<int, std::uint64_t>> _wake;
     QHash<int, Member> _members;
     QHash<int, int> _where;
 };

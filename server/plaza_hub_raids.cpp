@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,13 +19,40 @@ double round_tenth(double v) {
 } // namespace
 
 void PlazaHub::tick(double now, double unix_time) {
-    // A copy of the opening order: a reward callback may make someone leave and close a plaza.
-    const std::vector<int> order = _opened;
-    for (int number : order) {
+    // The plazas whose wake has come (at or before now), in order of opening.
+    std::vector<std::pair<std::uint64_t, int>> due;
+    _wake.take_due(std::nextafter(now, std::numeric_limits<double>::infinity()),
+                   [&](double at, const std::pair<int, std::uint64_t>& key) {
+                       auto it = _plazas.find(key.first);
+                       if (it == _plazas.end() || it->second.serial != key.second ||
+                           it->second.wake != at)
+                           return; // closed, or queued again under another time
+                       it->second.wake = std::numeric_limits<double>::infinity();
+                       due.emplace_back(key.second, key.first);
+                   });
+    std::sort(due.begin(), due.end());
+    for (const auto& [serial, number] : due) {
+        // A reward callback may make someone leave and close a plaza: looked up each time.
         auto it = _plazas.find(number);
-        if (it != _plazas.end())
-            _tick_plaza(it->second, now, unix_time);
+        if (it == _plazas.end() || it->second.serial != serial)
+            continue;
+        _tick_plaza(it->second, now, unix_time);
+        it = _plazas.find(number);
+        if (it != _plazas.end() && it->second.serial == serial)
+            _schedule(it->second);
     }
+}
+
+void PlazaHub::_schedule(Plaza& plaza) {
+    double at = plaza.phase_until;
+    if (plaza.attack == CALM)
+        at = plaza.next_attack;
+    else if (plaza.attack == ATTACK)
+        at = -std::numeric_limits<double>::infinity();
+    if (at == plaza.wake)
+        return; // already queued for that time
+    plaza.wake = at;
+    _wake.schedule(at, {plaza.number, plaza.serial});
 }
 
 // One phase step per plaza and tick; the server ticks often enough that a phase never waits
@@ -55,6 +83,7 @@ void PlazaHub::start_attack(int number, double now) {
     Plaza& plaza = it->second;
     plaza.attack = ALERT;
     plaza.phase_until = now + ATTACK_WARNING;
+    _schedule(plaza);
     _to_all(plaza, QJsonObject{{wire::TYPE, wire::type::PLAZA_RAID},
                                {wire::key::PHASE, ALERT},
                                {wire::key::SECONDS, ATTACK_WARNING}});
@@ -139,6 +168,8 @@ void PlazaHub::_end_raid(Plaza& plaza, double now, double unix_time) {
     bool won = plaza.virus_cleaned >= plaza.virus_total;
     plaza.attack = CLOSING;
     plaza.phase_until = now + ATTACK_END_SECONDS;
+    // Before the rewards: their callback may close the plaza.
+    _schedule(plaza);
     plaza.viruses.clear();
 
     // Ties keep the order of entering.

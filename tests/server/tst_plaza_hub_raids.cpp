@@ -56,6 +56,42 @@ private slots:
         }
     }
 
+    // Raids that come due in one tick advance in the order their plazas opened, a plaza opened
+    // again under a closed one's number counting as new.
+    void raids_due_together_go_in_opening_order() {
+        HubFixture f;
+        // Plazas 1, 2 and 3 full; plaza 1 empties and closes; the next person opens it again.
+        for (int c = 1; c <= 3 * PlazaHub::SIZE; ++c)
+            f.enter(c, QStringLiteral("P%1").arg(c));
+        QCOMPARE(f.hub.plaza_of(3 * PlazaHub::SIZE), 3);
+        for (int c = 1; c <= PlazaHub::SIZE; ++c)
+            f.hub.leave(c, QString());
+        const int late = 3 * PlazaHub::SIZE + 1;
+        f.enter(late, "Tarde");
+        QCOMPARE(f.hub.plaza_of(late), 1);
+        for (int plaza : {1, 3, 2})
+            f.hub.start_attack(plaza, 10.0);
+        f.sent.clear();
+        f.hub.tick(14.9, DAY_START);
+        QVERIFY(f.sent.isEmpty());
+        f.hub.tick(15.0, DAY_START);
+        // The first receiver of each plaza's attack message, in delivery order.
+        QList<int> plazas;
+        for (const SentMessage& s : std::as_const(f.sent))
+            if (s.message.value("t") == "plaza_ataque" && s.message.value("fase") == "ataque" &&
+                (plazas.isEmpty() || plazas.last() != f.hub.plaza_of(s.to)))
+                plazas.append(f.hub.plaza_of(s.to));
+        QCOMPARE(plazas, (QList<int>{2, 3, 1}));
+        // Each attacked plaza goes on spawning until all its viruses are out.
+        f.sent.clear();
+        f.hub.tick(15.0 + 22.0, DAY_START);
+        QSet<int> spawned;
+        for (const SentMessage& s : std::as_const(f.sent))
+            if (s.message.value("t") == "plaza_virus")
+                spawned.insert(f.hub.plaza_of(s.to));
+        QCOMPARE(spawned, (QSet<int>{1, 2, 3}));
+    }
+
     void raid_timeline() {
         HubFixture f;
         f.enter(1, "Ana");
