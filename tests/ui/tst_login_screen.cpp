@@ -21,6 +21,7 @@
 #include "ui/login/web_site.h"
 #include "ui/screen_registry.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -171,7 +172,7 @@ private slots:
         s.h.network.refuse_start = true;
         s.h.close_from_server();
         s.h.advance(30.0);
-        const QString want = error_first ? SignInTexts::server_error("sesion_invalida")
+        const QString want = error_first ? ServerErrorText::text("sesion_invalida")
                                          : engine::Tr::t("STATUS_OFFLINE");
         QCOMPARE(s.status(), want);
         QVERIFY(!s.screen()->is_busy());
@@ -212,19 +213,6 @@ private slots:
         QTest::newRow("apple falls back") << "SIN_CONEXION" << "apple" << "AUTH_SIN_CONEXION";
         QTest::newRow("google has no own") << "CANCELADO" << "google" << "AUTH_CANCELADO";
         QTest::newRow("unknown") << "ALGO_RARO" << "" << "AUTH_UNKNOWN";
-    }
-    // No server code reaches the status line as a raw key.
-    void server_error_texts_data() {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("key");
-        QTest::newRow("own text") << "sesion_invalida" << "ERR_SESION_INVALIDA";
-        QTest::newRow("no text") << "codigo_nuevo" << "ERR_DESCONOCIDO";
-    }
-    void server_error_texts() {
-        QFETCH(QString, code);
-        QFETCH(QString, key);
-        QCOMPARE(SignInTexts::server_error(code), engine::Tr::t(key));
-        QVERIFY(engine::Tr::t(key) != key);
     }
     void error_texts() {
         QFETCH(QString, code);

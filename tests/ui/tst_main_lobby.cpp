@@ -271,6 +271,9 @@ private slots:
         MainLobby* lobby = stage.lobby();
         stage.h.handle({{"t", "error"}, {"codigo", "sala_llena"}});
         QCOMPARE(lobby->toast()->text_key(), QString("ERR_SALA_LLENA"));
+        // A code this client has no text for reads as the general server error.
+        stage.h.handle({{"t", "error"}, {"codigo", "codigo_nuevo"}});
+        QCOMPARE(lobby->toast()->text_key(), QString("ERR_DESCONOCIDO"));
         stage.h.handle({{"t", "solicitud_amistad"}, {"nombre", "LOBBY_NAV_HOME"}});
         QCOMPARE(lobby->toast()->text_key(), QString("FRIENDS_REQUEST_RECEIVED"));
         // The name goes in as typed, even one that reads like a text key.

@@ -19,6 +19,7 @@
 #include "ui/kit/cosmetic_ui.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
+#include "ui/server_error_text.h"
 
 #include <QLineEdit>
 
@@ -229,7 +230,7 @@ void NetizenNameDialog::_on_error(const QString& code) {
 }
 
 void NetizenNameDialog::_show_error(const QString& code) {
-    LobbyUi::set_label_text(_status, QStringLiteral("ERR_") + code.toUpper());
+    LobbyUi::set_label_text(_status, ServerErrorText::key(code));
     _status->set_font_color(Palette::RED);
 }
 

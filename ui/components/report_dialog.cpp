@@ -25,6 +25,7 @@
 #include "ui/kit/tap.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "ui/server_error_text.h"
 
 #include <QAbstractButton>
 
@@ -357,7 +358,7 @@ void ReportDialog::_confirmed() {
 void ReportDialog::_on_error(const QString& code) {
     if (_sent || !ERRORS().contains(code))
         return;
-    _error->set_text_key(QStringLiteral("ERR_") + code.toUpper());
+    _error->set_text_key(ServerErrorText::key(code));
     _error->show();
     if (!_motive.isEmpty())
         _send->set_disabled(false);

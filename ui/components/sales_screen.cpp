@@ -10,6 +10,7 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 SalesScreen::SalesScreen(const QString& name, const Look& look, Session* session)
     : PlayerScreen(name, session), _look(look) {}
@@ -59,7 +60,7 @@ void SalesScreen::_build() {
 
 void SalesScreen::_connect_common(Session* s) {
     connect(s, &Session::error_received, this, [this](const QString& code) {
-        _notice->set_text_key(QStringLiteral("ERR_") + code.toUpper());
+        _notice->set_text_key(ServerErrorText::key(code));
     });
     connect(s, &Session::connection_changed, this, [this](bool online) {
         if (follow_connection(online))

@@ -16,7 +16,7 @@ class Session;
 // What the screens that sell for bits (the shop, the season pass) share beyond the player
 // screens' frame: a column of the screen header (back button, icon, title, subtitle, the
 // player's bits), the screen's own body and the notice line "Aviso", and the purchase question
-// "Confirmar". Errors the server reports show on the notice line as "ERR_" and the code. Back
+// "Confirmar". Errors the server reports show on the notice line (ServerErrorText). Back
 // leaves for the main lobby.
 //
 // A screen builds its body in _build_body(), connects what else it needs in _connect(), shows

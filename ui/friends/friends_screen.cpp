@@ -20,6 +20,7 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QJsonArray>
 
@@ -141,7 +142,7 @@ void FriendsScreen::_connect_session() {
         _toast->show_text(Tr::t(QStringLiteral("FRIENDS_REQUEST_SENT"), {{"nombre", player}}));
     });
     connect(s, &Session::error_received, this, [this](const QString& code) {
-        _toast->show_text(Tr::t(QStringLiteral("ERR_") + code.toUpper()));
+        _toast->show_text(ServerErrorText::text(code));
     });
     connect(s, &Session::room_changed, this, [this](const QJsonObject& room) {
         if (!room.isEmpty())

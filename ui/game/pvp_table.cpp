@@ -35,6 +35,7 @@
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QJsonArray>
 #include <cmath>
@@ -469,7 +470,7 @@ void PvpTable::_on_error(const QString& code) {
         _sent = false;
     if (auto* sound = qobject_cast<Sound*>(tree() ? tree()->find_node(QStringLiteral("Sound")) : nullptr))
         sound->play(QStringLiteral("error"));
-    _toast(engine::Tr::t(QStringLiteral("ERR_") + code.toUpper()), Palette::RED);
+    _toast(ServerErrorText::text(code), Palette::RED);
     _redraw_all();
 }
 

@@ -30,6 +30,7 @@
 #include "ui/motion.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void LoginScreen::_wire() {
     connect(_session, &Session::connection_changed, this, &LoginScreen::_on_connection);
     connect(_session, &Session::error_received, this, [this](const QString& code) {
         if (_in_tree())
-            _status(SignInTexts::server_error(code));
+            _status(ServerErrorText::text(code));
     });
 }
 

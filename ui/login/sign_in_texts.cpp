@@ -19,9 +19,3 @@ QString SignInTexts::error(const QString& code, const QString& provider) {
         return engine::Tr::t(own);
     return engine::Tr::t(QStringLiteral("AUTH_UNKNOWN"));
 }
-
-QString SignInTexts::server_error(const QString& code) {
-    // A code this client has no text for still reads as a sentence, never as a key.
-    const QString key = QStringLiteral("ERR_") + code.toUpper();
-    return engine::Tr::t(held(key) ? key : QStringLiteral("ERR_DESCONOCIDO"));
-}

@@ -8,7 +8,4 @@
 class SignInTexts {
 public:
     static QString error(const QString& code, const QString& provider = {});
-    // A server or session error, "ERR_" and the code in capitals; the general server error
-    // for a code without a text.
-    static QString server_error(const QString& code);
 };

@@ -23,6 +23,7 @@
 #include "ui/main_lobby/player_header.h"
 #include "ui/motion.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QJsonArray>
 
@@ -55,7 +56,7 @@ void MainLobby::_connect_session() {
     connect(s, &Session::invitation_received, this, &MainLobby::_on_invitation);
     _last_result->follow(s);
     connect(s, &Session::error_received, this, [this](const QString& code) {
-        show_toast(QStringLiteral("ERR_") + code.toUpper());
+        show_toast(ServerErrorText::key(code));
     });
     connect(s, &Session::connection_changed, this, &MainLobby::_on_connection);
     connect(s, &Session::notices_changed, this, &MainLobby::_take_notices);

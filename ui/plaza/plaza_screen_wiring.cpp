@@ -17,6 +17,7 @@
 #include "ui/arte/plaza_art.h"
 #include "ui/plaza/plaza_hud.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QJsonArray>
 
@@ -292,7 +293,7 @@ void PlazaScreen::_on_error(const QString& code) {
     if (code == QLatin1String("asiento_ocupado"))
         if (PlazaActor* me = own())
             _stand(*me);
-    show_toast(QStringLiteral("ERR_") + code.toUpper());
+    show_toast(ServerErrorText::key(code));
 }
 
 void PlazaScreen::_on_room(const QJsonObject& room) {

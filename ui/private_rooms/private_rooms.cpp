@@ -26,6 +26,7 @@
 #include "ui/components/screen_exit.h"
 #include "ui/palette.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QJsonArray>
 
@@ -277,7 +278,7 @@ void PrivateRooms::_connect_session() {
         _notify(Tr::t(QStringLiteral("INVITE_SENT"), {{"id", id}}));
     });
     connect(s, &Session::error_received, this, [this](const QString& code) {
-        _notify(QStringLiteral("ERR_") + code.toUpper());
+        _notify(ServerErrorText::key(code));
     });
     connect(s, &Session::loading_changed, this,
             [this] { _go(QString::fromLatin1(Screens::LOADING)); });

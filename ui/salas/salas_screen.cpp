@@ -14,6 +14,7 @@
 #include "ui/main_lobby/matchmaking_overlay.h"
 #include "ui/salas/sala_card.h"
 #include "ui/screens.h"
+#include "ui/server_error_text.h"
 
 #include <QJsonArray>
 
@@ -125,7 +126,7 @@ void SalasScreen::_connect_session() {
     });
     connect(s, &Session::loading_changed, this, [this] { _found(Screens::LOADING); });
     connect(s, &Session::error_received, this, [this](const QString& code) {
-        _notice->set_text_key(QStringLiteral("ERR_") + code.toUpper());
+        _notice->set_text_key(ServerErrorText::key(code));
     });
     connect(s, &Session::connection_changed, this, &SalasScreen::_on_connection);
 }
