@@ -283,7 +283,7 @@ private slots:
         }
         QCOMPARE(window->row(1)->find<Label>("Puntos")->text(), QString("09000"));
         QCOMPARE(font_color(window->row(1)->find<Label>("Puntos")), Palette::YELLOW);
-        QCOMPARE(window->find<Label>("Mio")->text(), QString("Tu mejor puntuación aquí: 4321"));
+        QCOMPARE(window->find<Label>("Mio")->text(), QString("Tu mejor puntaje aquí: 4321"));
         QCOMPARE(window->tab_button("atrapa")->custom_minimum_size().height(), 38.0);
         QCOMPARE(window->tab_button("esquiva")->custom_minimum_size().height(), 34.0);
         stage.snapshot(QStringLiteral("plaza_records_desktop_es"));
