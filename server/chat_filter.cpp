@@ -42,46 +42,118 @@ int symbol(char16_t c) {
     return -1;
 }
 
+// Nodes near the root, where nearly every walk ends, keep a full table of children; deeper
+// ones (the long tail of phrases) find theirs in one hash table of (node, symbol) edges.
 struct Vocabulary {
-    std::vector<std::array<qint32, SYMBOLS>> next{std::array<qint32, SYMBOLS>{}};
+    static constexpr int DENSE_DEPTH = 2;
+    std::vector<std::array<qint32, SYMBOLS>> rows{std::array<qint32, SYMBOLS>{}};
+    std::vector<qint32> row_of{0}; // per node: its row, or -1
+    std::vector<quint8> depth{0};
     std::vector<quint8> flags{0};
+    std::vector<quint64> edge_keys; // 0 for a free slot
+    std::vector<qint32> edge_children;
+    qsizetype edges = 0;
+    int bits = 10; // the edge table holds 2^bits slots
     int entries = 0;
 
     void clear() {
-        next.assign(1, std::array<qint32, SYMBOLS>{});
+        rows.assign(1, std::array<qint32, SYMBOLS>{});
+        row_of.assign(1, 0);
+        depth.assign(1, 0);
         flags.assign(1, 0);
+        bits = 10;
+        edge_keys.assign(size_t(1) << bits, 0);
+        edge_children.assign(edge_keys.size(), 0);
+        edges = 0;
         entries = 0;
     }
 
-    void insert(const std::u16string& key, quint8 flag) {
-        if (key.empty())
+    static quint64 key(qint32 node, int s) {
+        return (quint64(quint32(node)) << 5 | quint64(s)) + 1;
+    }
+    qsizetype slot(quint64 k) const {
+        const quint64 mask = edge_keys.size() - 1;
+        quint64 i = (k * 0x9E3779B97F4A7C15ull) >> (64 - bits);
+        while (edge_keys[i] != 0 && edge_keys[i] != k)
+            i = (i + 1) & mask;
+        return qsizetype(i);
+    }
+    void grow() {
+        ++bits;
+        std::vector<quint64> keys(size_t(1) << bits, 0);
+        std::vector<qint32> children(keys.size(), 0);
+        keys.swap(edge_keys);
+        children.swap(edge_children);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i] == 0)
+                continue;
+            const qsizetype j = slot(keys[i]);
+            edge_keys[j] = keys[i];
+            edge_children[j] = children[i];
+        }
+    }
+
+    qint32 child(qint32 node, int s) const {
+        const qint32 row = row_of[node];
+        if (row >= 0)
+            return rows[row][s];
+        const qsizetype i = slot(key(node, s));
+        return edge_keys[i] == 0 ? 0 : edge_children[i];
+    }
+
+    qint32 add_child(qint32 node, int s) {
+        const auto made = static_cast<qint32>(flags.size());
+        const quint8 d = quint8(depth[node] + 1);
+        flags.push_back(0);
+        depth.push_back(d);
+        row_of.push_back(d <= DENSE_DEPTH ? qint32(rows.size()) : -1);
+        if (d <= DENSE_DEPTH)
+            rows.push_back({});
+        const qint32 row = row_of[node];
+        if (row >= 0) {
+            rows[row][s] = made;
+            return made;
+        }
+        if (2 * (edges + 1) > qsizetype(edge_keys.size()))
+            grow();
+        const quint64 k = key(node, s);
+        const qsizetype i = slot(k);
+        edge_keys[i] = k;
+        edge_children[i] = made;
+        ++edges;
+        return made;
+    }
+
+    void insert(const char16_t* text, qsizetype length, quint8 flag) {
+        if (length == 0)
             return;
         qint32 node = 0;
-        for (char16_t c : key) {
-            const int s = symbol(c);
+        for (qsizetype i = 0; i < length; ++i) {
+            const int s = symbol(text[i]);
             if (s < 0)
                 return;
-            if (next[node][s] == 0) {
-                next[node][s] = static_cast<qint32>(next.size());
-                next.push_back({});
-                flags.push_back(0);
-            }
-            node = next[node][s];
+            const qint32 next = child(node, s);
+            node = next != 0 ? next : add_child(node, s);
         }
         if (!(flags[node] & flag))
             ++entries;
         flags[node] |= flag;
     }
+    void insert(const std::u16string& text, quint8 flag) { insert(text.data(), qsizetype(text.size()), flag); }
 
     // The child of `node` by `c`, or 0 (the root is never a child).
     qint32 step(qint32 node, char16_t c) const {
         const int s = symbol(c);
-        return s < 0 ? 0 : next[node][s];
+        return s < 0 ? 0 : child(node, s);
     }
 };
 
 Vocabulary& vocabulary() {
-    static Vocabulary v;
+    static Vocabulary v = [] {
+        Vocabulary fresh;
+        fresh.clear();
+        return fresh;
+    }();
     return v;
 }
 
@@ -299,21 +371,26 @@ void fill_vocabulary(const QJsonObject& categories) {
             if (short_start.size() >= 3)
                 v.insert(short_start, SQUEEZED_BEGIN);
         }
-        for (const QString& entry : texts(category, "frases")) {
-            std::u16string phrase;
-            std::u16string word;
-            const std::u16string norm = normalized(entry) + u' ';
+        Buffer norm;
+        QVarLengthArray<char16_t, 256> phrase;
+        for (const auto& entry : category.value(QLatin1String("frases")).toArray()) {
+            if (!entry.isString())
+                continue;
+            // " word word ": each word squeezed, one space between, one at both ends.
+            normalize(entry.toString(), norm);
+            norm.append(u' ');
+            phrase.clear();
+            phrase.append(u' ');
             for (char16_t c : norm) {
                 if (is_letter(c)) {
-                    word.push_back(c);
-                } else if (!word.empty()) {
-                    phrase += u' ';
-                    phrase += squeezed(word);
-                    word.clear();
+                    if (phrase.back() != c)
+                        phrase.append(c);
+                } else if (phrase.back() != u' ') {
+                    phrase.append(u' ');
                 }
             }
-            if (!phrase.empty())
-                v.insert(phrase + u' ', PHRASE);
+            if (phrase.size() > 1)
+                v.insert(phrase.constData(), phrase.size(), PHRASE);
         }
     }
 }
@@ -321,66 +398,6 @@ void fill_vocabulary(const QJsonObject& categories) {
 // Controls and separators read as a space; a blank that shows nothing (U+2800) too.
 bool is_invisible(char32_t c) {
     return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x2800;
-}
-
-// Social networks as whole words of the normalised line (word characters: Unicode letters,
-// digits and "_").
-bool social_network(const Buffer& s) {
-    static constexpr std::array<const char*, 12> NAMES = {
-        "insta",    "instagram", "ig", "tiktok",  "snap",   "snapchat",
-        "telegram", "facebook",  "fb", "twitter", "twitch", "kick"};
-    auto word = [](char16_t c) { return c == u'_' || QChar(c).isLetterOrNumber(); };
-    auto equals = [&](qsizetype start, qsizetype end, const char* name) {
-        qsizetype k = 0;
-        for (; start + k < end && name[k]; ++k) {
-            if (s[start + k] != static_cast<char16_t>(name[k]))
-                return false;
-        }
-        return start + k == end && name[k] == 0;
-    };
-    // Spelled letter by letter ("i n s t a", "t.i.k.t.o.k").
-    auto spelled_name = [](const QVarLengthArray<char16_t, 32>& run) {
-        if (run.size() < 2)
-            return false;
-        for (const char* name : NAMES) {
-            qsizetype k = 0;
-            while (k < run.size() && name[k] && run[k] == static_cast<char16_t>(name[k]))
-                ++k;
-            if (k == run.size() && name[k] == 0)
-                return true;
-        }
-        return false;
-    };
-    QVarLengthArray<char16_t, 32> run;
-    qsizetype prev_start = -1;
-    qsizetype prev_end = -1;
-    for (qsizetype i = 0; i < s.size();) {
-        if (!word(s[i])) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < s.size() && word(s[end]))
-            ++end;
-        for (const char* name : NAMES) {
-            if (equals(i, end, name))
-                return true;
-        }
-        if (end - i == 1 && run.size() < 32) {
-            run.append(s[i]);
-        } else {
-            if (spelled_name(run))
-                return true;
-            run.clear();
-        }
-        if (prev_start >= 0 && prev_end == i - 1 && s[prev_end] == u' ' &&
-            equals(prev_start, prev_end, "tik") && equals(i, end, "tok"))
-            return true;
-        prev_start = i;
-        prev_end = end;
-        i = end;
-    }
-    return spelled_name(run);
 }
 
 } // namespace
@@ -391,7 +408,32 @@ QString ChatFilter::clean(const QJsonValue& value) {
     return clean(value.toString());
 }
 
+namespace {
+
+// A line that cleaning would leave as it is: printable ASCII and Latin letters, single spaces
+// inside, no longer than the limit. Most lines are, and are returned without a copy.
+bool already_clean(const QString& value) {
+    const qsizetype n = value.size();
+    if (n == 0 || n > ChatFilter::MAX_LENGTH)
+        return false;
+    const char16_t* s = reinterpret_cast<const char16_t*>(value.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c == u' ') {
+            if (i == 0 || i + 1 == n || s[i - 1] == u' ')
+                return false;
+        } else if (!((c > 0x20 && c < 0x7F) || (c >= 0xC0 && c <= 0x24F))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString ChatFilter::clean(const QString& value) {
+    if (already_clean(value))
+        return value;
     QString out;
     out.reserve(value.size());
     bool pending_space = false;
@@ -448,33 +490,53 @@ void ChatFilter::_ensure_vocabulary() {
         load_vocabulary(QString::fromLatin1(VOCABULARY_PATH));
 }
 
-bool ChatFilter::_bad(const char16_t* word, int length) {
+bool ChatFilter::_bad(const char16_t* word, int length, qint32* plain_end, qint32* squeezed_end) {
     const Vocabulary& v = vocabulary();
     qint32 node = 0;
-    int i = 0;
-    for (; i < length; ++i) {
+    for (int i = 0; i < length && (i == 0 || node != 0); ++i) {
         node = v.step(node, word[i]);
-        if (node == 0)
-            break;
-        if (v.flags[node] & BEGIN)
+        if (node != 0 && (v.flags[node] & BEGIN))
             return true;
     }
-    if (i == length && node != 0 && (v.flags[node] & WORD))
+    if (plain_end)
+        *plain_end = node;
+    if (node != 0 && (v.flags[node] & WORD))
         return true;
-
-    QVarLengthArray<char16_t, 128> short_word;
-    squeeze_into(word, length, short_word);
+    // The squeezed form, walked without copying: a letter like the one before is skipped.
     node = 0;
-    i = 0;
-    const int short_length = static_cast<int>(short_word.size());
-    for (; i < short_length; ++i) {
-        node = v.step(node, short_word[i]);
-        if (node == 0)
-            break;
-        if (v.flags[node] & SQUEEZED_BEGIN)
+    for (int i = 0; i < length && (i == 0 || node != 0); ++i) {
+        if (i > 0 && word[i] == word[i - 1])
+            continue;
+        node = v.step(node, word[i]);
+        if (node != 0 && (v.flags[node] & SQUEEZED_BEGIN))
             return true;
     }
-    return i == short_length && node != 0 && (v.flags[node] & WORD);
+    if (squeezed_end)
+        *squeezed_end = node;
+    return node != 0 && (v.flags[node] & WORD);
+}
+
+bool ChatFilter::_joined_bad(const char16_t* a_last, const char16_t* b, int length,
+                             qint32 plain_end, qint32 squeezed_end) {
+    const Vocabulary& v = vocabulary();
+    // As typed: a whole word, or a beginning that reaches into the second word.
+    qint32 node = plain_end;
+    for (int i = 0; i < length && node != 0; ++i) {
+        node = v.step(node, b[i]);
+        if (node != 0 && (v.flags[node] & BEGIN))
+            return true;
+    }
+    if (node != 0 && (v.flags[node] & WORD))
+        return true;
+    // Squeezed across the join too ("idi" + "iota").
+    node = squeezed_end;
+    char16_t before = *a_last;
+    for (int i = 0; i < length && node != 0; ++i) {
+        if (b[i] != before)
+            node = v.step(node, b[i]);
+        before = b[i];
+    }
+    return node != 0 && (v.flags[node] & WORD);
 }
 
 bool ChatFilter::blocked(const QString& text) {
@@ -486,18 +548,16 @@ bool ChatFilter::blocked(const QString& text) {
     Buffer norm;
     normalize(text, norm);
     // Social network handles.
-    if (social_network(norm))
+    if (_social_network(norm.constData(), norm.size()))
         return true;
     const Vocabulary& v = vocabulary();
     if (v.entries == 0)
         return false;
 
     // Words: runs of a-z and ñ.
-    struct Span {
-        int start;
-        int length;
-    };
     QVarLengthArray<Span, 64> words;
+    QVarLengthArray<qint32, 64> plain_ends;    // trie node each word ends at, 0 when none
+    QVarLengthArray<qint32, 64> squeezed_ends; // the same for its squeezed form
     const int n = static_cast<int>(norm.size());
     for (int i = 0; i < n;) {
         if (!is_letter(norm[i])) {
@@ -508,8 +568,12 @@ bool ChatFilter::blocked(const QString& text) {
         while (end < n && is_letter(norm[end]))
             ++end;
         words.append({i, end - i});
-        if (_bad(norm.constData() + i, end - i))
+        qint32 plain_end = 0;
+        qint32 squeezed_end = 0;
+        if (_bad(norm.constData() + i, end - i, &plain_end, &squeezed_end))
             return true;
+        plain_ends.append(plain_end);
+        squeezed_ends.append(squeezed_end);
         i = end;
     }
 
@@ -521,14 +585,19 @@ bool ChatFilter::blocked(const QString& text) {
             continue;
         }
         int end = i;
+        int star = -1; // where a "*" stood between letters ("f*ck", "c*nt")
         letters.clear();
         while (end < n && norm[end] != u' ') {
             if (is_letter(norm[end]))
                 letters.append(norm[end]);
+            else if (norm[end] == u'*' && star < 0 && !letters.isEmpty())
+                star = static_cast<int>(letters.size());
             ++end;
         }
         const int count = static_cast<int>(letters.size());
         if (count >= 3 && count != end - i && _bad(letters.constData(), count))
+            return true;
+        if (star > 0 && star < count && _masked_vowel_bad(letters.constData(), count, star))
             return true;
         i = end;
     }
@@ -541,7 +610,7 @@ bool ChatFilter::blocked(const QString& text) {
         joined.append(u' ');
     }
     const int joined_length = static_cast<int>(joined.size());
-    for (int start = 0; start + 1 < joined_length; ++start) {
+    for (int start = 0, word = 0; start + 1 < joined_length; ++start) {
         if (joined[start] != u' ')
             continue;
         qint32 node = 0;
@@ -549,9 +618,10 @@ bool ChatFilter::blocked(const QString& text) {
             node = v.step(node, joined[k]);
             if (node == 0)
                 break;
-            if (v.flags[node] & PHRASE)
+            if ((v.flags[node] & PHRASE) && !_advice(norm.constData(), words.constData(), word))
                 return true;
         }
+        ++word;
     }
 
     // A word spelled letter by letter with spaces.
@@ -569,47 +639,27 @@ bool ChatFilter::blocked(const QString& text) {
         return true;
 
     // 10. A word cut in two ("idi ota", "pen dejo"): two neighbouring words read as one.
-    QVarLengthArray<char16_t, 128> pair;
     for (qsizetype k = 0; k + 1 < words.size(); ++k) {
         const Span& a = words[k];
         const Span& b = words[k + 1];
-        if (a.length + b.length < 5)
+        if (a.length + b.length < 5 || (plain_ends[k] == 0 && squeezed_ends[k] == 0))
             continue;
-        pair.clear();
-        pair.append(norm.constData() + a.start, a.length);
-        pair.append(norm.constData() + b.start, b.length);
-        // A beginning counts only when it reaches past the first word.
-        if (_whole_word(pair.constData(), static_cast<int>(pair.size())) ||
-            _begins_past(pair.constData(), static_cast<int>(pair.size()), a.length))
+        if (_joined_bad(norm.constData() + a.start + a.length - 1, norm.constData() + b.start,
+                        b.length, plain_ends[k], squeezed_ends[k]) &&
+            !_small_word(norm.constData() + a.start, a.length) &&
+            !_small_word(norm.constData() + b.start, b.length))
             return true;
     }
     return false;
 }
 
-bool ChatFilter::_begins_past(const char16_t* word, int length, int first) {
-    const Vocabulary& v = vocabulary();
-    qint32 node = 0;
-    for (int i = 0; i < length; ++i) {
-        node = v.step(node, word[i]);
-        if (node == 0)
-            return false;
-        if (i >= first && (v.flags[node] & BEGIN))
+bool ChatFilter::_masked_vowel_bad(const char16_t* letters, int count, int star) {
+    QVarLengthArray<char16_t, 128> word(letters, letters + count);
+    word.insert(star, u'a');
+    for (char16_t vowel : {u'a', u'e', u'i', u'o', u'u'}) {
+        word[star] = vowel;
+        if (_bad(word.constData(), count + 1))
             return true;
     }
     return false;
-}
-
-bool ChatFilter::_whole_word(const char16_t* word, int length) {
-    const Vocabulary& v = vocabulary();
-    auto whole = [&v](const char16_t* w, int n) {
-        qint32 node = 0;
-        for (int i = 0; i < n && (i == 0 || node != 0); ++i)
-            node = v.step(node, w[i]);
-        return node != 0 && (v.flags[node] & WORD);
-    };
-    if (whole(word, length))
-        return true;
-    QVarLengthArray<char16_t, 128> short_word;
-    squeeze_into(word, length, short_word);
-    return whole(short_word.constData(), static_cast<int>(short_word.size()));
 }

@@ -11,6 +11,10 @@
 // full-width, mathematical or superscript letters, accents, digits and symbols for letters,
 // repeated letters, letters split by symbols or spaces, a word cut in two).
 //
+// The class spreads over chat_filter.cpp (cleaning, normalisation, vocabulary, words),
+// chat_filter_contact.cpp (links, e-mail, handles), chat_filter_phone.cpp (phone numbers) and
+// chat_filter_context.cpp (words read by their neighbours).
+//
 // Static functions only. The vocabulary is read once per process from the packaged file on the
 // first call that needs it and kept; a file that cannot be read leaves only the built-in
 // contact rules working. Call from one thread (the server's, or the client's practice lobby).
@@ -35,11 +39,31 @@ public:
     static int vocabulary_size();
 
 private:
+    // A word of the normalised line: where it starts and how many letters it has.
+    struct Span {
+        int start;
+        int length;
+    };
+
     static void _ensure_vocabulary();
     static bool _contact(const QString& text);
-    static bool _bad(const char16_t* word, int length);
-    // A whole vocabulary word (as typed or squeezed), never a beginning.
-    static bool _whole_word(const char16_t* word, int length);
-    // A vocabulary beginning that takes in more than the first `first` characters.
-    static bool _begins_past(const char16_t* word, int length, int first);
+    // Seven digits or more in one stretch, digits and number words mixed (chat_filter_phone).
+    static bool _phone(const char16_t* text, qsizetype length);
+    // A bad word; also gives the trie nodes the word and its squeezed form end at (0: none).
+    static bool _bad(const char16_t* word, int length, qint32* plain_end = nullptr,
+                     qint32* squeezed_end = nullptr);
+    // Two neighbouring words read as one ("idi ota"): a whole vocabulary word, or a beginning
+    // that reaches into the second, walked on from where the first word ended.
+    static bool _joined_bad(const char16_t* first_last_letter, const char16_t* second, int length,
+                            qint32 plain_end, qint32 squeezed_end);
+    // The letters of a chunk with a vowel in place of its "*" at `star` ("c*nt").
+    static bool _masked_vowel_bad(const char16_t* letters, int count, int star);
+    // Network names, also those that are ordinary words when nothing names them as a network
+    // (chat_filter_context).
+    static bool _social_network(const char16_t* text, qsizetype length);
+    // Whether the phrase at word `k` is quoted by advice before it ("nunca digas", "don't
+    // share", "si te piden").
+    static bool _advice(const char16_t* text, const Span* words, int k);
+    // A small word of either language ("da", "on") that an ordinary neighbour ends or starts.
+    static bool _small_word(const char16_t* word, int length);
 };

@@ -54,6 +54,13 @@ bool domain_char(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
 }
 
+// "bueno.me voy": the ending "me" followed by another word is a sentence typed without a space
+// after its full stop, not a site.
+bool sentence_goes_on(const Buffer& s, qsizetype after, const char* ending) {
+    return std::strcmp(ending, "me") == 0 && after + 1 < s.size() && s[after] == u' ' &&
+           QChar(s[after + 1]).isLetter();
+}
+
 // A word of letters, digits and hyphens starting at a word boundary, a dot, a known ending,
 // then a word boundary. `s` is lower-cased ASCII-wise.
 bool has_domain(const Buffer& s) {
@@ -78,7 +85,8 @@ bool has_domain(const Buffer& s) {
             qsizetype k = 0;
             while (k < len && s[dot + 1 + k] == static_cast<char16_t>(ending[k]))
                 ++k;
-            if (k == len && (dot + 1 + len == n || !ascii_word(s[dot + 1 + len])))
+            if (k == len && (dot + 1 + len == n || !ascii_word(s[dot + 1 + len])) &&
+                !sentence_goes_on(s, dot + 1 + len, ending))
                 return true;
         }
     }
@@ -109,6 +117,23 @@ bool has_email(const Buffer& s) {
     return false;
 }
 
+// "@todos", "@everyone": the whole room or plaza, nobody's handle.
+bool group_mention(const Buffer& s, qsizetype start, qsizetype end) {
+    static constexpr std::array<const char*, 9> GROUPS = {
+        "todos", "todas", "everyone", "everybody", "all", "here", "alguien", "equipo", "team"};
+    for (const char* group : GROUPS) {
+        const auto length = static_cast<qsizetype>(std::strlen(group));
+        if (end - start != length)
+            continue;
+        qsizetype k = 0;
+        while (k < length && QChar::toLower(s[start + k]) == QLatin1Char(group[k]))
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
 // "@" and three word characters; with spaces after the "@", only a word that also holds a
 // digit or "_" ("@ juan_123"), so "nos vemos @ la plaza" passes.
 bool has_handle(const Buffer& s) {
@@ -125,35 +150,8 @@ bool has_handle(const Buffer& s) {
             marked = marked || s[end] == u'_' || QChar(s[end]).isDigit();
             ++end;
         }
-        if (end - start >= 3 && (start == at + 1 || marked))
+        if (end - start >= 3 && (start == at + 1 || marked) && !group_mention(s, start, end))
             return true;
-    }
-    return false;
-}
-
-// Digits as a phone number is written to slip past: "o" and "l", "i", "|" standing for digits
-// when they touch a digit, and any separators between (spaces, "_", "/", ".", "-", emoji...).
-// Refused when one stretch of them holds seven or more digits. A letter that stands for no
-// digit ends the stretch, and so does one that touches no digit ("10 o 12").
-bool has_phone(const Buffer& s) {
-    const qsizetype n = s.size();
-    auto digit = [&](qsizetype i) { return i >= 0 && i < n && QChar(s[i]).isDigit(); };
-    auto stands_for_digit = [&](qsizetype i) {
-        const char16_t c = s[i];
-        const bool shape = c == u'o' || c == u'O' || c == u'l' || c == u'I' || c == u'i' || c == u'|';
-        // Two of them may touch each other between digits ("5lO1").
-        return shape && (digit(i - 1) || digit(i + 1) ||
-                         (i + 2 < n && digit(i + 2) && i + 1 < n && s[i + 1] != u' ') ||
-                         (i >= 2 && digit(i - 2) && s[i - 1] != u' '));
-    };
-    int digits = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (digit(i) || stands_for_digit(i)) {
-            if (++digits >= 7)
-                return true;
-        } else if (QChar(s[i]).isLetter()) {
-            digits = 0;
-        }
     }
     return false;
 }
@@ -185,5 +183,6 @@ bool ChatFilter::_contact(const QString& text) {
         for (QChar part : LookalikeFold::compatible(code))
             add(part.unicode());
     }
-    return has_link(lower) || has_email(raw) || has_handle(raw) || has_phone(raw);
+    return has_link(lower) || has_email(raw) || has_handle(raw) ||
+           _phone(raw.constData(), raw.size());
 }
