@@ -43,15 +43,19 @@ int symbol(char16_t c) {
 }
 
 // Nodes near the root, where nearly every walk ends, keep a full table of children; deeper
-// ones (the long tail of phrases) find theirs in one hash table of (node, symbol) edges.
+// ones (the long tail of phrases) find theirs in one hash table of (node, symbol) edges, key
+// and child side by side so that a step costs one cache line.
 struct Vocabulary {
-    static constexpr int DENSE_DEPTH = 2;
+    static constexpr int DENSE_DEPTH = 3;
+    struct Edge {
+        quint32 key = 0; // 0 for a free slot
+        qint32 child = 0;
+    };
     std::vector<std::array<qint32, SYMBOLS>> rows{std::array<qint32, SYMBOLS>{}};
     std::vector<qint32> row_of{0}; // per node: its row, or -1
     std::vector<quint8> depth{0};
     std::vector<quint8> flags{0};
-    std::vector<quint64> edge_keys; // 0 for a free slot
-    std::vector<qint32> edge_children;
+    std::vector<Edge> edge_table;
     qsizetype edges = 0;
     int bits = 10; // the edge table holds 2^bits slots
     int entries = 0;
@@ -62,34 +66,26 @@ struct Vocabulary {
         depth.assign(1, 0);
         flags.assign(1, 0);
         bits = 10;
-        edge_keys.assign(size_t(1) << bits, 0);
-        edge_children.assign(edge_keys.size(), 0);
+        edge_table.assign(size_t(1) << bits, Edge{});
         edges = 0;
         entries = 0;
     }
 
-    static quint64 key(qint32 node, int s) {
-        return (quint64(quint32(node)) << 5 | quint64(s)) + 1;
-    }
-    qsizetype slot(quint64 k) const {
-        const quint64 mask = edge_keys.size() - 1;
-        quint64 i = (k * 0x9E3779B97F4A7C15ull) >> (64 - bits);
-        while (edge_keys[i] != 0 && edge_keys[i] != k)
+    static quint32 key(qint32 node, int s) { return (quint32(node) << 5 | quint32(s)) + 1; }
+    qsizetype slot(quint32 k) const {
+        const quint32 mask = quint32(edge_table.size() - 1);
+        quint32 i = quint32((quint64(k) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        while (edge_table[i].key != 0 && edge_table[i].key != k)
             i = (i + 1) & mask;
         return qsizetype(i);
     }
     void grow() {
         ++bits;
-        std::vector<quint64> keys(size_t(1) << bits, 0);
-        std::vector<qint32> children(keys.size(), 0);
-        keys.swap(edge_keys);
-        children.swap(edge_children);
-        for (size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i] == 0)
-                continue;
-            const qsizetype j = slot(keys[i]);
-            edge_keys[j] = keys[i];
-            edge_children[j] = children[i];
+        std::vector<Edge> old(size_t(1) << bits, Edge{});
+        old.swap(edge_table);
+        for (const Edge& e : old) {
+            if (e.key != 0)
+                edge_table[slot(e.key)] = e;
         }
     }
 
@@ -97,8 +93,7 @@ struct Vocabulary {
         const qint32 row = row_of[node];
         if (row >= 0)
             return rows[row][s];
-        const qsizetype i = slot(key(node, s));
-        return edge_keys[i] == 0 ? 0 : edge_children[i];
+        return edge_table[slot(key(node, s))].child;
     }
 
     qint32 add_child(qint32 node, int s) {
@@ -114,12 +109,10 @@ struct Vocabulary {
             rows[row][s] = made;
             return made;
         }
-        if (2 * (edges + 1) > qsizetype(edge_keys.size()))
+        if (5 * (edges + 1) > 2 * qsizetype(edge_table.size()))
             grow();
-        const quint64 k = key(node, s);
-        const qsizetype i = slot(k);
-        edge_keys[i] = k;
-        edge_children[i] = made;
+        const quint32 k = key(node, s);
+        edge_table[slot(k)] = {k, made};
         ++edges;
         return made;
     }
@@ -294,12 +287,29 @@ bool plain(char16_t c) {
     return c < 0x80 || c == ENYE;
 }
 
+// ASCII as the tables above read it, looked up rather than worked out for each character.
+const std::array<char16_t, 128>& ascii_folds() {
+    static const std::array<char16_t, 128> folds = [] {
+        std::array<char16_t, 128> t{};
+        for (char16_t c = 0; c < 128; ++c)
+            t[c] = fold(lookalike(lower(c)));
+        return t;
+    }();
+    return folds;
+}
+
 void normalize(const QString& text, Buffer& out) {
     out.clear();
     out.reserve(text.size());
     const qsizetype n = text.size();
+    const std::array<char16_t, 128>& folds = ascii_folds();
     for (qsizetype i = 0; i < n; ++i) {
-        char16_t c = lower(text.at(i).unicode());
+        const char16_t typed = text.at(i).unicode();
+        if (typed < 128) {
+            out.append(folds[typed]);
+            continue;
+        }
+        char16_t c = lower(typed);
         if (c >= 0xFF01 && c <= 0xFF5E)
             c = lower(static_cast<char16_t>(c - 0xFEE0));
         const char16_t table = fold(lookalike(c));
@@ -410,30 +420,37 @@ QString ChatFilter::clean(const QJsonValue& value) {
 
 namespace {
 
-// A line that cleaning would leave as it is: printable ASCII and Latin letters, single spaces
-// inside, no longer than the limit. Most lines are, and are returned without a copy.
-bool already_clean(const QString& value) {
-    const qsizetype n = value.size();
-    if (n == 0 || n > ChatFilter::MAX_LENGTH)
-        return false;
+// A line that cleaning would only cut and trim at its end: printable ASCII and Latin letters,
+// single spaces inside, no space first. Most lines are, and are given back without a rebuild.
+bool cut_only(const QString& value, qsizetype* end) {
     const char16_t* s = reinterpret_cast<const char16_t*>(value.constData());
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype e = value.size();
+    while (e > 0 && s[e - 1] == u' ')
+        --e;
+    if (e == 0 || s[0] == u' ')
+        return false;
+    for (qsizetype i = 0; i < e; ++i) {
         const char16_t c = s[i];
         if (c == u' ') {
-            if (i == 0 || i + 1 == n || s[i - 1] == u' ')
+            if (s[i - 1] == u' ')
                 return false;
         } else if (!((c > 0x20 && c < 0x7F) || (c >= 0xC0 && c <= 0x24F))) {
             return false;
         }
     }
+    *end = e;
     return true;
 }
 
 } // namespace
 
 QString ChatFilter::clean(const QString& value) {
-    if (already_clean(value))
-        return value;
+    qsizetype end = 0;
+    if (cut_only(value, &end)) {
+        if (end == value.size() && end <= MAX_LENGTH)
+            return value;
+        return value.left(qMin<qsizetype>(end, MAX_LENGTH)).trimmed();
+    }
     QString out;
     out.reserve(value.size());
     bool pending_space = false;
@@ -492,6 +509,23 @@ void ChatFilter::_ensure_vocabulary() {
 
 bool ChatFilter::_bad(const char16_t* word, int length, qint32* plain_end, qint32* squeezed_end) {
     const Vocabulary& v = vocabulary();
+    bool repeats = false;
+    for (int i = 1; i < length && !repeats; ++i)
+        repeats = word[i] == word[i - 1];
+    if (!repeats) {
+        // The word is its own squeezed form: one walk serves both.
+        qint32 node = 0;
+        for (int i = 0; i < length && (i == 0 || node != 0); ++i) {
+            node = v.step(node, word[i]);
+            if (node != 0 && (v.flags[node] & (BEGIN | SQUEEZED_BEGIN)))
+                return true;
+        }
+        if (plain_end)
+            *plain_end = node;
+        if (squeezed_end)
+            *squeezed_end = node;
+        return node != 0 && (v.flags[node] & WORD);
+    }
     qint32 node = 0;
     for (int i = 0; i < length && (i == 0 || node != 0); ++i) {
         node = v.step(node, word[i]);

@@ -34,18 +34,6 @@ bool lower_az(char16_t c) {
 
 using Buffer = QVarLengthArray<char16_t, 256>;
 
-bool contains(const Buffer& s, const char* needle) {
-    const auto n = static_cast<qsizetype>(std::strlen(needle));
-    for (qsizetype i = 0; i + n <= s.size(); ++i) {
-        qsizetype k = 0;
-        while (k < n && s[i + k] == static_cast<char16_t>(needle[k]))
-            ++k;
-        if (k == n)
-            return true;
-    }
-    return false;
-}
-
 constexpr std::array<const char*, 16> ENDINGS = {"com", "net",  "org",  "io",    "gg",   "me",
                                                  "ly",  "co",   "xyz",  "tk",    "info", "app",
                                                  "tv",  "link", "site", "online"};
@@ -93,12 +81,41 @@ bool has_domain(const Buffer& s) {
     return false;
 }
 
-bool has_link(const Buffer& lower) {
-    for (const char* needle : {"http:", "https:", "www.", "discord", "whatsapp", "wa.me", "t.me"}) {
-        if (contains(lower, needle))
-            return true;
+bool starts_with(const Buffer& s, qsizetype at, const char* needle) {
+    qsizetype k = 0;
+    for (; needle[k]; ++k) {
+        if (at + k >= s.size() || s[at + k] != static_cast<char16_t>(needle[k]))
+            return false;
     }
-    return has_domain(lower);
+    return true;
+}
+
+// One pass for the fixed needles, each tried only where its first letter stands.
+bool has_link(const Buffer& lower, bool dotted) {
+    for (qsizetype i = 0; i < lower.size(); ++i) {
+        switch (lower[i]) {
+        case u'h':
+            if (starts_with(lower, i, "http:") || starts_with(lower, i, "https:"))
+                return true;
+            break;
+        case u'w':
+            if (starts_with(lower, i, "www.") || starts_with(lower, i, "whatsapp") ||
+                starts_with(lower, i, "wa.me"))
+                return true;
+            break;
+        case u'd':
+            if (starts_with(lower, i, "discord"))
+                return true;
+            break;
+        case u't':
+            if (starts_with(lower, i, "t.me"))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return dotted && has_domain(lower);
 }
 
 // Non-space, non-"@" characters, "@", more of them including a dot followed by two or more
@@ -164,9 +181,13 @@ bool ChatFilter::_contact(const QString& text) {
     Buffer lower;
     raw.reserve(text.size());
     lower.reserve(text.size());
+    bool dotted = false; // the domain rule needs a dot, the e-mail and handle rules an "@"
+    bool at = false;
     auto add = [&](char16_t c) {
         raw.append(c);
         lower.append(c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c);
+        dotted = dotted || c == u'.';
+        at = at || c == u'@';
     };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -183,6 +204,6 @@ bool ChatFilter::_contact(const QString& text) {
         for (QChar part : LookalikeFold::compatible(code))
             add(part.unicode());
     }
-    return has_link(lower) || has_email(raw) || has_handle(raw) ||
+    return has_link(lower, dotted) || (at && (has_email(raw) || has_handle(raw))) ||
            _phone(raw.constData(), raw.size());
 }

@@ -83,6 +83,9 @@ bool named_as_network(const char16_t* s, const QVarLengthArray<Word, 32>& words,
 
 bool ChatFilter::_social_network(const char16_t* s, qsizetype n) {
     QVarLengthArray<Word, 32> words;
+    // Every name begins with one of five letters and only single letters spell one out: a line
+    // with no word of either kind names no network.
+    bool may_name = false;
     for (qsizetype i = 0; i < n;) {
         if (!word_char(s[i])) {
             ++i;
@@ -91,9 +94,14 @@ bool ChatFilter::_social_network(const char16_t* s, qsizetype n) {
         qsizetype end = i;
         while (end < n && word_char(s[end]))
             ++end;
+        const char16_t first = s[i];
+        may_name = may_name || end - i == 1 || first == u'i' || first == u't' || first == u's' ||
+                   first == u'f' || first == u'k';
         words.append({i, end});
         i = end;
     }
+    if (!may_name)
+        return false;
     // Spelled letter by letter ("i n s t a", "t.i.k.t.o.k").
     QVarLengthArray<char16_t, 32> run;
     auto spelled_name = [&run]() {

@@ -38,12 +38,12 @@ constexpr std::array<Spoken, 56> SPOKEN = {{
     {"ninety", 90},
 }};
 
-bool digit(char16_t c) {
-    return QChar(c).isDigit();
+inline bool digit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= 0x80 && QChar(c).isDigit());
 }
 
 // "o", "l", "I", "|" written for 0 and 1 next to digits ("555l23456O", "8o8o").
-bool stands_for_digit(const char16_t* s, qsizetype n, qsizetype i) {
+inline bool stands_for_digit(const char16_t* s, qsizetype n, qsizetype i) {
     const char16_t c = s[i];
     if (!(c == u'o' || c == u'O' || c == u'l' || c == u'I' || c == u'i' || c == u'|'))
         return false;
@@ -122,8 +122,14 @@ bool date_score_or_time(const char16_t* s, qsizetype n) {
 }
 
 bool token_edge(char16_t c) {
-    return std::strchr("()[]{},;:!?\"'.", c < 0x80 ? char(c) : '\x01') != nullptr ||
-           c == u'\u00bf' || c == u'\u00a1';
+    switch (c) {
+    case u'(': case u')': case u'[': case u']': case u'{': case u'}': case u',': case u';':
+    case u':': case u'!': case u'?': case u'"': case u'\'': case u'.': case u'\u00bf':
+    case u'\u00a1':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The numbers of one whitespace-delimited token, in order; anything that ends a stretch (a
@@ -178,6 +184,26 @@ bool count(const Number* numbers, qsizetype length) {
 } // namespace
 
 bool ChatFilter::_phone(const char16_t* s, qsizetype n) {
+    // An upper bound first: digits and number words counted until a word that is neither,
+    // with no exceptions made. Most lines stay far below seven and are done here.
+    int most = 0;
+    for (qsizetype i = 0, stretch = 0; i < n && most < 7;) {
+        if (digit(s[i]) || stands_for_digit(s, n, i)) {
+            most = qMax(most, int(++stretch));
+            ++i;
+        } else if (QChar(s[i]).isLetter()) {
+            const qsizetype start = i;
+            while (i < n && QChar(s[i]).isLetter() && !stands_for_digit(s, n, i))
+                ++i;
+            int digits = 0;
+            stretch = spoken_value(s + start, i - start, &digits) < 0 ? 0 : stretch + digits;
+            most = qMax(most, int(stretch));
+        } else {
+            ++i;
+        }
+    }
+    if (most < 7)
+        return false;
     QVarLengthArray<Number, 64> numbers;
     for (qsizetype i = 0; i < n;) {
         if (QChar(s[i]).isSpace()) {
