@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
-GENERATORS = ["build_fonts.py", "make_card_rays.py", "make_cards.py", "make_city.py",
+GENERATORS = ["build_fonts.py", "make_card_rays.py", "make_cards.py", "make_chat_vocabulary.py", "make_city.py",
               "make_concept_art.py", "make_cosmetics.py", "make_critters.py", "make_historia.py",
               "make_icons.py", "make_loading_art.py", "make_logo.py", "make_menu_icons.py",
               "make_netizens.py", "make_portada.py", "make_sounds.py", "make_ui_icons.py",

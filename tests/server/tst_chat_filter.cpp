@@ -42,6 +42,7 @@ private:
     void use_packaged();
     QTemporaryDir _dir;
     QString _fixture;
+    QString _loaded; // the vocabulary file the filter holds now
 };
 
 void TestChatFilter::initTestCase() {
@@ -59,10 +60,15 @@ void TestChatFilter::initTestCase() {
 
 void TestChatFilter::use_fixture() {
     QVERIFY(ChatFilter::load_vocabulary(_fixture));
+    _loaded = _fixture;
 }
 
+// The packaged vocabulary is large: it is read again only after another one was loaded.
 void TestChatFilter::use_packaged() {
-    QVERIFY(ChatFilter::load_vocabulary(QString::fromLatin1(ChatFilter::VOCABULARY_PATH)));
+    const QString packaged = QString::fromLatin1(ChatFilter::VOCABULARY_PATH);
+    if (_loaded != packaged)
+        QVERIFY(ChatFilter::load_vocabulary(packaged));
+    _loaded = packaged;
     QVERIFY(ChatFilter::vocabulary_size() > 300);
 }
 
@@ -135,6 +141,34 @@ void TestChatFilter::contacts_data() {
     QTest::newRow("tiktok") << "TikTok" << true;
     QTest::newRow("instagram with lookalikes") << u("mi іnstаgrаm") << true;
     QTest::newRow("fb") << "fb" << true;
+    // Phone numbers in words or mixed; dates, scores, times and counts are not phone numbers.
+    QTest::newRow("number words") << "cinco cinco cinco uno dos tres cuatro" << true;
+    QTest::newRow("digits and words") << "555 uno dos 3 cuatro" << true;
+    QTest::newRow("English number words") << "six oh six five five five one two one two" << true;
+    QTest::newRow("tens count two") << "ochenta ochenta ochenta ochenta" << true;
+    QTest::newRow("date and time") << "el 15/03/2026 a las 18:30 o 19:45" << false;
+    QTest::newRow("scores") << "3-1 2-0 4-2 1-1" << false;
+    QTest::newRow("countdown") << "10 9 8 7 6 5 4 3 2 1 ya" << false;
+    QTest::newRow("count in words") << "one two three four five six seven eight" << false;
+    QTest::newRow("years in a row") << "2024 2025 2026" << false;
+    QTest::newRow("a count then a number") << "10 9 8 5551234" << true;
+    QTest::newRow("not quite a count") << "cero nueve ocho siete seis cinco uno dos" << true;
+    // A full stop typed without its space; the whole room addressed.
+    QTest::newRow("full stop before me") << "bueno.me voy" << false;
+    QTest::newRow("site ending in me") << "entra a juanito.me" << true;
+    QTest::newRow("everyone") << "@todos listos? @everyone" << false;
+    QTest::newRow("handle like everyone") << "@todos123" << true;
+    // Network names that are ordinary words count when something names them as a network.
+    QTest::newRow("kick button") << "kick al bot, el kick de la sala" << false;
+    QTest::newRow("kick channel") << "mira mi kick" << true;
+    QTest::newRow("kick stream") << "come to my kick stream" << true;
+    QTest::newRow("insta kill") << "that was an insta kill" << false;
+    QTest::newRow("got insta banned") << "i got insta banned lol" << false;
+    QTest::newRow("follow on insta") << "follow me on insta" << true;
+    QTest::newRow("have ig at the end") << "do u have ig" << true;
+    QTest::newRow("ig for I guess") << "ig we lose lol" << false;
+    QTest::newRow("oh snap") << "oh snap we won" << false;
+    QTest::newRow("your snap") << "whats ur snap" << true;
 }
 
 void TestChatFilter::contacts() {
@@ -246,6 +280,17 @@ void TestChatFilter::packaged_lines_data() {
     QTest::newRow("kilometres") << "corri 5 kms" << false;
     QTest::newRow("numbers") << "100 puntos, 707 y 1313" << false;
     QTest::newRow("celebration") << "buena jugada!!! gg" << false;
+    // Advice quoting an ask passes; the ask itself does not.
+    QTest::newRow("ask for the address") << u("dime dónde vives") << true;
+    QTest::newRow("advice on the address") << u("nunca digas dónde vives") << false;
+    QTest::newRow("ask for pics") << "send pics" << true;
+    QTest::newRow("advice on pics") << "don't send pics to strangers" << false;
+    QTest::newRow("told of as asked") << u("si te piden tu dirección, avisa") << false;
+    // A masked vowel; small words that only seem to join.
+    QTest::newRow("masked vowel") << "c*nt" << true;
+    QTest::newRow("masked vowel Spanish") << "hijo de p*ta" << true;
+    QTest::newRow("small word joins") << u("mi mamá da miedo, put on the hat") << false;
+    QTest::newRow("for nothing") << "gracias! por nada" << false;
 }
 
 void TestChatFilter::packaged_lines() {
@@ -256,6 +301,7 @@ void TestChatFilter::packaged_lines() {
 }
 
 void TestChatFilter::without_vocabulary() {
+    _loaded.clear();
     QTest::ignoreMessage(QtWarningMsg, "ChatFilter: no se pudo leer /no/existe.json");
     QVERIFY(!ChatFilter::load_vocabulary("/no/existe.json"));
     QCOMPARE(ChatFilter::vocabulary_size(), 0);
