@@ -157,9 +157,14 @@ bool ChatFilter::_advice(const char16_t* s, const Span* words, int k) {
         "agregues", "hables", "share", "give", "send", "post", "tel", "reveal", "answer",
         "acept", "say", "show", "put", "type", "write", "upload", "reply", "move", "go", "talk",
         "chat", "add", "met"};
-    // "no digas", "never share", "don't send" ("don" and "t" as two words).
+    // "no digas", "no le des", "never share", "don't send" ("don" and "t" as two words).
     auto negated_verb = [&](int i) {
-        return word(i, VERB) && (word(i - 1, NEGATION) || (word(i - 1, {"t"}) && word(i - 2, {"don"})));
+        if (!word(i, VERB))
+            return false;
+        int before = i - 1;
+        while (before > i - 3 && word(before, {"le", "les", "se", "te", "me", "lo", "la"}))
+            --before;
+        return word(before, NEGATION) || (word(before, {"t"}) && word(before - 1, {"don"}));
     };
     if (negated_verb(k))
         return true;
