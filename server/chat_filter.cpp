@@ -1,7 +1,7 @@
 #include "server/chat_filter.h"
 
-#include "core/text_util.h"
 #include "server/lookalike_fold.h"
+#include "server/vocabulary_trie.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -23,130 +23,14 @@ bool is_letter(char16_t c) {
 
 // ---- Vocabulary ----------------------------------------------------------------------------
 
-// One trie over the alphabet a-z, "ñ" and space holds every kind of entry, told apart by flags:
-// a word is looked up in one walk, every beginning that prefixes it is found on the same walk,
-// and phrases (stored with a space at both ends) are matched from each space of the line.
-constexpr int SYMBOLS = 28;
-constexpr quint8 WORD = 1;           // a whole word (or the squeezed form of one)
-constexpr quint8 BEGIN = 2;          // a word beginning
-constexpr quint8 SQUEEZED_BEGIN = 4; // a squeezed beginning of at least 3 letters
-constexpr quint8 PHRASE = 8;         // " phrase words "
-
-int symbol(char16_t c) {
-    if (c >= u'a' && c <= u'z')
-        return c - u'a';
-    if (c == ENYE)
-        return 26;
-    if (c == u' ')
-        return 27;
-    return -1;
-}
-
-// Nodes near the root, where nearly every walk ends, keep a full table of children; deeper
-// ones (the long tail of phrases) find theirs in one hash table of (node, symbol) edges, key
-// and child side by side so that a step costs one cache line.
-struct Vocabulary {
-    static constexpr int DENSE_DEPTH = 3;
-    struct Edge {
-        quint32 key = 0; // 0 for a free slot
-        qint32 child = 0;
-    };
-    std::vector<std::array<qint32, SYMBOLS>> rows{std::array<qint32, SYMBOLS>{}};
-    std::vector<qint32> row_of{0}; // per node: its row, or -1
-    std::vector<quint8> depth{0};
-    std::vector<quint8> flags{0};
-    std::vector<Edge> edge_table;
-    qsizetype edges = 0;
-    int bits = 10; // the edge table holds 2^bits slots
-    int entries = 0;
-
-    void clear() {
-        rows.assign(1, std::array<qint32, SYMBOLS>{});
-        row_of.assign(1, 0);
-        depth.assign(1, 0);
-        flags.assign(1, 0);
-        bits = 10;
-        edge_table.assign(size_t(1) << bits, Edge{});
-        edges = 0;
-        entries = 0;
-    }
-
-    static quint32 key(qint32 node, int s) { return (quint32(node) << 5 | quint32(s)) + 1; }
-    qsizetype slot(quint32 k) const {
-        const quint32 mask = quint32(edge_table.size() - 1);
-        quint32 i = quint32((quint64(k) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-        while (edge_table[i].key != 0 && edge_table[i].key != k)
-            i = (i + 1) & mask;
-        return qsizetype(i);
-    }
-    void grow() {
-        ++bits;
-        std::vector<Edge> old(size_t(1) << bits, Edge{});
-        old.swap(edge_table);
-        for (const Edge& e : old) {
-            if (e.key != 0)
-                edge_table[slot(e.key)] = e;
-        }
-    }
-
-    qint32 child(qint32 node, int s) const {
-        const qint32 row = row_of[node];
-        if (row >= 0)
-            return rows[row][s];
-        return edge_table[slot(key(node, s))].child;
-    }
-
-    qint32 add_child(qint32 node, int s) {
-        const auto made = static_cast<qint32>(flags.size());
-        const quint8 d = quint8(depth[node] + 1);
-        flags.push_back(0);
-        depth.push_back(d);
-        row_of.push_back(d <= DENSE_DEPTH ? qint32(rows.size()) : -1);
-        if (d <= DENSE_DEPTH)
-            rows.push_back({});
-        const qint32 row = row_of[node];
-        if (row >= 0) {
-            rows[row][s] = made;
-            return made;
-        }
-        if (5 * (edges + 1) > 2 * qsizetype(edge_table.size()))
-            grow();
-        const quint32 k = key(node, s);
-        edge_table[slot(k)] = {k, made};
-        ++edges;
-        return made;
-    }
-
-    void insert(const char16_t* text, qsizetype length, quint8 flag) {
-        if (length == 0)
-            return;
-        qint32 node = 0;
-        for (qsizetype i = 0; i < length; ++i) {
-            const int s = symbol(text[i]);
-            if (s < 0)
-                return;
-            const qint32 next = child(node, s);
-            node = next != 0 ? next : add_child(node, s);
-        }
-        if (!(flags[node] & flag))
-            ++entries;
-        flags[node] |= flag;
-    }
-    void insert(const std::u16string& text, quint8 flag) { insert(text.data(), qsizetype(text.size()), flag); }
-
-    // The child of `node` by `c`, or 0 (the root is never a child).
-    qint32 step(qint32 node, char16_t c) const {
-        const int s = symbol(c);
-        return s < 0 ? 0 : child(node, s);
-    }
-};
+using Vocabulary = VocabularyTrie;
+constexpr quint8 WORD = VocabularyTrie::WORD;
+constexpr quint8 BEGIN = VocabularyTrie::BEGIN;
+constexpr quint8 SQUEEZED_BEGIN = VocabularyTrie::SQUEEZED_BEGIN;
+constexpr quint8 PHRASE = VocabularyTrie::PHRASE;
 
 Vocabulary& vocabulary() {
-    static Vocabulary v = [] {
-        Vocabulary fresh;
-        fresh.clear();
-        return fresh;
-    }();
+    static Vocabulary v;
     return v;
 }
 
@@ -405,80 +289,7 @@ void fill_vocabulary(const QJsonObject& categories) {
     }
 }
 
-// Controls and separators read as a space; a blank that shows nothing (U+2800) too.
-bool is_invisible(char32_t c) {
-    return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0x2800;
-}
-
 } // namespace
-
-QString ChatFilter::clean(const QJsonValue& value) {
-    if (!value.isString())
-        return QString();
-    return clean(value.toString());
-}
-
-namespace {
-
-// A line that cleaning would only cut and trim at its end: printable ASCII and Latin letters,
-// single spaces inside, no space first. Most lines are, and are given back without a rebuild.
-bool cut_only(const QString& value, qsizetype* end) {
-    const char16_t* s = reinterpret_cast<const char16_t*>(value.constData());
-    qsizetype e = value.size();
-    while (e > 0 && s[e - 1] == u' ')
-        --e;
-    if (e == 0 || s[0] == u' ')
-        return false;
-    for (qsizetype i = 0; i < e; ++i) {
-        const char16_t c = s[i];
-        if (c == u' ') {
-            if (s[i - 1] == u' ')
-                return false;
-        } else if (!((c > 0x20 && c < 0x7F) || (c >= 0xC0 && c <= 0x24F))) {
-            return false;
-        }
-    }
-    *end = e;
-    return true;
-}
-
-} // namespace
-
-QString ChatFilter::clean(const QString& value) {
-    qsizetype end = 0;
-    if (cut_only(value, &end)) {
-        if (end == value.size() && end <= MAX_LENGTH)
-            return value;
-        return value.left(qMin<qsizetype>(end, MAX_LENGTH)).trimmed();
-    }
-    QString out;
-    out.reserve(value.size());
-    bool pending_space = false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        char32_t code = c.unicode();
-        const bool pair =
-            c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate();
-        if (pair)
-            code = QChar::surrogateToUcs4(c, value.at(i + 1));
-        if (LookalikeFold::ignorable(code)) {
-            // Zero-width and other default-ignorable characters are taken out, never made a
-            // space, so they cannot split a word.
-        } else if (is_invisible(code) || QChar::isSpace(code)) {
-            pending_space = !out.isEmpty();
-        } else {
-            if (pending_space)
-                out.append(QLatin1Char(' '));
-            pending_space = false;
-            out.append(c);
-            if (pair)
-                out.append(value.at(i + 1));
-        }
-        if (pair)
-            ++i;
-    }
-    return text::left_chars(out, MAX_LENGTH).trimmed();
-}
 
 bool ChatFilter::load_vocabulary(const QString& path) {
     vocabulary_tried() = true;
@@ -499,7 +310,7 @@ bool ChatFilter::load_vocabulary(const QString& path) {
 
 int ChatFilter::vocabulary_size() {
     _ensure_vocabulary();
-    return vocabulary().entries;
+    return vocabulary().entries();
 }
 
 void ChatFilter::_ensure_vocabulary() {
@@ -517,24 +328,24 @@ bool ChatFilter::_bad(const char16_t* word, int length, qint32* plain_end, qint3
         qint32 node = 0;
         for (int i = 0; i < length && (i == 0 || node != 0); ++i) {
             node = v.step(node, word[i]);
-            if (node != 0 && (v.flags[node] & (BEGIN | SQUEEZED_BEGIN)))
+            if (node != 0 && (v.flags(node) & (BEGIN | SQUEEZED_BEGIN)))
                 return true;
         }
         if (plain_end)
             *plain_end = node;
         if (squeezed_end)
             *squeezed_end = node;
-        return node != 0 && (v.flags[node] & WORD);
+        return node != 0 && (v.flags(node) & WORD);
     }
     qint32 node = 0;
     for (int i = 0; i < length && (i == 0 || node != 0); ++i) {
         node = v.step(node, word[i]);
-        if (node != 0 && (v.flags[node] & BEGIN))
+        if (node != 0 && (v.flags(node) & BEGIN))
             return true;
     }
     if (plain_end)
         *plain_end = node;
-    if (node != 0 && (v.flags[node] & WORD))
+    if (node != 0 && (v.flags(node) & WORD))
         return true;
     // The squeezed form, walked without copying: a letter like the one before is skipped.
     node = 0;
@@ -542,12 +353,12 @@ bool ChatFilter::_bad(const char16_t* word, int length, qint32* plain_end, qint3
         if (i > 0 && word[i] == word[i - 1])
             continue;
         node = v.step(node, word[i]);
-        if (node != 0 && (v.flags[node] & SQUEEZED_BEGIN))
+        if (node != 0 && (v.flags(node) & SQUEEZED_BEGIN))
             return true;
     }
     if (squeezed_end)
         *squeezed_end = node;
-    return node != 0 && (v.flags[node] & WORD);
+    return node != 0 && (v.flags(node) & WORD);
 }
 
 bool ChatFilter::_joined_bad(const char16_t* a_last, const char16_t* b, int length,
@@ -557,10 +368,10 @@ bool ChatFilter::_joined_bad(const char16_t* a_last, const char16_t* b, int leng
     qint32 node = plain_end;
     for (int i = 0; i < length && node != 0; ++i) {
         node = v.step(node, b[i]);
-        if (node != 0 && (v.flags[node] & BEGIN))
+        if (node != 0 && (v.flags(node) & BEGIN))
             return true;
     }
-    if (node != 0 && (v.flags[node] & WORD))
+    if (node != 0 && (v.flags(node) & WORD))
         return true;
     // Squeezed across the join too ("idi" + "iota").
     node = squeezed_end;
@@ -570,7 +381,7 @@ bool ChatFilter::_joined_bad(const char16_t* a_last, const char16_t* b, int leng
             node = v.step(node, b[i]);
         before = b[i];
     }
-    return node != 0 && (v.flags[node] & WORD);
+    return node != 0 && (v.flags(node) & WORD);
 }
 
 bool ChatFilter::blocked(const QString& text) {
@@ -585,7 +396,7 @@ bool ChatFilter::blocked(const QString& text) {
     if (_social_network(norm.constData(), norm.size()))
         return true;
     const Vocabulary& v = vocabulary();
-    if (v.entries == 0)
+    if (v.entries() == 0)
         return false;
 
     // Words: runs of a-z and ñ.
@@ -652,7 +463,7 @@ bool ChatFilter::blocked(const QString& text) {
             node = v.step(node, joined[k]);
             if (node == 0)
                 break;
-            if ((v.flags[node] & PHRASE) && !_advice(norm.constData(), words.constData(), word))
+            if ((v.flags(node) & PHRASE) && !_advice(norm.constData(), words.constData(), word))
                 return true;
         }
         ++word;

@@ -11,9 +11,9 @@
 // full-width, mathematical or superscript letters, accents, digits and symbols for letters,
 // repeated letters, letters split by symbols or spaces, a word cut in two).
 //
-// The class spreads over chat_filter.cpp (cleaning, normalisation, vocabulary, words),
-// chat_filter_contact.cpp (links, e-mail, handles), chat_filter_phone.cpp (phone numbers) and
-// chat_filter_context.cpp (words read by their neighbours).
+// The class spreads over chat_filter.cpp (normalisation, vocabulary, words), chat_filter_clean
+// (cleaning a line), chat_filter_contact (links, e-mail, handles), chat_filter_phone (phone
+// numbers) and chat_filter_context (words read by their neighbours).
 //
 // Static functions only. The vocabulary is read once per process from the packaged file on the
 // first call that needs it and kept; a file that cannot be read leaves only the built-in
