@@ -102,7 +102,8 @@ bool date_score_or_time(const char16_t* s, qsizetype n) {
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c >= u'0' && c <= u'9') {
-            ++groups[g];
+            if (++groups[g] > 4)
+                return false; // no part of a date, score or time has more digits
             values[g] = values[g] * 10 + (c - u'0');
             continue;
         }

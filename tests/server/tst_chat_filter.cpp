@@ -151,6 +151,7 @@ void TestChatFilter::contacts_data() {
     QTest::newRow("countdown") << "10 9 8 7 6 5 4 3 2 1 ya" << false;
     QTest::newRow("count in words") << "one two three four five six seven eight" << false;
     QTest::newRow("years in a row") << "2024 2025 2026" << false;
+    QTest::newRow("a date with a long tail") << "1/2/99999999999999999999" << true;
     QTest::newRow("a count then a number") << "10 9 8 5551234" << true;
     QTest::newRow("not quite a count") << "cero nueve ocho siete seis cinco uno dos" << true;
     // A full stop typed without its space; the whole room addressed.
