@@ -87,7 +87,7 @@ void TestChatFilterLive::room_chat() {
     LivePlayer ana = LivePlayer::join(_server.port(), "chat-room-ana", "Ana");
     LivePlayer beto = LivePlayer::join(_server.port(), "chat-room-beto", "Beto");
     QVERIFY(!ana.welcome.isEmpty() && !beto.welcome.isEmpty());
-    ana.client->send({{"t", "crear_sala"}, {"jugadores", 2}});
+    ana.client->send({{"t", "crear_sala"}, {"modo", "pvp"}});
     const auto created = ana.client->wait_for("sala");
     QVERIFY(created);
     beto.client->send({{"t", "unirse_sala"}, {"codigo", created->value("codigo").toString()}});
