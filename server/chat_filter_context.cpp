@@ -52,6 +52,24 @@ constexpr std::array<const char*, 12> NETWORKS = {
     "insta", "instagram", "ig", "tiktok", "snap", "snapchat",
     "telegram", "facebook", "fb", "twitter", "twitch", "kick"};
 
+// A word with the first letter and the length of a name, "tik" of "tik tok" too.
+bool may_be_name(const char16_t* w, qsizetype length) {
+    switch (*w) {
+    case u'i':
+        return length == 2 || length == 5 || length == 9;
+    case u't':
+        return length == 3 || length == 6 || length == 7 || length == 8;
+    case u's':
+        return length == 4 || length == 8;
+    case u'f':
+        return length == 2 || length == 8;
+    case u'k':
+        return length == 4;
+    default:
+        return false;
+    }
+}
+
 // Whether the ordinary-word name at `k` is named as a network by its neighbours.
 bool named_as_network(const char16_t* s, const QVarLengthArray<Word, 32>& words, qsizetype k) {
     auto word = [&](qsizetype i, std::initializer_list<const char*> names) {
@@ -83,8 +101,8 @@ bool named_as_network(const char16_t* s, const QVarLengthArray<Word, 32>& words,
 
 bool ChatFilter::_social_network(const char16_t* s, qsizetype n) {
     QVarLengthArray<Word, 32> words;
-    // Every name begins with one of five letters and only single letters spell one out: a line
-    // with no word of either kind names no network.
+    // A line with no word of a name's first letter and length, nor two single letters in a
+    // row, names no network.
     bool may_name = false;
     for (qsizetype i = 0; i < n;) {
         if (!word_char(s[i])) {
@@ -94,9 +112,8 @@ bool ChatFilter::_social_network(const char16_t* s, qsizetype n) {
         qsizetype end = i;
         while (end < n && word_char(s[end]))
             ++end;
-        const char16_t first = s[i];
-        may_name = may_name || end - i == 1 || first == u'i' || first == u't' || first == u's' ||
-                   first == u'f' || first == u'k';
+        may_name = may_name || may_be_name(s + i, end - i) ||
+                   (end - i == 1 && !words.isEmpty() && words.back().end - words.back().start == 1);
         words.append({i, end});
         i = end;
     }

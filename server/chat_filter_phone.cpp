@@ -18,8 +18,13 @@ struct Number {
 };
 
 struct Spoken {
+    constexpr Spoken(const char* w, int v) : word(w), value(v) {
+        while (w[length] != 0)
+            ++length;
+    }
     const char* word;
     int value;
+    qsizetype length = 0;
 };
 
 // Single digits count one digit each, tens and teens two ("ochenta", "twelve").
@@ -62,9 +67,11 @@ int digit_value(char16_t c) {
 
 // A number word, read in lower case without accents; -1 when the letters are none.
 int spoken_value(const char16_t* s, qsizetype length, int* digits) {
-    char word[16];
-    if (length >= qsizetype(sizeof word))
+    // Every number word has 3 to 10 letters: most words are turned away by their length alone.
+    if (length < 3 || length > 10 || s[0] == 0 || s[0] > 0x7F ||
+        !std::strchr("cdnoqstuvzefCDNOQSTUVZEF", char(s[0])))
         return -1;
+    char word[11];
     for (qsizetype k = 0; k < length; ++k) {
         char16_t c = s[k];
         if (c >= u'A' && c <= u'Z')
@@ -81,11 +88,9 @@ int spoken_value(const char16_t* s, qsizetype length, int* digits) {
             return -1;
         word[k] = char(c);
     }
-    word[length] = 0;
-    if (length < 3 || std::strchr("cdnoqstuvzef", word[0]) == nullptr)
-        return -1;
     for (const Spoken& w : SPOKEN) {
-        if (w.word[0] == word[0] && std::strcmp(w.word, word) == 0) {
+        if (w.length == length && w.word[0] == word[0] &&
+            std::memcmp(w.word, word, size_t(length)) == 0) {
             *digits = w.value >= 10 ? 2 : 1;
             return w.value;
         }
