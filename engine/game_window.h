@@ -18,8 +18,8 @@ class GameWindow : public QGraphicsView {
     Q_OBJECT
 public:
     static constexpr QSize DESKTOP_SIZE{1280, 720};
-    // Below this the screens' fixed panels no longer fit side by side.
-    static constexpr QSize MINIMUM_SIZE{800, 450};
+    // A small phone's short side: the screens lay out for it upright and on its side.
+    static constexpr QSize MINIMUM_SIZE{360, 360};
 
     GameWindow(SceneTree* tree, ScreenHost* screens, QWidget* parent = nullptr);
 
