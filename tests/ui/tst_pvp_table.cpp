@@ -245,6 +245,38 @@ private slots:
         QVERIFY(t->can_choose());
     }
 
+    void tooltips_name_the_help_the_rivals_special_and_the_blocked_card() {
+        DuelStage s;
+        const QJsonObject view = first_snapshot();
+        const QJsonArray hand = view.value("mano").toArray();
+        QVERIFY(hand.size() >= 2);
+        const QString blocked = first_card(view);
+        const QString free = hand.at(1).toObject().value("malware").toString();
+        const QJsonObject marked =
+            with(view, {{"rival_tiene_especial", true}, {"carta_bloqueada", blocked}});
+        online_on(s, marked);
+        auto press_of = [&](QString name) {
+            return s.find(QStringLiteral("Carta_") + name.replace(' ', '_'));
+        };
+        for (const QString language : {"es", "en"}) {
+            QVERIFY(engine::Tr::instance().set_language(language));
+            s.h.handle(marked); // the hand and the rival strip are drawn again from a snapshot
+            s.h.step();
+            for (const auto& [part, key] :
+                 {std::pair{QStringLiteral("Ayuda"), "PVP_HELP_TITLE"},
+                  std::pair{QStringLiteral("EspecialRival"), "PVP_RIVAL_HAS_SPECIAL"}}) {
+                QVERIFY2(s.find(part), qPrintable(part));
+                QCOMPARE(s.find(part)->toolTip(), engine::Tr::t(QString::fromLatin1(key)));
+                QVERIFY(s.find(part)->toolTip() != QLatin1String(key));
+            }
+            QVERIFY(press_of(blocked) && press_of(free));
+            QCOMPARE(press_of(blocked)->toolTip(),
+                     engine::Tr::t(QStringLiteral("ERR_CARTA_BLOQUEADA")));
+            QCOMPARE(press_of(free)->toolTip(), QString());
+        }
+        QVERIFY(engine::Tr::instance().set_language("es"));
+    }
+
     void the_end_by_abandonment_shows_the_results() {
         DuelStage s;
         Motion::reduced = true;

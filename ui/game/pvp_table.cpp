@@ -187,6 +187,8 @@ engine::HBoxContainer* PvpTable::_build_top_bar() {
     bar->add_child(stretch());
     engine::Button* help = _button(QStringLiteral("?"), Palette::YELLOW, 13, QSizeF(32, 28));
     help->setObjectName(QStringLiteral("Ayuda"));
+    engine::Tr::follow(
+        help, [help] { help->setToolTip(engine::Tr::t(QStringLiteral("PVP_HELP_TITLE"))); });
     connect(help, &engine::Button::pressed, this, [this] { open_help(); });
     bar->add_child(help);
     engine::Button* leave = _button(QStringLiteral("GAME_LEAVE"), Palette::YELLOW, 11, QSizeF(68, 28));

@@ -307,6 +307,7 @@ void PvpTable::_draw_rival() {
         _pad(special, 2, 2, 2, 2);
         special->add_child(_back(QSizeF(20, 28)));
         special->set_mouse_filter(MouseFilter::Stop);
+        special->setToolTip(engine::Tr::t(QStringLiteral("PVP_RIVAL_HAS_SPECIAL")));
         Tap::connect_tap(special, [this] { _toast(engine::Tr::t(QStringLiteral("PVP_RIVAL_HAS_SPECIAL")), Palette::GOLD); });
         line->add_child(special);
     }
@@ -630,6 +631,8 @@ void PvpTable::_draw_hand() {
         for (const char* st : {"normal", "hover", "pressed", "hover_pressed", "disabled", "focus"})
             press->add_stylebox_override(st, std::make_shared<engine::StyleBox>());
         press->set_size(_hand_size);
+        if (name == blocked && !blocked.isEmpty())
+            press->setToolTip(engine::Tr::t(QStringLiteral("ERR_CARTA_BLOQUEADA")));
         face->add_child(press);
         connect(press, &engine::Button::pressed, this, [this, name] { press_hand_card(name); });
         _hand_row->add_child(holder);
