@@ -124,6 +124,7 @@ private slots:
         QTest::newRow("52 px starts at 8") << 52.0 << "Virus" << 8;
         QTest::newRow("51 px starts at 7") << 51.0 << "Virus" << 7;
         QTest::newRow("a word too long even at 7") << 60.0 << "Supercalifragilistico" << 6;
+        QTest::newRow("hyphens break a long name") << 60.0 << "Man-in-the-Browser" << 7;
     }
     void title_size_is_fitted() {
         QFETCH(double, width);
@@ -133,10 +134,17 @@ private slots:
         t.view->show_card(card(malware, "Red", 5));
         QCOMPARE(t.title()->font_size(), size);
         // Every word of the chosen size fits the band's room on its own.
+        // Every line of the chosen size fits the band's room, none cut off.
         if (size >= CardView::TITLE_MIN) {
-            QFont f = t.title()->theme_qfont();
-            QVERIFY(QFontMetricsF(f).horizontalAdvance(malware.toUpper()) <=
-                    width - 2 * CardView::SIDE - 2);
+            t.tree.flush();
+            const QFontMetricsF fm(t.title()->theme_qfont());
+            const QStringList lines = t.title()->visible_lines();
+            QVERIFY(lines.size() <= CardView::TITLE_LINES);
+            QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')),
+                     malware.toUpper().remove(QLatin1Char(' ')));
+            for (const QString& line : lines)
+                QVERIFY2(fm.horizontalAdvance(line) <= width - 2 * CardView::SIDE - 2,
+                         qPrintable(line));
         }
     }
 

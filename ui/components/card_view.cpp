@@ -108,7 +108,7 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     _title->set_h_align(Label::HAlign::Center);
     _title->set_v_align(Label::VAlign::Center);
     _title->set_autowrap(true);
-    _title->set_max_lines(2);
+    _title->set_max_lines(TITLE_LINES);
     _title->set_line_spacing(-3);
     // The band is dark already; the title style's wide outline, drawn line by line, would
     // cover the lower half of the first line with the second line's outline at this spacing.
@@ -388,22 +388,47 @@ void CardView::_on_resized() {
     _fit();
 }
 
+bool CardView::title_fits(const QString& title, const QFontMetricsF& fm, double room,
+                          int max_lines) {
+    int lines = 0;
+    for (const QString& paragraph : title.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QString line;
+        ++lines;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            // Each piece of a word ends after its hyphen; pieces of one word join without a gap.
+            const QStringList pieces =
+                word.split(QRegularExpression(QStringLiteral("(?<=-)")), Qt::SkipEmptyParts);
+            for (int i = 0; i < pieces.size(); ++i) {
+                if (fm.horizontalAdvance(pieces[i]) > room)
+                    return false;
+                const QString joined =
+                    line.isEmpty() ? pieces[i]
+                                   : line + (i == 0 ? QStringLiteral(" ") : QString()) + pieces[i];
+                if (fm.horizontalAdvance(joined) <= room) {
+                    line = joined;
+                } else {
+                    line = pieces[i];
+                    ++lines;
+                }
+            }
+        }
+    }
+    return max_lines <= 0 || lines <= max_lines;
+}
+
 void CardView::_fit() {
     const double width = size().width();
     if (width <= 0)
         return;
-    // Title: the largest size at which every word fits the band on its own.
+    // Title: the largest size at which it fits the band's lines, broken at its spaces and
+    // after its hyphens (where the label wraps too: "MAN-IN-THE-BROWSER").
     const double room = width - 2 * SIDE - 2;
     const int start = std::clamp(int(width / 6.5), TITLE_MIN, TITLE_MAX);
-    const QStringList words =
-        _title->text().split(QRegularExpression(QStringLiteral("[ \\n]")), Qt::SkipEmptyParts);
     int chosen = TITLE_MIN - 1;
     for (int px = start; px >= TITLE_MIN; --px) {
-        const QFontMetricsF fm(engine::FontBank::font(_title->theme_font("font"), px));
-        bool fits = true;
-        for (const QString& word : words)
-            fits = fits && fm.horizontalAdvance(word) <= room;
-        if (fits) {
+        if (title_fits(_title->text(),
+                       QFontMetricsF(engine::FontBank::font(_title->theme_font("font"), px)), room,
+                       TITLE_LINES)) {
             chosen = px;
             break;
         }

@@ -13,6 +13,7 @@
 
 struct CardRecord;
 class IconGlyph;
+class QFontMetricsF;
 class CardPointsLine;
 namespace engine {
 class HBoxContainer;
@@ -39,6 +40,7 @@ public:
     static constexpr int SIDE = 4;
     static constexpr int TITLE_MIN = 7;
     static constexpr int TITLE_MAX = 9;
+    static constexpr int TITLE_LINES = 2;
     static constexpr int BAND_MARGIN = 2; // the title band's edge above and below the text
     static constexpr int STAR = 7;
     static constexpr int MINUS_WIDTH = 4;
@@ -78,6 +80,9 @@ public:
     bool damage = false;
 
     static QString display_name(const QString& malware);
+    // Whether `title` fits `max_lines` lines of `room` px, broken at spaces and after hyphens.
+    static bool title_fits(const QString& title, const QFontMetricsF& fm, double room,
+                           int max_lines);
     static QImage illustration(const QString& name);
     static QString illustration_path(const QString& name);
     static int stars_for(int value);
