@@ -5,8 +5,8 @@
 #include "engine/check_box.h"
 #include "engine/label.h"
 #include "engine/line_edit.h"
-#include "engine/rich_label.h"
 #include "engine/offscreen_view.h"
+#include "engine/rich_label.h"
 #include "engine/screen_host.h"
 #include "engine/tr.h"
 #include "support/snapshot.h"
@@ -19,6 +19,7 @@
 #include "ui/login/login_screen.h"
 #include "ui/login/sign_in_texts.h"
 #include "ui/login/web_site.h"
+#include "ui/palette.h"
 #include "ui/screen_registry.h"
 #include "ui/screens.h"
 #include "ui/server_error_text.h"
@@ -112,8 +113,15 @@ private slots:
         s.screen()->terms_box()->set_pressed(terms);
         s.screen()->act();
         QCOMPARE(s.form()->status->text_key(), key);
+        QCOMPARE(s.form()->status->theme_color("font_color"), Palette::RED); // told as an error
         QVERIFY(!s.screen()->is_busy());
         QCOMPARE(s.h.network.attempts(), 0);
+        // A good form's progress is no error.
+        s.fill("Ana", "ana@zentavo.test", "secreto123");
+        s.screen()->terms_box()->set_pressed(true);
+        s.screen()->act();
+        QCOMPARE(s.form()->status->text_key(), QString("STATUS_CONNECTING"));
+        QCOMPARE(s.form()->status->theme_color("font_color"), Palette::TEXT_DIM);
     }
 
     void switching_tabs_masks_the_password_and_clears_the_status() {

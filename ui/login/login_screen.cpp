@@ -105,7 +105,7 @@ void LoginScreen::_enter_tree() {
     if (!auth || !auth->is_configured()) {
         _set_busy(true);
         _form->language->set_disabled(false);
-        _status_key(QStringLiteral("AUTH_NOT_CONFIGURED"));
+        _status_key(QStringLiteral("AUTH_NOT_CONFIGURED"), true);
         return;
     }
     if (auth->has_saved_session())
@@ -219,7 +219,7 @@ void LoginScreen::_wire() {
     connect(_session, &Session::connection_changed, this, &LoginScreen::_on_connection);
     connect(_session, &Session::error_received, this, [this](const QString& code) {
         if (_in_tree())
-            _status(ServerErrorText::text(code));
+            _status(ServerErrorText::text(code), true);
     });
 }
 
@@ -288,7 +288,7 @@ void LoginScreen::act() {
         return;
     const QString problem = _check_fields();
     if (!problem.isEmpty()) {
-        _status_key(problem);
+        _status_key(problem, true);
         return;
     }
     AuthClient* auth = _session->auth();
@@ -304,7 +304,7 @@ void LoginScreen::act() {
             return;
         if (!ok(result)) {
             self->_set_busy(false);
-            self->_status(SignInTexts::error(code_of(result)));
+            self->_status(SignInTexts::error(code_of(result)), true);
             return;
         }
         if (registering)
@@ -333,7 +333,7 @@ void LoginScreen::provider_sign_in(const QString& provider) {
     if (_busy)
         return;
     if (_registering && !_terms_box->is_pressed()) {
-        _status_key(QStringLiteral("LOGIN_TERMS_NEEDED"));
+        _status_key(QStringLiteral("LOGIN_TERMS_NEEDED"), true);
         return;
     }
     _waiting = provider;
@@ -352,7 +352,7 @@ void LoginScreen::provider_sign_in(const QString& provider) {
         self->_provider_face(button, provider, false);
         if (!ok(result)) {
             self->_set_busy(false);
-            self->_status(SignInTexts::error(code_of(result), provider));
+            self->_status(SignInTexts::error(code_of(result), provider), true);
             return;
         }
         if (registering) {
@@ -390,7 +390,7 @@ void LoginScreen::_ask_terms() {
         drop();
         _session->auth()->sign_out();
         _set_busy(false);
-        _status_key(QStringLiteral("LOGIN_TERMS_DECLINED"));
+        _status_key(QStringLiteral("LOGIN_TERMS_DECLINED"), true);
     }));
 }
 
@@ -399,7 +399,7 @@ void LoginScreen::reset_password() {
         return;
     const QString mail = _form->email->text().trimmed();
     if (!AuthClient::is_valid_email(mail)) {
-        _status_key(QStringLiteral("AUTH_INVALID_EMAIL"));
+        _status_key(QStringLiteral("AUTH_INVALID_EMAIL"), true);
         return;
     }
     QPointer<LoginScreen> self(this);
@@ -410,9 +410,10 @@ void LoginScreen::reset_password() {
             self->_status_key(QStringLiteral("AUTH_RESET_SENT"));
         else if (code_of(result) == QLatin1String("ESPERA"))
             self->_status(engine::Tr::t(QStringLiteral("AUTH_RESET_WAIT"),
-                                        {{QStringLiteral("s"), result.value("segundos").toInt()}}));
+                                        {{QStringLiteral("s"), result.value("segundos").toInt()}}),
+                          true);
         else
-            self->_status(SignInTexts::error(code_of(result)));
+            self->_status(SignInTexts::error(code_of(result)), true);
     });
 }
 
@@ -438,7 +439,7 @@ void LoginScreen::_restore() {
             return;
         }
         const QString text = SignInTexts::error(code_of(result));
-        self->_status(text);
+        self->_status(text, true);
         if (self->_session->auth()->has_saved_session()) {
             self->_retry_restore = true;
             self->_overlay->show_failed(text);
@@ -465,7 +466,7 @@ void LoginScreen::_on_connection(bool online) {
     _set_busy(false);
     _session->go_offline();
     if (_form->status->text() == engine::Tr::t(QStringLiteral("STATUS_CONNECTING")))
-        _status_key(QStringLiteral("STATUS_OFFLINE"));
+        _status_key(QStringLiteral("STATUS_OFFLINE"), true);
     if (_overlay->isVisible())
         _overlay->show_failed(_form->status->text());
 }
@@ -483,10 +484,12 @@ void LoginScreen::_set_busy(bool on) {
         field->set_editable(!on);
 }
 
-void LoginScreen::_status(const QString& text) {
+void LoginScreen::_status(const QString& text, bool error) {
     _form->status->set_text(text);
+    _form->status->set_font_color(error ? Palette::RED : Palette::TEXT_DIM);
 }
 
-void LoginScreen::_status_key(const QString& key) {
+void LoginScreen::_status_key(const QString& key, bool error) {
     _form->status->set_text_key(key);
+    _form->status->set_font_color(error ? Palette::RED : Palette::TEXT_DIM);
 }

@@ -57,8 +57,9 @@ private:
     void _build_terms();
     void _decorate();
     void _set_busy(bool on);
-    void _status(const QString& text);
-    void _status_key(const QString& key);
+    // Errors and refused fields in red, progress and notes in the dim text colour.
+    void _status(const QString& text, bool error = false);
+    void _status_key(const QString& key, bool error = false);
     void _restore();
     void _connect();
     void _on_connection(bool online);
