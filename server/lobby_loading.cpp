@@ -1,18 +1,44 @@
-// The start of a match: seating the members, the loading phase with its timeline and
-// departures, the loading state "cargando", the engines' start, the state flush of both modes
-// and the per-room step of the tick.
+// The start of a match of either kind: the kinds' factories, seating the members, the loading
+// phase with its timeline and departures, the loading state "cargando", the engine's start, the
+// state flush and the per-room step of the tick.
 #include "server/lobby_server.h"
 
-#include "core/pvp_match.h"
-#include "core/zenta_match.h"
 #include "net/wire.h"
+#include "server/room_match.h"
+
+// Each kind of match registers its factory under its room mode in its own file.
+const LobbyServer::MatchKinds& LobbyServer::match_kinds() {
+    static const MatchKinds kinds = [] {
+        MatchKinds k;
+        _register_trivia_kind(k); // lobby_trivia.cpp: "educativo"
+        _register_duel_kind(k);   // lobby_duel.cpp: "pvp"
+        return k;
+    }();
+    return kinds;
+}
+
+void LobbyServer::_register_loading_handlers(HandlerTable& table) {
+    table.insert(wire::type::LOADED, &LobbyServer::_on_loaded);
+}
 
 void LobbyServer::_start_match(const std::shared_ptr<Room>& room, int bots) {
     room->play = {};
-    if (room->mode == QStringLiteral("pvp"))
-        _start_duel(room, bots);
-    else
-        _start_trivia(room, bots);
+    QStringList bot_names;
+    const QStringList names = _match_names(*room, bots, bot_names);
+    // A room of any other mode plays trivia.
+    const MatchFactory make =
+        match_kinds().value(room->mode, match_kinds().value(QStringLiteral("educativo")));
+    const std::shared_ptr<RoomMatch> match = make(*this, *room, names);
+    if (match == nullptr) {
+        _broadcast(*room, {{wire::TYPE, wire::type::ERROR},
+                           {wire::key::CODE, QStringLiteral("error_servidor")}});
+        return;
+    }
+    room->play.match = match;
+    _seat_members(*room, match->seat_names());
+    match->prepare(room, bot_names);
+    _open_match(*room);
+    _begin_loading(room);
 }
 
 QStringList LobbyServer::_match_names(const Room& room, int bots, QStringList& bot_names) {
@@ -83,13 +109,7 @@ void LobbyServer::_begin_loading(const std::shared_ptr<Room>& room) {
 }
 
 QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
-    QStringList names;
-    if (room.play.game != nullptr)
-        for (const ZentaMatch::Player& p : room.play.game->players())
-            names.append(p.name);
-    else if (room.play.pvp != nullptr)
-        for (const PvpMatch::Player& p : room.play.pvp->players())
-            names.append(p.name);
+    const QStringList names = room.play.match->seat_names();
     QHash<int, QString> token_of_seat;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         token_of_seat.insert(it.value(), it.key());
@@ -106,8 +126,7 @@ QJsonObject LobbyServer::_loading_info(const Room& room, int member) const {
     }
     return {{wire::TYPE, wire::type::LOADING},
             {wire::key::ROOM, room.code},
-            {wire::key::MODE,
-             room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo")},
+            {wire::key::MODE, room.play.match->mode()},
             {wire::key::PUBLIC, room.is_public},
             {wire::key::EVENT, !room.event.isEmpty()},
             {wire::key::ALL_READY, room.load.go >= 0.0},
@@ -147,37 +166,37 @@ void LobbyServer::_loading_departure(const std::shared_ptr<Room>& room, const QS
     if (seat >= 0) {
         if (voluntary)
             _withdraw(*room, token, true);
-        if (const std::shared_ptr<ZentaMatch> game = room->play.game)
-            game->set_connected(seat, false);
-        else if (const std::shared_ptr<PvpMatch> duel = room->play.pvp)
-            duel->set_connected(seat, false);
+        if (const std::shared_ptr<RoomMatch> match = room->play.match)
+            match->set_connected(seat, false);
     }
     if (!room->members.isEmpty()) {
         _flush(room);
         return;
     }
     _start_match_engine(room);
-    if (room->play.game != nullptr && _rooms.count(room->code) != 0 &&
-        _room_ptr(room->code) == room) {
-        bool all_withdrawn = true;
-        for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
-            all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());
-        if (all_withdrawn)
-            _end_match(room);
-    }
+    // A trivia match nobody can play any more ends here; a duel whose seats all left has
+    // already ended with their forfeit.
+    if (room->play.match != nullptr && _room_ptr(room->code) == room && _all_withdrawn(*room))
+        _end_match(room);
 }
 
 void LobbyServer::_start_match_engine(const std::shared_ptr<Room>& room) {
     room->phase = Room::Phase::Playing;
-    if (const std::shared_ptr<PvpMatch> duel = room->play.pvp) {
-        duel->start();
+    if (const std::shared_ptr<RoomMatch> match = room->play.match) {
+        QList<int> left;
         for (const QString& token : std::as_const(room->play.voluntary))
             if (room->seats.contains(token))
-                duel->forfeit(room->seats.value(token));
-    } else if (const std::shared_ptr<ZentaMatch> game = room->play.game) {
-        game->start();
+                left.append(room->seats.value(token));
+        match->start(left);
     }
     _flush(room);
+}
+
+bool LobbyServer::_all_withdrawn(const Room& room) const {
+    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
+        if (!room.abandoned.contains(it.key()))
+            return false;
+    return true;
 }
 
 // ---- the state flush ----
@@ -189,17 +208,12 @@ void LobbyServer::_flush(const std::shared_ptr<Room>& room) {
             send(member, _loading_info(*room, member));
         return;
     }
-    bool finished = false;
-    if (room->play.pvp != nullptr) {
-        for (int member : members)
-            send(member, _pvp_snapshot(*room, member));
-        finished = room->play.pvp->phase() == PvpMatch::Phase::FINISHED;
-    } else if (room->play.game != nullptr) {
-        for (int member : members)
-            send(member, _match_snapshot(*room, member));
-        finished = room->play.game->phase() == ZentaMatch::Phase::FINISHED;
-    }
-    if (finished)
+    const std::shared_ptr<RoomMatch> match = room->play.match;
+    if (match == nullptr)
+        return;
+    for (int member : members)
+        send(member, match->view(*room, member));
+    if (match->finished())
         _end_match(room);
 }
 
@@ -224,10 +238,8 @@ void LobbyServer::_tick_rooms(double delta) {
             _loading_tick(room, delta);
             break;
         case Room::Phase::Playing:
-            if (room->play.pvp != nullptr)
-                _duel_tick(room, delta);
-            else if (room->play.game != nullptr)
-                _trivia_tick(room, delta);
+            if (const std::shared_ptr<RoomMatch> match = room->play.match)
+                match->tick(room, delta);
             break;
         }
     }

@@ -12,6 +12,12 @@
 
 // ---- requests ----
 
+void LobbyServer::_register_matchmaking_handlers(HandlerTable& table) {
+    table.insert(wire::type::FIND_MATCH, &LobbyServer::_on_search);
+    table.insert(wire::type::CANCEL_SEARCH, &LobbyServer::_on_cancel_search);
+    table.insert(wire::type::EVENT_ROOMS, &LobbyServer::_on_event_rooms);
+}
+
 void LobbyServer::_on_search(int connection, const QJsonObject& message) {
     if (maintenance_at > 0.0) {
         _error(connection, QStringLiteral("mantenimiento"));

@@ -26,7 +26,12 @@ const LobbyServer::HandlerTable& LobbyServer::handlers() {
         HandlerTable t;
         _register_connection_handlers(t); // lobby_connections.cpp
         _register_protocol_handlers(t);   // this file: arms answered by the dispatch itself
-        _register_play_handlers(t);       // lobby_rooms.cpp: rooms, queues, matches, names
+        _register_room_handlers(t);       // lobby_rooms.cpp: rooms and what happens in them
+        _register_matchmaking_handlers(t); // lobby_matchmaking.cpp: searches, event rooms
+        _register_loading_handlers(t);     // lobby_loading.cpp: "cargado"
+        _register_trivia_handlers(t);      // lobby_trivia.cpp: the trivia actions
+        _register_duel_handlers(t);        // lobby_duel.cpp: the duel's moves
+        _register_resume_handlers(t);      // lobby_resume.cpp: the name change
         _register_social_handlers(t);     // lobby_social.cpp: friends, reports, blocks
         _register_ranking_handlers(t);    // lobby_rankings.cpp: look, ranking, country, institutions
         _register_economy_handlers(t);    // lobby_economy.cpp: shop, pass, gift

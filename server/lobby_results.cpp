@@ -1,16 +1,14 @@
-// The end of a match (both modes): places, statistics, ranking-point changes, profiles and
-// pending results; the match log entry of a match, its annulment, and the seat helpers the
-// match handlers share.
+// The end of a match of either kind and what both kinds' results share (profiles, pending
+// results, withdrawn players told); the match log entry of a match, its annulment, and the
+// seat helpers the match kinds share.
 #include "server/lobby_server.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 
-#include "core/cosmetics.h"
-#include "core/pvp_match.h"
-#include "core/zenta_match.h"
-#include "net/wire.h"
 #include "net/ranking.h"
+#include "net/wire.h"
+#include "server/room_match.h"
 #include "server/stats_store.h"
 
 // ---- seats ----
@@ -69,17 +67,11 @@ void LobbyServer::_open_match(Room& room) {
     QStringList identities;
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         identities.append(room.identities.value(it.key()));
-    stats->start_match(
-        room.match_id,
-        room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo"), identities);
+    stats->start_match(room.match_id, room.play.match->mode(), identities);
     // Who played with whom, for reports: computer players as "".
     QHash<QString, QString> recent;
-    if (room.play.game != nullptr)
-        for (const ZentaMatch::Player& p : room.play.game->players())
-            recent.insert(p.name, QString());
-    if (room.play.pvp != nullptr)
-        for (const PvpMatch::Player& p : room.play.pvp->players())
-            recent.insert(p.name, QString());
+    for (const QString& name : room.play.match->seat_names())
+        recent.insert(name, QString());
     for (int member : room.members)
         if (const Peer* p = peer(member); p != nullptr && room.seats.contains(p->token)) {
             recent.insert(p->name, room.identities.value(p->token));
@@ -99,8 +91,7 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
     stats->annul_match(room.match_id);
     log_incident(reason,
                  {{QStringLiteral("partida"), room.match_id}, {QStringLiteral("sala"), room.code}});
-    const QString mode =
-        room.play.pvp != nullptr ? QStringLiteral("pvp") : QStringLiteral("educativo");
+    const QString mode = room.play.match->mode();
     _broadcast(room, {{wire::TYPE, wire::type::MATCH_ANNULLED},
                       {wire::key::MODE, mode},
                       {wire::key::REASON, reason}});
@@ -117,9 +108,8 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
 
 void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     // Kept alive to the end even if a step below releases them.
-    const std::shared_ptr<ZentaMatch> game = room->play.game;
-    const std::shared_ptr<PvpMatch> duel = room->play.pvp;
-    if (game == nullptr && duel == nullptr)
+    const std::shared_ptr<RoomMatch> match = room->play.match;
+    if (match == nullptr)
         return;
     // Post-match emote windows.
     QJsonObject players;
@@ -136,13 +126,10 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
                                              {QStringLiteral("jugadores"), players}});
     _finished_due.schedule(_clock + END_EMOTE_SECONDS, room->code);
     // Results, once per match id; a match whose bank failed is annulled instead.
-    if (game != nullptr && game->finish_reason().startsWith(QStringLiteral("error"))) {
+    if (match->failed()) {
         _annul_match(*room, QStringLiteral("falla_servidor"));
     } else if (stats->begin_result(room->match_id)) {
-        if (game != nullptr)
-            _trivia_results(*room);
-        else
-            _duel_results(*room);
+        match->record_results(*room);
         stats->end_result(room->match_id);
     }
     // The match's seats can no longer be resumed.
@@ -174,123 +161,35 @@ void LobbyServer::_end_match(const std::shared_ptr<Room>& room) {
     _broadcast_room(*room);
 }
 
-namespace {
-// The greeted connection of an account, 0 when it is not online.
-template <typename Peers, typename Identity>
-int online_connection(const Peers& peers, const QString& identity, Identity identity_of) {
-    if (identity.isEmpty())
-        return 0;
-    for (const auto& [id, p] : peers)
-        if (p.greeted() && identity_of(p) == identity)
-            return id;
-    return 0;
+// ---- what both kinds' results share ----
+
+bool LobbyServer::_ranked(const Room& room) {
+    return room.is_public && room.event.isEmpty();
 }
-} // namespace
 
-void LobbyServer::_trivia_results(Room& room) {
-    const ZentaMatch& game = *room.play.game;
-    const int n = int(game.players().size());
-    const bool ranked = room.is_public && room.event.isEmpty();
-    const bool with_bots = !room.play.bots.isEmpty();
-    auto identity_of = [this](const Peer& p) { return p.identity(); };
-    auto tell_withdrawn = [&](const QString& token, int change) {
-        const int online = online_connection(_peers, room.identities.value(token), identity_of);
-        if (online != 0 && !room.members.contains(online))
-            send(online, {{wire::TYPE, wire::type::PROFILE},
-                          {wire::key::PROFILE, _profile(room.identities.value(token))},
-                          {wire::key::PR_CHANGE, change}});
-    };
-
-    // Everyone withdrew before the end: only the abandonment costs.
-    if (game.phase() != ZentaMatch::Phase::FINISHED) {
-        if (!ranked)
-            return;
-        for (const QString& token : std::as_const(room.abandoned)) {
-            if (!room.seats.contains(token))
-                continue;
-            int change = Ranking::abandon_change(n, with_bots);
-            if (_counts_voluntary(room, token))
-                change += Ranking::edu_abandon_extra(with_bots);
-            apply_ranked(room.identities.value(token), change);
-            tell_withdrawn(token, change);
-        }
+void LobbyServer::_keep_pending_result(const Room& room, const QString& token, QJsonObject summary,
+                                       bool ranked, int change) {
+    if (_token_held(room, token))
         return;
-    }
+    if (ranked)
+        summary.insert(QStringLiteral("cambio_pr"), change);
+    summary.insert(QStringLiteral("modo"), room.play.match->mode());
+    summary.insert(QStringLiteral("fecha"), utc_now_text());
+    stats->set_pending_result(room.identities.value(token), summary);
+}
 
-    // Scores and changes.
-    const QList<ZentaMatch::ScoreRow> scores = game.scores();
-    const QList<int> winners = game.winners();
-    QMap<int, int> changes;
-    if (ranked) {
-        QList<QJsonObject> rows;
-        for (const ZentaMatch::ScoreRow& row : scores)
-            rows.append(row.to_json());
-        QList<int> abandoned_seats;
-        for (const QString& token : std::as_const(room.abandoned))
-            if (room.seats.contains(token))
-                abandoned_seats.append(room.seats.value(token));
-        changes = Ranking::changes(rows, abandoned_seats, with_bots);
-        for (const QString& token : std::as_const(room.abandoned))
-            if (room.seats.contains(token) && _counts_voluntary(room, token))
-                changes[room.seats.value(token)] += Ranking::edu_abandon_extra(with_bots);
-    }
-    // Places: equal totals share the better place.
-    QHash<int, int> total_of;
-    for (const ZentaMatch::ScoreRow& row : scores)
-        total_of.insert(row.jugador, row.total);
-    auto place_of = [&total_of](int seat) {
-        int place = 1;
-        for (auto it = total_of.cbegin(); it != total_of.cend(); ++it)
-            if (it.value() > total_of.value(seat))
-                ++place;
-        return place;
-    };
-    // Each seated human.
-    const qint64 now = qint64(event_clock());
-    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it) {
-        const QString& token = it.key();
-        const int seat = it.value();
-        const QString identity = room.identities.value(token);
-        const int change = changes.value(seat, 0);
-        const int place = place_of(seat);
-        if (ranked)
-            apply_ranked(identity, change);
-        if (!room.abandoned.contains(token)) {
-            const ZentaMatch::Player& p = game.players().at(seat);
-            QJsonArray answers;
-            for (const ZentaMatch::AnswerRecord& a : p.answer_log)
-                answers.append(a.to_json());
-            const bool won = winners.contains(seat);
-            QJsonObject detail{{QStringLiteral("fecha"), now},
-                               {QStringLiteral("modo"), QString::number(n)},
-                               {QStringLiteral("privada"), !room.is_public},
-                               {QStringLiteral("puesto"), place},
-                               {QStringLiteral("jugadores"), n},
-                               {QStringLiteral("resultado"),
-                                won ? QStringLiteral("victoria") : QStringLiteral("derrota")},
-                               {QStringLiteral("respuestas"), answers}};
-            if (ranked)
-                detail.insert(QStringLiteral("cambio_pr"), change);
-            stats->record_match(identity, won, p.answers, p.correct_answers, p.timeouts,
-                                total_of.value(seat), detail);
+void LobbyServer::_tell_withdrawn(const Room& room, const QString& token, int change) {
+    const QString identity = room.identities.value(token);
+    if (identity.isEmpty())
+        return;
+    for (const auto& [id, p] : _peers)
+        if (p.greeted() && p.identity() == identity) {
+            if (!room.members.contains(id))
+                send(id, {{wire::TYPE, wire::type::PROFILE},
+                          {wire::key::PROFILE, _profile(identity)},
+                          {wire::key::PR_CHANGE, change}});
+            return;
         }
-        if (!_token_held(room, token)) {
-            QJsonObject pending{{QStringLiteral("puesto"), place},
-                                {QStringLiteral("jugadores"), n},
-                                {QStringLiteral("motivo"), game.finish_reason()},
-                                {QStringLiteral("modo"), QStringLiteral("educativo")},
-                                {QStringLiteral("fecha"), utc_now_text()}};
-            if (ranked)
-                pending.insert(QStringLiteral("cambio_pr"), change);
-            stats->set_pending_result(identity, pending);
-        }
-    }
-    // Profiles of the members who played.
-    _send_played_profiles(room, ranked, changes);
-    // Withdrawn players online elsewhere.
-    for (const QString& token : std::as_const(room.abandoned))
-        if (room.seats.contains(token))
-            tell_withdrawn(token, changes.value(room.seats.value(token), 0));
 }
 
 void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
@@ -304,77 +203,5 @@ void LobbyServer::_send_played_profiles(const Room& room, bool ranked,
         if (ranked)
             message.insert(wire::key::PR_CHANGE, changes.value(room.seats.value(token), 0));
         send(member, message);
-    }
-}
-
-void LobbyServer::_duel_results(Room& room) {
-    const PvpMatch& duel = *room.play.pvp;
-    if (duel.phase() != PvpMatch::Phase::FINISHED)
-        return;
-    const bool ranked = room.is_public && room.event.isEmpty();
-    const bool with_bot = room.play.pvp_bot != nullptr;
-    const int winner = duel.winner();
-    QHash<int, QString> token_of_seat;
-    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
-        token_of_seat.insert(it.value(), it.key());
-    // Rating changes, with the abandonment costs.
-    QMap<int, int> changes;
-    if (ranked) {
-        changes = Ranking::pvp_changes(winner, with_bot);
-        const int loser = 1 - winner;
-        if (winner >= 0 && token_of_seat.contains(loser)) {
-            const QString token = token_of_seat.value(loser);
-            bool abandoned = room.play.voluntary.contains(token);
-            if (!abandoned && duel.finish_reason() == QStringLiteral("desconexion"))
-                abandoned = stats->add_disconnection(room.identities.value(token), event_clock()) >=
-                            Ranking::REPEATED_DISCONNECTS;
-            if (abandoned)
-                changes[loser] = Ranking::pvp_abandon(with_bot);
-        }
-    }
-    auto result_of = [winner](int seat) {
-        if (winner < 0)
-            return QStringLiteral("empate");
-        return seat == winner ? QStringLiteral("victoria") : QStringLiteral("derrota");
-    };
-    // Each seat's record and pending result.
-    const qint64 now = qint64(event_clock());
-    for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it) {
-        const QString& token = it.key();
-        const int seat = it.value();
-        const QString identity = room.identities.value(token);
-        const int change = changes.value(seat, 0);
-        if (ranked)
-            apply_ranked(identity, change);
-        if (!room.abandoned.contains(token)) {
-            QJsonObject detail{{QStringLiteral("fecha"), now},
-                               {QStringLiteral("modo"), QStringLiteral("1vs1")},
-                               {QStringLiteral("privada"), !room.is_public},
-                               {QStringLiteral("resultado"), result_of(seat)}};
-            if (ranked)
-                detail.insert(QStringLiteral("cambio_pr"), change);
-            stats->record_match(identity, seat == winner, 0, 0, duel.players().at(seat).timeouts, 0,
-                                detail);
-        }
-        if (!_token_held(room, token)) {
-            QJsonObject pending{{QStringLiteral("resultado"), result_of(seat)},
-                                {QStringLiteral("motivo"), duel.finish_reason()},
-                                {QStringLiteral("modo"), QStringLiteral("pvp")},
-                                {QStringLiteral("fecha"), utc_now_text()}};
-            if (ranked)
-                pending.insert(QStringLiteral("cambio_pr"), change);
-            stats->set_pending_result(identity, pending);
-        }
-    }
-    // Profiles of the members who played.
-    _send_played_profiles(room, ranked, changes);
-    // Withdrawn players online elsewhere.
-    auto identity_of = [this](const Peer& p) { return p.identity(); };
-    for (const QString& token : std::as_const(room.abandoned)) {
-        const int online = online_connection(_peers, room.identities.value(token), identity_of);
-        if (online != 0 && !room.members.contains(online))
-            send(online, {{wire::TYPE, wire::type::PROFILE},
-                          {wire::key::PROFILE, _profile(room.identities.value(token))},
-                          {wire::key::PR_CHANGE, changes.value(room.seats.value(token), 0)}});
     }
 }

@@ -3,13 +3,12 @@
 #include "server/lobby_server.h"
 
 #include "core/cosmetics.h"
-#include "core/pvp_match.h"
-#include "core/zenta_match.h"
 #include "net/protocol.h"
 #include "net/wire.h"
 #include "server/chat_filter.h"
 #include "server/friends_store.h"
 #include "server/minigame_records.h"
+#include "server/room_match.h"
 #include "server/stats_store.h"
 
 bool LobbyServer::_resume_test(const QString& token, const QString& uid) const {
@@ -19,9 +18,7 @@ bool LobbyServer::_resume_test(const QString& token, const QString& uid) const {
     if (room == nullptr || !room->has_match() || room->abandoned.contains(token) ||
         !room->seats.contains(token))
         return false;
-    if (room->play.game != nullptr && room->play.game->phase() == ZentaMatch::Phase::FINISHED)
-        return false;
-    if (room->play.pvp != nullptr && room->play.pvp->phase() == PvpMatch::Phase::FINISHED)
+    if (room->play.match->finished())
         return false;
     if (room->uids.value(token) != uid)
         return false;
@@ -83,10 +80,7 @@ void LobbyServer::_resume(int connection, const QString& token) {
     // The seat's token, room, name and look.
     p.token = token;
     p.room = room->code;
-    if (room->play.game != nullptr)
-        p.name = room->play.game->players().at(seat).name;
-    else
-        p.name = room->play.pvp->players().at(seat).name;
+    p.name = room->play.match->seat_names().at(seat);
     room->members.append(connection);
     const QString look = room->seat_colors.value(seat);
     room->colors.insert(connection, look.isEmpty() ? NETIZEN_COLORS.first() : look);
@@ -106,11 +100,8 @@ void LobbyServer::_resume(int connection, const QString& token) {
     if (maintenance_at > 0.0)
         send(connection, _maintenance_notice());
     // The seat is connected again.
-    room->play.away.remove(seat);
-    if (const std::shared_ptr<ZentaMatch> game = room->play.game)
-        game->set_connected(seat, true);
-    else if (const std::shared_ptr<PvpMatch> duel = room->play.pvp)
-        duel->set_connected(seat, true);
+    if (const std::shared_ptr<RoomMatch> match = room->play.match)
+        match->set_connected(seat, true);
     // The match state as it stands.
     _flush(room);
     // The account's failed joins, and its friends told it is back.
@@ -130,15 +121,17 @@ void LobbyServer::_send_room_state(int connection) {
         return;
     if (room->loading())
         send(connection, _loading_info(*room, connection));
-    else if (room->play.pvp != nullptr)
-        send(connection, _pvp_snapshot(*room, connection));
-    else if (room->play.game != nullptr)
-        send(connection, _match_snapshot(*room, connection));
+    else if (room->play.match != nullptr)
+        send(connection, room->play.match->view(*room, connection));
     else
         _broadcast_room(*room);
 }
 
 // ---- name change ----
+
+void LobbyServer::_register_resume_handlers(HandlerTable& table) {
+    table.insert(wire::type::CHANGE_NAME, &LobbyServer::_on_change_name);
+}
 
 void LobbyServer::_on_change_name(int connection, const QJsonObject& message) {
     if (maintenance_at > 0.0) {

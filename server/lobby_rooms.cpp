@@ -5,11 +5,10 @@
 #include <cmath>
 
 #include "core/json_util.h"
-#include "core/pvp_match.h"
-#include "core/zenta_match.h"
 #include "net/code_rules.h"
 #include "net/wire.h"
 #include "server/chat_filter.h"
+#include "server/room_match.h"
 #include "server/stats_store.h"
 
 namespace {
@@ -42,7 +41,7 @@ QString normalised_player_id(const QString& typed) {
 }
 } // namespace
 
-void LobbyServer::_register_play_handlers(HandlerTable& table) {
+void LobbyServer::_register_room_handlers(HandlerTable& table) {
     table.insert(wire::type::CREATE_ROOM, &LobbyServer::_on_create_room);
     table.insert(wire::type::JOIN_ROOM, &LobbyServer::_on_join_room);
     table.insert(wire::type::LEAVE_ROOM, &LobbyServer::_on_leave_room);
@@ -53,15 +52,6 @@ void LobbyServer::_register_play_handlers(HandlerTable& table) {
     table.insert(wire::type::CHAT, &LobbyServer::_on_chat);
     table.insert(wire::type::MOVE, &LobbyServer::_on_move);
     table.insert(wire::type::STAMP, &LobbyServer::_on_stamp);
-    table.insert(wire::type::FIND_MATCH, &LobbyServer::_on_search);
-    table.insert(wire::type::CANCEL_SEARCH, &LobbyServer::_on_cancel_search);
-    table.insert(wire::type::EVENT_ROOMS, &LobbyServer::_on_event_rooms);
-    table.insert(wire::type::LOADED, &LobbyServer::_on_loaded);
-    for (QLatin1String type : {wire::type::HELP, wire::type::ANSWER, wire::type::STOP,
-                               wire::type::STEAL, wire::type::CANCEL_ACTION, wire::type::CONFIRM})
-        table.insert(type, &LobbyServer::_on_trivia_action);
-    table.insert(wire::type::PVP_ACTION, &LobbyServer::_on_pvp_action);
-    table.insert(wire::type::CHANGE_NAME, &LobbyServer::_on_change_name);
 }
 
 std::shared_ptr<LobbyServer::Room> LobbyServer::_room_ptr(const QString& code) const {
@@ -351,36 +341,22 @@ void LobbyServer::_remove_member(int connection, const QString& code, const QStr
         return;
     }
     const int seat = room->seats.value(token, -1);
-    // A running duel.
-    if (room->play.pvp != nullptr && room->play.pvp->phase() != PvpMatch::Phase::FINISHED) {
-        const std::shared_ptr<PvpMatch> duel = room->play.pvp;
+    // A running match: leaving on purpose withdraws the seat (a duel is forfeited), a dropped
+    // connection only marks it away.
+    if (const std::shared_ptr<RoomMatch> match = room->play.match;
+        match != nullptr && !match->finished()) {
         if (seat >= 0) {
             if (voluntary) {
                 _withdraw(*room, token, true);
-                duel->forfeit(seat);
+                match->leave(seat);
             } else {
-                duel->set_connected(seat, false);
+                match->set_connected(seat, false);
             }
         }
         _flush(room);
-        return;
-    }
-    // A running trivia match.
-    if (room->play.game != nullptr && room->play.game->phase() != ZentaMatch::Phase::FINISHED) {
-        const std::shared_ptr<ZentaMatch> game = room->play.game;
-        if (seat >= 0) {
-            if (voluntary)
-                _withdraw(*room, token, true);
-            game->set_connected(seat, false);
-        }
-        _flush(room);
-        if (room->play.game != nullptr && room->members.isEmpty()) {
-            bool all_withdrawn = true;
-            for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
-                all_withdrawn = all_withdrawn && room->abandoned.contains(it.key());
-            if (all_withdrawn)
-                _end_match(room);
-        }
+        // A trivia match nobody is left to play ends (a duel has ended by its forfeit).
+        if (room->play.match != nullptr && room->members.isEmpty() && _all_withdrawn(*room))
+            _end_match(room);
         return;
     }
     // A waiting room.

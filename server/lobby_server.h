@@ -33,10 +33,7 @@ class ReportsStore;
 class ModerationStore;
 class GrantsStore;
 class MinigameRecords;
-class ZentaMatch;
-class PvpMatch;
-class BotBrain;
-class PvpBot;
+class RoomMatch;
 
 // The game server's whole online logic without any transport. The listener (or the practice
 // mode) feeds it connection events and decoded messages by connection number and calls tick()
@@ -51,6 +48,8 @@ class PvpBot;
 //   and one file per further concern (rooms, matchmaking, loading, trivia, duel, results,
 //   resume, social, rankings, economy, moderation, plaza, maintenance), each declaring its
 //   members in its own group below and registering its message types in handlers().
+// A room's match is a RoomMatch (room_match.h): the trivia and duel kinds (TriviaRoomMatch,
+// DuelRoomMatch) are part of the lobby and reach its helpers as its own files do.
 //
 // Single-threaded. Deferred answers (sign-in checks, database replies) look their connection up
 // again by number and do nothing when it has gone.
@@ -183,27 +182,14 @@ public:
             double go = -1.0;
             QSet<QString> loaded;
         };
-        // The running match (lobby_trivia.cpp, lobby_duel.cpp), from its start until its end,
-        // which resets the whole group. The engines are shared so that a caller can keep one
-        // alive across a call that may end the match.
+        // The running match, from its start until its end, which resets the whole group.
+        // The match (its engine, computer players and clocks) is shared so that a caller can
+        // keep it alive across a call that may end it.
         struct Play {
-            std::shared_ptr<ZentaMatch> game;
-            std::shared_ptr<PvpMatch> pvp;
-            std::shared_ptr<PvpBot> pvp_bot;
-            QMap<int, std::shared_ptr<BotBrain>> bots;
-            // Seconds until the next computer move, of the trivia turn, of the pause after a
-            // card, of the whole trivia match and of the duel's round.
-            double bot_wait = 0.0;
-            double turn_left = 0.0;
-            double action_pause = 0.0;
-            double global_left = 0.0;
-            double round_left = 0.0;
-            bool turn_answered = false;
-            // Seconds each disconnected trivia seat has been away.
-            QHash<int, double> away;
+            std::shared_ptr<RoomMatch> match;
             // Tokens that left on purpose (by message or kick), not by a dropped connection.
             QSet<QString> voluntary;
-            bool has_match() const { return game != nullptr || pvp != nullptr; }
+            bool has_match() const { return match != nullptr; }
         };
 
         QString code;
@@ -337,6 +323,9 @@ public:
     void apply_ranked(const QString& identity, int change);
 
 private:
+    friend class TriviaRoomMatch;
+    friend class DuelRoomMatch;
+
     Peer* _peer(int connection);
     Room* _room(const QString& code);
 
@@ -453,7 +442,20 @@ private:
     void _on_career(int connection, const QJsonObject& message);
 
     // ---- play (lobby_looks.cpp ... lobby_resume.cpp) ----
-    static void _register_play_handlers(HandlerTable& table);
+    static void _register_room_handlers(HandlerTable& table);
+    static void _register_matchmaking_handlers(HandlerTable& table);
+    static void _register_loading_handlers(HandlerTable& table);
+    static void _register_trivia_handlers(HandlerTable& table);
+    static void _register_duel_handlers(HandlerTable& table);
+    static void _register_resume_handlers(HandlerTable& table);
+    // Makes a room's match from the seats' names, nullptr when its engine refuses them.
+    using MatchFactory = std::shared_ptr<RoomMatch> (*)(LobbyServer& lobby, const Room& room,
+                                                        const QStringList& names);
+    // Room mode -> the factory of its kind of match, built once.
+    using MatchKinds = QHash<QString, MatchFactory>;
+    static const MatchKinds& match_kinds();
+    static void _register_trivia_kind(MatchKinds& kinds);
+    static void _register_duel_kind(MatchKinds& kinds);
     std::shared_ptr<Room> _room_ptr(const QString& code) const;
     qint64 _engine_seed();
     // rooms
@@ -498,32 +500,28 @@ private:
                             bool voluntary);
     void _start_match_engine(const std::shared_ptr<Room>& room);
     QJsonObject _loading_info(const Room& room, int member) const;
-    // Starts the room's match (trivia or duel) with `bots` computer players.
+    // Starts the room's match (of the room's mode) with `bots` computer players.
     void _start_match(const std::shared_ptr<Room>& room, int bots);
+    // Every seated human has been withdrawn.
+    bool _all_withdrawn(const Room& room) const;
     // The match's player names: the members, then `bots` computer names (the public wait's
     // announced ones when they match the count) returned in `bot_names`.
     QStringList _match_names(const Room& room, int bots, QStringList& bot_names);
     // Seats, looks and resumable tokens of the members; computer seats' looks.
     void _seat_members(Room& room, const QStringList& seat_names);
-    // trivia
-    void _start_trivia(const std::shared_ptr<Room>& room, int bots);
-    void _on_trivia_event(const std::weak_ptr<Room>& room, const QString& type,
-                          const QJsonObject& data);
+    // trivia, duel
     void _on_trivia_action(int connection, const QJsonObject& message);
-    void _trivia_tick(const std::shared_ptr<Room>& room, double delta);
-    void _bot_move(const std::shared_ptr<Room>& room, double delta);
-    QJsonObject _match_snapshot(const Room& room, int member) const;
-    // duel
-    void _start_duel(const std::shared_ptr<Room>& room, int bots);
-    void _on_duel_event(const std::weak_ptr<Room>& room, const QString& type,
-                        const QJsonObject& data);
     void _on_pvp_action(int connection, const QJsonObject& message);
-    void _duel_tick(const std::shared_ptr<Room>& room, double delta);
-    QJsonObject _pvp_snapshot(const Room& room, int member) const;
     // results
     void _end_match(const std::shared_ptr<Room>& room);
-    void _trivia_results(Room& room);
-    void _duel_results(Room& room);
+    // A public room outside event rooms changes ranking points.
+    static bool _ranked(const Room& room);
+    // Stores the seat's result summary as its account's pending result unless a member holds
+    // the seat; adds the PR change (when ranked), the mode and the date.
+    void _keep_pending_result(const Room& room, const QString& token, QJsonObject summary,
+                              bool ranked, int change);
+    // A withdrawn seat's account online on another connection gets its profile and change.
+    void _tell_withdrawn(const Room& room, const QString& token, int change);
     // Sends each member who played the updated profile, with the PR change when ranked.
     void _send_played_profiles(const Room& room, bool ranked, const QMap<int, int>& changes);
     // Records a disconnection unless the seat left by message; true when it counts as voluntary.

@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "core/json_util.h"
-#include "core/pvp_match.h"
 #include "core/text_util.h"
-#include "core/zenta_match.h"
 #include "net/report_rules.h"
 #include "net/wire.h"
 #include "server/friends_store.h"
 #include "server/lookalike_fold.h"
 #include "server/reports_store.h"
+#include "server/room_match.h"
 #include "server/stats_store.h"
 
 namespace {
@@ -260,15 +259,7 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
     };
     // A seat of the running match.
     if (room != nullptr && room->has_match()) {
-        int seat = -1;
-        if (room->play.game != nullptr) {
-            seat = room->play.game->index_of(name);
-        } else if (room->play.pvp != nullptr) {
-            const auto& players = room->play.pvp->players();
-            for (int i = 0; i < players.size(); ++i)
-                if (players.at(i).name == name)
-                    seat = i;
-        }
+        const int seat = int(room->play.match->seat_names().indexOf(name));
         if (seat >= 0) {
             for (auto it = room->seats.cbegin(); it != room->seats.cend(); ++it)
                 if (it.value() == seat)

@@ -2,8 +2,9 @@
 #include <QtTest>
 
 #include "core/pvp_match.h"
-#include "server/pvp_bot.h"
 #include "net/ranking.h"
+#include "server/duel_room_match.h"
+#include "server/pvp_bot.h"
 #include "server/salas_store.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
@@ -48,12 +49,13 @@ void commit_moves(LobbyFixture& f, const QList<int>& members) {
 void play_duel(LobbyFixture& f, const QList<int>& members, int max_rounds = 60) {
     for (int i = 0; i < max_rounds; ++i) {
         const LobbyServer::Room* room = f.room(members.first());
-        if (room == nullptr || room->play.pvp == nullptr)
+        if (room == nullptr || DuelRoomMatch::of(*room) == nullptr)
             return;
-        const int round = room->play.pvp->round_number();
+        const int round = DuelRoomMatch::of(*room)->engine().round_number();
         commit_moves(f, members);
         room = f.room(members.first());
-        if (room != nullptr && room->play.pvp != nullptr && room->play.pvp->round_number() == round)
+        if (room != nullptr && DuelRoomMatch::of(*room) != nullptr &&
+            DuelRoomMatch::of(*room)->engine().round_number() == round)
             f.h.advance(41.5, 0.5);
     }
 }
@@ -64,7 +66,7 @@ void TestLobbyDuel::private_duel_runs_to_the_end_without_leaking_a_hand() {
     f.greet(1, "Ana");
     f.greet(2, "Beto");
     f.start_private({1, 2}, {{"modo", "pvp"}});
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.pvp != nullptr);
+    QVERIFY(f.room(1) != nullptr && DuelRoomMatch::of(*f.room(1)) != nullptr);
     const QHash<int, int> seats{{1, f.seat(1)}, {2, f.seat(2)}};
     QCOMPARE(seats.value(1), 0); // seats follow the joining order
     const QJsonObject first = f.h.last(2, "estado_pvp");
@@ -73,7 +75,7 @@ void TestLobbyDuel::private_duel_runs_to_the_end_without_leaking_a_hand() {
     QCOMPARE(first.value("rondas").toInt(), PvpMatch::MAX_ROUNDS);
     QCOMPARE(first.value("catalogo").toArray().size(), 28);
     play_duel(f, {1, 2});
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.pvp == nullptr);
+    QVERIFY(f.room(1) != nullptr && DuelRoomMatch::of(*f.room(1)) == nullptr);
     int reveals = 0;
     for (int c : {1, 2}) {
         for (const QJsonObject& m : f.h.sent(c)) {
@@ -125,7 +127,7 @@ void TestLobbyDuel::refused_moves_change_nothing() {
     QCOMPARE(f.h.errors(1), QStringList{code});
     QCOMPARE(f.h.sent(1).size(), 1);
     QVERIFY(f.h.sent(2).isEmpty());
-    QVERIFY(f.room(1)->play.pvp->actions().at(0).isEmpty());
+    QVERIFY(DuelRoomMatch::of(*f.room(1))->engine().actions().at(0).isEmpty());
     // The same round still takes a valid move, and committing twice is refused.
     f.h.send(1, {{"t", "pvp_accion"}, {"accion", QJsonObject{{"tipo", "comodin"}}}});
     QCOMPARE(f.h.errors(1).size(), 1);
@@ -149,10 +151,10 @@ void TestLobbyDuel::round_clock_resolves_with_the_moves_so_far() {
                  .toBool(),
              true);
     f.h.advance(40.75);
-    QCOMPARE(f.room(1)->play.pvp->round_number(), 1);
+    QCOMPARE(DuelRoomMatch::of(*f.room(1))->engine().round_number(), 1);
     f.h.advance(0.5);
-    QCOMPARE(f.room(1)->play.pvp->round_number(), 2);
-    QCOMPARE(f.room(1)->play.pvp->players().at(1).timeouts, 1);
+    QCOMPARE(DuelRoomMatch::of(*f.room(1))->engine().round_number(), 2);
+    QCOMPARE(DuelRoomMatch::of(*f.room(1))->engine().players().at(1).timeouts, 1);
 }
 
 void TestLobbyDuel::leaving_a_private_duel_loses_it_at_once() {
@@ -186,13 +188,13 @@ void TestLobbyDuel::public_duel_against_the_computer_player_halves_the_points() 
     f.h.advance(19.75);
     QVERIFY(f.room(1) == nullptr);
     f.h.advance(0.5);
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.pvp != nullptr);
-    QVERIFY(f.room(1)->play.pvp_bot != nullptr);
-    QCOMPARE(f.room(1)->play.pvp_bot->seat, 1);
+    QVERIFY(f.room(1) != nullptr && DuelRoomMatch::of(*f.room(1)) != nullptr);
+    QVERIFY(DuelRoomMatch::of(*f.room(1))->bot() != nullptr);
+    QCOMPARE(DuelRoomMatch::of(*f.room(1))->bot()->seat, 1);
     // The computer player commits by itself within its thinking time.
     f.h.advance(6.25);
-    QVERIFY(f.room(1)->play.pvp->round_number() == 1);
-    QVERIFY(!f.room(1)->play.pvp->actions().at(1).isEmpty());
+    QVERIFY(DuelRoomMatch::of(*f.room(1))->engine().round_number() == 1);
+    QVERIFY(!DuelRoomMatch::of(*f.room(1))->engine().actions().at(1).isEmpty());
     for (int i = 0; i < 60 && f.room(1) != nullptr; ++i) {
         commit_moves(f, {1});
         f.h.advance(6.25);
@@ -218,10 +220,11 @@ void TestLobbyDuel::repeated_disconnections_turn_an_absence_loss_into_an_abandon
     f.lobby().stats->apply_ranked("uid-a", 100);
     f.h.send(1, {{"t", "buscar_partida"}, {"modo", "pvp"}});
     f.h.advance(20.0);
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.pvp != nullptr);
+    QVERIFY(f.room(1) != nullptr && DuelRoomMatch::of(*f.room(1)) != nullptr);
     const QString code = f.room(1)->code;
     f.h.lobby().on_disconnect(1);
-    QVERIFY(f.lobby().room_by_code(code)->play.pvp != nullptr); // a disconnection does not forfeit
+    QVERIFY(DuelRoomMatch::of(*f.lobby().room_by_code(code)) !=
+            nullptr); // a disconnection does not forfeit
     f.h.advance(4 * 41.0, 0.5);
     QVERIFY(f.lobby().room_by_code(code) == nullptr);
     f.greet_verified(2, "uid-a", "Ana");

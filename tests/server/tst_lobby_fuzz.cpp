@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "core/rng.h"
+#include "server/duel_room_match.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
+#include "server/trivia_room_match.h"
 
 // Bad input against the lobby, in-process and seeded: every envelope fault in every phase gets
 // its error and changes nothing; then random and mutated messages of every dispatched type (and
@@ -128,9 +130,9 @@ bool in_phase(LobbyFixture& f, const QString& phase) {
     if (phase == "cargando")
         return r != nullptr && r->loading();
     if (phase == "trivia")
-        return r != nullptr && r->play.game != nullptr;
+        return r != nullptr && TriviaRoomMatch::of(*r) != nullptr;
     if (phase == "duelo")
-        return r != nullptr && r->play.pvp != nullptr;
+        return r != nullptr && DuelRoomMatch::of(*r) != nullptr;
     if (phase == "plaza")
         return f.lobby().plazas.has(1);
     return false;

@@ -4,6 +4,7 @@
 #include "core/pvp_match.h"
 #include "core/zenta_match.h"
 #include "server/support/lobby_fixture.h"
+#include "server/trivia_room_match.h"
 
 // The loading phase: its timeline, the ready marks, departures while loading, and the start.
 class TestLobbyLoading : public QObject {
@@ -55,7 +56,7 @@ void TestLobbyLoading::everyone_loaded_starts_after_the_minimum() {
     QVERIFY(f.h.of_type(1, "estado").isEmpty());
     f.h.advance(0.25); // 4.25 >= 3.0 + 1.2
     QCOMPARE(f.h.of_type(1, "estado").size(), 1);
-    QCOMPARE(f.room(1)->play.game->phase(), ZentaMatch::Phase::QUESTION);
+    QCOMPARE(TriviaRoomMatch::of(*f.room(1))->engine().phase(), ZentaMatch::Phase::QUESTION);
     QVERIFY(!f.room(1)->loading());
 }
 
@@ -72,7 +73,7 @@ void TestLobbyLoading::a_client_that_never_loads_delays_to_the_limit() {
     f.h.advance(0.25);
     QVERIFY(!f.h.of_type(3, "estado").isEmpty());
     // The seat that never loaded is still a connected seat.
-    QVERIFY(f.room(3)->play.game->players().at(f.seat(3)).connected);
+    QVERIFY(TriviaRoomMatch::of(*f.room(3))->engine().players().at(f.seat(3)).connected);
 }
 
 void TestLobbyLoading::leaving_a_duel_while_loading_loses_it_at_the_start() {
@@ -105,8 +106,8 @@ void TestLobbyLoading::lone_human_dropping_while_loading_leaves_the_match_runnin
         QCOMPARE(s.toObject().value("listo").toBool(), !s.toObject().value("yo").toBool());
     f.h.lobby().on_disconnect(1);
     const LobbyServer::Room* room = f.lobby().room_by_code(code);
-    QVERIFY(room != nullptr && room->play.game != nullptr && !room->loading());
-    QCOMPARE(room->play.game->phase(), ZentaMatch::Phase::QUESTION);
+    QVERIFY(room != nullptr && TriviaRoomMatch::of(*room) != nullptr && !room->loading());
+    QCOMPARE(TriviaRoomMatch::of(*room)->engine().phase(), ZentaMatch::Phase::QUESTION);
     f.h.advance(110.0);
     QVERIFY(f.lobby().room_by_code(code) != nullptr);
     f.h.advance(11.0);

@@ -2,11 +2,12 @@
 #include <QtTest>
 
 #include "core/zenta_match.h"
-#include "server/bot_brain.h"
 #include "net/ranking.h"
+#include "server/bot_brain.h"
 #include "server/salas_store.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
+#include "server/trivia_room_match.h"
 
 // Public matchmaking: queues, the ranking-point window, groups, computer fill, the public wait
 // with its waiting computer players, event-room queues, and a whole public match against
@@ -139,8 +140,8 @@ void TestLobbyMatchmaking::lone_player_gets_computer_players_and_plays_to_the_en
         QVERIFY(names.contains(s.toObject().value("nombre").toString()));
     f.load_all({1});
     f.h.advance(5.0);
-    QVERIFY(f.room(1)->play.game != nullptr);
-    QCOMPARE(f.room(1)->play.bots.size(), 3);
+    QVERIFY(TriviaRoomMatch::of(*f.room(1)) != nullptr);
+    QCOMPARE(TriviaRoomMatch::of(*f.room(1))->bots().size(), 3);
     const int me = f.seat(1);
     // Play to the end: right answers on our turns, the computer players on theirs.
     for (int i = 0; i < 20000 && f.room(1) != nullptr; ++i) {
@@ -173,9 +174,9 @@ void TestLobbyMatchmaking::computer_fill_completes_a_partial_group() {
     }
     QCOMPARE(f.h.last(1, "en_cola").value("esperando").toInt(), 3);
     f.h.advance(20.0);
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.game != nullptr);
+    QVERIFY(f.room(1) != nullptr && TriviaRoomMatch::of(*f.room(1)) != nullptr);
     QCOMPARE(f.room(1)->members.size(), 3);
-    QCOMPARE(f.room(1)->play.bots.size(), 1);
+    QCOMPARE(TriviaRoomMatch::of(*f.room(1))->bots().size(), 1);
 }
 
 void TestLobbyMatchmaking::waiting_public_room_refills_and_cuts_its_wait() {
@@ -201,8 +202,8 @@ void TestLobbyMatchmaking::waiting_public_room_refills_and_cuts_its_wait() {
     f.h.advance(0.25);
     QVERIFY(f.h.last(1, "sala").value("cuenta").toDouble() <= 3.0);
     f.h.advance(3.0);
-    QVERIFY(f.room(1)->play.game != nullptr);
-    QCOMPARE(f.room(1)->play.bots.size(), 2);
+    QVERIFY(TriviaRoomMatch::of(*f.room(1)) != nullptr);
+    QCOMPARE(TriviaRoomMatch::of(*f.room(1))->bots().size(), 2);
 }
 
 void TestLobbyMatchmaking::maintenance_dissolves_a_waiting_public_room() {
@@ -226,8 +227,8 @@ void TestLobbyMatchmaking::without_a_public_wait_the_match_starts_at_once() {
     search(f, 1, {{"jugadores", 3}});
     f.h.clear_sent();
     f.h.advance(21.0, 21.0);
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.game != nullptr);
-    QCOMPARE(f.room(1)->play.bots.size(), 2);
+    QVERIFY(f.room(1) != nullptr && TriviaRoomMatch::of(*f.room(1)) != nullptr);
+    QCOMPARE(TriviaRoomMatch::of(*f.room(1))->bots().size(), 2);
     QVERIFY(!f.h.types(1).contains("cargando"));
     QVERIFY(f.h.types(1).contains("estado"));
 }
@@ -263,7 +264,7 @@ void TestLobbyMatchmaking::event_room_queues() {
     search(f, 2, {{"sala", "copa"}});
     QVERIFY(f.room(1) == nullptr);
     search(f, 3, {{"sala", "copa"}});
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.game != nullptr);
+    QVERIFY(f.room(1) != nullptr && TriviaRoomMatch::of(*f.room(1)) != nullptr);
     QCOMPARE(f.room(1)->event, QString("copa"));
     QCOMPARE(f.room(1)->members.size(), 3);
     QVERIFY(f.room(4) == nullptr);

@@ -4,6 +4,7 @@
 #include "core/zenta_match.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
+#include "server/trivia_room_match.h"
 
 // Resuming a running seat by token or by account, take-over of a stale connection, and the
 // name change with its price.
@@ -55,7 +56,7 @@ void TestLobbyResume::reconnect_with_the_token_gets_the_seat_back() {
     QCOMPARE(connection_event(f, 1).value("jugador").toInt(), seat);
     QVERIFY(f.room(4)->members.contains(4));
     QCOMPARE(f.lobby().peer(4)->name, QString("Caro"));
-    QVERIFY(f.room(4)->play.away.isEmpty());
+    QVERIFY(TriviaRoomMatch::of(*f.room(4))->away().isEmpty());
 }
 
 void TestLobbyResume::reconnect_by_account_alone() {
@@ -79,7 +80,7 @@ void TestLobbyResume::newer_connection_takes_the_seat_over() {
     QVERIFY(!f.h.known(1));
     QCOMPARE(f.h.last(6, "bienvenida").value("reconectado").toBool(), true);
     QCOMPARE(f.seat(6), seat);
-    QVERIFY(f.room(6)->play.game->players().at(seat).connected);
+    QVERIFY(TriviaRoomMatch::of(*f.room(6))->engine().players().at(seat).connected);
 }
 
 void TestLobbyResume::token_of_another_account_is_ignored() {

@@ -4,6 +4,7 @@
 #include "core/zenta_match.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
+#include "server/trivia_room_match.h"
 
 // Private rooms: create, join by code, names, leaving and the host, kick, ready and start,
 // invitations, chat, walking and stamps.
@@ -181,8 +182,8 @@ void TestLobbyRooms::start_checks() {
         return;
     }
     QVERIFY(f.h.errors(1).isEmpty());
-    QCOMPARE(f.room(1)->play.game->players().size(), 3);
-    QVERIFY(f.room(1)->play.bots.isEmpty());
+    QCOMPARE(TriviaRoomMatch::of(*f.room(1))->engine().players().size(), 3);
+    QVERIFY(TriviaRoomMatch::of(*f.room(1))->bots().isEmpty());
     // Now the room is in a match.
     f.greet(9, "Zoe");
     f.join(9, code);

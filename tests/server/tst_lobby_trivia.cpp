@@ -5,6 +5,7 @@
 #include "net/ranking.h"
 #include "server/stats_store.h"
 #include "server/support/lobby_fixture.h"
+#include "server/trivia_room_match.h"
 
 // The trivia match as the lobby hosts it: per-seat views and events, the players' actions and
 // their refusals, the clocks, withdrawal, results and pending results.
@@ -28,10 +29,11 @@ namespace {
 void play_right(LobbyFixture& f, int member, int max_steps = 2000) {
     for (int i = 0; i < max_steps; ++i) {
         const LobbyServer::Room* room = f.room(member);
-        if (room == nullptr || room->play.game == nullptr)
+        if (room == nullptr || TriviaRoomMatch::of(*room) == nullptr)
             return;
         const int player = f.to_play(member);
-        if (player != 0 && room->play.game->phase() == ZentaMatch::Phase::QUESTION)
+        if (player != 0 &&
+            TriviaRoomMatch::of(*room)->engine().phase() == ZentaMatch::Phase::QUESTION)
             f.h.send(player, {{"t", "responder"}, {"opcion", f.right_option(member)}});
         else
             f.h.advance(0.5);
@@ -52,14 +54,14 @@ void TestLobbyTrivia::private_match_runs_to_the_end_for_every_account() {
     LobbyFixture f;
     const QString code = f.start_trivia_of_three();
     const LobbyServer::Room* room = f.room(1);
-    QVERIFY(room != nullptr && room->play.game != nullptr);
+    QVERIFY(room != nullptr && TriviaRoomMatch::of(*room) != nullptr);
     QHash<int, int> seats{{1, f.seat(1)}, {2, f.seat(2)}, {3, f.seat(3)}};
     QCOMPARE(QSet<int>({seats[1], seats[2], seats[3]}), QSet<int>({0, 1, 2}));
     // Without a loading phase the first message of the match is the match state.
     QCOMPARE(f.h.types(2).indexOf("cargando"), -1);
     play_right(f, 1);
     QVERIFY(f.room(1) != nullptr);
-    QVERIFY(f.room(1)->play.game == nullptr);
+    QVERIFY(TriviaRoomMatch::of(*f.room(1)) == nullptr);
     check_no_leaks(f, {1, 2, 3}, seats);
     for (int c : {1, 2, 3}) {
         // "fin", the final state, then the profile, then the room waits again.
@@ -238,7 +240,7 @@ void TestLobbyTrivia::leaver_of_a_ranked_match_gets_a_pending_result() {
     f.greet_verified(3, "uid-c", "Caro");
     for (int c : {1, 2, 3})
         f.h.send(c, {{"t", "buscar_partida"}, {"jugadores", 3}});
-    QVERIFY(f.room(1) != nullptr && f.room(1)->play.game != nullptr);
+    QVERIFY(f.room(1) != nullptr && TriviaRoomMatch::of(*f.room(1)) != nullptr);
     QVERIFY(f.room(1)->is_public);
     f.h.send(3, {{"t", "salir_sala"}});
     QCOMPARE(f.h.last(3, "fuera_de_sala").value("motivo").toString(), QString("saliste"));

@@ -4,6 +4,7 @@
 
 #include "core/zenta_match.h"
 #include "net/protocol.h"
+#include "server/trivia_room_match.h"
 
 const QuestionBank& LobbyFixture::packaged_bank() {
     // The file the server packages, read from the source tree so the tests do not depend on
@@ -86,9 +87,9 @@ QString LobbyFixture::token(int connection) {
 
 int LobbyFixture::to_play(int member) {
     const LobbyServer::Room* r = room(member);
-    if (r == nullptr || r->play.game == nullptr)
+    if (r == nullptr || TriviaRoomMatch::of(*r) == nullptr)
         return 0;
-    const int current = r->play.game->current();
+    const int current = TriviaRoomMatch::of(*r)->engine().current();
     for (int m : r->members)
         if (seat(m) == current)
             return m;
@@ -97,7 +98,9 @@ int LobbyFixture::to_play(int member) {
 
 int LobbyFixture::right_option(int member) {
     const LobbyServer::Room* r = room(member);
-    return r == nullptr || r->play.game == nullptr ? -1 : r->play.game->question().correcta;
+    return r == nullptr || TriviaRoomMatch::of(*r) == nullptr
+               ? -1
+               : TriviaRoomMatch::of(*r)->engine().question().correcta;
 }
 
 void LobbyFixture::load_all(const QList<int>& connections) {

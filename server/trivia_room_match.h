@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QMap>
+
+#include <memory>
+
+#include "server/room_match.h"
+
+class BotBrain;
+class ZentaMatch;
+
+// A room's trivia match: the ZentaMatch engine, its computer players, the turn and match
+// clocks and the away time of disconnected seats. Relays the engine's events with what each
+// seat may not see removed, withdraws seats away too long and scores the match at its end.
+class TriviaRoomMatch final : public RoomMatch {
+public:
+    // The factory registered for "educativo": nullptr (and a log line) when the engine refuses
+    // its set-up.
+    static std::shared_ptr<RoomMatch> create(LobbyServer& lobby, const Room& room,
+                                             const QStringList& names);
+    // The room's trivia match, nullptr when the room holds none.
+    static TriviaRoomMatch* of(const Room& room);
+
+    TriviaRoomMatch(LobbyServer& lobby, std::shared_ptr<ZentaMatch> engine);
+    ~TriviaRoomMatch() override;
+
+    ZentaMatch& engine() const { return *_engine; }
+    const QMap<int, std::shared_ptr<BotBrain>>& bots() const { return _bots; }
+    const QHash<int, double>& away() const { return _away; }
+    // One action of a seat ("ayuda", "responder", "alto", "roba", "cancelar_accion",
+    // "confirmar") with its data; the engine's result.
+    QJsonObject act(int seat, const QString& type, const QJsonObject& message);
+
+    QString mode() const override;
+    QStringList seat_names() const override;
+    bool finished() const override;
+    bool failed() const override;
+    void prepare(const std::shared_ptr<Room>& room, const QStringList& bot_names) override;
+    void start(const QList<int>& left) override;
+    void set_connected(int seat, bool connected) override;
+    void leave(int seat) override;
+    void tick(const std::shared_ptr<Room>& room, double delta) override;
+    QJsonObject view(const Room& room, int member) const override;
+    void record_results(Room& room) override;
+
+private:
+    void _relay(const std::weak_ptr<Room>& room, const QString& type, const QJsonObject& data);
+    // Withdraws the seats away too long; true when that ended the match.
+    bool _withdraw_absent(const std::shared_ptr<Room>& room, double delta);
+    void _bot_move(const std::shared_ptr<Room>& room, double delta);
+    // Everyone withdrew before the end: only the abandonments cost.
+    void _abandon_results(Room& room, bool ranked);
+
+    LobbyServer& _lobby;
+    std::shared_ptr<ZentaMatch> _engine;
+    QMap<int, std::shared_ptr<BotBrain>> _bots;
+    // Seconds until the computer player to move acts, of the turn (with the grace and any
+    // pause), of the pause to add to the next turn, and of the whole match.
+    double _bot_wait = 0.0;
+    double _turn_left = 0.0;
+    double _action_pause = 0.0;
+    double _global_left = 0.0;
+    bool _turn_answered = false;
+    // Seconds each disconnected seat has been away.
+    QHash<int, double> _away;
+};
