@@ -68,39 +68,11 @@ QJsonObject duel_view(const QString& type, const QJsonObject& data, int seat) {
 }
 } // namespace
 
-std::shared_ptr<RoomMatch> DuelRoomMatch::create(LobbyServer& lobby, const Room& room,
-                                                 const QStringList& names) {
-    auto engine = std::make_shared<PvpMatch>(lobby.bank, names, lobby._engine_seed());
-    if (!engine->setup_error().isEmpty()) {
-        qWarning("LobbyServer: el duelo de la sala %s no se pudo armar: %s",
-                 qUtf8Printable(room.code), qUtf8Printable(engine->setup_error()));
-        return nullptr;
-    }
-    return std::make_shared<DuelRoomMatch>(lobby, std::move(engine));
-}
-
-DuelRoomMatch* DuelRoomMatch::of(const Room& room) {
-    return dynamic_cast<DuelRoomMatch*>(room.play.match.get());
-}
-
 DuelRoomMatch::DuelRoomMatch(LobbyServer& lobby, std::shared_ptr<PvpMatch> engine)
-    : _lobby(lobby), _engine(std::move(engine)) {}
-
-DuelRoomMatch::~DuelRoomMatch() = default;
+    : EngineRoomMatch(lobby, std::move(engine)) {}
 
 QString DuelRoomMatch::mode() const {
     return QStringLiteral("pvp");
-}
-
-QStringList DuelRoomMatch::seat_names() const {
-    QStringList names;
-    for (const PvpMatch::Player& p : _engine->players())
-        names.append(p.name);
-    return names;
-}
-
-bool DuelRoomMatch::finished() const {
-    return _engine->phase() == PvpMatch::Phase::FINISHED;
 }
 
 bool DuelRoomMatch::failed() const {

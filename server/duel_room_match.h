@@ -2,32 +2,24 @@
 
 #include <memory>
 
-#include "server/room_match.h"
+#include "core/pvp_match.h"
+#include "server/engine_room_match.h"
 
 class PvpBot;
-class PvpMatch;
 
 // A room's duel: the PvpMatch engine, its computer player and the round clock. Relays the
 // engine's events with what each seat may not see removed and scores the duel at its end.
-class DuelRoomMatch final : public RoomMatch {
+class DuelRoomMatch final : public EngineRoomMatch<DuelRoomMatch, PvpMatch> {
 public:
-    // The factory registered for "pvp": nullptr (and a log line) when the engine refuses its
-    // set-up.
-    static std::shared_ptr<RoomMatch> create(LobbyServer& lobby, const Room& room,
-                                             const QStringList& names);
-    // The room's duel, nullptr when the room holds none.
-    static DuelRoomMatch* of(const Room& room);
+    // How a set-up failure's log line names the match.
+    static constexpr const char* WHAT = "el duelo";
 
     DuelRoomMatch(LobbyServer& lobby, std::shared_ptr<PvpMatch> engine);
-    ~DuelRoomMatch() override;
 
-    PvpMatch& engine() const { return *_engine; }
     // The computer player, nullptr in a duel of two humans.
     const PvpBot* bot() const { return _bot.get(); }
 
     QString mode() const override;
-    QStringList seat_names() const override;
-    bool finished() const override;
     bool failed() const override;
     void prepare(const std::shared_ptr<Room>& room, const QStringList& bot_names) override;
     void start(const QList<int>& left) override;
@@ -44,8 +36,6 @@ private:
     // The loser of a ranked duel abandoned it: left by message, or dropped too often lately.
     bool _loser_abandoned(Room& room, const QString& token);
 
-    LobbyServer& _lobby;
-    std::shared_ptr<PvpMatch> _engine;
     std::shared_ptr<PvpBot> _bot;
     // Seconds until the computer player commits, and of the round (with the grace).
     double _bot_wait = 0.0;

@@ -325,6 +325,7 @@ public:
 private:
     friend class TriviaRoomMatch;
     friend class DuelRoomMatch;
+    template <typename Kind, typename Engine> friend class EngineRoomMatch;
 
     Peer* _peer(int connection);
     Room* _room(const QString& code);

@@ -26,39 +26,11 @@ int clamped(const QJsonValue& value) {
 }
 } // namespace
 
-std::shared_ptr<RoomMatch> TriviaRoomMatch::create(LobbyServer& lobby, const Room& room,
-                                                   const QStringList& names) {
-    auto engine = std::make_shared<ZentaMatch>(lobby.bank, names, lobby._engine_seed());
-    if (!engine->setup_error().isEmpty()) {
-        qWarning("LobbyServer: la partida de la sala %s no se pudo armar: %s",
-                 qUtf8Printable(room.code), qUtf8Printable(engine->setup_error()));
-        return nullptr;
-    }
-    return std::make_shared<TriviaRoomMatch>(lobby, std::move(engine));
-}
-
-TriviaRoomMatch* TriviaRoomMatch::of(const Room& room) {
-    return dynamic_cast<TriviaRoomMatch*>(room.play.match.get());
-}
-
 TriviaRoomMatch::TriviaRoomMatch(LobbyServer& lobby, std::shared_ptr<ZentaMatch> engine)
-    : _lobby(lobby), _engine(std::move(engine)) {}
-
-TriviaRoomMatch::~TriviaRoomMatch() = default;
+    : EngineRoomMatch(lobby, std::move(engine)) {}
 
 QString TriviaRoomMatch::mode() const {
     return QStringLiteral("educativo");
-}
-
-QStringList TriviaRoomMatch::seat_names() const {
-    QStringList names;
-    for (const ZentaMatch::Player& p : _engine->players())
-        names.append(p.name);
-    return names;
-}
-
-bool TriviaRoomMatch::finished() const {
-    return _engine->phase() == ZentaMatch::Phase::FINISHED;
 }
 
 bool TriviaRoomMatch::failed() const {

@@ -5,27 +5,21 @@
 
 #include <memory>
 
-#include "server/room_match.h"
+#include "core/zenta_match.h"
+#include "server/engine_room_match.h"
 
 class BotBrain;
-class ZentaMatch;
 
 // A room's trivia match: the ZentaMatch engine, its computer players, the turn and match
 // clocks and the away time of disconnected seats. Relays the engine's events with what each
 // seat may not see removed, withdraws seats away too long and scores the match at its end.
-class TriviaRoomMatch final : public RoomMatch {
+class TriviaRoomMatch final : public EngineRoomMatch<TriviaRoomMatch, ZentaMatch> {
 public:
-    // The factory registered for "educativo": nullptr (and a log line) when the engine refuses
-    // its set-up.
-    static std::shared_ptr<RoomMatch> create(LobbyServer& lobby, const Room& room,
-                                             const QStringList& names);
-    // The room's trivia match, nullptr when the room holds none.
-    static TriviaRoomMatch* of(const Room& room);
+    // How a set-up failure's log line names the match.
+    static constexpr const char* WHAT = "la partida";
 
     TriviaRoomMatch(LobbyServer& lobby, std::shared_ptr<ZentaMatch> engine);
-    ~TriviaRoomMatch() override;
 
-    ZentaMatch& engine() const { return *_engine; }
     const QMap<int, std::shared_ptr<BotBrain>>& bots() const { return _bots; }
     const QHash<int, double>& away() const { return _away; }
     // One action of a seat ("ayuda", "responder", "alto", "roba", "cancelar_accion",
@@ -33,8 +27,6 @@ public:
     QJsonObject act(int seat, const QString& type, const QJsonObject& message);
 
     QString mode() const override;
-    QStringList seat_names() const override;
-    bool finished() const override;
     bool failed() const override;
     void prepare(const std::shared_ptr<Room>& room, const QStringList& bot_names) override;
     void start(const QList<int>& left) override;
@@ -52,8 +44,6 @@ private:
     // Everyone withdrew before the end: only the abandonments cost.
     void _abandon_results(Room& room, bool ranked);
 
-    LobbyServer& _lobby;
-    std::shared_ptr<ZentaMatch> _engine;
     QMap<int, std::shared_ptr<BotBrain>> _bots;
     // Seconds until the computer player to move acts, of the turn (with the grace and any
     // pause), of the pause to add to the next turn, and of the whole match.
