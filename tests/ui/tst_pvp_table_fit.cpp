@@ -5,6 +5,7 @@
 #include "screen_fit.h"
 #include "support/snapshot_dir.h"
 #include "ui/game/pvp_battle.h"
+#include "ui/text_floor.h"
 
 #include <QtTest>
 
@@ -23,6 +24,7 @@ private slots:
     void every_part_stays_on_screen() {
         QFETCH(QSize, size);
         DuelStage s(size);
+        s.h.tree.add_child(new TextFloor); // small texts raised as the program does
         Motion::reduced = true;
         PvpTable* t = s.open_practice();
         QVERIFY(t);
@@ -60,6 +62,15 @@ private slots:
         QVERIFY(rival.bottom() <= arena.top());
         QVERIFY(arena.bottom() <= own.top());
         QVERIFY(rect_of(s.find("Confirmar")).height() >= 28);
+        // Each action's word fits inside its button, "Intercambiar" too.
+        for (const QString kind : {"ataque", "roba", "av"}) {
+            auto* b = s.find<engine::Button>(QStringLiteral("Accion_") + kind);
+            const QFontMetricsF fm(b->label()->theme_drawn_qfont());
+            const double ink =
+                fm.horizontalAdvance(b->text()) + 2 * b->label()->theme_constant("outline_size");
+            QVERIFY2(ink <= b->size().width() - 4, qPrintable(b->text()));
+            verify_inside(rect_of(b), rect_of(b->label()), b->text());
+        }
     }
 };
 
