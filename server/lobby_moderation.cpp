@@ -113,16 +113,13 @@ void LobbyServer::apply_grants() {
         stats->note_grant(identity, fingerprint);
         const QString kind = doc.value(QStringLiteral("tipo")).toString();
         const QJsonValue value = doc.value(QStringLiteral("valor"));
-        bool changed = false;
-        if (kind == QStringLiteral("bits")) {
+        if (kind == QStringLiteral("bits"))
             stats->add_bits(identity, json::exact_int(value).value_or(0));
-            changed = true;
-        } else {
-            changed = stats->give(identity, value.toString());
-        }
+        else
+            stats->give(identity, value.toString()); // an item already owned stays as it is
         const Peer* p = _peer_of(identity);
-        // An item already owned changed nothing: it is not announced as given.
-        if (p == nullptr || !changed)
+        // Announced even when the item was owned already: the operator's grant did arrive.
+        if (p == nullptr)
             continue;
         const int connection = p->id;
         _send_profile(connection);

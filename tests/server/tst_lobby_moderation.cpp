@@ -48,10 +48,16 @@ void TestLobbyModeration::grants_reach_online_players_once() {
     h->grants = std::make_shared<GrantsStore>(path);
     h.clear_sent();
     h->apply_grants();
-    // Only the grant that changed something is announced, after the fresh profile.
-    QCOMPARE(h.types(1), (QStringList{"perfil", "entrega"}));
-    QCOMPARE(h.last(1, "entrega").value("valor").toInt(), 300);
+    // Each valid grant is announced after the fresh profile, the item she owned already too;
+    // the grant of 0 bits is not valid and says nothing.
+    QCOMPARE(h.types(1), (QStringList{"perfil", "entrega", "perfil", "entrega"}));
+    const QList<QJsonObject> announced = h.of_type(1, "entrega");
+    QCOMPARE(announced.first().value("tipo").toString(), QString("bits"));
+    QCOMPARE(announced.first().value("valor").toInt(), 300);
+    QCOMPARE(announced.last().value("tipo").toString(), QString("cosmetico"));
+    QCOMPARE(announced.last().value("valor").toString(), QString("mascota:reno"));
     QCOMPARE(h->stats->bits("uid-a"), qint64(300));
+    QVERIFY(h->stats->owns("uid-a", "mascota:reno"));
     QVERIFY(h->stats->owns("uid-b", "mascota:reno"));
     QVERIFY(h->grants->pending().isEmpty());
     const QJsonObject on_disk = GrantsStore::read_file(path);
@@ -59,7 +65,7 @@ void TestLobbyModeration::grants_reach_online_players_once() {
         QVERIFY2(on_disk.value(key).toObject().contains("aplicada"), qPrintable(key));
     h->apply_grants();
     QCOMPARE(h->stats->bits("uid-a"), qint64(300));
-    QCOMPARE(h.of_type(1, "entrega").size(), 1);
+    QCOMPARE(h.of_type(1, "entrega").size(), 2);
 }
 
 void TestLobbyModeration::grant_survives_restart_and_rewritten_file() {
