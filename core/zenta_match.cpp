@@ -8,20 +8,6 @@ const QMap<int, ZentaMatch::ActionCards> ZentaMatch::ACTION_CARDS = {
 };
 const QList<int> ZentaMatch::VALUE_STEPS = {7, 5, 4, 3};
 
-QString ZentaMatch::phase_name(Phase phase) {
-    switch (phase) {
-    case Phase::NOT_STARTED:
-        return QStringLiteral("no_iniciada");
-    case Phase::QUESTION:
-        return QStringLiteral("pregunta");
-    case Phase::POST_ANSWER:
-        return QStringLiteral("post_respuesta");
-    case Phase::FINISHED:
-        break;
-    }
-    return QStringLiteral("terminada");
-}
-
 QJsonObject ZentaMatch::AnswerRecord::to_json() const {
     return QJsonObject{{"malware", malware}, {"vector", vector}, {"correcta", correcta}};
 }
@@ -152,6 +138,10 @@ void ZentaMatch::_next_turn() {
     }
 }
 
+Question ZentaMatch::_question_of(const QString& name) {
+    return _question_source ? _question_source(name) : _generator->generate(name);
+}
+
 void ZentaMatch::_begin_turn() {
     _turn = Turn{};
     _turn.jugador = _current;
@@ -160,7 +150,7 @@ void ZentaMatch::_begin_turn() {
     if (!legendary.isEmpty()) {
         _legendaries_done.append(legendary);
         _turn.legendaria = legendary;
-        _question = _generator->generate(legendary);
+        _question = _question_of(legendary);
         asked = legendary;
         emit event(QStringLiteral("legendaria"),
                    QJsonObject{{"jugador", _current}, {"carta", legendary}});
@@ -171,7 +161,7 @@ void ZentaMatch::_begin_turn() {
             return;
         }
         _turn.carta = _deck.takeLast();
-        _question = _generator->generate(_turn.carta.malware);
+        _question = _question_of(_turn.carta.malware);
         asked = _turn.carta.malware;
     }
     if (_question.is_empty()) {

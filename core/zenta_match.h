@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 // The trivia match engine ("educativo"): 3 or 4 seats take turns; each turn draws the top card
@@ -54,8 +55,6 @@ public:
 
     // POST_ANSWER is part of the protocol's vocabulary but never entered.
     enum class Phase { NOT_STARTED, QUESTION, POST_ANSWER, FINISHED };
-    // "no_iniciada", "pregunta", "post_respuesta", "terminada".
-    static QString phase_name(Phase phase);
 
     struct AnswerRecord {
         QString malware;
@@ -125,6 +124,12 @@ public:
     QJsonObject confirm(int seat);
     QJsonObject cancel_action(int seat);
 
+    // Where each turn's question comes from: the generator over the bank unless replaced. A
+    // valid bank always builds one, so only a replaced source (a test's) shows how a turn
+    // whose question cannot be built ends the match.
+    using QuestionSource = std::function<Question(const QString& name)>;
+    void set_question_source(QuestionSource source) { _question_source = std::move(source); }
+
     // The server's turn clock ran out.
     void turn_timeout();
     // The server's match clock ran out: the round in progress is the last one.
@@ -174,6 +179,7 @@ private:
     QString _roll_legendary();
     void _next_turn();
     void _begin_turn();
+    Question _question_of(const QString& name);
     void _end_turn();
     // The turn's card goes back into the deck; a legendary is simply lost.
     void _return_turn_card();
@@ -185,6 +191,7 @@ private:
     QuestionBank _bank;
     Rng _rng;
     std::unique_ptr<QuestionGenerator> _generator;
+    QuestionSource _question_source;
     QList<Player> _players;
     QList<CardRecord> _deck;
     Phase _phase = Phase::NOT_STARTED;

@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(d->round_number(), 1);
         QCOMPARE(d->deck().size(), 27);
         QCOMPARE(error_of(d->start()), QString("no_se_puede_iniciar"));
-        QCOMPARE(ZentaMatch::phase_name(d->phase()), QString("pregunta"));
+        QVERIFY(d->phase() == ZentaMatch::Phase::QUESTION);
     }
 
     // The public question carries no option ids and no right answer.

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(d.count("fin_turno"), 27);
         QCOMPARE(d.cur(), 0); // 28 turns: the last one falls on seat 0 of round 10
         QVERIFY(d->public_question().isEmpty());
-        QCOMPARE(ZentaMatch::phase_name(d->phase()), QString("terminada"));
+        QVERIFY(d->phase() == ZentaMatch::Phase::FINISHED);
         int held = 0;
         for (const auto& p : d->players())
             held += p.cards.size();
