@@ -285,27 +285,44 @@ private slots:
         QCOMPARE(s.pass_progress("a", 1).value("pts").toInt(), 0);
     }
 
+    // Level 10 of season 1 on the free track alone: one item and the bits of levels 2, 4, 6
+    // and 8; buying the paid track later pays only what that track adds.
     void sync_pass_pays_once() {
-        int level = 0;
-        for (int l = 1; l <= Cosmetics::LEVELS && level == 0; ++l)
-            if (!Cosmetics::netcoins_unlocked(1, l, false).isEmpty())
-                level = l;
-        if (level == 0)
-            QSKIP("season 1 has no coin reward on the free track");
+        const int season = 1, level = 10;
+        const QStringList free_items{"color:lunares"};
+        const QStringList free_keys{"gratis:2", "gratis:4", "gratis:6", "gratis:8"};
+        const QMap<QString, int> free_coins = Cosmetics::netcoins_unlocked(season, level, false);
+        QCOMPARE(free_coins.keys(), free_keys);
+        QCOMPARE(Cosmetics::unlocked(season, level, false), free_items);
         qint64 coins = 0;
-        for (int v : Cosmetics::netcoins_unlocked(1, level, false))
+        for (int v : free_coins)
             coins += v;
+        QVERIFY(coins > 0);
+
         StatsStore s;
-        s.add_pass_pts("a", 1, qint64(level) * Cosmetics::PTS_PER_LEVEL);
-        const QJsonObject first = s.sync_pass("a", 1);
+        s.add_pass_pts("a", season, qint64(level) * Cosmetics::PTS_PER_LEVEL);
+        const QJsonObject first = s.sync_pass("a", season);
         QCOMPARE(first.value("bits").toInteger(), coins);
         QCOMPARE(s.bits("a"), coins);
-        QCOMPARE(first.value("items").toArray().size(),
-                 Cosmetics::unlocked(1, level, false).size());
-        const QJsonObject second = s.sync_pass("a", 1);
+        QCOMPARE(first.value("items").toArray(), QJsonArray::fromStringList(free_items));
+        QVERIFY(s.owns("a", "color:lunares"));
+        const QJsonObject second = s.sync_pass("a", season);
         QCOMPARE(second.value("bits").toInteger(), 0);
         QVERIFY(second.value("items").toArray().isEmpty());
         QCOMPARE(s.bits("a"), coins);
+
+        // The paid track bought afterwards: its own bits only, never the free ones again.
+        qint64 paid = 0;
+        const QMap<QString, int> all = Cosmetics::netcoins_unlocked(season, level, true);
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            if (it.key().startsWith("pagado:"))
+                paid += it.value();
+        QVERIFY(paid > 0);
+        s.set_pass_paid("a", season);
+        const QJsonObject bought = s.sync_pass("a", season);
+        QCOMPARE(bought.value("bits").toInteger(), paid);
+        QCOMPARE(s.bits("a"), coins + paid);
+        QCOMPARE(s.sync_pass("a", season).value("bits").toInteger(), 0);
         QCOMPARE(s.sync_pass("a", 0), QJsonObject({{"items", QJsonArray()}, {"bits", 0}}));
     }
 
