@@ -3,6 +3,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/line_edit.h"
+#include "engine/rich_label.h"
 #include "engine/scene_tree.h"
 
 #include <QPointer>
@@ -20,7 +21,8 @@ void TextFloor::_enter_tree() {
 }
 
 static bool is_text_control(QGraphicsObject* node) {
-    if (qobject_cast<engine::Button*>(node) || qobject_cast<engine::LineEdit*>(node))
+    if (qobject_cast<engine::Button*>(node) || qobject_cast<engine::LineEdit*>(node) ||
+        qobject_cast<engine::RichLabel*>(node))
         return true;
     auto* label = qobject_cast<engine::Label*>(node);
     // A button's own label takes its size from the button, which is raised instead.
@@ -46,6 +48,7 @@ void TextFloor::raise(engine::Control* control) const {
         if (p->inherits(CARD_VIEW_CLASS))
             return;
     }
+    // A rich label's normal text is drawn at its "font_size" too.
     const int size = control->theme_font_size("font_size");
     const int fitted = _fit(size);
     if (fitted != size)

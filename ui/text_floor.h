@@ -10,7 +10,8 @@ class Control;
 
 // Keeps every text control of the tree at a legible size: each label, button and text field
 // added to the tree is raised, at the end of the frame it arrives in and again whenever its
-// theme changes, to the size the fit rule gives (at least 10 px). Controls with the meta
+// theme changes, to the size the fit rule gives (at least 10 px). Rich-text labels count as
+// labels. Controls with the meta
 // "texto_chico", and controls inside a card view, keep their size.
 class TextFloor : public engine::Node {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/line_edit.h"
+#include "engine/rich_label.h"
 #include "engine/scene_tree.h"
 #include "ui/text_floor.h"
 
@@ -59,6 +60,36 @@ private slots:
 
         small->set_font_size(9); // a later theme change is raised again
         QCOMPARE(small->font_size(), 10);
+    }
+
+    // A rich label's normal text is raised like a label's, and laid out at the raised size;
+    // on a card or under the meta it stays small.
+    void rich_text_is_raised_too() {
+        SceneTree tree;
+        tree.add_child(new TextFloor);
+        auto make = [](const QString& name) {
+            auto* rich = new RichLabel(name);
+            rich->add_font_size_override("font_size", 8);
+            rich->set_text_key("ENLACES", {});
+            return rich;
+        };
+        RichLabel* plain = make("enlaces");
+        RichLabel* exempt = make("exento");
+        exempt->set_meta(TextFloor::EXEMPT_META, true);
+        auto* card = new CardView;
+        RichLabel* on_card = make("en carta");
+        card->add_child(on_card);
+        for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{plain, exempt, card})
+            tree.add_child(item);
+        QCOMPARE(plain->theme_font_size("font_size"), 8);
+        tree.clock()->step(1.0 / 60);
+        QCOMPARE(plain->theme_font_size("font_size"), 10);
+        QVERIFY2(plain->html().contains("font-size:10px"), qPrintable(plain->html()));
+        QCOMPARE(exempt->theme_font_size("font_size"), 8);
+        QCOMPARE(on_card->theme_font_size("font_size"), 8);
+
+        plain->add_font_size_override("font_size", 9); // a later change is raised again
+        QCOMPARE(plain->theme_font_size("font_size"), 10);
     }
 
     void works_while_paused() {
