@@ -44,15 +44,6 @@ double to_number(const QJsonValue& value, double fallback) {
     return is_finite_number(value) ? value.toDouble() : fallback;
 }
 
-QJsonObject parse_object(const QByteArray& text, bool* ok) {
-    QJsonParseError error{};
-    QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    bool good = error.error == QJsonParseError::NoError && doc.isObject();
-    if (ok)
-        *ok = good;
-    return good ? doc.object() : QJsonObject{};
-}
-
 QString text_of(const QJsonValue& value, const QString& fallback) {
     if (value.isString())
         return value.toString();

@@ -26,7 +26,6 @@ bool is_finite_number(const QJsonValue& value);
 // (missing, null, arrays, objects).
 QString text_of(const QJsonValue& value, const QString& fallback = {});
 
-QJsonObject parse_object(const QByteArray& text, bool* ok = nullptr);
 QByteArray compact(const QJsonObject& record);
 
 } // namespace json

@@ -50,8 +50,6 @@ Question QuestionGenerator::generate(const QString& name) {
     q.malware = entry.malware;
     q.correcta = candidate.slot;
     q.opciones.reserve(OPTIONS);
-    const qsizetype reference = pool.correct_lengths.at(candidate.correct);
-    double largest = 0.0;
     // Free slots take the wrong options from the last chosen to the first.
     qsizetype next_wrong = candidate.wrong.size() - 1;
     for (int i = 0; i < OPTIONS; ++i) {
@@ -61,10 +59,9 @@ Question QuestionGenerator::generate(const QString& name) {
             const qsizetype w = candidate.wrong.at(next_wrong--);
             const BankDistractor& d = pool.distractors.at(w);
             q.opciones.append(QuestionOption{d.id, d.texto});
-            largest = std::max(largest, deviation(pool.lengths.at(w), reference));
         }
     }
-    q.desviacion = std::round(largest * 1000.0) / 1000.0;
+    q.desviacion = length_deviation(q.opciones, q.correcta);
     return q;
 }
 

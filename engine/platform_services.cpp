@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QScreen>
 #include <QSysInfo>
-#include <QWindow>
 
 namespace engine {
 
@@ -110,29 +109,6 @@ void PlatformServices::set_low_processor_mode(bool on) {
         return;
     _low_processor = on;
     emit low_processor_mode_changed(on);
-}
-
-void PlatformServices::set_window(QWindow* window) {
-    _window = window;
-}
-
-void PlatformServices::raise_window() {
-    QWindow* window = _window;
-    if (!window)
-        window = QGuiApplication::focusWindow();
-    if (!window) {
-        const auto windows = QGuiApplication::topLevelWindows();
-        for (QWindow* w : windows)
-            if (w->isVisible() || !window)
-                window = w;
-    }
-    if (!window)
-        return;
-    if (window->windowState() & Qt::WindowMinimized)
-        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->requestActivate();
 }
 
 void PlatformServices::notify_application_state(Qt::ApplicationState state) {

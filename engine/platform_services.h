@@ -8,15 +8,14 @@
 #include <QString>
 #include <QUrl>
 
-class QWindow;
 
 namespace engine {
 
 // What the client asks of the host system, behind one interface so that tests can install a
 // stand-in: the running platform, the system language, the clipboard, opening a URL, the
-// display's safe area, application pause and resume notices, the low-processor mode and raising
-// the window. The default implementation uses Qt's desktop services; a phone port overrides
-// what its platform reports differently. Main thread only.
+// display's safe area, application pause and resume notices and the low-processor mode. The
+// default implementation uses Qt's desktop services; a phone port overrides what its platform
+// reports differently. Main thread only.
 class PlatformServices : public QObject {
     Q_OBJECT
 public:
@@ -54,11 +53,6 @@ public:
     void set_low_processor_mode(bool on);
     bool is_low_processor_mode() const { return _low_processor; }
 
-    // The window to raise (the program's main window); without one, the focused or first
-    // top-level window.
-    void set_window(QWindow* window);
-    virtual void raise_window();
-
     // Where the system's application state arrives (connected to the application's state
     // notices by the default services). Phones pause when suspended or hidden, desktops only
     // when suspended; being merely inactive (another window in front) never pauses.
@@ -71,7 +65,6 @@ signals:
     void low_processor_mode_changed(bool on);
 
 private:
-    QPointer<QWindow> _window;
     bool _low_processor = false;
     bool _paused = false;
 };

@@ -1,6 +1,5 @@
 #include "engine/tr.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,13 +14,6 @@ Tr& Tr::instance() {
         return t;
     }();
     return *tr;
-}
-
-QStringList Tr::available() {
-    QStringList langs;
-    for (const QString& f : QDir(":/data/i18n").entryList({"*.json"}, QDir::Files))
-        langs << f.chopped(5);
-    return langs;
 }
 
 bool Tr::read_catalogue(const QString& path, QHash<QString, QString>* out) {

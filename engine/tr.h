@@ -23,7 +23,6 @@ public:
     // when it is missing or not a JSON object of strings.
     bool set_language(const QString& language);
     QString language() const { return _language; }
-    static QStringList available();
     // Reads a catalogue file into key -> text; false when it does not parse.
     static bool read_catalogue(const QString& path, QHash<QString, QString>* out);
 

@@ -108,7 +108,7 @@ QByteArray GrantsStore::_merge_into_file() const {
         o.insert(QStringLiteral("aplicada"), it.value());
         all.insert(it.key(), o);
     }
-    return JsonFile::encode(all, JsonFile::Style::Compact);
+    return encode_file(all);
 }
 
 Database::Doc GrantsStore::document(const QString& key) const {
@@ -148,6 +148,10 @@ QJsonObject GrantsStore::read_file(const QString& path, bool* ok) {
     return JsonFile::read_documents(path, ok);
 }
 
+QByteArray GrantsStore::encode_file(const QJsonObject& documents) {
+    return JsonFile::encode(documents, JsonFile::Style::Compact);
+}
+
 bool GrantsStore::write_file(const QString& path, const QJsonObject& documents) {
-    return JsonFile::write(path, JsonFile::encode(documents, JsonFile::Style::Compact));
+    return JsonFile::write(path, encode_file(documents));
 }

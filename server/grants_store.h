@@ -39,6 +39,8 @@ public:
     // {} for a missing file; `ok` is false when the file did not parse to an object.
     static QJsonObject read_file(const QString& path, bool* ok = nullptr);
     static bool write_file(const QString& path, const QJsonObject& documents);
+    // The file's bytes: what write_file writes and what the store's own saves write.
+    static QByteArray encode_file(const QJsonObject& documents);
 
     bool flush() { return _file.flush(); }
     bool close() { return _file.close(); }

@@ -59,7 +59,7 @@ QString PlazaHub::snack(int connection, const QString& snack_id, double now) {
     Plaza* plaza = _plaza_of(connection);
     if (!m || !plaza)
         return QStringLiteral("sin_plaza");
-    if (std::find(SNACKS.begin(), SNACKS.end(), snack_id) == SNACKS.end())
+    if (!PlazaRules::is_snack(snack_id))
         return QStringLiteral("mensaje_invalido");
     m->snack = snack_id;
     m->snack_until = now + SNACK_SECONDS;

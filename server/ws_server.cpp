@@ -151,11 +151,6 @@ qint64 WsServer::socket_writes() const {
     return total;
 }
 
-QString WsServer::address_of(int number) const {
-    const auto it = _open.constFind(number);
-    return it == _open.constEnd() ? QString() : it->address;
-}
-
 int WsServer::_not_signed_in_from(const QString& address) {
     int count = _pending_by_address.value(address);
     const auto it = _ungreeted_by_address.find(address);

@@ -83,8 +83,6 @@ public:
     int io_threads() const { return int(_io.size()); }
     // Write calls of every I/O thread so far.
     qint64 socket_writes() const;
-    // The client's source ("" for an unknown number): see source_of.
-    QString address_of(int number) const;
     // What one place is counted as: an IPv4 address (mapped ones included), or the /64 network
     // of an IPv6 address, the block one home or school is handed.
     static QString source_of(const QHostAddress& address);

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QWindow>
 #include <QtTest>
 
 using namespace engine;
@@ -111,17 +110,6 @@ private slots:
         PlatformServices p;
         QVERIFY(!p.open_url(QUrl()));
         QVERIFY(!p.open_url(QUrl("pagina/sin/esquema")));
-    }
-
-    void raise_window_brings_a_minimised_window_back() {
-        PlatformServices p;
-        QWindow w;
-        w.resize(50, 50);
-        w.showMinimized();
-        p.set_window(&w);
-        p.raise_window();
-        QVERIFY(w.isVisible());
-        QVERIFY(!(w.windowStates() & Qt::WindowMinimized));
     }
 };
 
