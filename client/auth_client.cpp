@@ -4,6 +4,7 @@
 #include "client/credential_store.h"
 #include "client/google_sign_in.h"
 #include "engine/config_file.h"
+#include "engine/tr.h"
 #include "net/firebase_config.h"
 
 #include <QDateTime>
@@ -64,6 +65,7 @@ void AuthClient::start() {
     if (!_store)
         _store = new SystemCredentialStore(QStringLiteral("Zentavo"), this);
     _google = new GoogleSignIn(this);
+    _google->translate = [](const QString& key) { return engine::Tr::t(key); };
     _google->start();
     _apple = new AppleSignIn(this);
     _apple->start();

@@ -2,9 +2,9 @@
 
 #include "client/native_plugins.h"
 #include "core/text_util.h"
+#include "engine/platform_services.h"
 
 #include <QCryptographicHash>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -29,6 +29,10 @@ const QString GOOGLE_CLIENT_DOMAIN = QStringLiteral(".apps.googleusercontent.com
 
 GoogleSignIn::GoogleSignIn(QObject* parent) : QObject(parent) {
     setObjectName("Google");
+    open_url = [](const QString& url) {
+        engine::PlatformServices::instance()->open_url(QUrl(url));
+    };
+    bring_to_front = &GoogleSignIn::raise_game_window;
 }
 
 GoogleSignIn::~GoogleSignIn() = default;
@@ -205,8 +209,6 @@ void GoogleSignIn::desktop_flow(Result done) {
     _desktop_timer->start(wait_seconds * 1000);
     if (open_url)
         open_url(url);
-    else
-        QDesktopServices::openUrl(QUrl(url));
     emit browser_opened(url);
 }
 
@@ -281,8 +283,6 @@ void GoogleSignIn::answer_browser(QTcpSocket* socket, const QString& request_lin
     reply(200, result_page(success, title, text_of("AUTH_GOOGLE_PAGE_TEXT")).toUtf8());
     if (bring_to_front)
         bring_to_front();
-    else
-        default_bring_to_front();
     QJsonObject p;
     for (auto it = params.begin(); it != params.end(); ++it)
         p.insert(it.key(), it.value());
@@ -400,7 +400,7 @@ GoogleSignIn::Params GoogleSignIn::parse_query(const QString& query) {
     return params;
 }
 
-void GoogleSignIn::default_bring_to_front() {
+void GoogleSignIn::raise_game_window() {
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app)
         return;

@@ -48,6 +48,8 @@ public:
     static QString challenge_of(const QString& verifier);
     static Params parse_query(const QString& query);
     static QString result_page(bool success, const QString& title, const QString& text);
+    // Restores, raises and flags every visible window of the game; nothing without a display.
+    static void raise_game_window();
 
     // Settings and replaceable functions.
     QString client_id, client_secret, web_client_id, ios_client_id;
@@ -56,11 +58,13 @@ public:
     QString token_endpoint = QStringLiteral("https://oauth2.googleapis.com/token");
     int wait_seconds = WAIT_SECONDS;
     int android_wait_seconds = ANDROID_WAIT_SECONDS;
+    // By default the platform's URL opener and raise_game_window.
     std::function<void(const QString& url)> open_url;
     std::function<void()> bring_to_front;
-    // Replaces the HTTP exchange: gets the form body, answers {codigo, datos}.
+    // Replaces the HTTP exchange: gets the form body, answers {codigo, datos}. Empty in the
+    // program: the real exchange with the token endpoint runs instead.
     std::function<void(const QByteArray& form, Result answer)> exchange;
-    // Text keys of the result page; the client wires its translator here.
+    // Text keys of the result page; the account client wires the translator here.
     std::function<QString(const QString& key)> translate;
 
     // The port of the loopback listener while a desktop attempt waits (0 otherwise).
@@ -89,7 +93,6 @@ private:
     void http_exchange(const QByteArray& form, Result answer);
     QString query_of(const QString& id, const QString& redirect) const;
     QString text_of(const QString& key) const;
-    void default_bring_to_front();
 
     int _attempt = 0;
     bool _cancelled = false;

@@ -5,6 +5,10 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QSurfaceFormat>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -23,6 +27,21 @@ GameWindow::GameWindow(SceneTree* tree, ScreenHost* screens, QWidget* parent)
     setMinimumSize(MINIMUM_SIZE);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+}
+
+void GameWindow::set_multisampling(int samples) {
+    _samples = std::max(0, samples);
+    setRenderHint(QPainter::Antialiasing, _samples > 0);
+    if (QWindow* window = windowHandle()) {
+        QSurfaceFormat format = window->requestedFormat();
+        format.setSamples(_samples);
+        window->setFormat(format);
+        return;
+    }
+    // Not shown yet: the widget makes its window object when it is, from the default format.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSamples(_samples);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 void GameWindow::resizeEvent(QResizeEvent* event) {

@@ -23,6 +23,13 @@ public:
 
     GameWindow(SceneTree* tree, ScreenHost* screens, QWidget* parent = nullptr);
 
+    // Edge smoothing: `samples` (0 for none) in the window's surface format, and antialiased
+    // lines and shapes in the view. Pictures stay unsmoothed at any setting: pixel art is drawn
+    // nearest-neighbour. A native window keeps the samples it was created with; the view's
+    // smoothing follows at once.
+    void set_multisampling(int samples);
+    int multisampling() const { return _samples; }
+
 signals:
     void closing();
 
@@ -32,6 +39,7 @@ protected:
 
 private:
     QPointer<ScreenHost> _screens;
+    int _samples = 0;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/game_window.h"
 #include "engine/platform_services.h"
 #include "ui/arte/avatar.h"
+#include "ui/arte/cosmetic_art.h"
 #include "ui/arte/netizen_art.h"
 #include "ui/components/server_notices.h"
 #include "ui/kit/crisp_text.h"
@@ -22,14 +23,26 @@ SessionServices ClientProgram::services() {
     s.set_calm_motion = [](bool on) { Motion::calm = on; };
     s.set_festive = [](const QString& event) { NetizenArt::festive = event; };
     s.color_for = [](const QString& name) { return Avatar::color_for(name); };
+    s.display_name = [](const QString& id) { return CosmeticArt::display_name(id); };
     s.make_notices = ServerNotices::factory();
+    // set_multisampling acts on the window, which only a program has: see the constructor.
+    // set_bus and set_low_processor are the mixer's and the platform's, filled below the
+    // interface (ClientGlobals, Session).
     return s;
 }
 
 ClientProgram::ClientProgram(Config config) : _config(std::move(config)) {
     _screens = new engine::ScreenHost(&_tree, this);
     _screens->set_viewport_size(_config.window_size);
-    _globals = ClientGlobals::create(&_tree, _screens, services(), _config.options);
+    SessionServices s = services();
+    // Session applies its graphics before the window exists: the window takes the last value
+    // when it opens.
+    s.set_multisampling = [this](int samples) {
+        _samples = samples;
+        if (_window)
+            _window->set_multisampling(samples);
+    };
+    _globals = ClientGlobals::create(&_tree, _screens, std::move(s), _config.options);
     Session* session = _globals.session;
     _saved_server_url = session->settings().server_url;
     if (!_config.server_url.isEmpty())
@@ -58,9 +71,9 @@ void ClientProgram::start(bool run_clock) {
         _window = new engine::GameWindow(&_tree, _screens);
         _window->setWindowTitle(QStringLiteral("Zentavo"));
         _window->resize(_config.window_size);
+        _window->set_multisampling(_samples);
         connect(_window, &engine::GameWindow::closing, this, &ClientProgram::shut_down);
         _window->show();
-        engine::PlatformServices::instance()->set_window(_window->windowHandle());
     }
     _screens->change_to(ScreenRegistry::START);
     if (run_clock)

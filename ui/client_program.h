@@ -44,7 +44,8 @@ public:
     Sound* sound() const { return _globals.sound; }
     engine::GameWindow* window() const { return _window; }
 
-    // The services Session takes from the interface layer.
+    // The services Session takes from the interface layer (all but the window's multisampling,
+    // which the program adds for its own window).
     static SessionServices services();
 
 private:
@@ -54,5 +55,6 @@ private:
     ClientGlobals _globals;
     QPointer<engine::GameWindow> _window;
     QString _saved_server_url;
+    int _samples = 0; // the multisampling Session asked for last
     bool _shut_down = false;
 };

@@ -13,23 +13,6 @@
 #include <QUrlQuery>
 
 namespace {
-// A browser: sends one request line to the loopback listener and collects the answer.
-QByteArray browser_get(quint16 port, const QString& target) {
-    QTcpSocket socket;
-    QByteArray answer;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 3000))
-        return {};
-    socket.write(QString("GET %1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").arg(target).toUtf8());
-    (void)QTest::qWaitFor(
-        [&] {
-            answer += socket.readAll();
-            return socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        5000);
-    return answer + socket.readAll();
-}
-
 // Stands in for the phone plugins.
 class FakePlugin : public QObject {
     Q_OBJECT

@@ -1,6 +1,11 @@
+#include "client/auth_client.h"
+#include "client/google_sign_in.h"
 #include "client/session.h"
 #include "client/sound.h"
+#include "client/support/sign_in_stand_ins.h"
+#include "engine/game_window.h"
 #include "engine/resource_loader.h"
+#include "engine/tr.h"
 #include "ui/client_program.h"
 #include "ui/motion.h"
 #include "ui/screen_registry.h"
@@ -11,6 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWindow>
 
 // The program's composition root, headless: what it puts in the tree, where it starts, and
 // what it keeps of a run when it shuts down.
@@ -78,6 +86,118 @@ private slots:
         QFile file(program.session()->settings_path());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("127.0.0.1:1"));
+    }
+
+    // Every slot the program's Session and sign-in take is filled with the real service; the
+    // message names each one left empty.
+    void every_service_slot_is_filled() {
+        ClientProgram program(config());
+        const SessionServices& s = program.session()->services;
+        const GoogleSignIn* google = program.session()->auth()->google();
+        QVERIFY(google);
+        const QList<QPair<const char*, bool>> filled = {
+            {"set_effects", bool(s.set_effects)},
+            {"set_multisampling", bool(s.set_multisampling)},
+            {"set_low_processor", bool(s.set_low_processor)},
+            {"set_reduced_motion", bool(s.set_reduced_motion)},
+            {"set_calm_motion", bool(s.set_calm_motion)},
+            {"set_bus", bool(s.set_bus)},
+            {"set_festive", bool(s.set_festive)},
+            {"display_name", bool(s.display_name)},
+            {"color_for", bool(s.color_for)},
+            {"make_notices", bool(s.make_notices)},
+            {"google open_url", bool(google->open_url)},
+            {"google bring_to_front", bool(google->bring_to_front)},
+            {"google translate", bool(google->translate)},
+        };
+        QStringList empty;
+        for (const auto& [name, set] : filled)
+            if (!set)
+                empty << name;
+        QVERIFY2(empty.isEmpty(), qPrintable("empty: " + empty.join(", ")));
+        // The exchange is a stand-in's way in: empty, the real token exchange runs.
+        QVERIFY(!google->exchange);
+    }
+
+    // The shown name of an item comes from its art's catalogue entry, in the current language.
+    void notices_name_items_by_their_shown_names() {
+        ClientProgram program(config());
+        Session* session = program.session();
+        session->add_notice(QStringLiteral("NOTICE_GRANT"), {"color:negro", "accesorio:aureola"});
+        QCOMPARE(session->notices().texts.size(), 1);
+        const QString text = session->notices().texts.first();
+        QVERIFY2(text.contains(engine::Tr::t("NETIZEN_C_NEGRO")), qPrintable(text));
+        QVERIFY2(text.contains(engine::Tr::t("NETIZEN_A_AUREOLA")), qPrintable(text));
+        QVERIFY2(!text.contains("COSM_") && !text.contains("NETIZEN_"), qPrintable(text));
+    }
+
+    // After the browser's redirect the page it shows is in the player's language.
+    void google_result_page_is_translated_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("es") << "es";
+        QTest::newRow("en") << "en";
+    }
+    void google_result_page_is_translated() {
+        QFETCH(QString, language);
+        QTemporaryDir fresh; // no saved language of an earlier run
+        ClientProgram::Config c = config();
+        c.options.data_dir = fresh.path();
+        c.options.system_language = language;
+        ClientProgram program(c);
+        QCOMPARE(engine::Tr::instance().language(), language);
+        TokenStandIn endpoint;
+        GoogleSignIn* google = program.session()->auth()->google();
+        google->client_id = "escritorio.apps.googleusercontent.com";
+        google->token_endpoint = endpoint.url();
+        QString opened;
+        google->open_url = [&](const QString& url) { opened = url; };
+        google->bring_to_front = [] {};
+        QJsonObject result;
+        google->request_id_token([&](const QJsonObject& r) { result = r; });
+        const QString state = QUrlQuery(QUrl(opened).query()).queryItemValue("state");
+        const QString page =
+            QString::fromUtf8(browser_get(google->listening_port(), "/?code=abc&state=" + state));
+        for (const char* key : {"AUTH_GOOGLE_PAGE_TITLE", "AUTH_GOOGLE_PAGE_TEXT"}) {
+            QVERIFY2(!page.contains(key), key);
+            QVERIFY2(page.contains(engine::Tr::t(key).toHtmlEscaped().replace('\'', "&#39;")),
+                     key);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !result.isEmpty(); }, 5000));
+    }
+
+    // "alta" asks the real window for two samples and smooths what the view draws.
+    void high_quality_turns_multisampling_on_in_the_window() {
+        ClientProgram::Config c = config();
+        c.window = true;
+        ClientProgram program(c);
+        program.start(false);
+        engine::GameWindow* window = program.window();
+        QVERIFY(window && window->windowHandle());
+        Session* session = program.session();
+        session->set_graphics_quality("media");
+        QCOMPARE(window->windowHandle()->requestedFormat().samples(), 0);
+        QVERIFY(!window->renderHints().testFlag(QPainter::Antialiasing));
+        session->set_graphics_quality("alta");
+        QCOMPARE(window->windowHandle()->requestedFormat().samples(), 2);
+        QVERIFY(window->renderHints().testFlag(QPainter::Antialiasing));
+        session->set_graphics_quality("baja");
+        QCOMPARE(window->windowHandle()->requestedFormat().samples(), 0);
+        QVERIFY(!window->renderHints().testFlag(QPainter::Antialiasing));
+    }
+
+    // A saved "alta" is in the surface format before the window is created.
+    void a_saved_high_quality_opens_the_window_with_samples() {
+        {
+            ClientProgram first(config());
+            first.session()->set_graphics_quality("alta");
+        }
+        ClientProgram::Config c = config();
+        c.window = true;
+        ClientProgram program(c);
+        program.start(false);
+        QCOMPARE(program.window()->windowHandle()->requestedFormat().samples(), 2);
+        QVERIFY(program.window()->renderHints().testFlag(QPainter::Antialiasing));
+        program.session()->set_graphics_quality("media");
     }
 
     void the_reduce_motion_setting_reaches_the_animations() {
