@@ -2,6 +2,7 @@
 
 #include <QGraphicsView>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 
 namespace engine {
@@ -14,6 +15,12 @@ class ScreenHost;
 // themselves out again on every resize instead of being scaled. The window never scrolls;
 // touches reach the tree as touches. Closing it emits `closing` first, so the owner can save
 // and disconnect before the event loop ends.
+//
+// Low-processor mode (the platform's switch, on while the program is in the background): the
+// view no longer repaints on every change as it comes. It gathers the scene's changed areas and
+// repaints them once per frame of the tree, after the frame's work; a frame that changed
+// nothing draws nothing, and changes made between frames (timers of their own, such as the name
+// shimmer) wait for the next frame instead of drawing at their own rate.
 class GameWindow : public QGraphicsView {
     Q_OBJECT
 public:
@@ -30,6 +37,9 @@ public:
     void set_multisampling(int samples);
     int multisampling() const { return _samples; }
 
+    void set_low_processor(bool on);
+    bool is_low_processor() const { return _low_processor; }
+
 signals:
     void closing();
 
@@ -38,8 +48,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void _gather(const QList<QRectF>& areas);
+    void _present();
+
+    QPointer<SceneTree> _tree;
     QPointer<ScreenHost> _screens;
     int _samples = 0;
+    bool _low_processor = false;
+    bool _present_queued = false;
+    QRegion _pending; // viewport areas changed since the last frame drawn
 };
 
 } // namespace engine
