@@ -15,11 +15,14 @@
 #include <memory>
 
 // A client of the in-process lobby signed in with `id_token`, whose socket writes its lobby
-// connection number into `connection` and keeps everything it sends in `said`.
+// connection number into `connection` and keeps everything it sends in `said`; `services` are
+// the interface's services its Session gets (none by default).
 inline SessionHarness::Setup recording_setup(LobbyBridge& bridge, const QString& id_token,
-                                             int* connection, QList<QJsonObject>* said) {
+                                             int* connection, QList<QJsonObject>* said,
+                                             SessionServices services = {}) {
     SessionHarness::Setup setup;
     setup.id_token = id_token;
+    setup.services = std::move(services);
     setup.socket_factory = [inner = bridge.factory(connection), said] {
         return std::make_unique<RecordingSocket>(inner(), said);
     };
@@ -29,8 +32,10 @@ inline SessionHarness::Setup recording_setup(LobbyBridge& bridge, const QString&
 // A player of the in-process lobby: a Session in a scene tree of its own (`h`) whose screens
 // open in `host`, keeping everything it sent.
 struct RecordingClient {
-    RecordingClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
-        : uid(user.uid), h(recording_setup(bridge, user.id_token, &connection, &said)) {
+    RecordingClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name,
+                    SessionServices services = {})
+        : uid(user.uid),
+          h(recording_setup(bridge, user.id_token, &connection, &said, std::move(services))) {
         h.session->edit().settings.player_name = name;
         h.session->set_screen_host(&host);
     }
@@ -55,8 +60,9 @@ struct RecordingClient {
 
 // A RecordingClient on a desktop view, with the current screen's parts at hand.
 struct ScreenClient : RecordingClient {
-    ScreenClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name)
-        : RecordingClient(bridge, user, name) {
+    ScreenClient(LobbyBridge& bridge, const auth_emulator::User& user, const QString& name,
+                 SessionServices services = {})
+        : RecordingClient(bridge, user, name, std::move(services)) {
         host.set_viewport_size(QSizeF(1280, 720));
     }
     template <class T> T* current() const { return dynamic_cast<T*>(host.current()); }
