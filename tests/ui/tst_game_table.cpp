@@ -247,6 +247,32 @@ private slots:
         QCOMPARE(s.table->toast_key(), QString("GAME_HELP_USED"));
     }
 
+    void status_line_names_whose_turn_it_is() {
+        TableStage s;
+        s.handle(snapshot(0, 0));
+        QCOMPARE(s.table->toast_key(), QString("GAME_ONE_ACTION"));
+        emit s.table->active_view()->option_chosen(1);
+        s.handle(match_event("respuesta", {{"jugador", 0}, {"correcta", true}, {"opcion", 1},
+                                     {"indice_correcto", 1}}));
+        s.handle(snapshot(0, 1));
+        s.h.advance(1.5);
+        // The own turn's instruction does not stay over another player's turn.
+        QCOMPARE(s.table->toast_key(), QString("GAME_WAITING_FOR"));
+        QCOMPARE(s.table->toast()->text(), engine::Tr::t("GAME_WAITING_FOR", {{"nombre", "Beto"}}));
+        // A timeout that ends that turn is read first; the next name follows.
+        s.handle(match_event("tiempo_agotado", {{"jugador", 1}, {"respondio", false}}));
+        s.handle(snapshot(0, 2, 3, 1, QStringLiteral("Gusano")));
+        QCOMPARE(s.table->toast_key(), QString("GAME_TIMEOUT"));
+        s.h.advance(GameTable::ACTION_FX + 0.1);
+        QCOMPARE(s.table->toast()->text(), engine::Tr::t("GAME_WAITING_FOR", {{"nombre", "Caro"}}));
+        // A snapshot of the same turn leaves an event's toast alone.
+        s.handle(match_event("ayuda", {{"jugador", 2}}));
+        s.handle(snapshot(0, 2, 3, 1, QStringLiteral("Gusano")));
+        QCOMPARE(s.table->toast_key(), QString("GAME_HELP_USED"));
+        s.handle(snapshot(0, 0, 3, 2));
+        QCOMPARE(s.table->toast_key(), QString("GAME_ONE_ACTION"));
+    }
+
     void results_rank_ties_as_the_server_does_data() {
         QTest::addColumn<QList<int>>("totals");
         QTest::addColumn<QList<int>>("rights");

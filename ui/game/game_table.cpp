@@ -257,6 +257,9 @@ void GameTable::_render(const QJsonObject& snapshot) {
     const bool action_chosen = !snapshot.value(wire::key::ACTION).toObject().isEmpty();
     if (own_turn && phase == QLatin1String("pregunta") && (new_turn || action_chosen || _picking_rival))
         _instruction_toast();
+    else if (playing && !own_turn && new_turn)
+        _waiting_toast(current);
+    _toast_count_drawn = _toast_count;
     if (!own_turn) {
         _picking_rival = false;
         _steal_window->hide();

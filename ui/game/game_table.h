@@ -215,6 +215,7 @@ private:
     void _open_collection(int seat);
     engine::Control* _mini_card(const QJsonObject& card, int value, const QColor& color);
     void _instruction_toast();
+    void _waiting_toast(int seat);
     void _on_event(const QJsonObject& event);
     void _answer_show(const QJsonObject& event, int who);
     void _action_show(const QJsonObject& event);
@@ -333,6 +334,8 @@ private:
     bool _confirm_styled = false;
     QList<QPair<int, int>> _shown_places;
     QString _toast_key;
+    int _toast_count = 0;        // toasts given so far
+    int _toast_count_drawn = 0;  // the count when the last snapshot was drawn
     // The player's own move ("responder" or "confirmar") sent and not yet answered.
     QString _pending_move;
 

@@ -27,6 +27,7 @@
 #include "ui/palette.h"
 
 #include <QJsonArray>
+#include <QPointer>
 
 using engine::Control;
 
@@ -352,7 +353,25 @@ QString GameTable::_fill(const QString& key, const QVariantMap& values) const {
     return engine::Tr::t(key, values);
 }
 
+void GameTable::_waiting_toast(int seat) {
+    const QString key = QStringLiteral("GAME_WAITING_FOR");
+    const QString text = _fill(key, {{"nombre", display_name(seat)}});
+    if (_toast_count == _toast_count_drawn) {
+        _show_toast(text, Palette::TEXT_DIM, key);
+        return;
+    }
+    // An event of the turn change just spoke (a timeout, a stop): it is read first.
+    QPointer<GameTable> self(this);
+    const QString turn = _turn_key;
+    const int count = _toast_count;
+    after(ACTION_FX, [self, turn, count, text, key] {
+        if (self && self->_turn_key == turn && self->_toast_count == count)
+            self->_show_toast(text, Palette::TEXT_DIM, key);
+    });
+}
+
 void GameTable::_show_toast(const QString& text, const QColor& color, const QString& key) {
+    ++_toast_count;
     _toast_key = key;
     _toast->set_text(text);
     _toast->set_font_color(color);
