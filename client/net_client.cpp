@@ -1,8 +1,10 @@
 #include "client/net_client.h"
 
+#include "client/message_bounds.h"
 #include "net/lobby_rules.h"
 #include "net/protocol.h"
 #include "net/wire.h"
+#include "net/wire_limits.h"
 
 #include <QJsonDocument>
 #include <QTimer>
@@ -15,6 +17,10 @@ namespace {
 class WebSocketPeer : public NetClient::Socket {
 public:
     WebSocketPeer() {
+        // A frame or a message larger than any the server sends is refused by the socket
+        // before it is held in memory whole.
+        _ws.setMaxAllowedIncomingFrameSize(quint64(WireLimits::MAX_MESSAGE_BYTES));
+        _ws.setMaxAllowedIncomingMessageSize(quint64(WireLimits::MAX_MESSAGE_BYTES));
         QObject::connect(&_ws, &QWebSocket::textMessageReceived, &_ws,
                          [this](const QString& text) { _frames.append(text.toUtf8()); });
     }
@@ -146,6 +152,17 @@ QString NetClient::send(const QString& type, const QJsonObject& data) {
     return {};
 }
 
+void NetClient::_take_token(const QString& offered) {
+    // A token we could not send back would make every later hello fail: greet without one.
+    if (MessageBounds::usable_token(offered)) {
+        token = offered;
+        return;
+    }
+    token.clear();
+    qWarning("NetClient: token de reanudación inservible (%lld caracteres) no guardado",
+             qint64(offered.size()));
+}
+
 void NetClient::poll(double delta) {
     // The socket may be replaced by a handler below (a reconnect from inside a signal), so
     // every step reads the current one.
@@ -175,7 +192,7 @@ void NetClient::poll(double delta) {
             continue;
         const QJsonObject message = doc.object();
         if (message.value(wire::TYPE).toString() == wire::type::WELCOME)
-            token = message.value(wire::key::TOKEN).toString();
+            _take_token(message.value(wire::key::TOKEN).toString());
         emit message_received(message);
         // A handler that dropped or replaced the socket ends this poll: the rest belonged to
         // the connection that is gone.

@@ -78,6 +78,7 @@ protected:
 
 private:
     std::unique_ptr<Socket> _make_socket() const;
+    void _take_token(const QString& offered);
 
     SocketFactory _factory;
     std::unique_ptr<Socket> _socket;

@@ -76,6 +76,8 @@ public:
     static inline const QString SFX_BUS = QStringLiteral("Efectos");
     static inline const QString MASTER_BUS = QStringLiteral("Master");
     static constexpr int CHAT_LOG_SIZE = 30;
+    // Notices waiting for a screen to show them; older ones give way to newer.
+    static constexpr int NOTICES_KEPT = 10;
     static constexpr int EMOTE_BAR = 8;
     static inline const QString SETTINGS_FILE = QStringLiteral("ajustes.cfg");
     static inline const QString MATCH_FLAG_FILE = QStringLiteral("partida_en_curso.cfg");

@@ -3,10 +3,12 @@
 #include "client/session.h"
 
 #include "client/auth_client.h"
+#include "client/message_bounds.h"
 #include "core/cosmetics.h"
 #include "core/json_util.h"
 #include "engine/tr.h"
 #include "net/wire.h"
+#include "net/wire_limits.h"
 
 #include <QHash>
 
@@ -45,6 +47,13 @@ void Session::handle_message(const QJsonObject& message) {
     // Any message counts as heard, the heartbeat's echo included.
     _last_heard = now();
     const QString type = message.value(wire::TYPE).toString();
+    // Nothing from the network decides how much a screen does or keeps.
+    const QString broken = MessageBounds::check(message);
+    if (!broken.isEmpty()) {
+        qWarning("Session: mensaje \"%s\" descartado: %s", qUtf8Printable(type.left(WireLimits::CODE)),
+                 qUtf8Printable(broken));
+        return;
+    }
     // Match messages keep the frame rate up on the match tables.
     if (MATCH_MESSAGES.contains(type) && MATCH_SCREENS.contains(current_screen()))
         wake(MATCH_AWAKE);
@@ -90,6 +99,10 @@ void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits
         return;
     _state.notices.texts.append(engine::Tr::t(key, {{"lista", names.join(", ")}}));
     _state.notices.items.append(ids);
+    while (_state.notices.texts.size() > NOTICES_KEPT) {
+        _state.notices.texts.removeFirst();
+        _state.notices.items.removeFirst();
+    }
     emit notices_changed();
 }
 
@@ -334,7 +347,11 @@ const QHash<QString, Handler>& SessionRouting::table() {
          }},
         {wire::type::EVENT_ROOMS,
          [](Session& s, const QJsonObject& m) {
-             s.edit().room.salas = m.value(wire::key::ROOMS).toArray();
+             // Only as many as a list can show.
+             QJsonArray rooms = m.value(wire::key::ROOMS).toArray();
+             while (rooms.size() > WireLimits::EVENT_ROOMS)
+                 rooms.removeLast();
+             s.edit().room.salas = rooms;
              emit s.salas_changed();
          }},
         {wire::type::PENDING_RESULT,

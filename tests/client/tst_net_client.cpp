@@ -33,6 +33,8 @@ class TestNetClient : public QObject {
         QList<QJsonObject> sent() const { return network.sent(); }
     };
 
+    static inline const QString TOKEN = QStringLiteral("00112233445566778899aabbccddeeff");
+
     static QByteArray frame(const QJsonValue& value) {
         if (value.isObject())
             return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
@@ -89,15 +91,33 @@ private slots:
         QCOMPARE(down.count(), 1);
     }
 
+    // Only a token that can be sent back is kept: one too long for a hello, or not of 32
+    // hexadecimal digits, is dropped and the next hello goes without one.
+    void welcome_token_is_kept_before_handlers_see_it_data() {
+        QTest::addColumn<QJsonValue>("offered");
+        QTest::addColumn<QString>("kept");
+        const QString good = QStringLiteral("0123456789abcdef0123456789ABCDEF");
+        QTest::newRow("32 hexadecimal digits") << QJsonValue(good) << good;
+        QTest::newRow("3,000 characters") << QJsonValue(QString(3000, 'a')) << QString();
+        QTest::newRow("31 digits") << QJsonValue(good.left(31)) << QString();
+        QTest::newRow("not hexadecimal") << QJsonValue(QString(32, 'z')) << QString();
+        QTest::newRow("not text") << QJsonValue(7) << QString();
+    }
     void welcome_token_is_kept_before_handlers_see_it() {
+        QFETCH(QJsonValue, offered);
+        QFETCH(QString, kept);
         Rig rig;
         rig.opened();
-        QString seen;
+        rig.net->token = QStringLiteral("ffffffffffffffffffffffffffffffff");
+        QString seen = QStringLiteral("-");
         connect(rig.net, &NetClient::message_received, this,
                 [&](const QJsonObject&) { seen = rig.net->token; });
-        rig.socket()->queue_frame(frame(QJsonObject{{"t", "bienvenida"}, {"token", "abc123"}}));
+        rig.socket()->queue_frame(frame(QJsonObject{{"t", "bienvenida"}, {"token", offered}}));
         rig.tree.step(0.016);
-        QCOMPARE(seen, QString("abc123"));
+        QCOMPARE(seen, kept);
+        rig.net->hello("Ana");
+        const QJsonObject hello = rig.sent().last();
+        QCOMPARE(hello.value("token").toString(), kept);
     }
 
     void frames_that_are_not_objects_are_skipped() {
@@ -192,7 +212,7 @@ private slots:
             peers.append(peer);
             connect(peer, &QWebSocket::textMessageReceived, peer, [peer](const QString& text) {
                 peer->sendTextMessage(
-                    QString(R"({"t":"bienvenida","token":"tk","eco":%1})").arg(text));
+                    QString(R"({"t":"bienvenida","token":"%1","eco":%2})").arg(TOKEN, text));
             });
         });
         engine::SceneTree tree;
@@ -204,7 +224,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((tree.step(0.001), up.count() == 1), 5000);
         net->send("latido");
         QTRY_VERIFY_WITH_TIMEOUT((tree.step(0.001), got.count() == 1), 5000);
-        QCOMPARE(net->token, QString("tk"));
+        QCOMPARE(net->token, TOKEN);
         QCOMPARE(got.first().first().toJsonObject().value("eco").toObject().value("t").toString(),
                  QString("latido"));
         QSignalSpy down(net, &NetClient::disconnected);
