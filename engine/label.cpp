@@ -93,7 +93,23 @@ void Label::_tint_changed() {
 }
 
 QString Label::_shown() const {
-    return _upper ? _text.toUpper() : _text;
+    const QString text = _text.size() > MAX_SHOWN ? _text.left(MAX_SHOWN) : _text;
+    return _upper ? text.toUpper() : text;
+}
+
+QString Label::_visible_part(const QString& line, const QFontMetricsF& ink, double room) {
+    if (ink.horizontalAdvance(line) <= room)
+        return line;
+    // The longest prefix that still fits, and one character more so a clipped glyph shows.
+    qsizetype low = 0, high = line.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (ink.horizontalAdvance(line.left(mid)) <= room)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return line.left(low + 1);
 }
 
 QStringList Label::_layout(double width, bool* truncated) const {
@@ -237,6 +253,11 @@ void Label::_render() {
     const QSize need(int(std::ceil(sz.width())) + 2 * pad, int(std::ceil(sz.height())) + 2 * pad);
     if (_cache.size() != need || !_cache.isDetached())
         _cache = QImage(need, QImage::Format_ARGB32_Premultiplied);
+    if (_cache.isNull()) {
+        // Out of memory for this size: nothing is drawn rather than painting through nothing.
+        qWarning("Label: sin memoria para %dx%d", need.width(), need.height());
+        return;
+    }
     _cache.fill(Qt::transparent);
     _cache_at = QPointF(-pad, -pad);
     QPainter p(&_cache);
@@ -246,16 +267,22 @@ void Label::_render() {
     if (_clip || _ellipsis)
         p.setClipRect(QRectF(QPointF(-outline, -outline), sz + QSizeF(2 * outline, 2 * outline)));
     p.setFont(font);
+    const double inner_w = sz.width() - m.left() - m.right();
     for (int i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        const double w = ink.horizontalAdvance(line);
-        const double inner_w = sz.width() - m.left() - m.right();
+        const double line_top = top + i * line_h;
+        if (line_top > need.height())
+            break; // below the cache: no later line shows either
+        if (line_top + line_h < -pad)
+            continue;
+        const double w = ink.horizontalAdvance(lines[i]);
         double x = m.left();
         if (_h == HAlign::Center)
             x += std::floor((inner_w - w) / 2);
         else if (_h == HAlign::Right)
             x += inner_w - w;
-        const QPointF base(std::round(x), std::round(top + i * line_h + ink_top));
+        const QPointF base(std::round(x), std::round(line_top + ink_top));
+        // Only what can reach the cache is outlined and drawn.
+        const QString line = x >= 0 ? _visible_part(lines[i], ink, need.width() - x) : lines[i];
         QPainterPath path;
         if (outline > 0)
             path.addText(base, font, line);

@@ -2,6 +2,7 @@
 
 #include "engine/control.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QVariantMap>
 
@@ -17,6 +18,10 @@ class Label : public Control {
 public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Center, Bottom };
+
+    // Characters of a text that are laid out and drawn; the rest is never looked at, so a
+    // text of any length costs no more than this.
+    static constexpr int MAX_SHOWN = 600;
 
     explicit Label(const QString& text = {}, const QString& name = {});
 
@@ -73,6 +78,8 @@ protected:
 
 private:
     QString _shown() const;
+    // The part of a line that can reach the cache `room` pixels wide.
+    static QString _visible_part(const QString& line, const QFontMetricsF& ink, double room);
     QStringList _layout(double width, bool* truncated) const;
     void _changed();
     void _render();

@@ -83,10 +83,13 @@ void OffscreenView::_render() {
     } else {
         if (_image.size() != _view)
             _image = QImage(_view, QImage::Format_ARGB32_Premultiplied);
-        _image.fill(_clear);
-        QPainter painter(&_image);
-        const QRectF area{QPointF(), QSizeF(_view)};
-        _sub->render(&painter, area, area);
+        // Without memory for the view nothing is rendered; _draw skips a null image.
+        if (!_image.isNull()) {
+            _image.fill(_clear);
+            QPainter painter(&_image);
+            const QRectF area{QPointF(), QSizeF(_view)};
+            _sub->render(&painter, area, area);
+        }
     }
     _enlarged_stale = true;
     ++_renders;

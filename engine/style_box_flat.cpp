@@ -112,6 +112,8 @@ void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint)
         }
         if (img.isNull())
             img = QImage(need, QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull())
+            return; // no memory for a box this size: left undrawn
         img.fill(Qt::transparent);
         QPainter p(&img);
         // The glow rings, the border and the centre never overlap, so on a clear image each

@@ -101,6 +101,8 @@ void enlarge(const QImage& source, int k, QImage& into, QImage::Format format) {
     const QSize full = src.size() * k;
     if (into.size() != full || into.format() != format)
         into = QImage(full, format);
+    if (into.isNull())
+        return; // no memory for the enlargement: the caller draws nothing
     auto* row_of = k == 2 ? &spread<2> : k == 3 ? &spread<3> : k == 4 ? &spread<4> : &spread_any;
     const size_t row = size_t(full.width()) * 4;
     for (int y = 0; y < h; ++y) {

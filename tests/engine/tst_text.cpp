@@ -3,6 +3,7 @@
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -141,6 +142,54 @@ private slots:
             }
         QVERIFY(white > 20);
         QVERIFY(red > white);
+    }
+
+    // A text of any length costs what its first MAX_SHOWN characters cost: an outlined label
+    // of 1 MB draws as fast as one of MAX_SHOWN, and still shows the text's beginning.
+    void long_text_is_cut_before_drawing_data() {
+        QTest::addColumn<bool>("wrap");
+        QTest::newRow("one line") << false;
+        QTest::newRow("wrapped") << true;
+    }
+    void long_text_is_cut_before_drawing() {
+        QFETCH(bool, wrap);
+        auto drawn_in_ms = [wrap](const QString& text, QImage* out) {
+            SceneTree tree;
+            tree.setSceneRect(0, 0, 300, 200);
+            auto* label = new Label(text);
+            label->set_autowrap(wrap);
+            label->set_clip_text(true);
+            label->set_outline(2, Qt::black);
+            label->set_shadow(Qt::black);
+            tree.add_child(label);
+            label->set_rect(QRectF(0, 0, 300, 200));
+            QElapsedTimer t;
+            t.start();
+            *out = tree.grab(QSize(300, 200));
+            return t.elapsed();
+        };
+        QImage cut, whole;
+        const QString words = QStringLiteral("virus gusano troyano ").repeated(Label::MAX_SHOWN);
+        const qint64 shown_ms = drawn_in_ms(words.left(Label::MAX_SHOWN), &cut);
+        const qint64 long_ms = drawn_in_ms(words.left(1 << 20), &whole);
+        QCOMPARE(whole, cut);
+        QVERIFY2(long_ms < 5 * shown_ms + 50, qPrintable(QStringLiteral("%1 ms against %2 ms")
+                                                             .arg(long_ms)
+                                                             .arg(shown_ms)));
+    }
+
+    // A label too large for any picture draws nothing and says so; nothing paints through a
+    // null picture.
+    void label_without_memory_for_its_picture_draws_nothing() {
+        SceneTree tree;
+        tree.setSceneRect(0, 0, 40, 40);
+        auto* label = new Label(QStringLiteral("Ana"));
+        label->set_outline(2, Qt::black);
+        tree.add_child(label);
+        label->set_rect(QRectF(0, 0, 3e5, 3e5));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Label: sin memoria"));
+        const QImage img = tree.grab(QSize(40, 40));
+        QVERIFY(!img.isNull());
     }
 };
 
