@@ -96,6 +96,7 @@ ServerMain::Options ServerMain::parse_options(const QStringList& arguments, cons
     QHash<QString, QString> limit_texts;
     const std::pair<const char*, int*> limits[] = {{"--max-conexiones=", &o.max_connections},
                                                    {"--max-por-direccion=", &o.max_per_address},
+                                                   {"--max-sin-sesion=", &o.max_not_signed_in},
                                                    {"--incidentes-max-kb=", &o.incidents_max_kb},
                                                    {"--hilos-io=", &o.io_threads},
                                                    {"--reserva=", &o.lease_seconds},
@@ -327,6 +328,7 @@ void ServerMain::_listen(const QuestionBank& bank, const QString& key) {
     _ws = new WsServer(this);
     _ws->set_max_connections(_options.max_connections);
     _ws->set_max_per_address(_options.max_per_address);
+    _ws->set_max_not_signed_in(_options.max_not_signed_in);
     if (_options.io_threads > 0)
         _ws->set_io_threads(_options.io_threads);
     FirebaseVerifier* verifier = _verifier;

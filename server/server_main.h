@@ -52,6 +52,9 @@ public:
         int max_connections = 1000;
         // Connections from one address that are not players yet (see WsServer).
         int max_per_address = 50;
+        // Connections not signed in yet, from every address; 0: a quarter of max_connections
+        // (see WsServer).
+        int max_not_signed_in = 0;
         // Past this size the incidents log is moved aside and a new one begun.
         int incidents_max_kb = 10240;
         // Threads that do the sockets' work (see WsServer); 0: as many as the cores suggest.

@@ -94,6 +94,7 @@ void WsServer::stop() {
     _open.clear();
     _number_of.clear();
     _ungreeted_by_address.clear();
+    _ungreeted.clear();
     _pending.clear();
     _pending_by_address.clear();
     if (_listener->isListening())
@@ -112,8 +113,15 @@ void WsServer::_accept(qintptr descriptor) {
     // connections cannot crowd out the players; and one address may only hold a few of the
     // connections that are not players yet, so a flood from one place leaves room for others.
     const QString address = source_of(QHostAddress(reinterpret_cast<const sockaddr*>(&peer)));
-    if (connection_count() + pending_count() >= _max_connections ||
-        _not_signed_in_from(address) >= _max_per_address) {
+    if (_not_signed_in_from(address) >= _max_per_address) {
+        ::close(fd);
+        return;
+    }
+    // Slots past the share of those not signed in stay for players; within it, the oldest
+    // gives way.
+    if ((connection_count() + pending_count() >= _max_connections ||
+         _not_signed_in() >= max_not_signed_in()) &&
+        !_make_room()) {
         ::close(fd);
         return;
     }
@@ -172,6 +180,54 @@ int WsServer::_not_signed_in_from(const QString& address) {
     return count;
 }
 
+int WsServer::max_not_signed_in() const {
+    const int share = _max_not_signed_in > 0 ? _max_not_signed_in
+                                             : qMax(1, _max_connections / NOT_SIGNED_IN_SHARE);
+    return qMin(share, _max_connections);
+}
+
+int WsServer::_not_signed_in() {
+    // Greeted connections leave the list for good, so each is walked past once; only counted
+    // when the cheap upper bound reaches the share.
+    if (pending_count() + int(_ungreeted.size()) < max_not_signed_in())
+        return pending_count() + int(_ungreeted.size());
+    for (auto it = _ungreeted.begin(); it != _ungreeted.end();) {
+        const LobbyServer::Peer* peer = _lobby->peer(*it);
+        if (peer != nullptr && peer->greeted())
+            it = _ungreeted.erase(it);
+        else
+            ++it;
+    }
+    return pending_count() + int(_ungreeted.size());
+}
+
+bool WsServer::_make_room() {
+    if (!_pending.isEmpty()) {
+        const auto oldest = _pending.begin();
+        _command(oldest->thread, {Command::Kind::Abort, oldest.key()});
+        _forget_pending(oldest.key());
+        ++_evicted;
+        return true;
+    }
+    // Among open ones, a client waiting for its sign-in check goes last.
+    int victim = 0;
+    for (int pass = 0; pass < 2 && victim == 0; ++pass) {
+        for (int number : _ungreeted) {
+            const LobbyServer::Peer* peer = _lobby->peer(number);
+            if (peer != nullptr && !peer->greeted() && (pass == 1 || !peer->verifying)) {
+                victim = number;
+                break;
+            }
+        }
+    }
+    if (victim == 0)
+        return false;
+    _close(victim);
+    _lobby->on_disconnect(victim);
+    ++_evicted;
+    return true;
+}
+
 void WsServer::_forget_pending(quint64 link) {
     const auto it = _pending.find(link);
     if (it == _pending.end())
@@ -192,6 +248,7 @@ void WsServer::_forget_open(int number) {
         if (by_address.value().isEmpty())
             _ungreeted_by_address.erase(by_address);
     }
+    _ungreeted.erase(number);
     _open.erase(it);
 }
 
@@ -252,6 +309,7 @@ void WsServer::_on_upgraded(quint64 link) {
     _open.insert(number, {link, pending.thread, pending.address, false});
     _number_of.insert(link, number);
     _ungreeted_by_address[pending.address].insert(number);
+    _ungreeted.insert(number);
     _lobby->on_connect(number, pending.address);
 }
 

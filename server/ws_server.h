@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "net/protocol.h"
@@ -48,6 +50,12 @@ public:
     // without a greeting): enough for a school behind one address signing in at once, few
     // enough that one address can never take every slot.
     static constexpr int MAX_PER_ADDRESS = 50;
+    // Connections not signed in yet (handshake in progress, or open without a greeting), from
+    // every address together, take at most this share of the connection limit, so the slots
+    // beyond it stay for players. When the share is full, the oldest of them gives way to the
+    // newcomer: a flood of idle sockets keeps cycling while a real client, which signs in
+    // within a second or two, gets through.
+    static constexpr int NOT_SIGNED_IN_SHARE = 4; // a quarter
     static constexpr int FRAME_MS = 16;
     static inline const QString TOO_BIG_REASON = QString::fromUtf8(WsFrames::TOO_BIG_REASON);
 
@@ -78,6 +86,11 @@ public:
     // Lowered by tests; MAX_CONNECTIONS otherwise.
     void set_max_connections(int n) { _max_connections = n; }
     void set_max_per_address(int n) { _max_per_address = n; }
+    // 0: MAX_CONNECTIONS / NOT_SIGNED_IN_SHARE of the limit in force.
+    void set_max_not_signed_in(int n) { _max_not_signed_in = qMax(0, n); }
+    int max_not_signed_in() const;
+    // Connections that gave way to newer ones so far.
+    qint64 evicted() const { return _evicted; }
     // Before start(); default_io_threads() otherwise.
     void set_io_threads(int n) { _io_count = qMax(1, n); }
     int io_threads() const { return int(_io.size()); }
@@ -105,6 +118,10 @@ private:
 
     void _accept(qintptr descriptor);
     int _not_signed_in_from(const QString& address);
+    int _not_signed_in();
+    // Ends the oldest connection that has not signed in (a handshake first, then an open one
+    // that has not said hello, then one whose sign-in is being checked); false when none.
+    bool _make_room();
     void _forget_pending(quint64 link);
     void _forget_open(int number);
     void _on_events();
@@ -123,15 +140,20 @@ private:
     int _port = 0;
     int _max_connections = MAX_CONNECTIONS;
     int _max_per_address = MAX_PER_ADDRESS;
+    int _max_not_signed_in = 0;
+    qint64 _evicted = 0;
     int _io_count = default_io_threads();
     std::vector<std::unique_ptr<WsIoThread>> _io;
     quint64 _next_link = 1;
-    QHash<quint64, Pending> _pending;
+    // Ordered by link, which is the order of arrival.
+    QMap<quint64, Pending> _pending;
     QHash<QString, int> _pending_by_address;
     QHash<int, Open> _open;
     QHash<quint64, int> _number_of;
     // Open connections of each address that had not greeted when last counted.
     QHash<QString, QSet<int>> _ungreeted_by_address;
+    // The same connections in the order they opened, from every address.
+    std::set<int> _ungreeted;
     int _next_number = 1;
     // The I/O threads' events, taken in one posted call.
     std::mutex _events_mutex;

@@ -211,20 +211,21 @@ void TestServerMain::limits_and_sign_in_data() {
     QTest::addColumn<QString>("env_project");
     QTest::addColumn<int>("connections");
     QTest::addColumn<int>("per_address");
+    QTest::addColumn<int>("not_signed_in");
     QTest::addColumn<int>("incidents_kb");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("project");
-    QTest::newRow("defaults") << QStringList{} << "" << "" << 1000 << 50 << 10240 << "" << "";
+    QTest::newRow("defaults") << QStringList{} << "" << "" << 1000 << 50 << 0 << 10240 << "" << "";
     QTest::newRow("limits") << QStringList{"--max-conexiones=4000", "--max-por-direccion=200",
-                                           "--incidentes-max-kb=64"}
-                            << "" << "" << 4000 << 200 << 64 << "" << "";
+                                           "--max-sin-sesion=300", "--incidentes-max-kb=64"}
+                            << "" << "" << 4000 << 200 << 300 << 64 << "" << "";
     QTest::newRow("sign-in options") << QStringList{"--clave-firebase= k1 ", "--proyecto-firebase=p1"}
-                                     << "" << "" << 1000 << 50 << 10240 << "k1" << "p1";
+                                     << "" << "" << 1000 << 50 << 0 << 10240 << "k1" << "p1";
     QTest::newRow("sign-in from the environment")
-        << QStringList{} << "k2" << "p2" << 1000 << 50 << 10240 << "k2" << "p2";
+        << QStringList{} << "k2" << "p2" << 1000 << 50 << 0 << 10240 << "k2" << "p2";
     QTest::newRow("options win over the environment")
         << QStringList{"--clave-firebase=k1", "--proyecto-firebase=p1"} << "k2" << "p2" << 1000
-        << 50 << 10240 << "k1" << "p1";
+        << 50 << 0 << 10240 << "k1" << "p1";
 }
 
 void TestServerMain::limits_and_sign_in() {
@@ -238,6 +239,7 @@ void TestServerMain::limits_and_sign_in() {
     QVERIFY2(o.error.isEmpty(), qPrintable(o.error));
     QTEST(o.max_connections, "connections");
     QTEST(o.max_per_address, "per_address");
+    QTEST(o.max_not_signed_in, "not_signed_in");
     QTEST(o.incidents_max_kb, "incidents_kb");
     QTEST(o.firebase_key, "key");
     QTEST(o.firebase_project, "project");
@@ -250,6 +252,7 @@ void TestServerMain::bad_limit_data() {
     QTest::newRow("negative log size") << "--incidentes-max-kb=-5";
     QTest::newRow("empty") << "--max-conexiones=";
     QTest::newRow("no I/O threads") << "--hilos-io=0";
+    QTest::newRow("no room for sign-ins") << "--max-sin-sesion=0";
 }
 
 void TestServerMain::bad_limit() {

@@ -205,7 +205,9 @@ void TestWsHardeningLive::initTestCase() {
     QVERIFY2(QFile::exists(ServerProcess::binary_path()),
              "zentavo-server is not built: build the whole tree first");
     // The connection-limit test below opens 1,000 connections from this one address.
-    QVERIFY2(_server.start({"--max-por-direccion=1000"}), qPrintable(_server.log()));
+    // Nor give way to each other: every slot may hold one that has not signed in.
+    QVERIFY2(_server.start({"--max-por-direccion=1000", "--max-sin-sesion=1000"}),
+             qPrintable(_server.log()));
     QVERIFY2(_strict.start({"--max-conexiones=60", "--incidentes-max-kb=4"}),
              qPrintable(_strict.log()));
     const auto user = auth_emulator::sign_up("guardian", "Guardian");

@@ -26,6 +26,7 @@ private slots:
     void unfinished_handshake_times_out();
     void garbage_handshake_is_dropped();
     void connection_limit_counts_pending_handshakes();
+    void oldest_not_signed_in_gives_way();
     void stop_closes_everyone_without_telling_the_lobby();
     void closed_connections_leave_no_sockets_behind();
     void client_that_never_reads_is_dropped();
@@ -45,6 +46,11 @@ namespace {
 bool connect_both(const WsServer& server, WsTestClient& a, WsTestClient& b) {
     return a.connect_to_port(server.port()) && b.connect_to_port(server.port()) &&
            QTest::qWaitFor([&] { return server.connection_count() == 2; }, 5000);
+}
+// Says hello on an unverified lobby and waits for the welcome.
+void greet(WsTestClient& c) {
+    c.send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"nombre", "Ana"}});
+    QVERIFY(c.wait_for("bienvenida"));
 }
 } // namespace
 
@@ -197,28 +203,81 @@ void TestWsServer::garbage_handshake_is_dropped() {
     QCOMPARE(server.lobby()->peer_count(), 0);
 }
 
+// Players hold their slots: with every slot taken by signed-in players a new stream is dropped
+// unanswered, and a departure makes room again.
 void TestWsServer::connection_limit_counts_pending_handshakes() {
     WsServer server;
     QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1, {}, false), 0);
     server.set_max_connections(2);
-    WsTestClient open;
-    QVERIFY(open.connect_to_port(server.port()));
-    QTRY_COMPARE(server.connection_count(), 1);
-    QTcpSocket half;
-    half.connectToHost("127.0.0.1", quint16(server.port()));
-    QVERIFY(half.waitForConnected(3000));
-    QTRY_COMPARE(server.pending_count(), 1);
-    // Full: the next stream is dropped unanswered.
+    WsTestClient a, b;
+    for (WsTestClient* c : {&a, &b}) {
+        QVERIFY(c->connect_to_port(server.port()));
+        greet(*c);
+    }
     WsTestClient extra;
     QVERIFY(!extra.connect_to_port(server.port(), 1500));
     QCOMPARE(server.connection_count() + server.pending_count(), 2);
-    // Once a place frees up, a new client gets in.
-    half.abort();
-    server.frame(6.0);
-    QCOMPARE(server.pending_count(), 0);
+    QVERIFY(a.is_open() && b.is_open());
+    a.close();
+    QTRY_COMPARE(server.connection_count(), 1);
     WsTestClient late;
     QVERIFY(late.connect_to_port(server.port()));
     QTRY_COMPARE(server.connection_count(), 2);
+}
+
+// Connections that have not signed in share a part of the slots; when it is full the oldest
+// of them gives way: a handshake first, then an open connection that never said hello, and
+// one whose sign-in is being checked last. Players are never the ones to go.
+void TestWsServer::oldest_not_signed_in_gives_way() {
+    WsServer server;
+    QList<LobbyServer::VerifyDone> checks;
+    QCOMPARE(server.start(QuestionBank(), 0, "127.0.0.1", 1,
+                          [&checks](const QString&, LobbyServer::VerifyDone done) {
+                              checks.append(std::move(done));
+                          },
+                          false),
+             0);
+    server.set_max_connections(8);
+    server.set_max_not_signed_in(2);
+    QCOMPARE(server.max_not_signed_in(), 2);
+    // A player, greeted through the (held) sign-in check.
+    WsTestClient player;
+    QVERIFY(player.connect_to_port(server.port()));
+    player.send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", "t"}});
+    QTRY_COMPARE(checks.size(), 1);
+    checks.takeFirst()({true, "u1", "Ana", false});
+    QVERIFY(player.wait_for("bienvenida"));
+    // One checking its sign-in, one silent: the share is full.
+    WsTestClient checking, silent;
+    QVERIFY(checking.connect_to_port(server.port()));
+    checking.send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", "t"}});
+    QTRY_COMPARE(checks.size(), 1);
+    QVERIFY(silent.connect_to_port(server.port()));
+    QTRY_COMPARE(server.connection_count(), 3);
+    // A half-open stream takes the silent one's place.
+    QTcpSocket half;
+    half.connectToHost("127.0.0.1", quint16(server.port()));
+    QVERIFY(half.waitForConnected(3000));
+    QVERIFY(silent.wait_closed());
+    QTRY_COMPARE(server.pending_count(), 1);
+    QCOMPARE(server.evicted(), 1);
+    // The next newcomer takes the half-open one's place, not the one being checked.
+    WsTestClient newcomer;
+    QVERIFY(newcomer.connect_to_port(server.port()));
+    QTRY_VERIFY(half.state() == QAbstractSocket::UnconnectedState);
+    QCOMPARE(server.evicted(), 2);
+    QVERIFY(checking.is_open());
+    // Then the one being checked goes only when no other is left: the newcomer said hello
+    // later, so it is younger and stays.
+    newcomer.send({{"t", "hola"}, {"protocolo", Protocol::VERSION}, {"id_token", "t"}});
+    QTRY_COMPARE(checks.size(), 2);
+    WsTestClient last;
+    QVERIFY(last.connect_to_port(server.port()));
+    QVERIFY(checking.wait_closed());
+    QVERIFY(newcomer.is_open());
+    QVERIFY(player.is_open());
+    player.send({{"t", "latido"}});
+    QVERIFY(player.wait_for("latido"));
 }
 
 void TestWsServer::stop_closes_everyone_without_telling_the_lobby() {
