@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -18,7 +19,7 @@ public:
     explicit Listener(WsServer* owner) : QTcpServer(owner), _owner(owner) {}
 
 protected:
-    void incomingConnection(qintptr descriptor) override { _owner->_accept(descriptor); }
+    void incomingConnection(qintptr descriptor) override { _owner->_incoming(descriptor); }
 
 private:
     WsServer* _owner;
@@ -97,8 +98,39 @@ void WsServer::stop() {
     _ungreeted.clear();
     _pending.clear();
     _pending_by_address.clear();
+    for (qintptr fd : std::as_const(_deferred))
+        ::close(int(fd));
+    _deferred.clear();
     if (_listener->isListening())
         _listener->close();
+}
+
+void WsServer::_incoming(qintptr descriptor) {
+    if (!_deferred.isEmpty() || _accepted_in_frame >= ACCEPT_BATCH) {
+        // The kernel keeps the rest until the next frame; what Qt already took waits here.
+        if (_deferred.size() >= _max_connections)
+            ::close(int(descriptor));
+        else
+            _deferred.append(descriptor);
+        _listener->pauseAccepting();
+        return;
+    }
+    if (_accepted_in_frame++ == 0)
+        QTimer::singleShot(FRAME_MS, this, &WsServer::_take_deferred);
+    _accept(descriptor);
+}
+
+void WsServer::_take_deferred() {
+    _accepted_in_frame = 0;
+    while (!_deferred.isEmpty() && _accepted_in_frame < ACCEPT_BATCH) {
+        ++_accepted_in_frame;
+        _accept(_deferred.takeFirst());
+    }
+    if (_deferred.isEmpty() && _listener->isListening())
+        _listener->resumeAccepting();
+    if (_accepted_in_frame > 0)
+        QTimer::singleShot(FRAME_MS, this, &WsServer::_take_deferred);
+    _flush_commands();
 }
 
 void WsServer::_accept(qintptr descriptor) {
@@ -135,7 +167,7 @@ void WsServer::_accept(qintptr descriptor) {
         if (_io[size_t(i)]->load() < _io[size_t(thread)]->load())
             thread = i;
     const quint64 link = _next_link++;
-    _pending.insert(link, {thread, 0.0, address});
+    _pending.insert(link, {thread, 0.0, address, fd});
     _pending_by_address[address] += 1;
     _command(thread, {Command::Kind::Add, link, {}, fd});
     _flush_commands();
@@ -202,10 +234,23 @@ int WsServer::_not_signed_in() {
 }
 
 bool WsServer::_make_room() {
+    // Handshakes that finished meanwhile are players-to-be now, no longer handshakes.
+    _on_events();
     if (!_pending.isEmpty()) {
-        const auto oldest = _pending.begin();
-        _command(oldest->thread, {Command::Kind::Abort, oldest.key()});
-        _forget_pending(oldest.key());
+        // The oldest handshake whose client has not spoken: a real client sends its request
+        // at once, an idle socket never. A few are looked at; then simply the oldest.
+        auto victim = _pending.begin();
+        int looked = 0;
+        for (auto it = _pending.begin(); it != _pending.end() && looked < 64; ++it, ++looked) {
+            int waiting = 0;
+            if (::ioctl(it->fd, FIONREAD, &waiting) != 0 || waiting == 0) {
+                victim = it;
+                break;
+            }
+        }
+        const quint64 link = victim.key();
+        _command(victim->thread, {Command::Kind::Abort, link});
+        _forget_pending(link);
         ++_evicted;
         return true;
     }

@@ -57,6 +57,10 @@ public:
     // within a second or two, gets through.
     static constexpr int NOT_SIGNED_IN_SHARE = 4; // a quarter
     static constexpr int FRAME_MS = 16;
+    // Connections taken from the kernel's queue in one frame; the rest wait there (the listener
+    // pauses) or in a short queue of ours, so a flood of connects that reopen as fast as they
+    // are closed cannot keep the lobby's thread from its other work (sign-in answers above all).
+    static constexpr int ACCEPT_BATCH = 64;
     static inline const QString TOO_BIG_REASON = QString::fromUtf8(WsFrames::TOO_BIG_REASON);
 
     // A quarter of the cores, from 1 to 4: the lobby's own thread keeps one.
@@ -107,6 +111,7 @@ private:
         int thread = 0;
         double age = 0.0;
         QString address;
+        int fd = -1; // owned by the I/O thread; only looked at to see whether the client spoke
     };
     struct Open {
         quint64 link = 0;
@@ -116,6 +121,8 @@ private:
         bool closing = false;
     };
 
+    void _incoming(qintptr descriptor);
+    void _take_deferred();
     void _accept(qintptr descriptor);
     int _not_signed_in_from(const QString& address);
     int _not_signed_in();
@@ -155,6 +162,9 @@ private:
     // The same connections in the order they opened, from every address.
     std::set<int> _ungreeted;
     int _next_number = 1;
+    // Accepted in the current frame, and accepted streams waiting for a later one.
+    int _accepted_in_frame = 0;
+    QList<qintptr> _deferred;
     // The I/O threads' events, taken in one posted call.
     std::mutex _events_mutex;
     std::vector<Event> _events;

@@ -185,9 +185,14 @@ void TestConnectionFloodLive::new_players_get_in_during_a_flood() {
         while (!in && clock.elapsed() < SIGN_IN_MS) {
             auto c = std::make_unique<WsTestClient>();
             const int left = int(SIGN_IN_MS - clock.elapsed());
-            if (c->connect_to_port(_server.port(), qMax(100, left)) &&
+            const bool open = c->connect_to_port(_server.port(), qMax(100, left));
+            const qint64 opened_at = clock.elapsed();
+            if (open &&
                 c->hello(newcomers[size_t(i)].id_token, qMax(100, int(SIGN_IN_MS - clock.elapsed()))))
                 in = true;
+            if (!in)
+                qInfo("newcomer %d: %s at %lld ms, given up at %lld ms", i,
+                      open ? "no welcome" : "not connected", opened_at, clock.elapsed());
             if (in)
                 signed_in.push_back(std::move(c));
         }

@@ -343,8 +343,8 @@ void TestWsHardeningLive::binary_frames_are_read_like_text() {
 }
 
 // 1,000 at once, handshakes in progress included: the keeper, 9 half-open handshakes and 990
-// clients. One more is dropped unanswered; once the half-open ones time out there is room
-// again, until 1,000 are open once more.
+// clients. One more still gets in: the oldest connection that has not signed in gives way to it,
+// a half-open handshake first, then one that never said hello; the signed-in keeper never.
 void TestWsHardeningLive::connection_limit_counts_pending_handshakes() {
     constexpr int HALF = 9;
     constexpr int OPEN = 1000 - 1 - HALF;
@@ -373,43 +373,27 @@ void TestWsHardeningLive::connection_limit_counts_pending_handshakes() {
     // Everyone but the half-open ones must still be within the hello limit (10 s) from here.
     QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
 
-    // The 1,001st: accepted by the kernel, then closed without a single byte.
-    auto refused = [this](int wait_ms) {
-        QTcpSocket extra;
-        extra.connectToHost(QStringLiteral("127.0.0.1"), quint16(port()));
-        if (!extra.waitForConnected(3000))
-            return true;
-        extra.write(UPGRADE);
-        QByteArray got;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < wait_ms && extra.state() != QAbstractSocket::UnconnectedState) {
-            spin(20);
-            got += extra.readAll();
-        }
-        got += extra.readAll();
-        return extra.state() == QAbstractSocket::UnconnectedState && got.isEmpty();
-    };
-    QVERIFY(refused(3000));
+    // The 1,001st gets in: the oldest handshake gives way to it and is closed unanswered.
+    RawClient newcomer;
+    QVERIFY(newcomer.open(port()));
+    QTRY_VERIFY_WITH_TIMEOUT(half.front()->state() == QAbstractSocket::UnconnectedState, 3000);
+    for (size_t i = 1; i < half.size(); ++i)
+        QVERIFY(half[i]->state() == QAbstractSocket::ConnectedState);
     QVERIFY(keeper_served());
-
-    // The half-open handshakes time out; their places can be taken again.
+    // With no handshake left, the oldest connection that never said hello gives way next.
     for (auto& s : half)
         QTRY_VERIFY_WITH_TIMEOUT(s->state() == QAbstractSocket::UnconnectedState, 8000);
-    for (int i = 0; i < HALF; ++i) {
+    // The newcomer took one of their places.
+    for (int i = 0; i < HALF - 1; ++i) {
         clients.push_back(std::make_unique<QWebSocket>());
         clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port())));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(open_count(), OPEN + HALF, 3000);
-    QVERIFY(refused(2000));
-
-    // Closing one makes room for one.
-    clients.front()->close();
-    QTRY_VERIFY_WITH_TIMEOUT(clients.front()->state() == QAbstractSocket::UnconnectedState, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(open_count(), OPEN + HALF - 1, 3000);
     WsTestClient late;
-    QTRY_VERIFY_WITH_TIMEOUT(late.connect_to_port(port(), 1000), 4000);
+    QVERIFY(late.connect_to_port(port(), 3000));
     late.send({{"t", "mapa_jugadores"}});
     QVERIFY(late.wait_for("mapa_jugadores"));
+    QTRY_VERIFY_WITH_TIMEOUT(clients.front()->state() == QAbstractSocket::UnconnectedState, 3000);
     QVERIFY(keeper_served());
 
     // The thousand that never said hello are dropped by the hello limit; the keeper stays.
