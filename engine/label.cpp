@@ -251,6 +251,11 @@ void Label::_render() {
     const QColor shadow_color = tint.apply(shadow);
 
     const QSize need(int(std::ceil(sz.width())) + 2 * pad, int(std::ceil(sz.height())) + 2 * pad);
+    if (need.width() > MAX_PICTURE || need.height() > MAX_PICTURE) {
+        _cache = QImage();
+        qWarning("Label: sin memoria para %dx%d", need.width(), need.height());
+        return;
+    }
     if (_cache.size() != need || !_cache.isDetached())
         _cache = QImage(need, QImage::Format_ARGB32_Premultiplied);
     if (_cache.isNull()) {

@@ -22,6 +22,8 @@ public:
     // Characters of a text that are laid out and drawn; the rest is never looked at, so a
     // text of any length costs no more than this.
     static constexpr int MAX_SHOWN = 600;
+    // The largest side of a label's picture; a label larger than any screen draws nothing.
+    static constexpr int MAX_PICTURE = 16384;
 
     explicit Label(const QString& text = {}, const QString& name = {});
 

@@ -178,8 +178,8 @@ private slots:
                                                              .arg(shown_ms)));
     }
 
-    // A label too large for any picture draws nothing and says so; nothing paints through a
-    // null picture.
+    // A label too large for any picture draws nothing and says so, without trying to allocate
+    // one; nothing paints through a null picture.
     void label_without_memory_for_its_picture_draws_nothing() {
         SceneTree tree;
         tree.setSceneRect(0, 0, 40, 40);
