@@ -46,7 +46,8 @@ private:
     bool keeper_served();
 
     ServerProcess _server;
-    // 60 connections in all, 50 per address (the default), an incidents log of 4 KB.
+    // 60 connections in all, 50 per address (the default), every one of them for connections
+    // not signed in yet, an incidents log of 4 KB.
     ServerProcess _strict;
     WsTestClient _keeper;
     // Heartbeats for the keeper while a test waits (the server drops one silent for 15 s).
@@ -208,7 +209,8 @@ void TestWsHardeningLive::initTestCase() {
     // Nor give way to each other: every slot may hold one that has not signed in.
     QVERIFY2(_server.start({"--max-por-direccion=1000", "--max-sin-sesion=1000"}),
              qPrintable(_server.log()));
-    QVERIFY2(_strict.start({"--max-conexiones=60", "--incidentes-max-kb=4"}),
+    // Its share for those not signed in is all of it, so the per-address limit is what holds.
+    QVERIFY2(_strict.start({"--max-conexiones=60", "--max-sin-sesion=60", "--incidentes-max-kb=4"}),
              qPrintable(_strict.log()));
     const auto user = auth_emulator::sign_up("guardian", "Guardian");
     QVERIFY(user);
@@ -475,23 +477,30 @@ void TestWsHardeningLive::flood_from_one_address_leaves_room() {
     constexpr int FLOOD = 200;
     const QString from = QStringLiteral("127.0.0.2");
     std::vector<std::unique_ptr<RawClient>> flood(FLOOD);
+    // When each socket was last opened: one the server has not taken from its queue yet looks
+    // connected too, but only for a moment; one it holds stays.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> opened(FLOOD, 0);
     auto reopen = [&](std::unique_ptr<RawClient>& c) {
+        opened[size_t(&c - flood.data())] = clock.elapsed();
         c = std::make_unique<RawClient>();
         if (!c->socket.bind(QHostAddress(from)))
             return;
         c->socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(_strict.port()));
         c->socket.write(upgrade ? QByteArray(UPGRADE) : QByteArray("GET / HTTP/1.1\r\nHost: x\r\n"));
     };
-    auto held = [&flood] {
+    auto held = [&] {
         int n = 0;
-        for (const auto& c : flood)
-            n += c && c->socket.state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        for (size_t i = 0; i < flood.size(); ++i)
+            n += flood[i] && flood[i]->socket.state() == QAbstractSocket::ConnectedState &&
+                         clock.elapsed() - opened[i] > 1000
+                     ? 1
+                     : 0;
         return n;
     };
     for (auto& c : flood)
         reopen(c);
-    QElapsedTimer clock;
-    clock.start();
     const auto user = auth_emulator::sign_up(upgrade ? "otra_casa_b" : "otra_casa_a", "Otra");
     QVERIFY(user);
     int most = 0;
@@ -502,7 +511,7 @@ void TestWsHardeningLive::flood_from_one_address_leaves_room() {
         for (auto& c : flood)
             if (c->socket.state() == QAbstractSocket::UnconnectedState)
                 reopen(c);
-        if (clock.elapsed() > 1000)
+        if (clock.elapsed() > 1500)
             most = qMax(most, held());
         if (!greeted && clock.elapsed() > 1000) {
             QVERIFY(player.connect_to_port(_strict.port()));
