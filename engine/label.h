@@ -19,9 +19,9 @@ public:
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Center, Bottom };
 
-    // Characters of a text that are laid out and drawn; the rest is never looked at, so a
-    // text of any length costs no more than this.
-    static constexpr int MAX_SHOWN = 600;
+    // Characters of a text that are laid out and drawn (twice the longest packaged text); the
+    // rest is never looked at, so a text of any length costs no more than this.
+    static constexpr int MAX_SHOWN = 1000;
     // The largest side of a label's picture; a label larger than any screen draws nothing.
     static constexpr int MAX_PICTURE = 16384;
 
