@@ -9,10 +9,10 @@
 // or text from the network decides how much work a screen does. Every bound is above what the
 // server sends, with room for growth; the ones a rule fixes name the rule.
 struct WireLimits {
-    // The largest server message measured is a profile that owns the whole catalogue (about
-    // 14 KB: its inventory of 196 ids), then a pass with every level (about 9 KB), a shop and a
-    // ranking page of 51 rows (about 8 KB each). The client's socket refuses a frame or a
-    // message above this, so a fragmented message that never ends cannot fill its memory.
+    // The largest server messages measured (the hostile-server test) are a ranking page of 51
+    // rows (about 5 KB) and a profile that owns the whole catalogue (about 4 KB); a full friends
+    // list (100 friends, 50 requests) comes to about 20 KB. The client's socket refuses a frame
+    // or a message above this, so a fragmented message that never ends cannot fill its memory.
     static constexpr qint64 MAX_MESSAGE_BYTES = 1 << 20;
 
     // Any text anywhere in a message (questions, hints and descriptions are far shorter).
