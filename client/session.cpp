@@ -318,31 +318,32 @@ void Session::apply_graphics() {
 // ---- queries ----
 
 QString Session::my_netizen() const {
-    return _state.account.profile.value("netizen").toString();
+    return _state.account.profile.value(wire::key::NETIZEN).toString();
 }
 
 QString Session::my_equipped(const QString& slot) const {
-    return _state.account.profile.value("equipado").toObject().value(slot).toString();
+    return _state.account.profile.value(wire::key::EQUIPPED).toObject().value(slot).toString();
 }
 
 bool Session::owns(const QString& id) const {
     if (Cosmetics::is_free(id))
         return true;
-    for (const QJsonValue& v : _state.account.profile.value("inventario").toArray())
+    for (const QJsonValue& v : _state.account.profile.value(wire::key::INVENTORY).toArray())
         if (v.toString() == id)
             return true;
     return false;
 }
 
 qint64 Session::bits() const {
-    return qint64(_state.account.profile.value("bits").toDouble());
+    return qint64(_state.account.profile.value(wire::key::BITS).toDouble());
 }
 
 int Session::name_change_price() const {
-    if (_state.account.profile.value("elegir_nombre").toBool())
+    if (_state.account.profile.value(wire::key::CHOOSE_NAME).toBool())
         return 0;
-    return _state.account.profile.value("nombre_cambiado").toDouble() > 0 ? LobbyRules::NAME_PRICE
-                                                                          : 0;
+    return _state.account.profile.value(wire::key::NAME_CHANGED_AT).toDouble() > 0
+               ? LobbyRules::NAME_PRICE
+               : 0;
 }
 
 QJsonArray Session::invitable_friends() const {

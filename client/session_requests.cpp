@@ -44,8 +44,9 @@ bool Session::start_practice(const QString& mode) {
             if (self)
                 self->receive_practice(from, message);
         },
-        QJsonObject{{"netizen", my_netizen()},
-                    {"equipado", _state.account.profile.value("equipado").toObject()}},
+        QJsonObject{
+            {wire::key::NETIZEN, my_netizen()},
+            {wire::key::EQUIPPED, _state.account.profile.value(wire::key::EQUIPPED).toObject()}},
         practice_bank_path);
     if (!practice->is_valid()) {
         const QString code = practice->error();

@@ -175,8 +175,8 @@ void Session::_on_error(const QJsonObject& m) {
         go_offline();
     if (code == QLatin1String("cuenta_suspendida")) {
         _state.account.suspension =
-            QJsonObject{{"motivo", text(m, wire::key::REASON)},
-                        {"hasta", json::to_number(m.value(wire::key::UNTIL), 0.0)}};
+            QJsonObject{{wire::key::REASON, text(m, wire::key::REASON)},
+                        {wire::key::UNTIL, json::to_number(m.value(wire::key::UNTIL), 0.0)}};
         go_offline();
         emit suspension_changed();
         return;
@@ -234,11 +234,11 @@ void on_room(Session& s, const QJsonObject& m) {
 }
 
 void on_chat(Session& s, const QJsonObject& m) {
-    QJsonObject entry{{"nombre", text(m, wire::key::NAME)}};
+    QJsonObject entry{{wire::key::NAME, text(m, wire::key::NAME)}};
     if (m.contains(wire::key::TEXT))
-        entry.insert("texto", text(m, wire::key::TEXT));
+        entry.insert(wire::key::TEXT, text(m, wire::key::TEXT));
     else
-        entry.insert("frase", whole(m, wire::key::PHRASE));
+        entry.insert(wire::key::PHRASE, whole(m, wire::key::PHRASE));
     QJsonArray& log =
         m.contains(wire::key::PLAZA) ? s.edit().plaza.chat_log : s.edit().room.chat_log;
     log.append(entry);
@@ -365,9 +365,10 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.edit().room.loading = {};
              s.edit().match.state = {};
              s.edit().match.pvp_state = {};
-             s.edit().match.pending_result = QJsonObject{{"modo", text(m, wire::key::MODE)},
-                                                         {"anulada", true},
-                                                         {"motivo", text(m, wire::key::REASON)}};
+             s.edit().match.pending_result =
+                 QJsonObject{{wire::key::MODE, text(m, wire::key::MODE)},
+                             {wire::key::ANNULLED, true},
+                             {wire::key::REASON, text(m, wire::key::REASON)}};
              emit s.match_annulled();
          }},
         {wire::type::INVITATION,

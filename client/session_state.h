@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/net_client.h"
+#include "net/wire_keys.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -62,7 +63,7 @@ struct RoomState {
     QJsonObject loading;
     QJsonArray salas; // the event rooms on offer
 
-    QString code() const { return info.value(QStringLiteral("codigo")).toString(); }
+    QString code() const { return info.value(wire::key::CODE).toString(); }
     bool in_room() const { return !info.isEmpty(); }
     bool searching() const { return search_size != 0; }
 };

@@ -7,6 +7,7 @@
 #include "engine/check_box.h"
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
+#include "net/wire_keys.h"
 
 #include <QAbstractButton>
 
@@ -143,9 +144,9 @@ void Sound::_on_chat(const QJsonObject& entry) {
     if (!_session)
         return;
     // The player's own name in the room, or its account name when the room gives none.
-    QString own = _session->room().info.value(QStringLiteral("tu_nombre")).toString();
+    QString own = _session->room().info.value(wire::key::YOUR_NAME).toString();
     if (own.isEmpty())
         own = _session->settings().player_name;
-    if (entry.value(QStringLiteral("nombre")).toString() != own)
+    if (entry.value(wire::key::NAME).toString() != own)
         play(QStringLiteral("mensaje"));
 }

@@ -1,5 +1,6 @@
 #include "core/pvp_match.h"
 
+#include "core/event_words.h"
 #include "core/json_util.h"
 
 #include <QtGlobal>
@@ -116,8 +117,9 @@ QJsonObject PvpMatch::_fail(const QString& code) {
 QJsonObject PvpMatch::start() {
     if (_phase != Phase::NOT_STARTED || !_setup_error.isEmpty())
         return _fail(QStringLiteral("no_se_puede_iniciar"));
-    emit event(QStringLiteral("partida_iniciada"),
-               QJsonObject{{"jugadores", QJsonArray{_players[0].name, _players[1].name}}});
+    emit event(
+        event_words::type::MATCH_STARTED,
+        QJsonObject{{event_words::key::PLAYERS, QJsonArray{_players[0].name, _players[1].name}}});
     _begin_round();
     return QJsonObject{{"ok", true}};
 }
@@ -126,7 +128,7 @@ void PvpMatch::_begin_round() {
     ++_round;
     _actions = {};
     _phase = Phase::CHOOSING;
-    emit event(QStringLiteral("ronda"), QJsonObject{{"numero", _round}});
+    emit event(event_words::type::ROUND, QJsonObject{{event_words::key::NUMBER, _round}});
 }
 
 bool PvpMatch::is_blocked(int seat, const QString& card) const {
@@ -154,7 +156,7 @@ QJsonObject PvpMatch::commit(int seat, const QJsonObject& move) {
     if (!error.isEmpty())
         return _fail(error);
     _actions[seat] = stored;
-    emit event(QStringLiteral("confirmo"), QJsonObject{{"jugador", seat}});
+    emit event(event_words::type::CONFIRMED, QJsonObject{{event_words::key::PLAYER, seat}});
     if (!_actions[0].isEmpty() && !_actions[1].isEmpty())
         _resolve();
     return QJsonObject{{"ok", true}};
@@ -164,16 +166,17 @@ QJsonObject PvpMatch::commit(int seat, const QJsonObject& move) {
 QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& stored) {
     const Player& me = _players[seat];
     const Player& rival = _players[1 - seat];
-    const QString tipo = move.value("tipo").toString();
+    const QString tipo = move.value(event_words::key::KIND).toString();
 
     if (tipo == "comodin") {
         if (me.wildcard_used)
             return QStringLiteral("sin_comodin");
-        stored = QJsonObject{{"tipo", tipo}, {"comodin", me.wildcard}};
+        stored =
+            QJsonObject{{event_words::key::KIND, tipo}, {event_words::key::WILDCARD, me.wildcard}};
         return {};
     }
     if (tipo == "ataque") {
-        const QString name = move.value("carta").toString();
+        const QString name = move.value(event_words::key::CARD).toString();
         const qsizetype at = _index_in(me.hand, name);
         if (at < 0)
             return QStringLiteral("carta_invalida");
@@ -182,18 +185,19 @@ QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& st
         if (is_blocked(seat, name))
             return QStringLiteral("carta_bloqueada");
         const CardRecord& card = me.hand[at];
-        stored = QJsonObject{{"tipo", tipo},
-                             {"carta", card.malware},
-                             {"valor", card.valor},
-                             {"vector", card.vector}};
+        stored = QJsonObject{{event_words::key::KIND, tipo},
+                             {event_words::key::CARD, card.malware},
+                             {event_words::key::VALUE, card.valor},
+                             {event_words::key::VECTOR, card.vector}};
         return {};
     }
     if (tipo == "especial") {
         if (me.special.isEmpty())
             return QStringLiteral("sin_especial");
-        stored = QJsonObject{{"tipo", tipo}, {"especial", me.special}};
+        stored =
+            QJsonObject{{event_words::key::KIND, tipo}, {event_words::key::SPECIAL, me.special}};
         if (me.special == "Loader") {
-            const QJsonValue list = move.value("cartas");
+            const QJsonValue list = move.value(event_words::key::CARDS);
             if (!list.isArray() || list.toArray().isEmpty() || list.toArray().size() > LOADER_MAX)
                 return QStringLiteral("cartas_invalidas");
             QStringList names;
@@ -205,7 +209,7 @@ QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& st
                     return QStringLiteral("carta_bloqueada");
                 names.append(name);
             }
-            stored.insert("cartas", QJsonArray::fromStringList(names));
+            stored.insert(event_words::key::CARDS, QJsonArray::fromStringList(names));
         }
         return {};
     }
@@ -214,18 +218,18 @@ QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& st
             return QStringLiteral("av_en_espera");
         if (me.av_disabled_until >= _round)
             return QStringLiteral("av_desactivado");
-        stored = QJsonObject{{"tipo", tipo}};
+        stored = QJsonObject{{event_words::key::KIND, tipo}};
         return {};
     }
     if (tipo == "roba_rival") {
         if (me.roba_ready > _round)
             return QStringLiteral("roba_en_espera");
-        const QString give = move.value("entrega").toString();
+        const QString give = move.value(event_words::key::GIVES).toString();
         if (_index_in(me.hand, give) < 0)
             return QStringLiteral("carta_invalida");
         if (is_blocked(seat, give))
             return QStringLiteral("carta_bloqueada");
-        const QJsonValue pos_value = move.value("posicion");
+        const QJsonValue pos_value = move.value(event_words::key::POSITION);
         const qint64 pos = pos_value.isDouble() ? json::to_int(pos_value, -1) : -1;
         if (pos < 0 || pos >= rival.hand.size())
             return QStringLiteral("posicion_invalida");
@@ -238,8 +242,9 @@ QString PvpMatch::_check_move(int seat, const QJsonObject& move, QJsonObject& st
             _rng.shuffle(order);
             index = order[pos];
         }
-        stored =
-            QJsonObject{{"tipo", tipo}, {"entrega", give}, {"objetivo", rival.hand[index].malware}};
+        stored = QJsonObject{{event_words::key::KIND, tipo},
+                             {event_words::key::GIVES, give},
+                             {event_words::key::TARGET, rival.hand[index].malware}};
         return {};
     }
     return QStringLiteral("accion_invalida");
@@ -260,8 +265,9 @@ void PvpMatch::set_connected(int seat, bool connected) {
     p.connected = connected;
     if (connected)
         p.absent_rounds = 0;
-    emit event(QStringLiteral("conexion"),
-               QJsonObject{{"jugador", seat}, {"conectado", connected}});
+    emit event(
+        event_words::type::CONNECTION,
+        QJsonObject{{event_words::key::PLAYER, seat}, {event_words::key::CONNECTED, connected}});
 }
 
 void PvpMatch::forfeit(int seat) {

@@ -2,14 +2,17 @@
 // interaction of two moves has exactly one outcome; within a step seat 0 goes first.
 #include "core/pvp_match.h"
 
+#include "core/event_words.h"
+
 #include <algorithm>
 
 namespace {
 QString tipo_of(const QJsonObject& move) {
-    return move.value("tipo").toString();
+    return move.value(event_words::key::KIND).toString();
 }
 QString special_of(const QJsonObject& move) {
-    return tipo_of(move) == "especial" ? move.value("especial").toString() : QString();
+    return tipo_of(move) == "especial" ? move.value(event_words::key::SPECIAL).toString()
+                                       : QString();
 }
 } // namespace
 
@@ -21,8 +24,9 @@ void PvpMatch::_resolve() {
     std::array<int, PLAYERS> damage{0, 0};
 
     // Reveal.
-    emit event(QStringLiteral("revelacion"),
-               QJsonObject{{"ronda", r}, {"acciones", QJsonArray{moves[0], moves[1]}}});
+    emit event(event_words::type::REVEAL,
+               QJsonObject{{event_words::key::ROUND, r},
+                           {event_words::key::ACTIONS, QJsonArray{moves[0], moves[1]}}});
 
     // Moves: attacks wait for the damage step; wildcards and specials are spent now.
     for (int s = 0; s < PLAYERS; ++s) {
@@ -30,16 +34,17 @@ void PvpMatch::_resolve() {
         Player& me = _players[s];
         if (tipo == "ataque") {
             pending[s].active = true;
-            pending[s].card =
-                CardRecord{moves[s].value("carta").toString(), moves[s].value("vector").toString(),
-                           moves[s].value("valor").toInt()};
+            pending[s].card = CardRecord{moves[s].value(event_words::key::CARD).toString(),
+                                         moves[s].value(event_words::key::VECTOR).toString(),
+                                         moves[s].value(event_words::key::VALUE).toInt()};
         } else if (tipo == "comodin") {
             me.wildcard_used = true;
             me.vector_seen_round = r + 1;
-            emit event(QStringLiteral("comodin"), QJsonObject{{"jugador", s},
-                                                              {"comodin", me.wildcard},
-                                                              {"objetivo", 1 - s},
-                                                              {"vector", _players[1 - s].vector}});
+            emit event(event_words::type::WILDCARD,
+                       QJsonObject{{event_words::key::PLAYER, s},
+                                   {event_words::key::WILDCARD, me.wildcard},
+                                   {event_words::key::TARGET, 1 - s},
+                                   {event_words::key::VECTOR, _players[1 - s].vector}});
         } else if (tipo == "especial") {
             me.special.clear();
         }
@@ -53,8 +58,10 @@ void PvpMatch::_resolve() {
         _players[o].attack_disabled_until = r + FILELESS_ROUNDS - 1;
         const bool cancelled = pending[o].active;
         pending[o].active = false;
-        emit event(QStringLiteral("fileless"),
-                   QJsonObject{{"jugador", s}, {"objetivo", o}, {"ataque_anulado", cancelled}});
+        emit event(event_words::type::FILELESS,
+                   QJsonObject{{event_words::key::PLAYER, s},
+                               {event_words::key::TARGET, o},
+                               {event_words::key::ATTACK_CANCELLED, cancelled}});
     }
 
     // Card swaps.
@@ -66,7 +73,7 @@ void PvpMatch::_resolve() {
             continue;
         QJsonArray replaced;
         int voided = 0;
-        for (const QJsonValue& v : moves[s].value("cartas").toArray()) {
+        for (const QJsonValue& v : moves[s].value(event_words::key::CARDS).toArray()) {
             const QString name = v.toString();
             const qsizetype at = _index_in(_players[s].hand, name);
             if (at < 0 || _deck.isEmpty()) {
@@ -77,10 +84,10 @@ void PvpMatch::_resolve() {
             _draw_for(s);
             replaced.append(name);
         }
-        emit event(QStringLiteral("loader"), QJsonObject{{"jugador", s},
-                                                         {"con", "mazo"},
-                                                         {"entrega", replaced},
-                                                         {"anuladas", voided}});
+        emit event(event_words::type::LOADER, QJsonObject{{event_words::key::PLAYER, s},
+                                                          {event_words::key::WITH, "mazo"},
+                                                          {event_words::key::GIVES, replaced},
+                                                          {event_words::key::VOIDED, voided}});
     }
 
     // AV Killer, before the antivirus so that it cancels one played this very round.
@@ -88,7 +95,7 @@ void PvpMatch::_resolve() {
         if (special_of(moves[s]) != "AV Killer")
             continue;
         _players[1 - s].av_disabled_until = r + 1;
-        emit event(QStringLiteral("av_killer"), QJsonObject{{"jugador", s}});
+        emit event(event_words::type::AV_KILLER, QJsonObject{{event_words::key::PLAYER, s}});
     }
 
     // Antivirus; the cooldown runs whether or not it shielded.
@@ -99,7 +106,7 @@ void PvpMatch::_resolve() {
         shielded[s] = me.av_disabled_until < r;
         me.av_ready = r + COOLDOWN_ROUNDS + 1;
         if (!shielded[s])
-            emit event(QStringLiteral("av_anulado"), QJsonObject{{"jugador", s}});
+            emit event(event_words::type::AV_CANCELLED, QJsonObject{{event_words::key::PLAYER, s}});
     }
 
     // Damage.
@@ -110,12 +117,13 @@ void PvpMatch::_resolve() {
         const CardRecord& card = pending[s].card;
         const int done = damage_of(card, _players[o].vector, shielded[o]);
         damage[o] += done;
-        emit event(QStringLiteral("ataque"), QJsonObject{{"jugador", s},
-                                                         {"carta", card.malware},
-                                                         {"visible", card.malware},
-                                                         {"vector", card.vector},
-                                                         {"dano", done},
-                                                         {"con_av", shielded[o]}});
+        emit event(event_words::type::ATTACK,
+                   QJsonObject{{event_words::key::PLAYER, s},
+                               {event_words::key::CARD, card.malware},
+                               {event_words::key::VISIBLE, card.malware},
+                               {event_words::key::VECTOR, card.vector},
+                               {event_words::key::DAMAGE, done},
+                               {event_words::key::WITH_AV, shielded[o]}});
     }
 
     // Redraw: a card that hit is discarded and replaced; a cancelled one stays in hand.
@@ -138,7 +146,7 @@ void PvpMatch::_resolve() {
         if (!moves[s].isEmpty())
             continue;
         ++_players[s].timeouts;
-        emit event(QStringLiteral("tiempo_agotado"), QJsonObject{{"jugador", s}});
+        emit event(event_words::type::TIMED_OUT, QJsonObject{{event_words::key::PLAYER, s}});
     }
 
     // Clipper shows the rival's hand during the next two rounds.
@@ -146,8 +154,9 @@ void PvpMatch::_resolve() {
         if (special_of(moves[s]) != "Clipper")
             continue;
         _players[s].clipper_until = r + CLIPPER_ROUNDS;
-        emit event(QStringLiteral("clipper"),
-                   QJsonObject{{"jugador", s}, {"rondas", CLIPPER_ROUNDS}});
+        emit event(
+            event_words::type::CLIPPER,
+            QJsonObject{{event_words::key::PLAYER, s}, {event_words::key::ROUNDS, CLIPPER_ROUNDS}});
     }
 
     // Jackware blocks one random card of the rival's hand during the next two rounds.
@@ -161,8 +170,10 @@ void PvpMatch::_resolve() {
         rival.blocked = rival.hand[at].malware;
         rival.blocked_from = r + 1;
         rival.blocked_until = r + JACKWARE_ROUNDS;
-        emit event(QStringLiteral("jackware"),
-                   QJsonObject{{"jugador", s}, {"objetivo", 1 - s}, {"carta", rival.blocked}});
+        emit event(event_words::type::JACKWARE,
+                   QJsonObject{{event_words::key::PLAYER, s},
+                               {event_words::key::TARGET, 1 - s},
+                               {event_words::key::CARD, rival.blocked}});
     }
 
     // Absence.
@@ -182,8 +193,8 @@ void PvpMatch::_apply_swaps(std::array<Pending, PLAYERS>& pending) {
         if (tipo_of(move) != "roba_rival")
             continue;
         swaps[s] = true;
-        give[s] = move.value("entrega").toString();
-        take[s] = move.value("objetivo").toString();
+        give[s] = move.value(event_words::key::GIVES).toString();
+        take[s] = move.value(event_words::key::TARGET).toString();
         // The cooldown runs even when the swap is dropped below.
         _players[s].roba_ready = r + COOLDOWN_ROUNDS + 1;
     }
@@ -218,15 +229,17 @@ void PvpMatch::_apply_swaps(std::array<Pending, PLAYERS>& pending) {
     for (int s = 0; s < PLAYERS; ++s) {
         if (!swaps[s])
             continue;
-        emit event(QStringLiteral("roba"), QJsonObject{{"jugador", s},
-                                                       {"con", "rival"},
-                                                       {"entrega", given[s].malware},
-                                                       {"recibe", taken[s].malware}});
+        emit event(event_words::type::STEAL,
+                   QJsonObject{{event_words::key::PLAYER, s},
+                               {event_words::key::WITH, "rival"},
+                               {event_words::key::GIVES, given[s].malware},
+                               {event_words::key::RECEIVES, taken[s].malware}});
         Pending& theirs = pending[1 - s];
         if (theirs.active && theirs.card.malware == taken[s].malware) {
             theirs.active = false;
-            emit event(QStringLiteral("intercepcion"),
-                       QJsonObject{{"jugador", s}, {"carta", taken[s].malware}});
+            emit event(event_words::type::INTERCEPTION,
+                       QJsonObject{{event_words::key::PLAYER, s},
+                                   {event_words::key::CARD, taken[s].malware}});
         }
     }
 }
@@ -253,8 +266,8 @@ void PvpMatch::_check_end() {
                 if (c.vector == _players[s].vector && collection.size() < COLLECTION_SIZE)
                     collection.append(c.to_json());
             }
-            extra.insert("coleccion", collection);
-            extra.insert("vector", _players[s].vector);
+            extra.insert(event_words::key::COLLECTION, collection);
+            extra.insert(event_words::key::VECTOR, _players[s].vector);
         }
         _finish(s, win[s], extra);
         return;
@@ -279,11 +292,11 @@ void PvpMatch::_finish(int winner, const QString& reason, const QJsonObject& ext
     _phase = Phase::FINISHED;
     _winner = winner;
     _finish_reason = reason;
-    QJsonObject data{
-        {"ganador", winner},
-        {"motivo", reason},
-        {"resistencias", QJsonArray{_players.value(0).resistance, _players.value(1).resistance}}};
+    QJsonObject data{{event_words::key::WINNER, winner},
+                     {event_words::key::REASON, reason},
+                     {event_words::key::RESISTANCES,
+                      QJsonArray{_players.value(0).resistance, _players.value(1).resistance}}};
     for (auto it = extra.begin(); it != extra.end(); ++it)
         data.insert(it.key(), it.value());
-    emit event(QStringLiteral("fin"), data);
+    emit event(event_words::type::END, data);
 }

@@ -1,5 +1,7 @@
 #include "core/zenta_match.h"
 
+#include "core/event_words.h"
+
 #include <QtGlobal>
 
 const QMap<int, ZentaMatch::ActionCards> ZentaMatch::ACTION_CARDS = {
@@ -93,10 +95,11 @@ QJsonObject ZentaMatch::start() {
         return _fail(QStringLiteral("no_se_puede_iniciar"));
     QJsonArray seats;
     for (const Player& p : _players)
-        seats.append(QJsonObject{{"nombre", p.name}, {"vector", p.vector}});
+        seats.append(
+            QJsonObject{{event_words::key::NAME, p.name}, {event_words::key::VECTOR, p.vector}});
     // The phase is the question phase from here on, also while the next turn is set up.
     _phase = Phase::QUESTION;
-    emit event(QStringLiteral("partida_iniciada"), QJsonObject{{"jugadores", seats}});
+    emit event(event_words::type::MATCH_STARTED, QJsonObject{{event_words::key::PLAYERS, seats}});
     _next_turn();
     return QJsonObject{{"ok", true}};
 }
@@ -119,18 +122,20 @@ void ZentaMatch::_next_turn() {
                 return;
             }
             ++_round;
-            emit event(QStringLiteral("ronda"), QJsonObject{{"numero", _round}});
+            emit event(event_words::type::ROUND, QJsonObject{{event_words::key::NUMBER, _round}});
         }
         Player& p = _players[_current];
         if (p.skip_next) {
             p.skip_next = false;
-            emit event(QStringLiteral("turno_saltado"),
-                       QJsonObject{{"jugador", _current}, {"motivo", "alto"}});
+            emit event(event_words::type::TURN_SKIPPED,
+                       QJsonObject{{event_words::key::PLAYER, _current},
+                                   {event_words::key::REASON, "alto"}});
             continue;
         }
         if (!p.connected) {
-            emit event(QStringLiteral("turno_saltado"),
-                       QJsonObject{{"jugador", _current}, {"motivo", "desconectado"}});
+            emit event(event_words::type::TURN_SKIPPED,
+                       QJsonObject{{event_words::key::PLAYER, _current},
+                                   {event_words::key::REASON, "desconectado"}});
             continue;
         }
         _begin_turn();
@@ -152,8 +157,8 @@ void ZentaMatch::_begin_turn() {
         _turn.legendaria = legendary;
         _question = _question_of(legendary);
         asked = legendary;
-        emit event(QStringLiteral("legendaria"),
-                   QJsonObject{{"jugador", _current}, {"carta", legendary}});
+        emit event(event_words::type::LEGENDARY, QJsonObject{{event_words::key::PLAYER, _current},
+                                                             {event_words::key::CARD, legendary}});
     } else {
         if (_deck.isEmpty()) {
             // Only reachable with a deck that started empty; every card is won by then.
@@ -176,12 +181,13 @@ void ZentaMatch::_begin_turn() {
     _phase = Phase::QUESTION;
     // Built once per turn: the server sends it to every seat after every change.
     _public_question = _build_public_question();
-    emit event(QStringLiteral("turno"),
-               QJsonObject{{"jugador", _current}, {"pregunta", _public_question}});
+    emit event(event_words::type::TURN,
+               QJsonObject{{event_words::key::PLAYER, _current},
+                           {event_words::key::QUESTION, _public_question}});
 }
 
 void ZentaMatch::_end_turn() {
-    emit event(QStringLiteral("fin_turno"), QJsonObject{{"jugador", _current}});
+    emit event(event_words::type::TURN_END, QJsonObject{{event_words::key::PLAYER, _current}});
     _question = Question{};
     _public_question = QJsonObject{};
     _turn = Turn{};
@@ -233,8 +239,9 @@ QJsonObject ZentaMatch::use_help(int seat) {
         return _fail(QStringLiteral("sin_pistas"));
     --_players[seat].ayuda;
     _turn.ayuda = true;
-    emit event(QStringLiteral("ayuda"),
-               QJsonObject{{"jugador", seat}, {"pista", hint.texto}, {"imagen", hint.imagen}});
+    emit event(event_words::type::HELP, QJsonObject{{event_words::key::PLAYER, seat},
+                                                    {event_words::key::HINT, hint.texto},
+                                                    {event_words::key::IMAGE, hint.imagen}});
     return QJsonObject{{"ok", true}, {"pista", hint.texto}, {"imagen", hint.imagen}};
 }
 
@@ -265,10 +272,11 @@ QJsonObject ZentaMatch::answer(int seat, int option) {
     } else {
         _return_turn_card();
     }
-    emit event(QStringLiteral("respuesta"), QJsonObject{{"jugador", seat},
-                                                        {"opcion", option},
-                                                        {"correcta", right},
-                                                        {"indice_correcto", right_index}});
+    emit event(event_words::type::ANSWER,
+               QJsonObject{{event_words::key::PLAYER, seat},
+                           {event_words::key::OPTION, option},
+                           {event_words::key::CORRECT, right},
+                           {event_words::key::CORRECT_INDEX, right_index}});
     if (_cards_won >= _card_total)
         _finish(QStringLiteral("mazo_agotado"));
     else
@@ -352,7 +360,8 @@ QJsonObject ZentaMatch::confirm(int seat) {
         _players[target].skip_next = true;
         --me.alto;
         result.insert("alto", target);
-        emit event(QStringLiteral("alto"), QJsonObject{{"jugador", seat}, {"objetivo", target}});
+        emit event(event_words::type::STOP, QJsonObject{{event_words::key::PLAYER, seat},
+                                                        {event_words::key::TARGET, target}});
     } else {
         QList<CardRecord>& theirs = _players[action.objetivo].cards;
         if (action.indice < 0 || action.indice >= theirs.size()) {
@@ -365,9 +374,10 @@ QJsonObject ZentaMatch::confirm(int seat) {
         me.cards.append(card);
         --me.roba;
         result.insert("carta", card.malware);
-        emit event(
-            QStringLiteral("roba"),
-            QJsonObject{{"jugador", seat}, {"objetivo", action.objetivo}, {"carta", card.malware}});
+        emit event(event_words::type::STEAL,
+                   QJsonObject{{event_words::key::PLAYER, seat},
+                               {event_words::key::TARGET, action.objetivo},
+                               {event_words::key::CARD, card.malware}});
     }
     // Playing the action means not answering: the turn's card goes back.
     _turn.accion = Action{};
@@ -388,8 +398,8 @@ void ZentaMatch::_timeout_current() {
     _turn.accion = Action{};
     _return_turn_card();
     ++_players[_current].timeouts;
-    emit event(QStringLiteral("tiempo_agotado"),
-               QJsonObject{{"jugador", _current}, {"respondio", false}});
+    emit event(event_words::type::TIMED_OUT, QJsonObject{{event_words::key::PLAYER, _current},
+                                                         {event_words::key::ANSWERED, false}});
     _end_turn();
 }
 
@@ -406,8 +416,9 @@ void ZentaMatch::set_connected(int seat, bool connected) {
     if (p.connected == connected)
         return;
     p.connected = connected;
-    emit event(QStringLiteral("conexion"),
-               QJsonObject{{"jugador", seat}, {"conectado", connected}});
+    emit event(
+        event_words::type::CONNECTION,
+        QJsonObject{{event_words::key::PLAYER, seat}, {event_words::key::CONNECTED, connected}});
     if (!connected && seat == _current && _phase == Phase::QUESTION)
         _timeout_current();
 }

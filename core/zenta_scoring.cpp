@@ -1,6 +1,8 @@
 // Legendary cards, the match clock, scores, winners and the end of a trivia match.
 #include "core/zenta_match.h"
 
+#include "core/event_words.h"
+
 #include <algorithm>
 
 const QMap<int, int> ZentaMatch::MATCH_SECONDS_BY_PLAYERS = {{3, 300}, {4, 300}};
@@ -50,7 +52,7 @@ void ZentaMatch::time_up() {
     // Stop cards are over: a selected one is dropped.
     if (_turn.accion.tipo == QLatin1String("alto"))
         _turn.accion = Action{};
-    emit event(QStringLiteral("tiempo_general"), QJsonObject{{"ronda", _round}});
+    emit event(event_words::type::MATCH_TIME_UP, QJsonObject{{event_words::key::ROUND, _round}});
 }
 
 QJsonObject ZentaMatch::ScoreRow::to_json() const {
@@ -110,6 +112,7 @@ void ZentaMatch::_finish(const QString& reason) {
     QJsonArray seats;
     for (int seat : winners())
         seats.append(seat);
-    emit event(QStringLiteral("fin"),
-               QJsonObject{{"motivo", reason}, {"puntajes", rows}, {"ganadores", seats}});
+    emit event(event_words::type::END, QJsonObject{{event_words::key::REASON, reason},
+                                                   {event_words::key::SCORES, rows},
+                                                   {event_words::key::WINNERS, seats}});
 }

@@ -1,5 +1,7 @@
 #include "server/bot_brain.h"
 
+#include "net/wire_keys.h"
+
 const QStringList BotBrain::NAMES = {
     "Valeria", "Mateo_CR", "Sofi",    "DiegoX", "Camila",   "Andrés", "Luci",  "Sebas",
     "Isa_07",  "Gabo",     "Dani",    "Emi",    "Mariana",  "Joaco",  "Fer",   "Tomás",
@@ -48,17 +50,17 @@ QJsonObject BotBrain::next_action(const ZentaMatch& game, double seconds_left) {
         const int target = _steal_target(game, seconds_left);
         if (target >= 0 && rng->randf() < SHARPNESS) {
             const auto last = players[target].cards.size() - 1;
-            return QJsonObject{{"tipo", "roba"},
-                               {"objetivo", target},
-                               {"posicion", static_cast<int>(rng->randi_range(0, last))}};
+            return QJsonObject{{wire::key::KIND, "roba"},
+                               {wire::key::TARGET, target},
+                               {wire::key::POSITION, static_cast<int>(rng->randi_range(0, last))}};
         }
         if (game.can_use_alto(seat)) {
             const auto& next = players[(seat + 1) % players.size()];
             if (card_points(next) >= card_points(players[seat]) && rng->randf() < SHARPNESS)
-                return QJsonObject{{"tipo", "alto"}};
+                return QJsonObject{{wire::key::KIND, "alto"}};
         }
     }
-    return QJsonObject{{"tipo", "responder"}, {"opcion", next_answer(game)}};
+    return QJsonObject{{wire::key::KIND, "responder"}, {wire::key::OPTION, next_answer(game)}};
 }
 
 int BotBrain::next_answer(const ZentaMatch& game) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/event_words.h"
 #include "core/pvp_match.h"
 #include "net/ranking.h"
 #include "net/wire.h"
@@ -24,7 +25,7 @@ QJsonObject public_move(const QJsonObject& move) {
     QJsonObject shown{{wire::key::KIND, kind}};
     // An attack shows the card it was played with; a shield or a trade shows only its kind.
     if (kind == QStringLiteral("ataque"))
-        shown.insert(QStringLiteral("visible"), move.value(wire::key::CARD));
+        shown.insert(wire::key::VISIBLE, move.value(wire::key::CARD));
     else if (kind == QStringLiteral("comodin") && move.contains(wire::key::WILDCARD))
         shown.insert(wire::key::WILDCARD, move.value(wire::key::WILDCARD));
     else if (kind == QStringLiteral("especial") && move.contains(wire::key::SPECIAL))
@@ -35,7 +36,7 @@ QJsonObject public_move(const QJsonObject& move) {
 // The event as seen from `seat` (-1: no seat).
 QJsonObject duel_view(const QString& type, const QJsonObject& data, int seat) {
     const int actor = data.value(wire::key::PLAYER).toInt(-1);
-    if (type == QStringLiteral("revelacion")) {
+    if (type == event_words::type::REVEAL) {
         QJsonObject view = data;
         QJsonArray moves = data.value(wire::key::ACTIONS).toArray();
         for (int i = 0; i < moves.size(); ++i)
@@ -44,19 +45,19 @@ QJsonObject duel_view(const QString& type, const QJsonObject& data, int seat) {
         view.insert(wire::key::ACTIONS, moves);
         return view;
     }
-    if (type == QStringLiteral("ataque")) {
+    if (type == event_words::type::ATTACK) {
         if (actor == seat && seat >= 0)
             return data;
         QJsonObject view = data;
         view.remove(wire::key::CARD);
         return view;
     }
-    if (type == QStringLiteral("loader") || type == QStringLiteral("clipper")) {
+    if (type == event_words::type::LOADER || type == event_words::type::CLIPPER) {
         if (actor == seat && seat >= 0)
             return data;
         return {{wire::key::PLAYER, actor}};
     }
-    if (type == QStringLiteral("jackware")) {
+    if (type == event_words::type::JACKWARE) {
         const int target = data.value(wire::key::TARGET).toInt(-1);
         if (target == seat && seat >= 0)
             return data;
@@ -116,7 +117,7 @@ void DuelRoomMatch::_relay(const std::weak_ptr<Room>& weak, const QString& type,
     const std::shared_ptr<Room> room = weak.lock();
     if (room == nullptr || room->play.match.get() != this)
         return;
-    if (type == QStringLiteral("ronda")) {
+    if (type == event_words::type::ROUND) {
         _round_left = PvpMatch::ROUND_SECONDS + LobbyServer::TURN_GRACE;
         if (_bot != nullptr)
             _bot_wait = _bot->think_time();
@@ -124,7 +125,7 @@ void DuelRoomMatch::_relay(const std::weak_ptr<Room>& weak, const QString& type,
     const QList<int> members = room->members;
     for (int member : members) {
         QJsonObject view = duel_view(type, data, _lobby._seat_of(*room, member));
-        view.insert(wire::TYPE, QStringLiteral("evento_pvp"));
+        view.insert(wire::TYPE, wire::type::PVP_EVENT);
         view.insert(wire::key::KIND, type);
         view.insert(wire::key::ROOM, room->code);
         _lobby.send(member, view);
@@ -206,8 +207,8 @@ bool DuelRoomMatch::_bot_move(double delta) {
         const QString first =
             hand.isEmpty() ? QString()
                            : hand.first().toObject().value(QStringLiteral("malware")).toString();
-        _engine->commit(_bot->seat, {{QStringLiteral("tipo"), QStringLiteral("ataque")},
-                                     {QStringLiteral("carta"), first}});
+        _engine->commit(_bot->seat,
+                        {{wire::key::KIND, QStringLiteral("ataque")}, {wire::key::CARD, first}});
     }
     return true;
 }
@@ -264,10 +265,10 @@ void DuelRoomMatch::record_results(Room& room) {
             _lobby.stats->record_match(identity, seat == winner, 0, 0,
                                        duel.players().at(seat).timeouts, 0, detail);
         }
-        _lobby._keep_pending_result(room, token,
-                                    {{QStringLiteral("resultado"), result_of(seat)},
-                                     {QStringLiteral("motivo"), duel.finish_reason()}},
-                                    ranked, change);
+        _lobby._keep_pending_result(
+            room, token,
+            {{wire::key::RESULT, result_of(seat)}, {wire::key::REASON, duel.finish_reason()}},
+            ranked, change);
     }
     _lobby._send_played_profiles(room, ranked, changes);
     for (const QString& token : std::as_const(room.abandoned))

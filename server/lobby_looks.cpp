@@ -3,6 +3,7 @@
 #include "server/lobby_server.h"
 
 #include "core/cosmetics.h"
+#include "net/wire.h"
 #include "server/stats_store.h"
 
 namespace {
@@ -68,7 +69,7 @@ void LobbyServer::wear_own_look(int connection, const QJsonObject& look) {
     if (p == nullptr || !stats)
         return;
     const QString identity = p->identity();
-    const QString netizen = look.value(QStringLiteral("netizen")).toString();
+    const QString netizen = look.value(wire::key::NETIZEN).toString();
     if (!netizen.isEmpty())
         stats->set_netizen(identity, netizen);
     const QJsonObject equipped = look.value(QStringLiteral("equipado")).toObject();

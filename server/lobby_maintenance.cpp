@@ -7,15 +7,12 @@
 #include "net/wire.h"
 #include "server/stats_store.h"
 
-namespace {
-
-QJsonObject annulled_result(const QString& mode, const QString& reason) {
-    return {{QStringLiteral("modo"), mode},
-            {QStringLiteral("anulada"), true},
-            {QStringLiteral("motivo"), reason},
-            {QStringLiteral("fecha"), LobbyServer::utc_now_text()}};
+QJsonObject LobbyServer::_annulled_result(const QString& mode, const QString& reason) {
+    return {{wire::key::MODE, mode},
+            {wire::key::ANNULLED, true},
+            {wire::key::REASON, reason},
+            {wire::key::DATE, utc_now_text()}};
 }
-} // namespace
 
 // ---- maintenance ----
 
@@ -60,7 +57,7 @@ void LobbyServer::recover_interrupted() {
         for (const QJsonValue& account : entry.value(QStringLiteral("cuentas")).toArray())
             if (!account.toString().isEmpty())
                 stats->set_pending_result(account.toString(),
-                                          annulled_result(mode, QStringLiteral("falla_servidor")));
+                                          _annulled_result(mode, QStringLiteral("falla_servidor")));
     }
     if (!interrupted.isEmpty())
         stats->flush();

@@ -15,11 +15,11 @@ QJsonObject LobbyServer::_profile(const QString& identity) const {
     const int season = Cosmetics::season_at(event_clock());
     const QJsonObject progress = stats->pass_progress(identity, season);
     const qint64 points = qMax<qint64>(0, qint64(progress.value(QStringLiteral("pts")).toDouble()));
-    profile.insert(wire::key::PASS, QJsonObject{{wire::key::SEASON, season},
-                                                {wire::key::PASS_POINTS, points},
-                                                {QStringLiteral("pagado"),
-                                                 progress.value(QStringLiteral("pagado")).toBool()},
-                                                {wire::key::LEVEL, Cosmetics::level(points)}});
+    profile.insert(wire::key::PASS,
+                   QJsonObject{{wire::key::SEASON, season},
+                               {wire::key::PASS_POINTS, points},
+                               {wire::key::PAID, progress.value(QStringLiteral("pagado")).toBool()},
+                               {wire::key::LEVEL, Cosmetics::level(points)}});
     profile.insert(wire::key::CHOOSE_NAME, _needs_name.contains(identity));
     return profile;
 }

@@ -98,10 +98,7 @@ void LobbyServer::_annul_match(Room& room, const QString& reason) {
     for (auto it = room.seats.cbegin(); it != room.seats.cend(); ++it)
         if (!_token_held(room, it.key()))
             stats->set_pending_result(room.identities.value(it.key()),
-                                      {{QStringLiteral("modo"), mode},
-                                       {QStringLiteral("anulada"), true},
-                                       {QStringLiteral("motivo"), reason},
-                                       {QStringLiteral("fecha"), utc_now_text()}});
+                                      _annulled_result(mode, reason));
 }
 
 // ---- the end of a match ----
@@ -172,9 +169,9 @@ void LobbyServer::_keep_pending_result(const Room& room, const QString& token, Q
     if (_token_held(room, token))
         return;
     if (ranked)
-        summary.insert(QStringLiteral("cambio_pr"), change);
-    summary.insert(QStringLiteral("modo"), room.play.match->mode());
-    summary.insert(QStringLiteral("fecha"), utc_now_text());
+        summary.insert(wire::key::PR_CHANGE, change);
+    summary.insert(wire::key::MODE, room.play.match->mode());
+    summary.insert(wire::key::DATE, utc_now_text());
     stats->set_pending_result(room.identities.value(token), summary);
 }
 

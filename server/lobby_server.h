@@ -358,6 +358,8 @@ private:
     QJsonObject _profile(const QString& identity) const;
 
     // ---- maintenance (lobby_maintenance.cpp) ----
+    // The pending result of an annulled match of `mode`, dated now.
+    static QJsonObject _annulled_result(const QString& mode, const QString& reason);
     // "mantenimiento" with the whole seconds left until maintenance_at (never below 0).
     QJsonObject _maintenance_notice() const;
 

@@ -15,8 +15,6 @@
 #include "server/stats_store.h"
 
 namespace {
-const QString K_ID = QStringLiteral("id_jugador");
-const QString K_NAME = QStringLiteral("nombre");
 
 // Natural, case-insensitive order: runs of digits compare by value, so "ana2" < "Ana10".
 bool natural_less(const QString& a, const QString& b) {
@@ -120,8 +118,8 @@ QJsonObject LobbyServer::_friends_list(const QString& identity) const {
         const QString state = _friend_status(other);
         const QString name = friends->name_of(other);
         rows.append({int(FRIEND_STATES.indexOf(state)), name,
-                     QJsonObject{{K_ID, friends->player_id_of(other)},
-                                 {K_NAME, name},
+                     QJsonObject{{wire::key::PLAYER_ID, friends->player_id_of(other)},
+                                 {wire::key::NAME, name},
                                  {wire::key::STATUS, state},
                                  {wire::key::NETIZEN, look_of(other)},
                                  {wire::key::STYLE, stats->name_style(other)}}});
@@ -137,16 +135,16 @@ QJsonObject LobbyServer::_friends_list(const QString& identity) const {
 
     QJsonArray asked;
     for (const QString& other : friends->requests(identity))
-        asked.append(QJsonObject{{K_ID, friends->player_id_of(other)},
-                                 {K_NAME, friends->name_of(other)},
+        asked.append(QJsonObject{{wire::key::PLAYER_ID, friends->player_id_of(other)},
+                                 {wire::key::NAME, friends->name_of(other)},
                                  {wire::key::NETIZEN, look_of(other)},
                                  {wire::key::STYLE, stats->name_style(other)}});
 
     QJsonArray blocked;
     const QStringList kept = stats->blocked(identity);
     for (auto it = kept.crbegin(); it != kept.crend(); ++it)
-        blocked.append(QJsonObject{{K_ID, friends->player_id_of(*it)},
-                                   {K_NAME, friends->name_of(*it)},
+        blocked.append(QJsonObject{{wire::key::PLAYER_ID, friends->player_id_of(*it)},
+                                   {wire::key::NAME, friends->name_of(*it)},
                                    {wire::key::STYLE, stats->name_style(*it)}});
     return {{wire::TYPE, wire::type::FRIENDS},
             {wire::key::FRIENDS, list},
@@ -177,7 +175,7 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
     // A refused request starts the cooldown too.
     p.last_friend = _clock;
     const QString me = p.identity();
-    const QString id = _player_id_from(json::text_of(message.value(K_ID)));
+    const QString id = _player_id_from(json::text_of(message.value(wire::key::PLAYER_ID)));
     const QString other = friends->identity_of(id);
     if (other.isEmpty() || other == me) {
         _error(connection, QStringLiteral("id_desconocido"));
@@ -188,8 +186,8 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
         return;
     }
     const QJsonObject sent{{wire::TYPE, wire::type::FRIEND_REQUEST_SENT},
-                           {K_ID, id},
-                           {K_NAME, friends->name_of(other)}};
+                           {wire::key::PLAYER_ID, id},
+                           {wire::key::NAME, friends->name_of(other)}};
     // The blocked asker is answered as if the request went out; the other learns nothing.
     if (stats->has_blocked(other, me)) {
         send(connection, sent);
@@ -200,8 +198,8 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
         send(connection, sent);
         if (const Peer* q = _peer_of(other)) {
             send(q->id, {{wire::TYPE, wire::type::FRIEND_REQUEST},
-                         {K_ID, p.player_id},
-                         {K_NAME, p.base_name}});
+                         {wire::key::PLAYER_ID, p.player_id},
+                         {wire::key::NAME, p.base_name}});
             _send_friends(other);
         }
         return;
@@ -216,7 +214,8 @@ void LobbyServer::_on_add_friend(int connection, const QJsonObject& message) {
 
 void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
-    const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
+    const QString other =
+        friends->identity_of(_player_id_from(json::text_of(message.value(wire::key::PLAYER_ID))));
     const QJsonValue accept = message.value(wire::key::ACCEPT);
     const QString result = other.isEmpty()
                                ? QStringLiteral("sin_solicitud")
@@ -231,7 +230,8 @@ void LobbyServer::_on_answer_friend(int connection, const QJsonObject& message) 
 
 void LobbyServer::_on_remove_friend(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
-    const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
+    const QString other =
+        friends->identity_of(_player_id_from(json::text_of(message.value(wire::key::PLAYER_ID))));
     if (other.isEmpty() || !friends->are_friends(me, other)) {
         _error(connection, QStringLiteral("no_son_amigos"));
         return;
@@ -286,9 +286,9 @@ LobbyServer::ReportTarget LobbyServer::_report_target(int connection, const QStr
 
 LobbyServer::ReportTarget LobbyServer::_target_of(int connection,
                                                   const QJsonObject& message) const {
-    const QString typed = json::text_of(message.value(K_ID)).trimmed();
+    const QString typed = json::text_of(message.value(wire::key::PLAYER_ID)).trimmed();
     if (typed.isEmpty())
-        return _report_target(connection, json::text_of(message.value(K_NAME)));
+        return _report_target(connection, json::text_of(message.value(wire::key::NAME)));
     ReportTarget target;
     const QString identity = friends->identity_of(_player_id_from(typed));
     if (identity.isEmpty())
@@ -311,7 +311,7 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
     }
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
-        send(connection, {{wire::TYPE, wire::type::REPORT_SENT}, {K_NAME, target.name}});
+        send(connection, {{wire::TYPE, wire::type::REPORT_SENT}, {wire::key::NAME, target.name}});
         return;
     }
     const QString me = p.identity();
@@ -355,14 +355,14 @@ void LobbyServer::_on_report(int connection, const QJsonObject& message) {
         _send_friends(me);
         _send_friends(target.identity);
     }
-    send(connection, {{wire::TYPE, wire::type::REPORT_SENT}, {K_NAME, target.name}});
+    send(connection, {{wire::TYPE, wire::type::REPORT_SENT}, {wire::key::NAME, target.name}});
 }
 
 void LobbyServer::_on_block(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
     const ReportTarget target = _target_of(connection, message);
     if (target.found && target.bot) {
-        send(connection, {{wire::TYPE, wire::type::BLOCK_DONE}, {K_NAME, target.name}});
+        send(connection, {{wire::TYPE, wire::type::BLOCK_DONE}, {wire::key::NAME, target.name}});
         return;
     }
     if (!target.found || me.isEmpty() || target.identity == me) {
@@ -379,12 +379,13 @@ void LobbyServer::_on_block(int connection, const QJsonObject& message) {
     _send_friends(me);
     if (were_friends)
         _send_friends(target.identity);
-    send(connection, {{wire::TYPE, wire::type::BLOCK_DONE}, {K_NAME, target.name}});
+    send(connection, {{wire::TYPE, wire::type::BLOCK_DONE}, {wire::key::NAME, target.name}});
 }
 
 void LobbyServer::_on_unblock(int connection, const QJsonObject& message) {
     const QString me = _peer(connection)->identity();
-    const QString other = friends->identity_of(_player_id_from(json::text_of(message.value(K_ID))));
+    const QString other =
+        friends->identity_of(_player_id_from(json::text_of(message.value(wire::key::PLAYER_ID))));
     if (other.isEmpty()) {
         _error(connection, QStringLiteral("id_desconocido"));
         return;

@@ -1,6 +1,7 @@
 // The lobby's side of trivia matches: the "educativo" kind and the players' actions.
 #include "server/lobby_server.h"
 
+#include "core/event_words.h"
 #include "core/zenta_match.h"
 #include "net/wire.h"
 #include "server/trivia_room_match.h"
@@ -34,7 +35,7 @@ void LobbyServer::_on_trivia_action(int connection, const QJsonObject& message) 
     }
     if (type == wire::type::HELP)
         send(connection, {{wire::TYPE, wire::type::HINT},
-                          {wire::key::TEXT, result.value(QStringLiteral("pista"))},
-                          {wire::key::IMAGE, result.value(QStringLiteral("imagen"))}});
+                          {wire::key::TEXT, result.value(event_words::key::HINT)},
+                          {wire::key::IMAGE, result.value(event_words::key::IMAGE)}});
     _flush(room);
 }

@@ -253,8 +253,8 @@ QJsonObject PlazaHub::_person(const Member& m, double now) const {
                        {wire::key::Y, m.pos.y()}, {wire::key::COLOR, m.look},
                        {wire::key::PET, m.pet},   {wire::key::SEAT, m.seat}};
     if (!m.snack.isEmpty() && m.snack_until > now) {
-        person.insert(QLatin1StringView("snack"), m.snack);
-        person.insert(QLatin1StringView("snack_segundos"), round_tenth(m.snack_until - now));
+        person.insert(wire::key::SNACK, m.snack);
+        person.insert(wire::key::SNACK_SECONDS, round_tenth(m.snack_until - now));
     }
     return person;
 }
@@ -272,7 +272,7 @@ QJsonObject PlazaHub::_snapshot(int connection, double now) const {
                          {wire::key::CAPACITY, SIZE},     {wire::key::YOUR_NAME, me->name},
                          {wire::key::PLAYERS, persons},   {wire::key::ONLINE, people()}};
     if (!plaza->attack.isEmpty())
-        snapshot.insert(QLatin1StringView("ataque"), _raid_state(*plaza, now));
+        snapshot.insert(wire::key::RAID, _raid_state(*plaza, now));
     return snapshot;
 }
 

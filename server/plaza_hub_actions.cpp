@@ -40,7 +40,7 @@ QString PlazaHub::sit(int connection, int seat) {
     m->seat = seat;
     m->pos = PlazaGeometry::seat_point(seat);
     QJsonObject message = _action(*m, QStringLiteral("sentarse"));
-    message.insert(QLatin1StringView("asiento"), seat);
+    message.insert(wire::key::SEAT, seat);
     _to_all(*plaza, message);
     return {};
 }
@@ -64,8 +64,8 @@ QString PlazaHub::snack(int connection, const QString& snack_id, double now) {
     m->snack = snack_id;
     m->snack_until = now + SNACK_SECONDS;
     QJsonObject message = _action(*m, QStringLiteral("snack"));
-    message.insert(QLatin1StringView("snack"), snack_id);
-    message.insert(QLatin1StringView("segundos"), SNACK_SECONDS);
+    message.insert(wire::key::SNACK, snack_id);
+    message.insert(wire::key::SECONDS, SNACK_SECONDS);
     _to_all(*plaza, message);
     return {};
 }
@@ -96,12 +96,12 @@ QString PlazaHub::chat(int connection, const QString& text, int phrase, double n
                         {wire::key::NAME, m->name},
                         {wire::key::PLAZA, plaza->number}};
     if (phrase > 0) {
-        message.insert(QLatin1StringView("frase"), phrase);
+        message.insert(wire::key::PHRASE, phrase);
     } else {
         plaza->chat_log.append({m->identity, text});
         while (plaza->chat_log.size() > CHAT_KEPT)
             plaza->chat_log.removeFirst();
-        message.insert(QLatin1StringView("texto"), text);
+        message.insert(wire::key::TEXT, text);
     }
     _to_all_but_blockers(*plaza, message, m->identity);
     return {};
@@ -115,7 +115,7 @@ void PlazaHub::restyle(int connection, const QString& look, const QString& pet) 
     m->look = look;
     m->pet = pet;
     QJsonObject message = _action(*m, QStringLiteral("estilo"));
-    message.insert(QLatin1StringView("color"), look);
-    message.insert(QLatin1StringView("mascota"), pet);
+    message.insert(wire::key::COLOR, look);
+    message.insert(wire::key::PET, pet);
     _to_all(*plaza, message);
 }

@@ -1,5 +1,7 @@
 #include "server/pvp_bot.h"
 
+#include "net/wire_keys.h"
+
 #include <QJsonArray>
 #include <algorithm>
 
@@ -22,33 +24,35 @@ QJsonObject PvpBot::choose_from_view(const QJsonObject& view) {
             hand.append(card);
     }
     if (hand.isEmpty())
-        return QJsonObject{{"tipo", "av"}};
+        return QJsonObject{{wire::key::KIND, "av"}};
     std::stable_sort(hand.begin(), hand.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a.value("valor").toInt() > b.value("valor").toInt();
+        return a.value(wire::key::VALUE).toInt() > b.value(wire::key::VALUE).toInt();
     });
     const QString best = hand.first().value("malware").toString();
     const QString worst = hand.last().value("malware").toString();
-    const QString special = view.value("especial").toString();
+    const QString special = view.value(wire::key::SPECIAL).toString();
     const bool av_ready = view.value("av_listo").toBool();
     const bool swap_ready = view.value("roba_listo").toBool();
 
     const auto play_special = [&] {
-        return QJsonObject{{"tipo", "especial"}, {"cartas", QJsonArray{worst}}};
+        return QJsonObject{{wire::key::KIND, "especial"}, {wire::key::CARDS, QJsonArray{worst}}};
     };
     const auto steal = [&] {
         const int rival_cards =
             view.contains("cartas_rival") ? view.value("cartas_rival").toInt() : 4;
         const int slot =
             rival_cards > 0 ? static_cast<int>(rng->randi_range(0, rival_cards - 1)) : 0;
-        return QJsonObject{{"tipo", "roba_rival"}, {"entrega", worst}, {"posicion", slot}};
+        return QJsonObject{{wire::key::KIND, "roba_rival"},
+                           {wire::key::GIVES, worst},
+                           {wire::key::POSITION, slot}};
     };
     const auto attack = [](const QString& card) {
-        return QJsonObject{{"tipo", "ataque"}, {"carta", card}};
+        return QJsonObject{{wire::key::KIND, "ataque"}, {wire::key::CARD, card}};
     };
 
     if (view.value("ataque_desactivado").toBool()) {
         if (av_ready)
-            return QJsonObject{{"tipo", "av"}};
+            return QJsonObject{{wire::key::KIND, "av"}};
         if (swap_ready)
             return steal();
         if (!special.isEmpty())
@@ -58,18 +62,18 @@ QJsonObject PvpBot::choose_from_view(const QJsonObject& view) {
     if (view.contains("vector_rival")) {
         const QString rival_vector = view.value("vector_rival").toString();
         for (const QJsonObject& card : hand) // highest value first
-            if (card.value("vector").toString() == rival_vector)
+            if (card.value(wire::key::VECTOR).toString() == rival_vector)
                 return attack(card.value("malware").toString());
     }
     const double r = rng->randf();
     if (!special.isEmpty() && r < 0.2)
         return play_special();
     if (av_ready && r < 0.4)
-        return QJsonObject{{"tipo", "av"}};
+        return QJsonObject{{wire::key::KIND, "av"}};
     if (swap_ready && r < 0.5)
         return steal();
     if (!view.value("comodin_usado").toBool() && rng->randf() < 0.15)
-        return QJsonObject{{"tipo", "comodin"}};
+        return QJsonObject{{wire::key::KIND, "comodin"}};
     if (rng->randf() < SHARPNESS)
         return attack(best);
     return attack(hand.value(rng->randi_range(0, hand.size() - 1)).value("malware").toString());

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/event_words.h"
 #include "core/zenta_match.h"
 #include "net/ranking.h"
 #include "net/wire.h"
@@ -82,11 +83,11 @@ void TriviaRoomMatch::_relay(const std::weak_ptr<Room>& weak, const QString& typ
     const std::shared_ptr<Room> room = weak.lock();
     if (room == nullptr || room->play.match.get() != this)
         return;
-    if (type == QStringLiteral("respuesta"))
+    if (type == event_words::type::ANSWER)
         _turn_answered = true;
-    if (type == QStringLiteral("alto") || type == QStringLiteral("roba"))
+    if (type == event_words::type::STOP || type == event_words::type::STEAL)
         _action_pause = _turn_answered ? LobbyServer::ACTION_PAUSE : LobbyServer::ACTION_ONLY_PAUSE;
-    if (type == QStringLiteral("turno")) {
+    if (type == event_words::type::TURN) {
         _turn_left = ZentaMatch::TURN_SECONDS + LobbyServer::TURN_GRACE + _action_pause;
         if (const auto bot = _bots.value(_engine->current()))
             _bot_wait = bot->think_time(*_engine) + _action_pause;
@@ -94,18 +95,18 @@ void TriviaRoomMatch::_relay(const std::weak_ptr<Room>& weak, const QString& typ
         _turn_answered = false;
     }
     QJsonObject whole = data;
-    if (type == QStringLiteral("ayuda")) {
-        whole.remove(QStringLiteral("pista"));
+    if (type == event_words::type::HELP) {
+        whole.remove(wire::key::HINT);
         whole.remove(wire::key::IMAGE);
     }
-    whole.insert(wire::TYPE, QStringLiteral("evento"));
+    whole.insert(wire::TYPE, wire::type::EVENT);
     whole.insert(wire::key::KIND, type);
     QJsonObject hidden = whole;
-    if (type == QStringLiteral("turno")) {
+    if (type == event_words::type::TURN) {
         QJsonObject question = hidden.value(wire::key::QUESTION).toObject();
         question.remove(wire::key::OPTIONS);
         hidden.insert(wire::key::QUESTION, question);
-    } else if (type == QStringLiteral("respuesta")) {
+    } else if (type == event_words::type::ANSWER) {
         hidden.remove(wire::key::OPTION);
         hidden.remove(wire::key::CORRECT_INDEX);
     }
@@ -256,14 +257,14 @@ void TriviaRoomMatch::_bot_move(const std::shared_ptr<Room>& room, double delta)
     if (_bot_wait > 0.0)
         return;
     const QJsonObject decision = bot->next_action(*_engine, _global_left);
-    const QString kind = decision.value(QStringLiteral("tipo")).toString();
+    const QString kind = decision.value(wire::key::KIND).toString();
     bool selected = false;
     if (kind == QStringLiteral("alto"))
         selected = _engine->select_alto(seat).value(QStringLiteral("ok")).toBool();
     else if (kind == QStringLiteral("roba"))
         selected = _engine
-                       ->select_roba(seat, decision.value(QStringLiteral("objetivo")).toInt(-1),
-                                     decision.value(QStringLiteral("posicion")).toInt(-1))
+                       ->select_roba(seat, decision.value(wire::key::TARGET).toInt(-1),
+                                     decision.value(wire::key::POSITION).toInt(-1))
                        .value(QStringLiteral("ok"))
                        .toBool();
     if (selected)
@@ -361,9 +362,9 @@ void TriviaRoomMatch::record_results(Room& room) {
                                        total_of.value(seat), detail);
         }
         _lobby._keep_pending_result(room, token,
-                                    {{QStringLiteral("puesto"), place},
-                                     {QStringLiteral("jugadores"), n},
-                                     {QStringLiteral("motivo"), game.finish_reason()}},
+                                    {{wire::key::PLACE, place},
+                                     {wire::key::PLAYERS, n},
+                                     {wire::key::REASON, game.finish_reason()}},
                                     ranked, change);
     }
     _lobby._send_played_profiles(room, ranked, changes);
