@@ -395,7 +395,8 @@ void TestWsHardeningLive::connection_limit_counts_pending_handshakes() {
     QVERIFY(late.connect_to_port(port(), 3000));
     late.send({{"t", "mapa_jugadores"}});
     QVERIFY(late.wait_for("mapa_jugadores"));
-    QTRY_VERIFY_WITH_TIMEOUT(clients.front()->state() == QAbstractSocket::UnconnectedState, 3000);
+    // One of those that never said hello made room for it.
+    QTRY_COMPARE_WITH_TIMEOUT(open_count(), OPEN + HALF - 2, 3000);
     QVERIFY(keeper_served());
 
     // The thousand that never said hello are dropped by the hello limit; the keeper stays.
