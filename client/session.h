@@ -176,7 +176,10 @@ public:
 
     // ---- routing (session_routing.cpp) ----
     void handle_message(const QJsonObject& message);
-    void add_notice(const QString& key, const QStringList& ids, qint64 bits = 0);
+    // With `kinds`, items of several kinds are named with their kind: a league's name style and
+    // its colour both carry the league's name.
+    void add_notice(const QString& key, const QStringList& ids, qint64 bits = 0,
+                    bool kinds = false);
 
     // ---- requests (session_requests.cpp) ----
     void send(const QString& type, const QJsonObject& data = {});

@@ -85,13 +85,20 @@ void Session::_set_events(const QJsonArray& list) {
     emit events_changed();
 }
 
-void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits_) {
+void Session::add_notice(const QString& key, const QStringList& ids, qint64 bits_, bool kinds_) {
+    QStringList kinds;
+    for (const QString& id : ids)
+        if (kinds_ && !kinds.contains(Cosmetics::kind(id)))
+            kinds.append(Cosmetics::kind(id));
     QStringList names;
     for (const QString& id : ids) {
-        if (services.display_name)
-            names.append(services.display_name(id));
+        const QString name = services.display_name ? services.display_name(id)
+                                                    : engine::Tr::t(Cosmetics::name_key(id));
+        const QString kind_key = QStringLiteral("COSM_TYPE_") + Cosmetics::kind(id).toUpper();
+        if (kinds.size() > 1 && engine::Tr::instance().has(kind_key))
+            names.append(QStringLiteral("%1 (%2)").arg(name, engine::Tr::t(kind_key)));
         else
-            names.append(engine::Tr::t(Cosmetics::name_key(id)));
+            names.append(name);
     }
     if (bits_ > 0)
         names.append(engine::Tr::t(QStringLiteral("NOTICE_BITS"), {{"n", QString::number(bits_)}}));
@@ -397,7 +404,7 @@ const QHash<QString, Handler>& SessionRouting::table() {
         {wire::type::LEAGUE_TITLE,
          [](Session& s, const QJsonObject& m) {
              const QJsonArray items = m.value("items").toArray();
-             s.add_notice(QStringLiteral("NOTICE_LEAGUE_TITLE"), ids_of(items));
+             s.add_notice(QStringLiteral("NOTICE_LEAGUE_TITLE"), ids_of(items), 0, true);
              emit s.gift_received(items);
          }},
         {wire::type::PURCHASE,

@@ -17,6 +17,8 @@
 #include "ui/main_lobby/player_header.h"
 #include "ui/main_lobby/private_room_entry.h"
 #include "engine/panel_container.h"
+#include "engine/tr.h"
+#include "ui/components/notice_card.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -307,6 +309,28 @@ private slots:
         QVERIFY(unread >= 1);
         QVERIFY(lobby->header()->unread_badge()->isVisible());
         QVERIFY(lobby->notice_cards());
+    }
+
+    void league_title_card_names_each_kind_below_the_stats() {
+        LobbyStage stage;
+        stage.welcome({{"id_jugador", "ZV-LEAGUE"}});
+        stage.open(Screens::MAIN_LOBBY);
+        stage.h.step();
+        stage.h.handle({{"t", "titulo_liga"}, {"items", QJsonArray{"nombre:liga_bronce", "color:bronce"}}});
+        stage.h.advance(1.0, 0.05);
+        MainLobby* lobby = stage.lobby();
+        engine::PanelContainer* card = lobby->notice_cards()->card();
+        QVERIFY(card);
+        // The league's name style and its colour share the league's name: each says its kind.
+        const QString text = Notifications::history(stage.h.session).at(0).toObject().value("texto").toString();
+        QVERIFY2(text.contains(engine::Tr::t("COSM_TYPE_NOMBRE")) &&
+                     text.contains(engine::Tr::t("COSM_TYPE_COLOR")),
+                 qPrintable(text));
+        // The card rests below the header and its stats row.
+        const QRectF header = lobby->header()->mapRectToScene(lobby->header()->local_rect());
+        const QRectF shown = card->mapRectToScene(card->local_rect());
+        QVERIFY2(shown.top() >= header.bottom(),
+                 qPrintable(QStringLiteral("card top %1, header bottom %2").arg(shown.top()).arg(header.bottom())));
     }
 
     void sections_lead_to_their_screens_data() {

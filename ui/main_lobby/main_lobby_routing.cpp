@@ -204,6 +204,9 @@ void MainLobby::_take_notices() {
         _notice_cards = new NoticeCard();
         add_child(_notice_cards);
     }
+    // Cards rest below the header, whose stats row stays readable.
+    _notice_cards->set_top(_header->mapRectToItem(this, _header->local_rect()).bottom() +
+                           NoticeCard::TOP);
     // take_notices pushes each text with its items and empties both lists.
     _notice_cards->take_notices(_session);
     _refresh_alerts();
