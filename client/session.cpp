@@ -3,6 +3,7 @@
 #include "client/session.h"
 
 #include "client/auth_client.h"
+#include "client/interface_language.h"
 #include "client/practice_match.h"
 #include "client/screen_paths.h"
 #include "core/cosmetics.h"
@@ -10,7 +11,6 @@
 #include "engine/config_file.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
-#include "engine/tr.h"
 #include "net/lobby_rules.h"
 #include "net/wire.h"
 
@@ -218,10 +218,10 @@ void Session::_load_settings() {
             for (const QJsonValue& v : seen.toArray())
                 _state.settings.tutorials_seen.insert(json::text_of(v));
     } else {
-        const QString system = _options.system_language.toLower();
-        _state.settings.language = LANGUAGES.contains(system) ? system : QStringLiteral("en");
+        _state.settings.language =
+            InterfaceLanguage::first_language(_options.system_language, LANGUAGES);
     }
-    engine::Tr::instance().set_language(_state.settings.language);
+    InterfaceLanguage::apply(_state.settings.language);
 }
 
 void Session::save_settings() {

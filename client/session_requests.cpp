@@ -4,8 +4,8 @@
 #include "net/lobby_rules.h"
 
 #include "client/auth_client.h"
+#include "client/interface_language.h"
 #include "client/practice_match.h"
-#include "engine/tr.h"
 #include "net/wire.h"
 
 #include <algorithm>
@@ -316,7 +316,7 @@ void Session::logout() {
 
 void Session::set_language(const QString& code) {
     _state.settings.language = LANGUAGES.contains(code) ? code : LANGUAGES.first();
-    engine::Tr::instance().set_language(_state.settings.language);
+    InterfaceLanguage::apply(_state.settings.language);
     save_settings();
 }
 

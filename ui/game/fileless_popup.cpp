@@ -1,9 +1,9 @@
 #include "ui/game/fileless_popup.h"
 
+#include "client/interface_language.h"
 #include "core/zenta_match.h"
 #include "engine/box_container.h"
 #include "engine/label.h"
-#include "engine/tr.h"
 #include "engine/tween.h"
 #include "ui/arte/icon_glyph.h"
 #include "ui/components/card_view.h"
@@ -75,9 +75,7 @@ QString FilelessPopup::percent(double chance) {
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    if (engine::Tr::instance().language().startsWith(QLatin1String("es")))
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return InterfaceLanguage::decimal(text);
 }
 
 void FilelessPopup::show_event(const QString& card_name) {
