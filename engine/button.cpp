@@ -29,6 +29,9 @@ void Button::set_text(const QString& text) {
 void Button::set_text_key(const QString& key, const QVariantMap& args) {
     _label->set_text_key(key, args);
 }
+void Button::set_text_with(std::function<QString()> compose) {
+    _label->set_text_with(std::move(compose));
+}
 QString Button::text() const {
     return _label->text();
 }

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace engine {
 
 class Label;
@@ -22,6 +24,8 @@ public:
 
     void set_text(const QString& text);
     void set_text_key(const QString& key, const QVariantMap& args = {});
+    // The label's text from `compose`, asked again after every language change.
+    void set_text_with(std::function<QString()> compose);
     QString text() const;
     Label* label() const { return _label; }
     void set_icon(const QImage& icon);

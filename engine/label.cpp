@@ -17,11 +17,21 @@ Label::Label(const QString& text, const QString& name) : Control(name), _text(te
     set_mouse_filter(MouseFilter::Ignore);
 }
 
-void Label::set_text(const QString& text) {
-    if (!_key.isEmpty()) {
-        _key.clear();
+void Label::_follow_language(bool on) {
+    const bool following = !_key.isEmpty() || _compose;
+    if (on && !following)
+        connect(&Tr::instance(), &Tr::language_changed, this, [this] {
+            _text = _compose ? _compose() : Tr::t(_key, _args);
+            _changed();
+        });
+    else if (!on && following)
         disconnect(&Tr::instance(), &Tr::language_changed, this, nullptr);
-    }
+}
+
+void Label::set_text(const QString& text) {
+    _follow_language(false);
+    _key.clear();
+    _compose = nullptr;
     if (text == _text)
         return;
     _text = text;
@@ -29,14 +39,26 @@ void Label::set_text(const QString& text) {
 }
 
 void Label::set_text_key(const QString& key, const QVariantMap& args) {
-    if (_key.isEmpty())
-        connect(&Tr::instance(), &Tr::language_changed, this, [this] {
-            _text = Tr::t(_key, _args);
-            _changed();
-        });
+    _follow_language(true);
+    _compose = nullptr;
     _key = key;
     _args = args;
     _text = Tr::t(key, args);
+    _changed();
+}
+
+void Label::set_text_with(std::function<QString()> compose) {
+    if (!compose) {
+        set_text(QString());
+        return;
+    }
+    _follow_language(true);
+    _key.clear();
+    _compose = std::move(compose);
+    const QString text = _compose();
+    if (text == _text)
+        return;
+    _text = text;
     _changed();
 }
 

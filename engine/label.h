@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace engine {
 
 // A text control. The text is always plain (player names and chat are never parsed as markup).
@@ -33,6 +35,9 @@ public:
     // translated across language changes; set_text() ends that.
     void set_text_key(const QString& key, const QVariantMap& args = {});
     QString text_key() const { return _key; }
+    // Shows what `compose` gives and asks it again after every language change: for a text put
+    // together from translated parts. set_text() and set_text_key() end it.
+    void set_text_with(std::function<QString()> compose);
 
     void set_autowrap(bool on);
     void set_max_lines(int lines); // -1: no limit
@@ -87,8 +92,11 @@ private:
     void _render();
 
     QString _text;
+    void _follow_language(bool on);
+
     QString _key;
     QVariantMap _args;
+    std::function<QString()> _compose;
     bool _wrap = false;
     int _max_lines = -1;
     bool _ellipsis = false;

@@ -76,6 +76,35 @@ private slots:
         QCOMPARE(label->text(), QString("fijo"));
     }
 
+    void composed_text_is_composed_again_in_the_new_language() {
+        SceneTree tree;
+        auto* label = new Label;
+        tree.add_child(label);
+        QVERIFY(Tr::instance().set_language("es"));
+        int asked = 0;
+        label->set_text_with([&asked] {
+            ++asked;
+            return QStringLiteral("● ") + Tr::t("VEC_EMAIL");
+        });
+        QCOMPARE(label->text(), QString("● Correo electrónico"));
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(label->text(), QString("● Email"));
+        // A key, then a plain text, each end the composition: it is never asked again.
+        label->set_text_key("VEC_WEB");
+        label->set_text_with([] { return Tr::t("VEC_EMAIL") + "!"; });
+        label->set_text("fijo");
+        const int before = asked;
+        QVERIFY(Tr::instance().set_language("es"));
+        QCOMPARE(label->text(), QString("fijo"));
+        QCOMPARE(asked, before);
+        // A key after a composition follows the language on its own.
+        label->set_text_with([] { return Tr::t("VEC_EMAIL") + "!"; });
+        label->set_text_key("VEC_EMAIL");
+        QVERIFY(Tr::instance().set_language("en"));
+        QCOMPARE(label->text(), QString("Email"));
+        QVERIFY(Tr::instance().set_language("es"));
+    }
+
     void wrap_max_lines_and_ellipsis() {
         SceneTree tree;
         auto* label = new Label("uno dos tres cuatro cinco seis siete ocho");
