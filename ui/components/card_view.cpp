@@ -75,8 +75,12 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
     _frame_box = art_box(QStringLiteral("carta_marco.png"), 8, QMarginsF(SIDE, 5, SIDE, 5));
     add_stylebox_override("panel", _frame_box);
     connect(&Tr::instance(), &Tr::language_changed, this, [this] {
-        if (!_action_kind.isEmpty())
+        if (!_action_kind.isEmpty()) {
             _action_texts();
+        } else if (!_named.isEmpty()) {
+            _title->set_text(display_name(_named));
+            _fit();
+        }
     });
 
     // The glow behind the card, reaching 5 px past the inner area.
@@ -278,6 +282,7 @@ void CardView::show_card(const QJsonObject& record) {
     _action_kind.clear();
     _clear_stars();
     const QString malware = record.value(QStringLiteral("malware")).toString();
+    _named.clear();
     if (malware.isEmpty()) {
         _title->set_text(QString());
         _has_points = false;
@@ -297,6 +302,7 @@ void CardView::show_card(const QJsonObject& record) {
     const bool legendary = !record.value(QStringLiteral("legendaria")).toString().isEmpty();
     const QColor color = legendary ? Palette::GOLD : Palette::vector_color(vector);
     _set_frame(color, color);
+    _named = malware;
     _title->set_text(display_name(malware));
     _points = int(json::to_int(record.value(QStringLiteral("valor"))));
     _has_points = true;
@@ -318,6 +324,7 @@ void CardView::show_card(const QJsonObject& record) {
 }
 
 void CardView::show_action(const QString& kind) {
+    _named.clear();
     _clear_stars();
     const QColor color = Palette::ACTIONS().value(kind, Palette::YELLOW);
     _set_frame(color, color);
@@ -351,6 +358,7 @@ void CardView::show_move(const QString& move, const QColor& color, const QString
     _stamp->hide();
     _has_points = false;
     _points_line->set_minus_text(QString());
+    _named = move;
     _title->set_text(display_name(move));
     _vector_icon->hide();
     _fallback->set_color(Palette::lightened(color, 0.2));

@@ -121,6 +121,7 @@ private:
     int _points = 0;
     bool _has_points = false;
     QString _action_kind; // the action card on show, if one is
+    QString _named;       // the card or move whose name the title shows
     QPointer<engine::Tween> _pulse;
     bool _aura_on_enter = false;
     QPointer<engine::Tween> _shine_tween;

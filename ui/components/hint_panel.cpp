@@ -75,7 +75,10 @@ void HintPanel::show_hint(const QString& text, const QString& picture) {
     _picture->set_texture(image);
     _picture->setVisible(!image.isNull());
     _text->setVisible(!text.isEmpty());
-    _text->set_text(text.isEmpty() ? QString() : BankText::localize(text));
+    if (text.isEmpty())
+        _text->set_text(QString());
+    else
+        _text->set_text_with([text] { return BankText::localize(text); });
     show();
     set_pivot(QPointF(size().width() / 2, size().height() / 2));
     set_scale_xy(QPointF(0.8, 0.8));

@@ -108,7 +108,10 @@ void ActiveView::show_options(const QStringList& texts, bool can_answer,
     for (int i = 0; i < _buttons.size(); ++i) {
         engine::Button* b = _buttons[i];
         b->setVisible(i < texts.size());
-        b->set_text(i < texts.size() ? BankText::localize(texts[i]) : QString());
+        if (i < texts.size())
+            b->set_text_with([text = texts[i]] { return BankText::localize(text); });
+        else
+            b->set_text(QString());
         b->set_mouse_filter(can_answer ? MouseFilter::Stop : MouseFilter::Ignore);
         engine::Tint tint;
         if (marked) {

@@ -290,7 +290,7 @@ Control* GameTable::_mini_card(const QJsonObject& card, int value, const QColor&
     texts->set_separation(0);
     texts->set_mouse_filter(MouseFilter::Ignore);
     engine::Label* name = LobbyUi::label(QString(), 7, Palette::TEXT);
-    name->set_text(CardView::display_name(malware));
+    name->set_text_with([malware] { return CardView::display_name(malware); });
     name->set_custom_minimum_size(QSizeF(44, 15));
     name->set_autowrap(true);
     name->set_max_lines(2);
@@ -298,7 +298,7 @@ Control* GameTable::_mini_card(const QJsonObject& card, int value, const QColor&
     name->set_h_align(engine::Label::HAlign::Center);
     texts->add_child(name);
     engine::Label* pts = LobbyUi::label(QString(), 7, Palette::YELLOW);
-    pts->set_text(engine::Tr::t(QStringLiteral("GAME_POINTS"), {{"n", value}}).toUpper());
+    pts->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("GAME_POINTS"), {{"n", value}}).toUpper(); });
     pts->set_h_align(engine::Label::HAlign::Center);
     texts->add_child(pts);
     band->add_child(texts);
@@ -311,15 +311,15 @@ void GameTable::_instruction_toast() {
     const QJsonObject action = _state.value(wire::key::ACTION).toObject();
     const QString kind = action.value("tipo").toString();
     if (_picking_rival)
-        _show_toast(engine::Tr::t(QStringLiteral("GAME_PICK_RIVAL")), Palette::NEON_CYAN,
+        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_PICK_RIVAL")); }, Palette::NEON_CYAN,
                     QStringLiteral("GAME_PICK_RIVAL"));
     else if (kind == QLatin1String("alto") || kind == QLatin1String("roba")) {
         const QString key = kind == QLatin1String("alto") ? QStringLiteral("GAME_STOP_READY")
                                                           : QStringLiteral("GAME_STEAL_READY");
-        _show_toast(_fill(key, {{"nombre", display_name(action.value("objetivo").toInt(-1))}}),
+        _show_toast([=, this] { return _fill(key, {{"nombre", display_name(action.value("objetivo").toInt(-1))}}); },
                     Palette::NEON_CYAN, key);
     } else
-        _show_toast(engine::Tr::t(QStringLiteral("GAME_ONE_ACTION")), Palette::NEON_CYAN,
+        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_ONE_ACTION")); }, Palette::NEON_CYAN,
                     QStringLiteral("GAME_ONE_ACTION"));
 }
 
@@ -335,10 +335,13 @@ void GameTable::_on_hint(const QString& text, const QString& image) {
 void GameTable::_on_error(const QString& code) {
     const QString key = QStringLiteral("ERR_") + code.toUpper();
     // A code this client has no text for still says something readable.
-    const QString text = engine::Tr::instance().has(key)
-                             ? engine::Tr::t(key)
-                             : engine::Tr::t(QStringLiteral("GAME_ERROR"), {{"codigo", code}});
-    _show_toast(text, Palette::RED, key);
+    _show_toast(
+        [key, code] {
+            return engine::Tr::instance().has(key)
+                       ? engine::Tr::t(key)
+                       : engine::Tr::t(QStringLiteral("GAME_ERROR"), {{"codigo", code}});
+        },
+        Palette::RED, key);
     // The server took nothing of a refused move: the player may act again within the turn.
     if (!_pending_move.isEmpty() && TriviaRules::refuses_move(_pending_move, code) &&
         _own_question_phase()) {
@@ -355,13 +358,15 @@ QString GameTable::_fill(const QString& key, const QVariantMap& values) const {
 
 void GameTable::_waiting_toast(int seat) {
     const QString key = QStringLiteral("GAME_WAITING_FOR");
-    const QString text = _fill(key, {{"nombre", display_name(seat)}});
+    QPointer<GameTable> self(this);
+    const auto text = [self, seat, key] {
+        return self ? self->_fill(key, {{"nombre", self->display_name(seat)}}) : QString();
+    };
     if (_toast_count == _toast_count_drawn) {
         _show_toast(text, Palette::TEXT_DIM, key);
         return;
     }
     // An event of the turn change just spoke (a timeout, a stop): it is read first.
-    QPointer<GameTable> self(this);
     const QString turn = _turn_key;
     const int count = _toast_count;
     after(ACTION_FX, [self, turn, count, text, key] {
@@ -370,10 +375,11 @@ void GameTable::_waiting_toast(int seat) {
     });
 }
 
-void GameTable::_show_toast(const QString& text, const QColor& color, const QString& key) {
+void GameTable::_show_toast(std::function<QString()> text, const QColor& color,
+                            const QString& key) {
     ++_toast_count;
     _toast_key = key;
-    _toast->set_text(text);
+    _toast->set_text_with(std::move(text));
     _toast->set_font_color(color);
     _toast->set_pivot(_toast->local_rect().center());
     _toast->set_scale_xy(QPointF(1.15, 1.15));

@@ -1,5 +1,6 @@
 #include "ui/game/pvp_battle.h"
 
+#include "core/bank_text.h"
 #include "engine/label.h"
 #include "engine/panel.h"
 #include "engine/style_box_flat.h"
@@ -271,8 +272,8 @@ void PvpBattle::_steal(int index) {
     const QString sub = engine::Tr::t(_key(QStringLiteral("PVP_BATTLE_STEAL_BY"), thief),
                                       {{"nombre", thief.name},
                                        {"rival", victim.name},
-                                       {"carta", thief.takes_name},
-                                       {"da", thief.gives_name}});
+                                       {"carta", BankText::localize(thief.takes_name)},
+                                       {"da", BankText::localize(thief.gives_name)}});
     _banner(sub, engine::Tr::t(QStringLiteral("PVP_BATTLE_STEAL")), Palette::ORANGE,
             layer()->scenePos().y() + home.bottom() + 4);
     if (!victim.intercepted)

@@ -3,6 +3,7 @@
 
 #include "client/session.h"
 #include "client/sound.h"
+#include "core/bank_text.h"
 #include "core/pvp_match.h"
 #include "engine/animated_sprite.h"
 #include "engine/box_container.h"
@@ -243,8 +244,8 @@ void PvpTable::_refresh_pr() {
     const int change = s->account().pr_change;
     const QString text = change >= 0 ? QStringLiteral("+%1").arg(change)
                                      : QString(MINUS) + QString::number(-change);
-    label->set_text(engine::Tr::t(QStringLiteral("RESULTS_PR"),
-                                  {{"cambio", text}, {"pr", s->account().profile.value("pr").toInt()}}));
+    label->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("RESULTS_PR"),
+                                  {{"cambio", text}, {"pr", s->account().profile.value("pr").toInt()}}); });
 }
 
 void PvpTable::continue_on() {
@@ -308,7 +309,7 @@ void PvpTable::open_help() {
         {"PVP_SPECIAL", ACTION().value("especial"),
          special.isEmpty() ? engine::Tr::t("PVP_HELP_SPECIAL_USED")
                            : engine::Tr::t("PVP_HELP_SPECIAL",
-                                           {{"carta", special},
+                                           {{"carta", BankText::localize(special)},
                                             {"efecto", flat(engine::Tr::t("PVP_FX_" + _key(special)))}}),
          "especial"},
         {"PVP_WILDCARD", ACTION().value("comodin"), engine::Tr::t("PVP_HELP_WILD"), "comodin"},
