@@ -145,21 +145,24 @@ void ServerNotices::_refresh_suspension() {
     _suspension->setVisible(!record.isEmpty());
     if (record.isEmpty())
         return;
-    const QString reason = reason_text(record.value(QStringLiteral("motivo")).toString());
+    const QString reason = record.value(QStringLiteral("motivo")).toString();
     const double until = record.value(QStringLiteral("hasta")).toDouble(0.0);
-    if (until <= 0)
-        _suspension_detail->set_text_key(QStringLiteral("SUSPENDED_FOREVER"),
-                                         {{QStringLiteral("motivo"), reason}});
-    else
-        _suspension_detail->set_text_key(
-            QStringLiteral("SUSPENDED_UNTIL"),
-            {{QStringLiteral("motivo"), reason}, {QStringLiteral("fecha"), local_date(until)}});
+    _suspension_detail->set_text_with([reason, until] {
+        if (until <= 0)
+            return engine::Tr::t(QStringLiteral("SUSPENDED_FOREVER"),
+                                 {{QStringLiteral("motivo"), reason_text(reason)}});
+        return engine::Tr::t(QStringLiteral("SUSPENDED_UNTIL"),
+                             {{QStringLiteral("motivo"), reason_text(reason)},
+                              {QStringLiteral("fecha"), local_date(until)}});
+    });
 }
 
 void ServerNotices::_show_warning(const QString& reason) {
-    _warning_detail->set_text_key(QStringLiteral("WARNING_BODY"),
-                                  {{QStringLiteral("motivo"), reason_text(reason)},
-                                   {QStringLiteral("dias"), ModerationRules::SUSPENSION_DAYS}});
+    _warning_detail->set_text_with([reason] {
+        return engine::Tr::t(QStringLiteral("WARNING_BODY"),
+                             {{QStringLiteral("motivo"), reason_text(reason)},
+                              {QStringLiteral("dias"), ModerationRules::SUSPENSION_DAYS}});
+    });
     _warning->show();
 }
 

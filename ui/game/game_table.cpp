@@ -238,7 +238,7 @@ void GameTable::_render(const QJsonObject& snapshot) {
     _active_avatar->set_ring_color(Palette::YELLOW);
     _active_avatar->set_active(true);
     _active_avatar->set_netizen(on_turn.value(wire::key::COLOR).toString());
-    LobbyUi::set_plain_text(_active_name, display_name(current));
+    _active_name->set_text_with([this, current] { return display_name(current); });
 
     const QJsonObject question = snapshot.value(wire::key::QUESTION).toObject();
     if (question.isEmpty())

@@ -221,7 +221,8 @@ private:
     void _action_show(const QJsonObject& event);
     void _on_hint(const QString& text, const QString& image);
     void _on_error(const QString& code);
-    void _show_toast(const QString& text, const QColor& color, const QString& key = {});
+    // The toast's text is composed again when the language changes while it shows.
+    void _show_toast(std::function<QString()> text, const QColor& color, const QString& key = {});
     QString _phrase(const QString& key, int who, int target = -2) const;
     // game_table_results.cpp
     void _show_results();

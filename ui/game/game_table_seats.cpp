@@ -196,15 +196,16 @@ void GameTable::_build_turn_tag() {
     _turn_tag->add_child(centring);
     _table->add_child(_turn_tag);
     _tag_pill = pill;
+    engine::Tr::follow(pill, [pill] {
+        if (auto* text = pill->find<PixelText>(QStringLiteral("Texto")))
+            text->set_text(engine::Tr::t(QStringLiteral("GAME_YOUR_TURN")).toUpper());
+    });
 }
 
 void GameTable::_set_turn_tag(bool on) {
     if (on == _showing_my_turn)
         return;
     _showing_my_turn = on;
-    // The language may have changed since the tag was built.
-    if (auto* text = _tag_pill->find<PixelText>(QStringLiteral("Texto")))
-        text->set_text(engine::Tr::t(QStringLiteral("GAME_YOUR_TURN")).toUpper());
     _turn_tag->setVisible(on);
     _seat_pulse(on);
     if (_tag_tween)

@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
+#include "engine/tr.h"
 #include "ui/arte/icon_glyph.h"
 #include "ui/components/card_rows.h"
 #include "ui/found_match.h"
@@ -118,6 +119,8 @@ void SalasScreen::_connect_session() {
     if (!s)
         return;
     connect(s, &Session::salas_changed, this, &SalasScreen::_render);
+    // The rooms' names and details are the operators' texts in the player's language.
+    connect(&engine::Tr::instance(), &engine::Tr::language_changed, this, &SalasScreen::_render);
     connect(s, &Session::search_changed, this, &SalasScreen::_refresh_search);
     FoundMatch::follow(this, s, [this](const QString& path) { _found(path); });
     connect(s, &Session::room_changed, this, [this](const QJsonObject& room) {

@@ -1,5 +1,6 @@
 #include "ui/shop/shop_pack_card.h"
 
+#include "client/interface_language.h"
 #include "core/cosmetics.h"
 #include "core/rng.h"
 #include "engine/box_container.h"
@@ -61,9 +62,11 @@ ShopPackCard::ShopPackCard(int index, quint64 seed) {
     spacer->set_mouse_filter(MouseFilter::Ignore);
     column->add_child(spacer);
 
-    _buy = ShopItemCard::price_button(QStringLiteral("ComprarPaquete"),
-                                      price_text(pack.centavos, engine::Tr::instance().language()),
-                                      tone, false);
+    _buy = ShopItemCard::price_button(QStringLiteral("ComprarPaquete"), QString(), tone, false);
+    engine::Tr::follow(_buy, [price = _buy->find<engine::Label>(QStringLiteral("Precio")),
+                              cents = pack.centavos] {
+        price->set_text(price_text(cents, InterfaceLanguage::code()));
+    });
     connect(_buy, &engine::Button::pressed, this, [this] {
         wave();
         emit buy_pressed();

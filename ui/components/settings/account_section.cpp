@@ -265,8 +265,9 @@ void AccountSection::refresh_deletion() {
     _deletion->setVisible(_allow_logout && !_session->account().player_id.isEmpty());
     const double requested = _session->account_deletion_requested();
     if (requested > 0) {
-        _note->set_text(
-            Tr::t(QStringLiteral("DELETE_ACCOUNT_PENDING"), {{"fecha", local_date(requested)}}));
+        _note->set_text_with([requested] {
+            return Tr::t(QStringLiteral("DELETE_ACCOUNT_PENDING"), {{"fecha", local_date(requested)}});
+        });
         _delete->set_text_key(QStringLiteral("DELETE_ACCOUNT_CANCEL"));
         LobbyUi::neon_button(_delete, Palette::NEON_CYAN);
     } else {

@@ -333,7 +333,7 @@ void SettingsPanel::refresh_server_status() {
         key = QStringLiteral("SETTINGS_SERVER_OFFLINE");
         colour = Palette::RED;
     }
-    _status->set_text(QStringLiteral("● ") + Tr::t(key));
+    _status->set_text_with([key] { return QStringLiteral("● ") + Tr::t(key); });
     _status->set_font_color(colour);
 }
 
