@@ -67,7 +67,9 @@ AddFriendPanel::AddFriendPanel(const QString& name) : engine::PanelContainer(nam
 
 void AddFriendPanel::set_player_id(const QString& id) {
     _player_id = id;
-    _my_id->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", id}}); });
+    _my_id->set_text_with([=, this] {
+        return engine::Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", id}});
+    });
     _my_id_row->setVisible(!id.isEmpty());
 }
 

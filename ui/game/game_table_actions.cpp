@@ -298,7 +298,9 @@ Control* GameTable::_mini_card(const QJsonObject& card, int value, const QColor&
     name->set_h_align(engine::Label::HAlign::Center);
     texts->add_child(name);
     engine::Label* pts = LobbyUi::label(QString(), 7, Palette::YELLOW);
-    pts->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("GAME_POINTS"), {{"n", value}}).toUpper(); });
+    pts->set_text_with([=, this] {
+        return engine::Tr::t(QStringLiteral("GAME_POINTS"), {{"n", value}}).toUpper();
+    });
     pts->set_h_align(engine::Label::HAlign::Center);
     texts->add_child(pts);
     band->add_child(texts);
@@ -311,16 +313,19 @@ void GameTable::_instruction_toast() {
     const QJsonObject action = _state.value(wire::key::ACTION).toObject();
     const QString kind = action.value("tipo").toString();
     if (_picking_rival)
-        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_PICK_RIVAL")); }, Palette::NEON_CYAN,
-                    QStringLiteral("GAME_PICK_RIVAL"));
+        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_PICK_RIVAL")); },
+                    Palette::NEON_CYAN, QStringLiteral("GAME_PICK_RIVAL"));
     else if (kind == QLatin1String("alto") || kind == QLatin1String("roba")) {
         const QString key = kind == QLatin1String("alto") ? QStringLiteral("GAME_STOP_READY")
                                                           : QStringLiteral("GAME_STEAL_READY");
-        _show_toast([=, this] { return _fill(key, {{"nombre", display_name(action.value("objetivo").toInt(-1))}}); },
-                    Palette::NEON_CYAN, key);
+        _show_toast(
+            [=, this] {
+                return _fill(key, {{"nombre", display_name(action.value("objetivo").toInt(-1))}});
+            },
+            Palette::NEON_CYAN, key);
     } else
-        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_ONE_ACTION")); }, Palette::NEON_CYAN,
-                    QStringLiteral("GAME_ONE_ACTION"));
+        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_ONE_ACTION")); },
+                    Palette::NEON_CYAN, QStringLiteral("GAME_ONE_ACTION"));
 }
 
 void GameTable::_on_hint(const QString& text, const QString& image) {

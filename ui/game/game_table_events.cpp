@@ -53,8 +53,8 @@ void GameTable::_on_event(const QJsonObject& event) {
     } else if (type == QLatin1String("ayuda")) {
         _flash_seat(who, Palette::YELLOW);
         _card_fx->activate(QStringLiteral("ayuda"), display_name(who), _seat_rect(who));
-        _show_toast([=, this] { return _phrase(QStringLiteral("GAME_HELP_USED"), who); }, Palette::YELLOW,
-                    QStringLiteral("GAME_HELP_USED"));
+        _show_toast([=, this] { return _phrase(QStringLiteral("GAME_HELP_USED"), who); },
+                    Palette::YELLOW, QStringLiteral("GAME_HELP_USED"));
     } else if (type == QLatin1String("alto") || type == QLatin1String("roba")) {
         if (who == me)
             _pending_move.clear();
@@ -91,19 +91,22 @@ void GameTable::_on_event(const QJsonObject& event) {
     } else if (type == QLatin1String("tiempo_agotado")) {
         if (event.value("respondio").toBool())
             return;
-        _show_toast([=, this] { return _phrase(QStringLiteral("GAME_TIMEOUT"), who); }, Palette::TEXT_DIM,
-                    QStringLiteral("GAME_TIMEOUT"));
+        _show_toast([=, this] { return _phrase(QStringLiteral("GAME_TIMEOUT"), who); },
+                    Palette::TEXT_DIM, QStringLiteral("GAME_TIMEOUT"));
         _card_fx->lose(_card, _state.value(wire::key::QUESTION).toObject(), _deck->top_rect(), false);
     } else if (type == QLatin1String("tiempo_general")) {
-        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_TIME_UP")); }, Palette::YELLOW,
-                    QStringLiteral("GAME_TIME_UP"));
+        _show_toast([=, this] { return engine::Tr::t(QStringLiteral("GAME_TIME_UP")); },
+                    Palette::YELLOW, QStringLiteral("GAME_TIME_UP"));
     } else if (type == QLatin1String("conexion")) {
         const QString key = event.value("conectado").toBool() ? QStringLiteral("GAME_RECONNECTED")
                                                               : QStringLiteral("GAME_DISCONNECTED");
         _show_toast([=, this] { return _phrase(key, who); }, Palette::TEXT_DIM, key);
     } else if (type == QLatin1String("retirado")) {
-        _show_toast([=, this] { return _fill(QStringLiteral("GAME_RETIRED"), {{"nombre", display_name(who)}}); },
-                    Palette::TEXT_DIM, QStringLiteral("GAME_RETIRED"));
+        _show_toast(
+            [=, this] {
+                return _fill(QStringLiteral("GAME_RETIRED"), {{"nombre", display_name(who)}});
+            },
+            Palette::TEXT_DIM, QStringLiteral("GAME_RETIRED"));
     } else if (type == QLatin1String("fin")) {
         _finished = true;
         for (const QJsonValue& v : event.value("ganadores").toArray())
@@ -146,8 +149,8 @@ void GameTable::_action_show(const QJsonObject& event) {
     _react(QStringLiteral("sorpresa"));
     if (type == QLatin1String("alto")) {
         _flash_seat(target, Palette::RED);
-        _show_toast([=, this] { return _phrase(QStringLiteral("GAME_STOP_USED"), who, target); }, Palette::RED,
-                    QStringLiteral("GAME_STOP_USED"));
+        _show_toast([=, this] { return _phrase(QStringLiteral("GAME_STOP_USED"), who, target); },
+                    Palette::RED, QStringLiteral("GAME_STOP_USED"));
     } else {
         QVariantMap values{{"nombre", display_name(who)},
                            {"objetivo", display_name(target)},
@@ -157,6 +160,7 @@ void GameTable::_action_show(const QJsonObject& event) {
             key += "_MINE";
         else if (target == my_seat() && engine::Tr::instance().has(key + "_TO_YOU"))
             key += "_TO_YOU";
-        _show_toast([=, this] { return _fill(key, values); }, Palette::ORANGE, QStringLiteral("GAME_STEAL_USED"));
+        _show_toast([=, this] { return _fill(key, values); }, Palette::ORANGE,
+                    QStringLiteral("GAME_STEAL_USED"));
     }
 }

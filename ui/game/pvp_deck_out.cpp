@@ -155,9 +155,11 @@ void PvpDeckOut::play(const QString& reason, const QJsonArray& sides, int max_re
         });
     } else {
         counter->set_font_size(18);
-        counter->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("GAME_ROUND"),
-                                        {{"n", QStringLiteral("%1 / %2").arg(rounds).arg(rounds)}})
-                              .toUpper(); });
+        counter->set_text_with([=, this] {
+            return engine::Tr::t(QStringLiteral("GAME_ROUND"),
+                                 {{"n", QStringLiteral("%1 / %2").arg(rounds).arg(rounds)}})
+                .toUpper();
+        });
         _place_label(counter, mid, 70);
         for (int i = 0; i < 4; ++i) {
             const QColor c = i % 2 == 0 ? Palette::RED : Palette::TEXT;

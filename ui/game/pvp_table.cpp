@@ -150,7 +150,8 @@ void PvpTable::_build() {
     connect(s, &Session::profile_changed, this, [this] { _refresh_pr(); });
     connect(s, &Session::error_received, this, [this](const QString& code) { _on_error(code); });
     // The areas put their texts together from the state: drawn again in the new language.
-    connect(&engine::Tr::instance(), &engine::Tr::language_changed, this, [this] { _redraw_all(); });
+    connect(&engine::Tr::instance(), &engine::Tr::language_changed, this,
+            [this] { _redraw_all(); });
     connect(s, &Session::connection_changed, this, [this](bool online) { _on_connection(online); });
     connect(s, &Session::match_annulled, this, [this] {
         if (_session_ptr && _session_ptr->screen_host())

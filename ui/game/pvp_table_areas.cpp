@@ -390,7 +390,8 @@ void PvpTable::_draw_arena() {
         _arena_row->add_child(_gap(6, 0));
         _arena_row->add_child(_gap(DECK_SIDE, 0));
     }
-    _prompt_label->set_text_with([=, this] { return _prompt().isEmpty() ? QString() : engine::Tr::t(_prompt()); });
+    _prompt_label->set_text_with(
+        [=, this] { return _prompt().isEmpty() ? QString() : engine::Tr::t(_prompt()); });
     _paint_names();
 }
 

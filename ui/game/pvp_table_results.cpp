@@ -244,8 +244,10 @@ void PvpTable::_refresh_pr() {
     const int change = s->account().pr_change;
     const QString text = change >= 0 ? QStringLiteral("+%1").arg(change)
                                      : QString(MINUS) + QString::number(-change);
-    label->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("RESULTS_PR"),
-                                  {{"cambio", text}, {"pr", s->account().profile.value("pr").toInt()}}); });
+    label->set_text_with([=, this] {
+        return engine::Tr::t(QStringLiteral("RESULTS_PR"),
+                             {{"cambio", text}, {"pr", s->account().profile.value("pr").toInt()}});
+    });
 }
 
 void PvpTable::continue_on() {
@@ -301,16 +303,22 @@ void PvpTable::open_help() {
         QString icon;
     };
     const QList<Entry> list = {
-        {"PVP_HELP_GOAL_NAME", Palette::YELLOW, engine::Tr::t("PVP_HELP_GOAL", {{"rondas", rounds}}), {}},
+        {"PVP_HELP_GOAL_NAME",
+         Palette::YELLOW,
+         engine::Tr::t("PVP_HELP_GOAL", {{"rondas", rounds}}),
+         {}},
         {"PVP_HELP_ROUND_NAME", Palette::TEXT, engine::Tr::t("PVP_HELP_ROUND"), {}},
         {"PVP_ATTACK", ACTION().value("ataque"), engine::Tr::t("PVP_HELP_ATTACK"), "ataque"},
-        {"PVP_AV", ACTION().value("av"), engine::Tr::t("PVP_HELP_AV", {{"n", PvpMatch::COOLDOWN_ROUNDS}}), "av"},
-        {"PVP_STEAL", ACTION().value("roba"), engine::Tr::t("PVP_HELP_STEAL", {{"n", PvpMatch::COOLDOWN_ROUNDS}}), "roba"},
+        {"PVP_AV", ACTION().value("av"),
+         engine::Tr::t("PVP_HELP_AV", {{"n", PvpMatch::COOLDOWN_ROUNDS}}), "av"},
+        {"PVP_STEAL", ACTION().value("roba"),
+         engine::Tr::t("PVP_HELP_STEAL", {{"n", PvpMatch::COOLDOWN_ROUNDS}}), "roba"},
         {"PVP_SPECIAL", ACTION().value("especial"),
-         special.isEmpty() ? engine::Tr::t("PVP_HELP_SPECIAL_USED")
-                           : engine::Tr::t("PVP_HELP_SPECIAL",
-                                           {{"carta", BankText::localize(special)},
-                                            {"efecto", flat(engine::Tr::t("PVP_FX_" + _key(special)))}}),
+         special.isEmpty()
+             ? engine::Tr::t("PVP_HELP_SPECIAL_USED")
+             : engine::Tr::t("PVP_HELP_SPECIAL",
+                             {{"carta", BankText::localize(special)},
+                              {"efecto", flat(engine::Tr::t("PVP_FX_" + _key(special)))}}),
          "especial"},
         {"PVP_WILDCARD", ACTION().value("comodin"), engine::Tr::t("PVP_HELP_WILD"), "comodin"},
         {"PVP_HELP_VECTOR_NAME", ME_COLOR, engine::Tr::t("PVP_HELP_VECTOR"), {}},

@@ -219,7 +219,7 @@ void LoginScreen::_wire() {
     connect(_session, &Session::connection_changed, this, &LoginScreen::_on_connection);
     connect(_session, &Session::error_received, this, [this](const QString& code) {
         if (_in_tree())
-            _status(ServerErrorText::text(code), true);
+            _status([code] { return ServerErrorText::text(code); }, true);
     });
 }
 
@@ -264,7 +264,7 @@ void LoginScreen::set_mode(bool registering) {
     }
     _form->action->set_text_key(registering ? QStringLiteral("LOGIN_SIGNUP")
                                             : QStringLiteral("LOGIN_SIGNIN"));
-    _status(QString());
+    _form->status->set_text(QString());
 }
 
 QString LoginScreen::_check_fields() const {
@@ -304,7 +304,7 @@ void LoginScreen::act() {
             return;
         if (!ok(result)) {
             self->_set_busy(false);
-            self->_status(SignInTexts::error(code_of(result)), true);
+            self->_status([code = code_of(result)] { return SignInTexts::error(code); }, true);
             return;
         }
         if (registering)
@@ -352,7 +352,8 @@ void LoginScreen::provider_sign_in(const QString& provider) {
         self->_provider_face(button, provider, false);
         if (!ok(result)) {
             self->_set_busy(false);
-            self->_status(SignInTexts::error(code_of(result), provider), true);
+            self->_status(
+                [code = code_of(result), provider] { return SignInTexts::error(code, provider); }, true);
             return;
         }
         if (registering) {
@@ -409,11 +410,11 @@ void LoginScreen::reset_password() {
         if (ok(result))
             self->_status_key(QStringLiteral("AUTH_RESET_SENT"));
         else if (code_of(result) == QLatin1String("ESPERA"))
-            self->_status(engine::Tr::t(QStringLiteral("AUTH_RESET_WAIT"),
-                                        {{QStringLiteral("s"), result.value("segundos").toInt()}}),
-                          true);
+            self->_status([s = result.value("segundos").toInt()] {
+                return engine::Tr::t(QStringLiteral("AUTH_RESET_WAIT"), {{QStringLiteral("s"), s}});
+            }, true);
         else
-            self->_status(SignInTexts::error(code_of(result)), true);
+            self->_status([code = code_of(result)] { return SignInTexts::error(code); }, true);
     });
 }
 
@@ -439,7 +440,7 @@ void LoginScreen::_restore() {
             return;
         }
         const QString text = SignInTexts::error(code_of(result));
-        self->_status(text, true);
+        self->_status([code = code_of(result)] { return SignInTexts::error(code); }, true);
         if (self->_session->auth()->has_saved_session()) {
             self->_retry_restore = true;
             self->_overlay->show_failed(text);
@@ -484,8 +485,8 @@ void LoginScreen::_set_busy(bool on) {
         field->set_editable(!on);
 }
 
-void LoginScreen::_status(const QString& text, bool error) {
-    _form->status->set_text(text);
+void LoginScreen::_status(std::function<QString()> text, bool error) {
+    _form->status->set_text_with(std::move(text));
     _form->status->set_font_color(error ? Palette::RED : Palette::TEXT_DIM);
 }
 

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+#include <functional>
+
 namespace engine {
 class Button;
 class CheckBox;
@@ -57,8 +59,9 @@ private:
     void _build_terms();
     void _decorate();
     void _set_busy(bool on);
-    // Errors and refused fields in red, progress and notes in the dim text colour.
-    void _status(const QString& text, bool error = false);
+    // Errors and refused fields in red, progress and notes in the dim text colour; the line is
+    // composed again when the language changes while it shows.
+    void _status(std::function<QString()> text, bool error = false);
     void _status_key(const QString& key, bool error = false);
     void _restore();
     void _connect();

@@ -54,7 +54,8 @@ MatchmakingPanel::MatchmakingPanel(const QString& name) : engine::PanelContainer
         // Room on the left for the icon.
         const QString spaces = QStringLiteral("    ");
         if (players == LobbyRules::PVP_SIZE)
-            b->set_text_with([spaces] { return spaces + engine::Tr::t(QStringLiteral("PVP_MODE_SHORT")); });
+            b->set_text_with(
+                [spaces] { return spaces + engine::Tr::t(QStringLiteral("PVP_MODE_SHORT")); });
         else
             b->set_text(spaces + QString::number(players));
         b->setFocusPolicy(Qt::NoFocus);

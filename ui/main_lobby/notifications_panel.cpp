@@ -8,6 +8,7 @@
 #include "engine/panel_container.h"
 #include "engine/scroll_container.h"
 #include "engine/style_box_flat.h"
+#include "engine/tr.h"
 #include "ui/components/modal_layers.h"
 #include "ui/kit/tap.h"
 #include "ui/arte/icon_glyph.h"
@@ -59,6 +60,11 @@ NotificationsPanel::NotificationsPanel(Session* session)
     LobbyUi::neon_button(_close, COLOR(), true);
     column->add_child(_close);
     connect(_close, &engine::Button::pressed, this, &NotificationsPanel::close);
+    // The seasonal notices are written in the current language: listed again on a switch.
+    connect(&engine::Tr::instance(), &engine::Tr::language_changed, this, [this] {
+        if (isVisible())
+            open();
+    });
     hide();
 }
 

@@ -85,7 +85,8 @@ engine::Control* OnlineFriendsPanel::_row(const QJsonObject& f) {
     texts->add_child(CardRows::name_label(player, f.value(wire::key::STYLE).toString(), 11, Palette::TEXT));
     auto* line = LobbyUi::label(QString(), 10, shown.second);
     line->set_name(QStringLiteral("Estado"));
-    line->set_text_with([key = shown.first] { return QStringLiteral("\u25CF ") + engine::Tr::t(key); });
+    line->set_text_with(
+        [key = shown.first] { return QStringLiteral("\u25CF ") + engine::Tr::t(key); });
     texts->add_child(line);
 
     if (state == QLatin1String("en_linea")) {

@@ -148,9 +148,11 @@ void PlayerHeader::show_player(const QString& player_name, const QJsonObject& pr
 
     if (whole(profile, "clasificadas") > 0) {
         const QString league = profile.value("liga").toString(QStringLiteral("bronce"));
-        _league->set_text_with([league, pr = whole(profile, "pr"), pos = whole(profile, "posicion")] {
-            return engine::Tr::t(QStringLiteral("LOBBY_STATS_LEAGUE"),
-                                 {{"liga", engine::Tr::t(Palette::league_key(league))}, {"pr", pr}, {"pos", pos}});
+        _league->set_text_with([league, pr = whole(profile, "pr"),
+                                pos = whole(profile, "posicion")] {
+            return engine::Tr::t(
+                QStringLiteral("LOBBY_STATS_LEAGUE"),
+                {{"liga", engine::Tr::t(Palette::league_key(league))}, {"pr", pr}, {"pos", pos}});
         });
         _league->set_font_color(Palette::league_color(league));
     } else {

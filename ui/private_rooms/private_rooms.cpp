@@ -297,7 +297,9 @@ void PrivateRooms::_refresh() {
     const bool in_room = !!s->room().in_room();
     if (in_room)
         _was_public = s->room().info.value(wire::key::PUBLIC).toBool();
-    _my_id->set_text_with([=, this] { return Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", s->account().player_id}}); });
+    _my_id->set_text_with([=, this] {
+        return Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", s->account().player_id}});
+    });
     _my_id_row->setVisible(!s->account().player_id.isEmpty());
     _home->setVisible(!in_room);
     _notice->setVisible(!in_room);

@@ -108,9 +108,13 @@ void RankingSide::show_place(const QJsonObject& page, const QJsonObject& profile
     } else if (place <= 0) {
         _detail->set_text_key(QStringLiteral("RANKING_ME_UNRANKED"));
     } else {
-        _detail->set_text_with([=, this] { return engine::Tr::t(QStringLiteral("RANKING_PR"), {{"n", page.value("tu_pr").toInt()}}) +
-                          QStringLiteral("  ·  ") +
-                          engine::Tr::t(QStringLiteral("RANKING_ME_OF"), {{"n", page.value("total").toInt()}}); });
+        _detail->set_text_with([=, this] {
+            return engine::Tr::t(QStringLiteral("RANKING_PR"),
+                                 {{"n", page.value("tu_pr").toInt()}}) +
+                   QStringLiteral("  ·  ") +
+                   engine::Tr::t(QStringLiteral("RANKING_ME_OF"),
+                                 {{"n", page.value("total").toInt()}});
+        });
         _league->set_text_key(Palette::league_key(league));
         _league->set_font_color(Palette::league_color(league));
     }

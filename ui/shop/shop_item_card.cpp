@@ -87,7 +87,8 @@ void ShopItemCard::_build(const QColor& accent, bool owned, bool online) {
     ribbon->set_mouse_filter(MouseFilter::Ignore);
     engine::Label* rarity =
         LobbyUi::plain_label(QString(), 9, Palette::BG_DEEP, engine::Label::HAlign::Center);
-    rarity->set_text_with([id = _id] { return caps(QStringLiteral("COSM_RARITY_"), Cosmetics::rarity(id)); });
+    rarity->set_text_with(
+        [id = _id] { return caps(QStringLiteral("COSM_RARITY_"), Cosmetics::rarity(id)); });
     ribbon->add_child(rarity);
     column->add_child(ribbon);
 
@@ -95,13 +96,16 @@ void ShopItemCard::_build(const QColor& accent, bool owned, bool online) {
     show->set_h_size_flags(SHRINK_CENTER);
     column->add_child(show);
 
-    engine::Label* kind = LobbyUi::plain_label(QString(), 9, with_alpha(Palette::lightened(accent, 0.25), 0.9),
-                                               engine::Label::HAlign::Center);
-    kind->set_text_with([id = _id] { return caps(QStringLiteral("COSM_TYPE_"), Cosmetics::kind(id)); });
+    engine::Label* kind =
+        LobbyUi::plain_label(QString(), 9, with_alpha(Palette::lightened(accent, 0.25), 0.9),
+                             engine::Label::HAlign::Center);
+    kind->set_text_with(
+        [id = _id] { return caps(QStringLiteral("COSM_TYPE_"), Cosmetics::kind(id)); });
     kind->setObjectName(QStringLiteral("Tipo"));
     column->add_child(kind);
 
-    engine::Label* name = LobbyUi::plain_label(QString(), 10, Palette::TEXT, engine::Label::HAlign::Center);
+    engine::Label* name =
+        LobbyUi::plain_label(QString(), 10, Palette::TEXT, engine::Label::HAlign::Center);
     name->set_text_with([id = _id] { return CosmeticArt::display_name(id); });
     name->setObjectName(QStringLiteral("Nombre"));
     name->set_autowrap(true);

@@ -63,10 +63,10 @@ ShopPackCard::ShopPackCard(int index, quint64 seed) {
     column->add_child(spacer);
 
     _buy = ShopItemCard::price_button(QStringLiteral("ComprarPaquete"), QString(), tone, false);
-    engine::Tr::follow(_buy, [price = _buy->find<engine::Label>(QStringLiteral("Precio")),
-                              cents = pack.centavos] {
-        price->set_text(price_text(cents, InterfaceLanguage::code()));
-    });
+    engine::Tr::follow(
+        _buy, [price = _buy->find<engine::Label>(QStringLiteral("Precio")), cents = pack.centavos] {
+            price->set_text(price_text(cents, InterfaceLanguage::code()));
+        });
     connect(_buy, &engine::Button::pressed, this, [this] {
         wave();
         emit buy_pressed();

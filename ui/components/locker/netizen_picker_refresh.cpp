@@ -222,8 +222,10 @@ void NetizenPicker::_toggle_emote(const QString& id) {
         _play(QStringLiteral("click"));
     } else {
         _play(QStringLiteral("error"));
-        _worn->set_text(engine::Tr::t(QStringLiteral("LOCKER_EMOTES_FULL"),
-                                      {{QStringLiteral("max"), Session::EMOTE_BAR}}));
+        _worn->set_text_with([=, this] {
+            return engine::Tr::t(QStringLiteral("LOCKER_EMOTES_FULL"),
+                                 {{QStringLiteral("max"), Session::EMOTE_BAR}});
+        });
         _worn->set_font_color(Palette::RED);
         _mark_tiles();
         return;
@@ -241,14 +243,16 @@ void NetizenPicker::_mark_tiles() {
 
 void NetizenPicker::_show_worn() {
     if (_tab == QLatin1String("emote")) {
-        _worn->set_text(engine::Tr::t(QStringLiteral("LOCKER_EMOTES_PICKED"),
-                                      {{QStringLiteral("n"), int(_emotes.size())},
-                                       {QStringLiteral("max"), Session::EMOTE_BAR}}));
+        _worn->set_text_with([=, this] {
+            return engine::Tr::t(QStringLiteral("LOCKER_EMOTES_PICKED"),
+                                 {{QStringLiteral("n"), int(_emotes.size())},
+                                  {QStringLiteral("max"), Session::EMOTE_BAR}});
+        });
         _worn->set_font_color(Palette::YELLOW);
         return;
     }
     const QString id = _chosen(_tab);
-    _worn->set_text(LockerChoices::worn_name(_tab, id));
+    _worn->set_text_with([tab = _tab, id] { return LockerChoices::worn_name(tab, id); });
     _worn->set_font_color(id.isEmpty() ? Palette::TEXT_DIM
                                        : Palette::lightened(LockerChoices::accent(_tab, id), 0.3));
 }

@@ -266,7 +266,8 @@ void AccountSection::refresh_deletion() {
     const double requested = _session->account_deletion_requested();
     if (requested > 0) {
         _note->set_text_with([requested] {
-            return Tr::t(QStringLiteral("DELETE_ACCOUNT_PENDING"), {{"fecha", local_date(requested)}});
+            return Tr::t(QStringLiteral("DELETE_ACCOUNT_PENDING"),
+                         {{"fecha", local_date(requested)}});
         });
         _delete->set_text_key(QStringLiteral("DELETE_ACCOUNT_CANCEL"));
         LobbyUi::neon_button(_delete, Palette::NEON_CYAN);
