@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "live_tables.h"
+#include "table_players.h"
 #include "server/support/auth_emulator.h"
 #include "client/support/session_harness.h"
 #include "ui/components/emote_menu.h"
@@ -24,139 +25,7 @@
 #include <QtTest>
 
 namespace {
-constexpr double FRAME = 0.05;
-
-void click(engine::SceneTree& tree, engine::Control* c) {
-    const QPointF at = c->mapToScene(c->local_rect().center());
-    tree.feed_mouse(Qt::LeftButton, true, at);
-    tree.feed_mouse(Qt::LeftButton, false, at);
-}
-
-bool usable(const engine::Button* b) {
-    return b && b->is_visible_in_tree() && !b->is_disabled();
-}
-
-// One player at a table, acting only through taps: on its own turns in order it asks for help
-// and answers, plays a stop, lets the clock run out, steals when it can (then keeps trying on
-// later turns) and otherwise answers; a legendary question is answered like any other.
-struct TablePlayer {
-    SessionHarness* h = nullptr;
-    GameTable* table = nullptr;
-    QString turn; // turn key of the own turn being played
-    int own_turns = 0;
-    QString step; // what the player is doing on this turn
-    bool helped = false, stopped = false, timed_out = false, stole = false, saw_hint = false;
-    bool saw_turn_tag = false;
-    int legendaries = 0, answers = 0, taps = 0;
-    double idle = 0.0;
-
-    void attach(SessionHarness& harness) {
-        h = &harness;
-        QObject::connect(h->session, &Session::hint_received, h->session,
-                         [this](const QString& text, const QString&) { saw_hint |= !text.isEmpty(); });
-    }
-    void open_table(QSizeF size = QSizeF(1280, 720)) {
-        h->tree.setSceneRect(QRectF(QPointF(), size));
-        table = new GameTable(h->session);
-        h->tree.screen_root()->add_child(table);
-        table->set_size(size);
-    }
-    bool own_question() const {
-        const QJsonObject s = table->state();
-        return s.value("fase").toString() == "pregunta" &&
-               s.value("turno").toInt(-2) == s.value("tu_asiento").toInt(-3) &&
-               table->active_view()->isVisible() && table->hold() <= 0;
-    }
-    void answer() {
-        const auto& buttons = table->active_view()->buttons();
-        click(h->tree, buttons.at(taps++ % buttons.size()));
-        if (table->answered()) {
-            ++answers;
-            step = "done";
-        }
-    }
-    // One frame of the player's attention.
-    void act() {
-        if (!table || table->finished() || !own_question()) {
-            return;
-        }
-        const QJsonObject s = table->state();
-        const QString key = QStringLiteral("%1|%2|%3").arg(s.value("ronda").toInt())
-                                .arg(s.value("turno").toInt())
-                                .arg(s.value("pregunta").toObject().value("malware").toString());
-        if (key != turn) {
-            turn = key;
-            ++own_turns;
-            saw_turn_tag |= table->showing_my_turn();
-            idle = 0;
-            if (!s.value("pregunta").toObject().value("legendaria").toString().isEmpty()) {
-                ++legendaries;
-                step = "answer";
-            } else if (!helped)
-                step = "help";
-            else if (!stopped && s.value("puede_alto").toBool())
-                step = "stop";
-            else if (!timed_out)
-                step = "wait";
-            else if (!stole && s.value("puede_roba").toBool())
-                step = "steal";
-            else
-                step = "answer";
-        }
-        idle += FRAME;
-        if (idle < 0.6 || table->answered())
-            return; // the options fade in; then one tap at a time
-        ActionCard* help = table->action_card("ayuda");
-        ActionCard* stop = table->action_card("alto");
-        ActionCard* steal = table->action_card("roba");
-        const bool chosen = !s.value("accion").toObject().isEmpty();
-        if (step == "help") {
-            if (usable(help)) {
-                click(h->tree, help);
-                helped = true;
-            }
-            step = "answer_after_hint";
-            idle = 0;
-        } else if (step == "answer_after_hint") {
-            if (saw_hint || idle > 2.0)
-                answer();
-        } else if (step == "stop") {
-            if (chosen && usable(table->confirm_button())) {
-                click(h->tree, table->confirm_button());
-                stopped = table->answered();
-                step = "done";
-            } else if (!chosen && usable(stop) && idle > 0.8) {
-                click(h->tree, stop);
-                idle = 0.6;
-            }
-        } else if (step == "wait") {
-            timed_out = true; // the turn clock runs out on this one
-        } else if (step == "steal") {
-            if (chosen && usable(table->confirm_button())) {
-                click(h->tree, table->confirm_button());
-                stole = table->answered();
-                step = "done";
-            } else if (!chosen && !table->picking_rival() && usable(steal)) {
-                click(h->tree, steal);
-            } else if (table->picking_rival() && !table->steal_window()->isVisible()) {
-                for (int seat : table->seat_indices())
-                    if (seat != table->my_seat() &&
-                        !table->player(seat).value("cartas").toArray().isEmpty()) {
-                        click(h->tree, table->seat_widget(seat));
-                        break;
-                    }
-            } else if (table->steal_window()->isVisible()) {
-                auto* back = table->steal_backs()->find<engine::Control>("Dorso0");
-                if (back)
-                    click(h->tree, back);
-            } else if (!chosen && !usable(steal)) {
-                step = "answer";
-            }
-        } else if (step == "answer") {
-            answer();
-        }
-    }
-};
+using namespace table_players;
 
 // The first emote of the menu the player may send.
 engine::Button* first_emote(QGraphicsItem* root) {

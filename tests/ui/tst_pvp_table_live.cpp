@@ -7,6 +7,7 @@
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "live_tables.h"
+#include "table_players.h"
 #include "server/support/auth_emulator.h"
 #include "ui/game/pvp_battle.h"
 #include "ui/game/pvp_table.h"
@@ -17,102 +18,7 @@
 #include <QtTest>
 
 namespace {
-constexpr double FRAME = 0.05;
-
-bool usable(const engine::Button* b) {
-    return b && b->is_visible_in_tree() && !b->is_disabled();
-}
-
-// One player at a duel table, acting only through taps: the wildcard in the first round, then
-// an attack with the first free card, the shield when attacks are off, else whatever confirms.
-struct DuelPlayer {
-    SessionHarness* h = nullptr;
-    PvpTable* table = nullptr;
-    int last_round = 0;
-    int moves = 0, battles = 0, deferred = 0, smokes = 0, end_shows = 0;
-    bool played_wildcard = false, was_playing = false;
-    double idle = 0;
-
-    void attach(SessionHarness& harness) { h = &harness; }
-    void open_table(QSizeF size = QSizeF(1280, 720)) {
-        h->tree.setSceneRect(QRectF(QPointF(), size));
-        table = new PvpTable;
-        h->tree.screen_root()->add_child(table);
-        table->set_size(size);
-    }
-    void tap(engine::Control* c) {
-        const QPointF at = c->mapToScene(c->local_rect().center());
-        h->tree.feed_mouse(Qt::LeftButton, true, at);
-        h->tree.feed_mouse(Qt::LeftButton, false, at);
-    }
-    engine::Button* button(const QString& name) const {
-        return table->find<engine::Button>(name);
-    }
-    void watch() {
-        const bool playing = table->_battle->playing() && table->_battle->time_left() > 0;
-        battles += playing && !was_playing;
-        was_playing = playing;
-        const QJsonObject v = h->session->match().pvp_state;
-        auto shown = [this](const QString& row) {
-            auto* r = table->find<engine::Control>(row);
-            auto* l = r ? r->find<engine::Label>("Valor") : nullptr;
-            return l ? l->text().section('/', 0, 0).trimmed().toInt() : -1;
-        };
-        if (playing && (shown("MiResistencia") > v.value("tu_resistencia").toInt() ||
-                        shown("ResistenciaRival") > v.value("resistencia_rival").toInt()))
-            ++deferred;
-        auto* fx = table->find<engine::Control>("Efectos");
-        smokes += fx && fx->find<engine::Control>("HumoComodin") ? 1 : 0;
-        end_shows += fx && (fx->find<engine::Control>("Final") || fx->find<engine::Control>("Circuito")) ? 1 : 0;
-    }
-    void act() {
-        if (!table)
-            return;
-        watch();
-        if (!table->can_choose() || table->_battle->playing())
-            return;
-        const QJsonObject v = h->session->match().pvp_state;
-        const int round = v.value("ronda").toInt();
-        if (round != last_round) {
-            last_round = round;
-            idle = 0;
-        }
-        idle += FRAME;
-        if (idle < 0.4)
-            return;
-        engine::Button* confirm = button("Confirmar");
-        if (usable(confirm)) {
-            tap(confirm);
-            if (table->sent())
-                ++moves;
-            return;
-        }
-        if (!played_wildcard && !v.value("comodin_usado").toBool() && button("Carta_Comodin")) {
-            played_wildcard = true;
-            tap(button("Carta_Comodin"));
-            return;
-        }
-        if (!v.value("ataque_desactivado").toBool() && table->choice().card.isEmpty()) {
-            for (const QJsonValue& c : v.value("mano").toArray()) {
-                const QString name = c.toObject().value("malware").toString();
-                if (name == v.value("carta_bloqueada").toString())
-                    continue;
-                if (auto* b = button("Carta_" + QString(name).replace(' ', '_'))) {
-                    tap(b);
-                    return;
-                }
-            }
-        }
-        if (usable(button("Accion_ataque")) && table->choice().mode != "ataque") {
-            tap(button("Accion_ataque"));
-            return;
-        }
-        if (usable(button("Accion_av")) && table->choice().mode != "av") {
-            tap(button("Accion_av"));
-            return;
-        }
-    }
-};
+using namespace table_players;
 
 // Whether a message shows a seat anything of the rival's hand or hidden move.
 QString leak(const QJsonObject& m, int mine) {
