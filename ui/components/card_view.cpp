@@ -79,6 +79,8 @@ CardView::CardView(const QString& name) : PanelContainer(name) {
             _action_texts();
         } else if (!_named.isEmpty()) {
             _title->set_text(display_name(_named));
+            if (_has_points)
+                _write_points();
             _fit();
         }
     });

@@ -33,7 +33,13 @@ QColor NoticeCard::color_for(const QStringList& items) {
 }
 
 void NoticeCard::push(const QString& text, const QStringList& items, const QImage& icon) {
-    _queue.append(Notice{text, items, icon});
+    _queue.append(Notice{text, items, icon, QString()});
+    if (!_busy)
+        _show_next();
+}
+
+void NoticeCard::push_key(const QString& key, const QImage& icon) {
+    _queue.append(Notice{QString(), {}, icon, key});
     if (!_busy)
         _show_next();
 }
@@ -79,6 +85,8 @@ engine::PanelContainer* NoticeCard::_build(const Notice& notice) {
     row->add_child(picture);
 
     engine::Label* text = LobbyUi::plain_label(notice.texto, 10, Palette::TEXT);
+    if (!notice.clave.isEmpty())
+        text->set_text_key(notice.clave);
     text->set_name(QStringLiteral("TextoAviso"));
     text->set_autowrap(true);
     text->set_custom_minimum_size(QSizeF(WIDTH - 70, 0));

@@ -34,12 +34,15 @@ public:
         QString texto;
         QStringList items;
         QImage icono;
+        QString clave; // a catalogue key shown instead of `texto`, kept in the current language
     };
 
     NoticeCard();
 
     // Queues a notice; shows it at once when no card is busy.
     void push(const QString& text, const QStringList& items = {}, const QImage& icon = {});
+    // Queues the translation of `key`, which follows a switch of language while it shows.
+    void push_key(const QString& key, const QImage& icon = {});
 
     // Pushes every notice the session has collected, each with the items at the same index,
     // and empties both of the session's lists.

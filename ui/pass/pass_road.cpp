@@ -96,9 +96,12 @@ engine::Control* PassRoad::_build_tags() {
     free->setPos(0, R::FREE_Y);
     tags->add_child(free);
 
-    engine::Label* levels = LobbyUi::plain_label(
-        engine::Tr::t(QStringLiteral("PASS_LEVEL"), {{QStringLiteral("n"), QString()}}).trimmed(), 9,
-        PassScreen::COLOR, engine::Label::HAlign::Center);
+    engine::Label* levels =
+        LobbyUi::plain_label(QString(), 9, PassScreen::COLOR, engine::Label::HAlign::Center);
+    levels->set_text_with([] {
+        return engine::Tr::t(QStringLiteral("PASS_LEVEL"), {{QStringLiteral("n"), QString()}})
+            .trimmed();
+    });
     levels->setObjectName(QStringLiteral("FilaNivel"));
     levels->set_meta("texto_chico", true);
     tags->add_child(levels);

@@ -68,7 +68,8 @@ PlazaHud::PlazaHud(Control* screen) : QObject(screen), _screen(screen) {
 
 engine::Button* PlazaHud::_hud_button(const QString& name, const QString& key, const QColor& color,
                                       double width, double height, int font, bool filled) {
-    engine::Button* b = PlazaPopups::button(Tr::t(key), color, QSizeF(width, height), font, filled);
+    engine::Button* b = PlazaPopups::button(QString(), color, QSizeF(width, height), font, filled);
+    b->set_text_key(key);
     b->set_name(name);
     return b;
 }
@@ -174,9 +175,10 @@ void PlazaHud::_build_notices() {
 }
 
 void PlazaHud::set_head(int number, int people, int capacity) {
-    LobbyUi::set_plain_text(_title, number > 0
-                                        ? Tr::t(QStringLiteral("PLAZA_TITLE"), {{"numero", number}})
-                                        : Tr::t(QStringLiteral("PLAZA_SCREEN_TITLE")));
+    _title->set_text_with([number] {
+        return number > 0 ? Tr::t(QStringLiteral("PLAZA_TITLE"), {{"numero", number}})
+                          : Tr::t(QStringLiteral("PLAZA_SCREEN_TITLE"));
+    });
     LobbyUi::set_plain_text(_count, QStringLiteral("%1/%2").arg(people).arg(capacity));
 }
 

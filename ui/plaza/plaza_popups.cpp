@@ -125,8 +125,8 @@ engine::Button* PlazaPopups::button(const QString& text, const QColor& color, QS
 }
 
 engine::Button* PlazaPopups::close_button() {
-    engine::Button* b = button(engine::Tr::t(QStringLiteral("SETTINGS_CLOSE")), Palette::NEON_CYAN,
-                               QSizeF(100, 24), 9);
+    engine::Button* b = button(QString(), Palette::NEON_CYAN, QSizeF(100, 24), 9);
+    b->set_text_key(QStringLiteral("SETTINGS_CLOSE"));
     b->set_name(QString::fromLatin1(CLOSE));
     b->set_h_size_flags(engine::Control::SHRINK_CENTER);
     return b;

@@ -193,14 +193,20 @@ void PlazaScreen::_signs() {
         _sign_at(l, at * 2);
         return l;
     };
-    const auto tr = [](const char* key) { return engine::Tr::t(QString::fromLatin1(key)); };
+    // A sign with a catalogue text keeps it in the current language.
+    const auto tr_sign = [&sign](const char* key, int size, const QColor& color, QPointF at) {
+        engine::Label* l = sign(QString(), size, color, at);
+        l->set_text_key(QString::fromLatin1(key));
+        return l;
+    };
     engine::Label* arcade = sign(QStringLiteral("ARCADE"), 20, Palette::NEON_MAGENTA, {109, 47});
     arcade->set_outline(8, QColor(0x3a, 0x0b, 0x2e));
-    sign(tr("PLAZA_SIGN_CENTER"), 9, Palette::NEON_CYAN, {double(PORTAL.x()), 49});
-    sign(tr("PLAZA_SIGN_EXIT"), 6, Palette::GREEN, {390, 84})->set_name(QStringLiteral("LetreroSalida"));
-    sign(tr("PLAZA_SIGN_RECORDS"), 7, Palette::YELLOW, {280, 80});
-    sign(tr("PLAZA_BOOTH"), 8, Palette::NEON_CYAN, QPointF(BOOTH) + QPointF(0, -68));
-    _gift_sign = sign(tr("PLAZA_GIFT_SIGN"), 8, Palette::YELLOW, QPointF(GIFT) + QPointF(0, -21));
+    tr_sign("PLAZA_SIGN_CENTER", 9, Palette::NEON_CYAN, {double(PORTAL.x()), 49});
+    tr_sign("PLAZA_SIGN_EXIT", 6, Palette::GREEN, {390, 84})
+        ->set_name(QStringLiteral("LetreroSalida"));
+    tr_sign("PLAZA_SIGN_RECORDS", 7, Palette::YELLOW, {280, 80});
+    tr_sign("PLAZA_BOOTH", 8, Palette::NEON_CYAN, QPointF(BOOTH) + QPointF(0, -68));
+    _gift_sign = tr_sign("PLAZA_GIFT_SIGN", 8, Palette::YELLOW, QPointF(GIFT) + QPointF(0, -21));
     _gift_sign->set_name(QStringLiteral("LetreroRegalo"));
     _gift_sign->setVisible(false);
     for (auto [at, tone] : {std::pair{QPointF(70, 236), "cian"}, std::pair{QPointF(490, 236), "magenta"}})

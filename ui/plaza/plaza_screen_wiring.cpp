@@ -5,17 +5,18 @@
 
 #include "client/session.h"
 #include "core/cosmetics.h"
+#include "engine/panel_container.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
 #include "net/wire.h"
 #include "ui/arte/netizen_art.h"
-#include "engine/panel_container.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/components/notice_card.h"
 #include "ui/components/reward_popup.h"
 #include "ui/components/screen_exit.h"
 #include "ui/main_lobby/notifications.h"
-#include "ui/arte/plaza_art.h"
 #include "ui/plaza/plaza_hud.h"
+#include "ui/plaza/plaza_spots.h"
 #include "ui/screens.h"
 #include "ui/server_error_text.h"
 
@@ -73,6 +74,12 @@ void PlazaScreen::_start() {
 void PlazaScreen::_connect_session() {
     Session* s = _session;
     connect(s, &Session::plaza_changed, this, &PlazaScreen::_apply_snapshot);
+    // The big screen and the action button write texts of their own: again in the new language.
+    connect(&engine::Tr::instance(), &engine::Tr::language_changed, this, [this] {
+        _refresh_screen();
+        if (_hud)
+            _hud->set_action(PlazaSpots::action_text(near));
+    });
     connect(s, &Session::plaza_left, this, [this](const QString& reason) {
         // Taken out for a room: the room, loading or match state routes the screen.
         if (reason != QLatin1String("sala"))
@@ -118,7 +125,7 @@ void PlazaScreen::_apply_snapshot(const QJsonObject& plaza) {
         auto* cards = new NoticeCard();
         cards->set_top(_hud->notices_bottom());
         add_child(cards);
-        cards->push(engine::Tr::t(QStringLiteral("PLAZA_GIFT_HINT")), {}, PlazaArt::gift());
+        cards->push_key(QStringLiteral("PLAZA_GIFT_HINT"), PlazaArt::gift());
     }
     const int new_number = plaza.value(wire::key::NUMBER).toInt();
     const QString new_name = plaza.value(wire::key::YOUR_NAME).toString();

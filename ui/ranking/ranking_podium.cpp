@@ -67,12 +67,15 @@ engine::Control* RankingPodium::_column(int place, const QJsonObject* e, bool in
     label->set_h_size_flags(EXPAND_FILL);
     column->add_child(label);
 
-    QString score = QStringLiteral(" ");
-    if (e)
-        score = institutions ? QString::number(e->value("puntaje").toInt())
-                             : engine::Tr::t(QStringLiteral("RANKING_PR"), {{"n", e->value("pr").toInt()}});
-    engine::Label* points = LobbyUi::plain_label(score, 9, Palette::lightened(place_color(place), 0.3),
-                                                 engine::Label::HAlign::Center);
+    engine::Label* points =
+        LobbyUi::plain_label(QStringLiteral(" "), 9, Palette::lightened(place_color(place), 0.3),
+                             engine::Label::HAlign::Center);
+    if (e && institutions)
+        points->set_text(QString::number(e->value("puntaje").toInt()));
+    else if (e)
+        points->set_text_with([pr = e->value("pr").toInt()] {
+            return engine::Tr::t(QStringLiteral("RANKING_PR"), {{"n", pr}});
+        });
     points->set_name(QStringLiteral("Puntos"));
     column->add_child(points);
     column->add_child(_step(place, e != nullptr));
