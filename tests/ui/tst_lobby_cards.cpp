@@ -8,6 +8,7 @@
 #include "engine/button.h"
 #include "engine/label.h"
 #include "engine/panel_container.h"
+#include "engine/tr.h"
 #include "ui/components/count_badge.h"
 #include "ui/kit/marquee_label.h"
 #include "ui/main_lobby/leaderboard_preview.h"
@@ -195,7 +196,20 @@ private slots:
         QCOMPARE(header->value("precision")->text(), accuracy);
         QCOMPARE(header->value("victorias")->text(),
                  QString::number(profile.value("victorias").toInt()));
-        QCOMPARE(header->league_label()->text_key(), league_key);
+        // The league line is put together from the league's name: again in each language.
+        const auto expected = [&] {
+            return league_key == "LOBBY_STATS_LEAGUE"
+                       ? engine::Tr::t(league_key,
+                                       {{"liga", engine::Tr::t(Palette::league_key("plata"))},
+                                        {"pr", 1210},
+                                        {"pos", 8}})
+                       : engine::Tr::t(league_key);
+        };
+        QCOMPARE(header->league_label()->text(), expected());
+        QVERIFY(engine::Tr::instance().set_language("en"));
+        QCOMPARE(header->league_label()->text(), expected());
+        QVERIFY(engine::Tr::instance().set_language("es"));
+        QCOMPARE(header->league_label()->text(), expected());
         QCOMPARE(header->league_label()->theme_color("font_color"),
                  league_key == "LOBBY_STATS_LEAGUE" ? Palette::league_color("plata")
                                                     : Palette::TEXT_DIM);

@@ -12,7 +12,6 @@
 #include "server/support/auth_emulator.h"
 #include "support/language_audit.h"
 #include "support/snapshot.h"
-#include "ui/components/settings/settings_panel.h"
 #include "ui/components/concepts_view.h"
 #include "ui/components/credits_roll.h"
 #include "ui/components/friend_invite_dialog.h"
@@ -23,6 +22,8 @@
 #include "ui/components/report_dialog.h"
 #include "ui/components/reward_popup.h"
 #include "ui/components/rules_manual.h"
+#include "ui/components/server_notices.h"
+#include "ui/components/settings/settings_panel.h"
 #include "ui/game/practice_coach.h"
 #include "ui/main_lobby/main_lobby.h"
 #include "ui/main_lobby/matchmaking_overlay.h"
@@ -49,7 +50,9 @@ const QHash<QString, std::function<void(MainLobby*, Session*)>>& OVERLAYS() {
              l->invitation()->show_invite({{"codigo", "ABCDE"}, {"tamano", 3}, {"anfitrion", "Beto"}});
          }},
         {"friend invite",
-         [](MainLobby* l, Session*) { l->invite_dialog()->ask_invite({{"nombre", "Beto"}, {"id", "B0000001"}}); }},
+         [](MainLobby* l, Session*) {
+             l->invite_dialog()->ask_invite({{"nombre", "Beto"}, {"id", "B0000001"}});
+         }},
         {"notifications", [](MainLobby* l, Session*) { l->notifications()->open(); }},
         {"last result",
          [](MainLobby* l, Session*) {
@@ -59,16 +62,27 @@ const QHash<QString, std::function<void(MainLobby*, Session*)>>& OVERLAYS() {
         {"rules manual", [](MainLobby* l, Session*) { l->settings()->manual()->open(); }},
         {"glossary", [](MainLobby* l, Session*) { l->settings()->glossary()->open(); }},
         {"credits", [](MainLobby* l, Session*) { l->settings()->credits()->open(); }},
-        {"gift", [](MainLobby* l, Session*) { RewardPopup::open_on(l, {"emote:gg", "color:verde"}); }},
-        {"report", [](MainLobby* l, Session*) { ReportDialog::open_on(l, {{"nombre", "Beto"}}); }},
+        {"gift",
+         [](MainLobby* l, Session*) {
+             RewardPopup::open_on(l, {"emote:gg", "color:verde"});
+         }},
+        {"report",
+         [](MainLobby* l, Session*) {
+             ReportDialog::open_on(l, {{"nombre", "Beto"}});
+         }},
         {"name", [](MainLobby* l, Session*) { NetizenNameDialog::open_on(l); }},
         {"locker", [](MainLobby* l, Session*) { NetizenPicker::open_on(l); }},
         {"suspension",
          [](MainLobby*, Session* s) {
+             s->add_child(new ServerNotices());
              s->edit().account.suspension = {{"motivo", "spam"}, {"hasta", 1'900'000'000.0}};
              emit s->suspension_changed();
          }},
-        {"warning", [](MainLobby*, Session* s) { emit s->moderation_warning(QStringLiteral("insultos")); }},
+        {"warning",
+         [](MainLobby*, Session* s) {
+             s->add_child(new ServerNotices());
+             emit s->moderation_warning(QStringLiteral("insultos"));
+         }},
     };
     return table;
 }
@@ -266,6 +280,7 @@ private slots:
         ScreenRegistry::register_all();
         audit.ignore(BotBrain::NAMES); // computer players' names are names, whatever they mean
         audit.ignore({QStringLiteral("Ana")});
+        audit.skip(QStringLiteral("Burbuja")); // the plaza's speech bubbles: said in their language
     }
     void init() { start_lobby(); }
     void cleanup() { stop_lobby(); }

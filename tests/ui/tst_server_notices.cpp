@@ -162,10 +162,20 @@ private slots:
                     {"hasta", until}});
         NoticeScreen* card = s.layer()->suspension_card();
         QVERIFY(card->isVisible());
-        QCOMPARE(detail(card)->text_key(), key);
+        // The detail is put together from the reason's name: again in each language.
+        const auto expected = [&] {
+            QVariantMap args{{"motivo", engine::Tr::t("REPORT_REASON_TRAMPA")}};
+            if (until > 0)
+                args.insert("fecha", ServerNotices::local_date(until));
+            return engine::Tr::t(key, args);
+        };
+        QCOMPARE(detail(card)->text(), expected());
         QVERIFY(detail(card)->text().contains(engine::Tr::t("REPORT_REASON_TRAMPA")));
         if (until > 0)
             QVERIFY(detail(card)->text().contains(ServerNotices::local_date(until)));
+        QVERIFY(engine::Tr::instance().set_language("en"));
+        QCOMPARE(detail(card)->text(), expected());
+        QVERIFY(engine::Tr::instance().set_language("es"));
         s.snapshot(QStringLiteral("suspension_") + key.toLower());
         // The screen below gets nothing while the card covers it.
         s.click(QPointF(10, 10));

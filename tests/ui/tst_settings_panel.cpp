@@ -252,13 +252,12 @@ private slots:
         QVERIFY(s.panel->language_button("en")->is_pressed());
         QVERIFY(!s.panel->language_button("es")->is_pressed());
         QCOMPARE(s.panel->language_button("es")->text(), QString("Español"));
-        // The status line is written by the window: it changes on its next refresh.
-        QVERIFY(s.panel->server_status()->text().contains("Sin conexión"));
-        s.panel->refresh_server_status();
+        // The status line the window writes itself changes at once too.
         QVERIFY(s.panel->server_status()->text().contains("Offline"));
         s.snapshot("preferencias_en");
         emit s.panel->language_button("es")->pressed();
         QCOMPARE(s.panel->tab_label("graficos")->text(), QString("Gráficos"));
+        QVERIFY(s.panel->server_status()->text().contains("Sin conexión"));
     }
 
     void tabs_follow_the_host_data() {

@@ -77,6 +77,9 @@ public:
             _shared.insert(norm(t));
     }
 
+    // Parts named `name` hold chat, shown as it was said: never read.
+    void skip(const QString& name) { _skipped.insert(name); }
+
     void add_bank(const QHash<QString, QString>& map) {
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
             _bank[0].insert(norm(it.key()));
@@ -91,6 +94,7 @@ private:
     QSet<QString> _bank[2];
     QSet<QString> _shared;   // texts that read right in both languages
     QSet<QString> _same;
+    QSet<QString> _skipped;
 
     void pair(const QString& spanish, const QString& english) {
         const QString s = norm(spanish), e = norm(english);
@@ -137,6 +141,8 @@ private:
         QString here = path;
         if (QGraphicsObject* object = item->toGraphicsObject()) {
             const QString name = object->objectName();
+            if (_skipped.contains(name))
+                return;
             here = path.isEmpty() ? name : path + QLatin1Char('/') + name;
             QString text;
             if (auto* label = qobject_cast<engine::Label*>(object))
