@@ -324,19 +324,24 @@ private slots:
         s.plaza()->actors["Beto"].feet = QPointF(216, 200);
         s.h.handle({{"t", "plaza_accion"}, {"tipo", "pareja"}, {"nombre", "Ana"}, {"con", "Beto"},
                     {"pareja", kind}});
-        QSet<QGraphicsItem*> seen;
+        // Each note is marked when first seen: a freed note's address may come back as a new one.
+        constexpr int COUNTED = 0x5a;
+        int seen = 0;
         double posed = 0.0;
         for (double t = 0; t < seconds + 1.0; t += SessionHarness::FRAME) {
             s.h.step();
             if (s.plaza()->own()->pose == kind)
                 posed += SessionHarness::FRAME;
             for (QGraphicsItem* item : s.plaza()->world()->childItems())
-                if (auto* node = engine::NodeBase::of(item); node && node->name() == "Nota")
-                    seen.insert(item);
+                if (auto* node = engine::NodeBase::of(item);
+                    node && node->name() == "Nota" && !item->data(COUNTED).toBool()) {
+                    item->setData(COUNTED, true);
+                    ++seen;
+                }
         }
         QVERIFY2(std::abs(posed - seconds) < 0.1, qPrintable(QString::number(posed)));
         // A note over each dancer every half second.
-        QCOMPARE(int(seen.size()), notes);
+        QCOMPARE(seen, notes);
         QCOMPARE(s.plaza()->popup_kind == "foto", card);
     }
 
