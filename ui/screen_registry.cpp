@@ -10,7 +10,6 @@
 #include "ui/login/login_screen.h"
 #include "ui/main_lobby/main_lobby.h"
 #include "ui/pass/pass_screen.h"
-#include "ui/placeholder_screen.h"
 #include "ui/plaza/plaza_screen.h"
 #include "ui/private_rooms/private_rooms.h"
 #include "ui/ranking/ranking_screen.h"
@@ -45,9 +44,4 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(Screens::FRIENDS, [] { return new FriendsScreen(); });
     ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); },
                                    LoadingScreen::ASSETS());
-
-    for (const QString& path : paths()) {
-        if (!ResourceLoader::has_scene(path))
-            ResourceLoader::register_scene(path, [path] { return new PlaceholderScreen(path); });
-    }
 }

@@ -19,7 +19,6 @@
 #include "ui/components/confirm_dialog.h"
 #include "ui/main_lobby/matchmaking_overlay.h"
 #include "ui/main_lobby/matchmaking_panel.h"
-#include "ui/placeholder_screen.h"
 #include "ui/screen_registry.h"
 
 #include <QCoreApplication>
@@ -32,26 +31,6 @@
 #include <memory>
 
 namespace {
-
-// The waiting room until the road there has its own screen: it waits and, when the loading
-// phase comes, hands over to the loading screen, as the private rooms screen does.
-class WaitingStandIn : public engine::Control {
-public:
-    WaitingStandIn() : engine::Control(QStringLiteral("SalaDeEspera")) {}
-
-protected:
-    void _enter_tree() override {
-        auto* session = qobject_cast<Session*>(tree()->find_node(QStringLiteral("Session")));
-        connect(session, &Session::loading_changed, this, [session] {
-            session->screen_host()->change_to(Screens::LOADING);
-        });
-    }
-};
-
-bool is_placeholder(const QString& path) {
-    std::unique_ptr<QGraphicsObject> screen(engine::ResourceLoader::instantiate(path));
-    return qobject_cast<PlaceholderScreen*>(screen.get()) != nullptr;
-}
 
 // The server, the client and the screens, on one stepped clock.
 struct Journey {
@@ -86,9 +65,6 @@ struct Journey {
         lobby->public_wait_seconds = LobbyServer::PUBLIC_WAIT;
 
         ScreenRegistry::register_all();
-        if (is_placeholder(Screens::PRIVATE_ROOMS))
-            engine::ResourceLoader::register_scene(Screens::PRIVATE_ROOMS,
-                                                   [] { return new WaitingStandIn(); });
         host.set_viewport_size(QSizeF(1280, 720));
         QObject::connect(&host, &engine::ScreenHost::screen_changed,
                          [this](const QString& path) { screens.append(path); });
