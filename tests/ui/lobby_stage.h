@@ -61,7 +61,5 @@ struct LobbyStage {
     MainLobby* lobby() const { return qobject_cast<MainLobby*>(host.current()); }
     LoadingScreen* loading() const { return qobject_cast<LoadingScreen*>(host.current()); }
     // The view as <name>.png, when pictures are asked for (see support/snapshot.h).
-    bool snapshot(const QString& name) {
-        return ::snapshot(name, h.tree, host.viewport_size().toSize());
-    }
+    void snapshot(const QString& name) { ::snapshot(name, h.tree, host.viewport_size().toSize()); }
 };

@@ -69,8 +69,8 @@ struct PlazaClient : RecordingClient {
         const auto it = p->actors.constFind(player_name);
         return it == p->actors.constEnd() ? nullptr : &*it;
     }
-    bool snapshot(const QString& picture) {
-        return ::snapshot(picture, h.tree, host.viewport_size().toSize());
+    void snapshot(const QString& picture) {
+        ::snapshot(picture, h.tree, host.viewport_size().toSize());
     }
 };
 

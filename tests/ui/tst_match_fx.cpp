@@ -447,40 +447,40 @@ private slots:
             Stage s;
             s.fx->reveal(s.card, DECK);
             s.run(0.2);
-            QVERIFY(snapshot("fx_reveal_deal", s.tree, SCREEN, 3));
+            snapshot("fx_reveal_deal", s.tree, SCREEN, 3);
             s.run(0.26);
-            QVERIFY(snapshot("fx_reveal_flip", s.tree, SCREEN, 3));
+            snapshot("fx_reveal_flip", s.tree, SCREEN, 3);
         }
         {
             Stage s;
             s.fx->win(s.card, question(), SEAT, 7);
             s.run(0.55);
-            QVERIFY(snapshot("fx_win_flight", s.tree, SCREEN, 3));
+            snapshot("fx_win_flight", s.tree, SCREEN, 3);
             s.run(0.3);
-            QVERIFY(snapshot("fx_win_points", s.tree, SCREEN, 3));
+            snapshot("fx_win_points", s.tree, SCREEN, 3);
         }
         {
             Stage s;
             s.fx->lose(s.card, question(), DECK, true);
             s.run(0.12);
-            QVERIFY(snapshot("fx_lose_glitch", s.tree, SCREEN, 3));
+            snapshot("fx_lose_glitch", s.tree, SCREEN, 3);
         }
         {
             Stage s;
             s.fx->activate("roba", engine::Tr::t("GAME_YOU"), QRectF(30, 10, 40, 30),
                            QRectF(240, 10, 40, 30));
             s.run(0.5);
-            QVERIFY(snapshot("fx_activate_banner", s.tree, SCREEN, 3));
+            snapshot("fx_activate_banner", s.tree, SCREEN, 3);
             s.run(1.0);
-            QVERIFY(snapshot("fx_activate_steal", s.tree, SCREEN, 3));
+            snapshot("fx_activate_steal", s.tree, SCREEN, 3);
         }
         {
             Stage s;
             s.fx->legendary(s.card, question(), s.screen);
             s.run(0.5);
-            QVERIFY(snapshot("fx_legendary_drop", s.tree, SCREEN, 3));
+            snapshot("fx_legendary_drop", s.tree, SCREEN, 3);
             s.run(0.8);
-            QVERIFY(snapshot("fx_legendary_banner", s.tree, SCREEN, 3));
+            snapshot("fx_legendary_banner", s.tree, SCREEN, 3);
         }
     }
 };

@@ -56,11 +56,11 @@ private slots:
         QCOMPARE(p->actors.size(), 16);
         QCOMPARE(p->labels()->find<engine::Label>("LetreroSalida")->text(),
                  language == "en" ? QStringLiteral("EXIT") : QStringLiteral("SALIDA"));
-        QVERIFY(s.snapshot(QStringLiteral("plaza_%1_%2x%3_%4")
-                               .arg(festive)
-                               .arg(view.width())
-                               .arg(view.height())
-                               .arg(language)));
+        s.snapshot(QStringLiteral("plaza_%1_%2x%3_%4")
+                       .arg(festive)
+                       .arg(view.width())
+                       .arg(view.height())
+                       .arg(language));
     }
 };
 

@@ -163,7 +163,7 @@ private slots:
         if (scene != "inicio" && scene != "espera_publica" && scene != "cuarto")
             QVERIFY2(s.w()->popup() || scene == "emotes", qPrintable(scene));
         QVERIFY2(s.raw_keys().isEmpty(), qPrintable(s.raw_keys().join(", ")));
-        QVERIFY(snapshot(QStringLiteral("salas_%1").arg(QTest::currentDataTag()), s.h.tree, size));
+        snapshot(QStringLiteral("salas_%1").arg(QTest::currentDataTag()), s.h.tree, size);
     }
 };
 

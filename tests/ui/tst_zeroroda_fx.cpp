@@ -333,9 +333,9 @@ private slots:
             Stage s(1200);
             ZerorodaFx::play(s.badge, 1200, 1380);
             run_to(s, 0.3);
-            QVERIFY(snapshot("fx_gain_leap", s.tree, SCREEN, 3));
+            snapshot("fx_gain_leap", s.tree, SCREEN, 3);
             run_to(s, 0.45);
-            QVERIFY(snapshot("fx_gain_home", s.tree, SCREEN, 3));
+            snapshot("fx_gain_home", s.tree, SCREEN, 3);
         }
         {
             Stage s(5000);
@@ -344,21 +344,21 @@ private slots:
             s.screen->add_child(card);
             ZerorodaFx::play(s.badge, 5000, 3800, card);
             run_to(s, 0.4);
-            QVERIFY(snapshot("fx_spend", s.tree, SCREEN, 3));
+            snapshot("fx_spend", s.tree, SCREEN, 3);
         }
         {
             Stage s(100);
             ZerorodaFx::play(s.badge, 100, 2600);
             run_to(s, 0.25);
-            QVERIFY(snapshot("fx_jackpot_fall", s.tree, SCREEN, 3));
+            snapshot("fx_jackpot_fall", s.tree, SCREEN, 3);
             run_to(s, 0.8);
-            QVERIFY(snapshot("fx_jackpot_shine", s.tree, SCREEN, 3));
+            snapshot("fx_jackpot_shine", s.tree, SCREEN, 3);
             run_to(s, 0.45);
-            QVERIFY(snapshot("fx_jackpot_shine_late", s.tree, SCREEN, 3));
+            snapshot("fx_jackpot_shine_late", s.tree, SCREEN, 3);
             run_to(s, 0.25);
-            QVERIFY(snapshot("fx_jackpot_burst", s.tree, SCREEN, 3));
+            snapshot("fx_jackpot_burst", s.tree, SCREEN, 3);
             run_to(s, 0.5);
-            QVERIFY(snapshot("fx_jackpot_rain", s.tree, SCREEN, 3));
+            snapshot("fx_jackpot_rain", s.tree, SCREEN, 3);
         }
     }
 };

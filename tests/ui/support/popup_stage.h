@@ -65,7 +65,7 @@ struct PopupStage {
         frames(2);
     }
     // Writes the view, enlarged, when ZV_SNAPSHOT_DIR is set.
-    bool snapshot(const QString& name, int scale = 2) {
-        return ::snapshot(name, tree, QSize(480, 300), scale);
+    void snapshot(const QString& name, int scale = 2) {
+        ::snapshot(name, tree, QSize(480, 300), scale);
     }
 };

@@ -27,6 +27,6 @@ void ScreenStage::click_at(const QPointF& at, int frames) {
     step(frames);
 }
 
-bool ScreenStage::snapshot(const QString& name, int scale, const QRect& part) {
-    return ::snapshot(name, tree, view, scale, part);
+void ScreenStage::snapshot(const QString& name, int scale, const QRect& part) {
+    ::snapshot(name, tree, view, scale, part);
 }

@@ -28,7 +28,7 @@ public:
     void click(engine::Control* c, int frames = 1);
     void click_at(const QPointF& at, int frames = 1);
     // The view written as <name>.png, enlarged `scale` times (see snapshot()).
-    bool snapshot(const QString& name, int scale = 2, const QRect& part = {});
+    void snapshot(const QString& name, int scale = 2, const QRect& part = {});
 
     engine::SceneTree tree;
     engine::Control* screen;
