@@ -2,7 +2,9 @@
 // drawing the whole scene into an image: the intro from its start to its hand-over (the worst
 // frame counts: it plays once; the hand-over frame, which builds the next screen, is shown
 // apart), and the sign-in screen with its cover for five seconds (the 95th percentile counts).
-// Goal: both under 4 ms.
+// The hand-over's worst frame is the worst of the intro's frames, the frame that changes the
+// screen and the sign-in screen's first second: building the next screen ahead moves its cost
+// into one of them. Goals: intro and sign-in p95 under 4 ms, hand-over's worst under 8 ms.
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "frame_stats.h"
@@ -88,11 +90,20 @@ int main(int argc, char** argv) {
     report("intro", intro);
     std::printf("%-28s %.2f ms (builds the sign-in screen)\n", "hand-over frame", hand_over);
 
-    program.screens()->change_to(Screens::LOGIN);
-    measure(tree, [](int i) { return i < 60; }); // the title's fade and first cover frames
+    // The intro changed the screen itself; a bench run that stopped early changes it here.
+    if (program.screens()->current_path() != QLatin1String(Screens::LOGIN))
+        program.screens()->change_to(Screens::LOGIN);
+    // The title's fade and first cover frames.
+    const std::vector<double> first = measure(tree, [](int i) { return i < 60; });
+    double hand_over_worst = std::max(intro.worst, hand_over);
+    for (double ms : first)
+        hand_over_worst = std::max(hand_over_worst, ms);
+    std::printf("%-28s %.2f ms (intro, change and the sign-in screen's first second)\n",
+                "hand-over worst frame", hand_over_worst);
     const Figures login = summary(measure(tree, [](int i) { return i < 300; }));
     report("sign-in screen", login);
-    std::printf("goal: intro worst < 4 ms: %s; sign-in p95 < 4 ms: %s\n",
-                intro.worst < 4.0 ? "yes" : "NO", login.p95 < 4.0 ? "yes" : "NO");
+    std::printf("goal: intro worst < 4 ms: %s; sign-in p95 < 4 ms: %s; hand-over worst < 8 ms: %s\n",
+                intro.worst < 4.0 ? "yes" : "NO", login.p95 < 4.0 ? "yes" : "NO",
+                hand_over_worst < 8.0 ? "yes" : "NO");
     return 0;
 }
