@@ -9,6 +9,8 @@
 #include "engine/node.h"
 #include "engine/sprite.h"
 #include "engine/tr.h"
+#include "net/plaza_rules.h"
+#include "net/wire_limits.h"
 #include "ui/arte/cosmetic_art.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_screen.h"
@@ -115,6 +117,26 @@ private slots:
         QVERIFY(!s.actor("Eva"));
         QVERIFY(!s.plaza()->world()->find_node("Netizen_Eva"));
         QVERIFY(!s.plaza()->tag("Eva"));
+    }
+
+    void arrivals_past_a_full_plaza_are_not_shown() {
+        PlazaStage s;
+        s.enter_two();
+        // Far more distinct arrivals than a plaza holds: the figures stop at its size.
+        for (int i = 0; i < 40; ++i)
+            s.h.handle({{"t", "plaza_entra"},
+                        {"jugador", person(QStringLiteral("P%1").arg(i), 200, 260)}});
+        s.h.step();
+        QCOMPARE(s.plaza()->people(), PlazaRules::SIZE);
+        QVERIFY(s.actor("P0"));
+        QVERIFY(!s.actor("P39"));
+        // One who leaves makes room for the next arrival.
+        s.h.handle({{"t", "plaza_sale"}, {"nombre", "P0"}});
+        s.h.step();
+        s.h.handle({{"t", "plaza_entra"}, {"jugador", person("Zoe", 200, 260)}});
+        s.h.step();
+        QVERIFY(s.actor("Zoe"));
+        QCOMPARE(s.plaza()->people(), PlazaRules::SIZE);
     }
 
     void a_move_walks_near_and_jumps_far_data() {
@@ -245,13 +267,15 @@ private slots:
     }
     void chat_and_names_show_as_typed() {
         QFETCH(QString, text);
+        // A name past the wire's bound is dropped with its message; the chat line may be longer.
+        const QString name = text.left(WireLimits::NAME);
         PlazaStage s;
-        s.h.handle(plaza_of(1, "Ana", {person("Ana", 100, 200), person(text, 300, 250)}));
+        s.h.handle(plaza_of(1, "Ana", {person("Ana", 100, 200), person(name, 300, 250)}));
         s.h.step();
-        QCOMPARE(s.plaza()->tag(text)->text(), text);
-        s.h.handle({{"t", "chat"}, {"plaza", 1}, {"nombre", text}, {"texto", text}});
+        QCOMPARE(s.plaza()->tag(name)->text(), name);
+        s.h.handle({{"t", "chat"}, {"plaza", 1}, {"nombre", name}, {"texto", text}});
         s.h.step();
-        auto* line = s.plaza()->bubble(text)->find<engine::Label>("Texto");
+        auto* line = s.plaza()->bubble(name)->find<engine::Label>("Texto");
         QVERIFY(line);
         QCOMPARE(line->text(), text);
         QVERIFY(line->text_key().isEmpty());

@@ -1,5 +1,7 @@
 #include "ui/plaza/plaza_screen.h"
 
+#include "net/plaza_rules.h"
+
 #include "ui/found_match.h"
 #include "ui/plaza/plaza_popups.h"
 
@@ -181,6 +183,9 @@ void PlazaScreen::_on_joined(const QJsonObject& player) {
     if (name.isEmpty() || name == own_name)
         return;
     _remove_actor(name);
+    // A plaza holds SIZE people, the player included: an arrival past that is not shown.
+    if (people() >= PlazaRules::SIZE)
+        return;
     PlazaActor& a = _add_player(player, ARRIVAL);
     a.target = point_of(player, JOIN_DEFAULT);
     _flash_portal();
