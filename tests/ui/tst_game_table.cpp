@@ -54,7 +54,9 @@ private slots:
         QTest::newRow("four, second seat") << 4 << 1 << QList<int>{1, 2, 3, 0};
         // A viewer without a seat watches from the first seat's place.
         QTest::newRow("no seat") << 4 << -1 << QList<int>{0, 1, 2, 3};
-        QTest::newRow("seat past the table") << 3 << 7 << QList<int>{0, 1, 2};
+        // Past this table's seats but within the wire's four: a seat past any table is dropped
+        // before it reaches the screen.
+        QTest::newRow("seat past the table") << 3 << 3 << QList<int>{0, 1, 2};
     }
     void seats_the_viewer_bottom_left() {
         QFETCH(int, seats);
