@@ -104,6 +104,8 @@ void Label::_on_resized() {
 }
 
 void Label::_on_theme_changed() {
+    // An outline or shadow of another width changes the bounds.
+    prepareGeometryChange();
     _dirty = true;
     _min_for_width = -1;
     update();
@@ -236,14 +238,25 @@ void Label::fit_to_width(int floor) {
         set_font_size(fitted);
 }
 
+int Label::_ink_pad() const {
+    const int outline = std::max(0, theme_constant("outline_size"));
+    const int shadow = std::max(std::abs(theme_constant("shadow_offset_x")),
+                                std::abs(theme_constant("shadow_offset_y")));
+    return outline + shadow + 1;
+}
+
+QRectF Label::boundingRect() const {
+    const double pad = _ink_pad();
+    return local_rect().adjusted(-pad, -pad, pad, pad);
+}
+
 void Label::_render() {
     _dirty = false;
     const QSizeF sz = size();
     const int outline = std::max(0, theme_constant("outline_size"));
     const QColor shadow = theme_color("font_shadow_color");
     const QPointF shadow_off(theme_constant("shadow_offset_x"), theme_constant("shadow_offset_y"));
-    const int pad =
-        outline + int(std::ceil(std::max(std::abs(shadow_off.x()), std::abs(shadow_off.y())))) + 1;
+    const int pad = _ink_pad();
     const QMarginsF m = box_margins(this);
     const QStringList lines = _layout(sz.width() - m.left() - m.right(), nullptr);
     if (sz.isEmpty() || (lines.size() == 1 && lines[0].isEmpty())) {

@@ -74,6 +74,8 @@ public:
                              double width);
     // Shrinks this label's font (never below `floor`) until its text fits its width.
     void fit_to_width(int floor = 10);
+    // The box plus the room its outline and shadow take, so a move repaints all it drew.
+    QRectF boundingRect() const override;
 
 protected:
     QString _theme_type() const override { return QStringLiteral("Label"); }
@@ -90,6 +92,7 @@ private:
     QStringList _layout(double width, bool* truncated) const;
     void _changed();
     void _render();
+    int _ink_pad() const;
 
     QString _text;
     void _follow_language(bool on);

@@ -4,6 +4,7 @@
 #include "engine/tr.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -219,6 +220,52 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Label: sin memoria"));
         const QImage img = tree.grab(QSize(40, 40));
         QVERIFY(!img.isNull());
+    }
+
+    // What a label paints stays inside the bounds it reports, so the view repaints all of it
+    // when the label moves or changes (a moving name tag left its outline behind otherwise).
+    void painting_stays_inside_the_bounds_data() {
+        QTest::addColumn<int>("outline");
+        QTest::addColumn<int>("shadow");
+        QTest::newRow("plain") << 0 << 0;
+        QTest::newRow("outline") << 3 << 0;
+        QTest::newRow("shadow") << 0 << 2;
+        QTest::newRow("outline and shadow") << 2 << 3;
+    }
+    void painting_stays_inside_the_bounds() {
+        QFETCH(int, outline);
+        QFETCH(int, shadow);
+        SceneTree tree;
+        auto* label = new Label("Wgjy");
+        label->set_font_size(20);
+        label->set_font_color(Qt::white);
+        if (outline > 0)
+            label->set_outline(outline, Qt::red);
+        if (shadow > 0)
+            label->set_shadow(Qt::black, shadow, shadow);
+        tree.add_child(label);
+        // A box as tight as the text, the way name tags are sized.
+        label->set_rect(QRectF(QPointF(), label->minimum_size()));
+        constexpr int MARGIN = 20;
+        QImage img(label->size().toSize() + QSize(2 * MARGIN, 2 * MARGIN),
+                   QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.translate(MARGIN, MARGIN);
+            label->paint(&p, nullptr, nullptr);
+        }
+        const QRectF bounds = label->boundingRect().translated(MARGIN, MARGIN);
+        int inked = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if (qAlpha(img.pixel(x, y)) == 0)
+                    continue;
+                ++inked;
+                QVERIFY2(bounds.contains(QPointF(x + 0.5, y + 0.5)),
+                         qPrintable(QStringLiteral("ink at %1,%2").arg(x - MARGIN).arg(y - MARGIN)));
+            }
+        QVERIFY(inked > 20);
     }
 };
 
