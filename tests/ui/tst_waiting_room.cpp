@@ -281,6 +281,34 @@ private slots:
         QVERIFY(!r.w->popup());
     }
 
+    // The dialogs (rules, settings, confirmations) open over an open popup, not under it.
+    void dialogs_open_over_the_chat_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("rules") << "Reglas" << "ManualSala";
+        QTest::newRow("settings") << "Config" << "Configuracion";
+    }
+    void dialogs_open_over_the_chat() {
+        QFETCH(QString, button);
+        QFETCH(QString, dialog);
+        Room r;
+        r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));
+        r.w->toggle_chat();
+        r.frames(2);
+        engine::Control* chat = r.w->popup();
+        QVERIFY(chat && chat->name() == QLatin1String("Chat"));
+        QVERIFY(r.button(button));
+        r.click(r.button(button));
+        r.frames(2);
+        auto* shown = r.w->find<engine::Control>(dialog);
+        QVERIFY(shown && shown->is_visible_in_tree());
+        // Siblings of one z draw in child order: the dialog comes after the chat.
+        QCOMPARE(shown->parentItem(), chat->parentItem());
+        QCOMPARE(shown->zValue(), chat->zValue());
+        const QList<QGraphicsItem*> order = chat->parentItem()->childItems();
+        QVERIFY2(order.indexOf(shown) > order.indexOf(chat), "the chat covers the dialog");
+    }
+
     void a_floor_press_closes_and_walks_but_the_joystick_does_not() {
         Room r;
         r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));

@@ -112,6 +112,7 @@ private:
     // waiting_room_popups.cpp
     void _build_chat();
     void _build_invite();
+    void _raise_dialogs();
     void _place_popup(engine::Control* panel, bool centered);
     bool _press_closes_popup(const QPointF& at) const;
     void _send_chat_text();

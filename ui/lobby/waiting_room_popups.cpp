@@ -24,10 +24,13 @@
 #include "ui/arte/avatar.h"
 #include "ui/components/clipboard_buttons.h"
 #include "ui/components/emote_menu.h"
+#include "ui/components/confirm_dialog.h"
 #include "ui/components/report_dialog.h"
+#include "ui/components/rules_manual.h"
 #include "ui/components/runner/net_runner.h"
 #include "ui/components/runner/runner_overlay.h"
 #include "ui/components/safe_area.h"
+#include "ui/components/settings/settings_panel.h"
 #include "ui/components/typed_ids.h"
 #include "ui/kit/wait_joystick.h"
 #include "ui/lobby/walk_room.h"
@@ -62,11 +65,23 @@ void WaitingRoom::show_popup(engine::Control* panel, bool centered) {
     panel->setVisible(true);
     panel->setOpacity(0.0);
     panel->move_to_front();
+    _raise_dialogs();
     QPointer<engine::Control> shown(panel);
     call_next_frame([this, shown, centered] {
         if (shown && _popup == shown)
             _place_popup(shown, centered);
     });
+}
+
+// The rules, the settings and the confirmations stay above every popup, so one opened while
+// a popup is shown is not hidden under it.
+void WaitingRoom::_raise_dialogs() {
+    for (engine::Control* dialog : {static_cast<engine::Control*>(_settings),
+                                    static_cast<engine::Control*>(_manual),
+                                    static_cast<engine::Control*>(_confirm_kick),
+                                    static_cast<engine::Control*>(_confirm_leave)})
+        if (dialog)
+            dialog->move_to_front();
 }
 
 void WaitingRoom::_place_popup(engine::Control* panel, bool centered) {
