@@ -18,6 +18,7 @@
 #include "ui/arte/icon_glyph.h"
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room_art.h"
+#include "ui/kit/tag_stack.h"
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
@@ -332,6 +333,24 @@ void WalkRoom::_draw_figures() {
         if (it != _figures.end())
             _draw_figure(m, *it);
     }
+    _lift_tags();
+}
+
+// Tags of figures standing close rise off each other and off the neighbours' bodies; a
+// figure's bubble rises with its tag.
+void WalkRoom::_lift_tags() {
+    QList<TagStack::Figure> asked;
+    QList<TagStack::Nodes> shown;
+    for (const WalkFigure& m : _model.figures()) {
+        auto it = _figures.find(m.name);
+        if (it == _figures.end() || !it->tag)
+            continue;
+        const QPointF feet = QPointF(whole(m.feet)) * 2;
+        asked.append({QRectF(it->tag->pos(), it->tag->size()),
+                      QRectF(feet.x() - 16, feet.y() - 48, 32, 48), m.feet.y()});
+        shown.append({it->tag, it->bubble.data()});
+    }
+    TagStack::lift(asked, shown);
 }
 
 void WalkRoom::_draw_figure(const WalkFigure& m, Figure& f) {
@@ -472,8 +491,10 @@ void WalkRoom::_set_bubble(const QString& player_name, engine::Control* bubble, 
     f.bubble = bubble;
     f.bubble_until = _model.clock() + seconds;
     _stage->add_child(bubble);
-    if (const WalkFigure* m = _model.figure(player_name))
+    if (const WalkFigure* m = _model.figure(player_name)) {
         _place_tag(*m, f);
+        _lift_tags();
+    }
 }
 
 // ---- seats ----

@@ -126,6 +126,7 @@ private:
     void _draw_figures();
     void _draw_figure(const WalkFigure& model, Figure& f);
     void _place_tag(const WalkFigure& model, Figure& f);
+    void _lift_tags();
     void _set_bubble(const QString& player_name, engine::Control* bubble, double seconds);
     void _place_pad_marks();
     bool _place_stamp(const QJsonObject& stamp, int index);

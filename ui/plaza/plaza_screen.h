@@ -210,6 +210,7 @@ private:
     void _remove_actor(const QString& player_name);
     void _place_actors();
     void _place_actor(PlazaActor& a);
+    void _lift_tags();
     void _set_bubble(PlazaActor& a, engine::Control* bubble, double seconds);
     void _give_snack(PlazaActor& a, const QString& snack, double seconds);
     engine::Label* _text(const QString& text, int font_size, const QColor& color, bool centered);

@@ -14,6 +14,7 @@
 #include "ui/arte/netizen_walk.h"
 #include "ui/arte/plaza_art.h"
 #include "ui/kit/lobby_ui.h"
+#include "ui/kit/tag_stack.h"
 #include "ui/palette.h"
 
 #include <QFile>
@@ -135,6 +136,23 @@ void PlazaScreen::_remove_actor(const QString& player_name) {
 void PlazaScreen::_place_actors() {
     for (PlazaActor& a : actors)
         _place_actor(a);
+    _lift_tags();
+}
+
+// Tags of figures standing close rise off each other and off the neighbours' bodies; a
+// figure's bubble rises with its tag.
+void PlazaScreen::_lift_tags() {
+    QList<TagStack::Figure> asked;
+    QList<TagStack::Nodes> shown;
+    for (PlazaActor& a : actors) {
+        if (!a.tag || !a.tag->isVisible())
+            continue;
+        const QPointF feet = QPointF(whole(a.feet)) * 2;
+        asked.append({QRectF(a.tag->pos(), a.tag->size()),
+                      QRectF(feet.x() - 16, feet.y() - 48, 32, 48), a.feet.y()});
+        shown.append({a.tag, a.bubble.data()});
+    }
+    TagStack::lift(asked, shown);
 }
 
 void PlazaScreen::_place_actor(PlazaActor& a) {
