@@ -3,6 +3,7 @@
 #include "engine/resource_loader.h"
 #include "engine/screen_host.h"
 #include "net/wire_limits.h"
+#include "process_meters.h"
 #include "ui/client_program.h"
 #include "ui/main_lobby/main_lobby.h"
 #include "ui/motion.h"
@@ -44,22 +45,6 @@ private slots:
 };
 
 namespace {
-
-double thread_cpu_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-qint64 rss_mb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
-    return 0;
-}
 
 // A server frame (never masked) with a length field of `declared` bytes.
 QByteArray header(quint8 opcode, bool fin, quint64 declared) {
