@@ -17,6 +17,8 @@ public:
     static constexpr double SNACK_SECONDS = 45.0;
     static constexpr double ATTACK_END_SECONDS = 6.0;
     static constexpr double VIRUS_REACH = 200.0;
+    // Viruses of one raid at the most: the hub never spawns more, the client reads no more.
+    static constexpr int VIRUS_MAX = 48;
     static constexpr double TAP_COOLDOWN = 0.1;
     static constexpr std::array<QLatin1StringView, 3> PAIRS{
         {QLatin1StringView("cinco"), QLatin1StringView("baile"), QLatin1StringView("foto")}};

@@ -47,7 +47,7 @@ struct WireLimits {
     // People one plaza holds.
     static constexpr int PLAZA = PlazaRules::SIZE;
     // Viruses of one raid.
-    static constexpr int VIRUSES = 48;
+    static constexpr int VIRUSES = PlazaRules::VIRUS_MAX;
     // Rows of a ranking page: 50, and the viewer's own beyond them.
     static constexpr int RANKING_ROWS = 51;
     // Friends, waiting requests and blocked players of one account.

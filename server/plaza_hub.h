@@ -66,7 +66,7 @@ public:
     static constexpr double ATTACK_END_SECONDS = PlazaRules::ATTACK_END_SECONDS;
     static constexpr int VIRUS_BASE = 8;
     static constexpr int VIRUS_PER_PERSON = 4;
-    static constexpr int VIRUS_MAX = 48;
+    static constexpr int VIRUS_MAX = PlazaRules::VIRUS_MAX;
     static constexpr double VIRUS_SPAWN_PART = 0.55;
     static constexpr int MALWARE_EVERY = 5;
     static constexpr int MALWARE_LIFE = 3;
