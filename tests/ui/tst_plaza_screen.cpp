@@ -12,6 +12,7 @@
 #include "net/plaza_rules.h"
 #include "net/wire_limits.h"
 #include "ui/arte/cosmetic_art.h"
+#include "ui/components/reward_popup.h"
 #include "ui/palette.h"
 #include "ui/plaza/plaza_screen.h"
 
@@ -137,6 +138,50 @@ private slots:
         s.h.step();
         QVERIFY(s.actor("Zoe"));
         QCOMPARE(s.plaza()->people(), PlazaRules::SIZE);
+    }
+
+    void gifts_open_one_at_a_time() {
+        PlazaStage s;
+        s.enter_two();
+        const auto open_popup = [&]() -> RewardPopup* {
+            for (QGraphicsItem* child : s.plaza()->childItems())
+                if (auto* popup = dynamic_cast<RewardPopup*>(child->toGraphicsObject()))
+                    return popup;
+            return nullptr;
+        };
+        const auto popups = [&] {
+            int n = 0;
+            for (QGraphicsItem* child : s.plaza()->childItems())
+                n += dynamic_cast<RewardPopup*>(child->toGraphicsObject()) != nullptr;
+            return n;
+        };
+        const auto gift = [&](int i) {
+            s.h.handle({{"t", "regalo"}, {"items", QJsonArray{QStringLiteral("color:c%1").arg(i)}}});
+        };
+        // A flood of gifts: one popup, the rest wait their turn, and only so many of them.
+        for (int i = 0; i < 30; ++i)
+            gift(i);
+        s.h.step();
+        QCOMPARE(popups(), 1);
+        QStringList shown;
+        for (int i = 0; i < 40; ++i) {
+            RewardPopup* popup = open_popup();
+            if (!popup)
+                break;
+            if (shown.isEmpty() || shown.last() != popup->items().first())
+                shown.append(popup->items().first());
+            popup->close();
+            s.h.advance(1.0);
+            QVERIFY(popups() <= 1);
+        }
+        // The one opened at once and the ten that waited, in their order.
+        QCOMPARE(shown.size(), 11);
+        QCOMPARE(shown.first(), QStringLiteral("color:c0"));
+        QCOMPARE(shown.last(), QStringLiteral("color:c10"));
+        // With none open, the next gift opens at once.
+        gift(99);
+        s.h.step();
+        QCOMPARE(popups(), 1);
     }
 
     void a_move_walks_near_and_jumps_far_data() {

@@ -195,6 +195,7 @@ private:
     void _on_chat(const QJsonObject& entry);
     void _on_records(const QJsonObject& tables, const QString& game, int place);
     void _on_gift(const QJsonArray& items);
+    void _open_next_gift();
     void _on_error(const QString& code);
     void _on_room(const QJsonObject& room);
     void _on_connection(bool online);
@@ -331,6 +332,11 @@ private:
     Blinker _booth;
     engine::Sprite* _gift = nullptr;
     engine::Label* _gift_sign = nullptr;
+    // One gift popup at a time: gifts that arrive while one is open wait their turn, at most
+    // GIFTS_WAITING of them (a server's flood would otherwise stack popups without end).
+    static constexpr int GIFTS_WAITING = 10;
+    QPointer<engine::Control> _gift_popup;
+    QList<QStringList> _gifts_waiting;
     Blinker _drone;
     engine::Sprite* _car = nullptr;
     double _car_x = -40.0;

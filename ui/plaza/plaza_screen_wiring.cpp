@@ -293,8 +293,19 @@ void PlazaScreen::_on_gift(const QJsonArray& items) {
     QStringList ids;
     for (const QJsonValue& v : items)
         ids.append(v.isObject() ? v.toObject().value("id").toString() : v.toString());
-    if (RewardPopup* popup = RewardPopup::open_on(this, ids))
-        connect(popup, &QObject::destroyed, this, [this] { near.clear(); });
+    if (_gifts_waiting.size() < GIFTS_WAITING)
+        _gifts_waiting.append(ids);
+    if (!_gift_popup)
+        _open_next_gift();
+}
+
+void PlazaScreen::_open_next_gift() {
+    if (_gifts_waiting.isEmpty())
+        return;
+    RewardPopup* popup = RewardPopup::open_on(this, _gifts_waiting.takeFirst());
+    _gift_popup = popup;
+    connect(popup, &QObject::destroyed, this, [this] { near.clear(); });
+    connect(popup, &RewardPopup::closed, this, &PlazaScreen::_open_next_gift);
 }
 
 // ---- errors and routing ----
