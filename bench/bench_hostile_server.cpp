@@ -1,6 +1,7 @@
 // The hostile server's table against every screen (tests/ui/hostile_stage.h), timed: for each
 // screen, the dearest frame beyond what the same real messages cost the screen, the cases past
-// the 50 ms goal, and the heap's growth. Run it on a Release build on a quiet machine.
+// the 50 ms goal, and the heap's growth. Run it on a Release build on a quiet machine;
+// ZV_BENCH_SCREEN=part runs only the screens whose path holds that part.
 #include "hostile_stage.h"
 #include "frame_stats.h"
 #include "ui/motion.h"
@@ -16,7 +17,10 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     hostile::real_messages();
     int slow_screens = 0;
+    const QString only = qEnvironmentVariable("ZV_BENCH_SCREEN");
     for (const hostile::ScreenCase& c : hostile::screen_cases()) {
+        if (!only.isEmpty() && !c.path.contains(only))
+            continue;
         hostile::HostileStage s;
         s.show(c);
         const qint64 before = hostile::memory_mb();

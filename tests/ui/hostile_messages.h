@@ -73,9 +73,13 @@ inline QHash<QString, QJsonObject> real_messages() {
     f.join(3, code);
     f.ready(2);
     f.ready(3);
+    // With a loading phase, as the real server runs it, for the loading screen's messages.
+    f.lobby().loading_seconds = 10.0;
     h.send(1, {{"t", "iniciar"}});
+    h.advance(0.5);
     f.load_all({1, 2, 3});
     h.advance(8.0);
+    f.lobby().loading_seconds = 0.0;
     // A search for a public match.
     f.greet(6, QStringLiteral("Fer"));
     h.send(6, {{"t", "buscar_partida"}, {"jugadores", 4}});

@@ -84,10 +84,12 @@ struct ScreenCase {
     QStringList setup;
     QStringList attacked;
     QList<Flood> floods;
+    // A screen that takes no input (the loading screen) must still move on at this real
+    // message afterwards, in place of answering a click.
+    QString moves_on_at = {};
 };
 
-// Every registered screen but the loading screen, which moves on by itself before a table
-// could run.
+// Every registered screen.
 inline QList<ScreenCase> screen_cases() {
     const Flood arrivals{"plaza arrivals, each new", 60, 5, [](int i) {
                              return QJsonObject{
@@ -124,6 +126,7 @@ inline QList<ScreenCase> screen_cases() {
          {}},
         {Screens::PRIVATE_ROOMS, {"sala"}, {"sala", "chat", "sello"}, {}},
         {Screens::SALAS, {"salas"}, {"salas", "perfil"}, {}},
+        {Screens::LOADING, {"cargando"}, {"cargando", "perfil"}, {}, "estado"},
         {Screens::RANKING, {"ranking"}, {"ranking"}, {}},
         {Screens::FRIENDS, {"amigos"}, {"amigos", "solicitud_amistad"}, {}},
         {Screens::GAME, {"estado"}, {"estado", "evento"}, {trivia_views}},
@@ -301,6 +304,15 @@ struct HostileStage {
         h.tree.feed_mouse(Qt::LeftButton, true, QPointF(640, 360));
         h.tree.feed_mouse(Qt::LeftButton, false, QPointF(640, 360));
         for (int i = 0; i < 120 && host.current_path() == before; ++i)
+            h.step();
+        return host.current_path() != before;
+    }
+
+    // Whether the real message of `type` takes the screen elsewhere within ten seconds.
+    bool moves_on_at(const QString& type) {
+        const QString before = host.current_path();
+        h.inject(real_messages().value(type));
+        for (int i = 0; i < 600 && host.current_path() == before; ++i)
             h.step();
         return host.current_path() != before;
     }

@@ -5,7 +5,8 @@
 
 // A hostile server against the real client (hostile_stage.h): every registered screen takes
 // its table of altered messages and floods, and afterwards the process's memory has grown by
-// less than MEMORY_MB, the screen's items are bounded and the screen still answers a click.
+// less than MEMORY_MB, the screen's items are bounded and the screen still answers a click (or
+// moves on at the next real message, where it takes no input).
 // How long the frames take is measured by bench_hostile_server.
 class TestHostileServer : public QObject {
     Q_OBJECT
@@ -85,7 +86,10 @@ void TestHostileServer::every_screen_survives_its_table() {
     QVERIFY2(grew < MEMORY_MB, qPrintable(QStringLiteral("%1 MB").arg(grew)));
     QVERIFY2(s.items() - items_before < ITEMS_GAINED,
              qPrintable(QStringLiteral("%1 -> %2 items").arg(items_before).arg(s.items())));
-    QVERIFY2(s.answers_a_click(), qPrintable(c.path));
+    if (c.moves_on_at.isEmpty())
+        QVERIFY2(s.answers_a_click(), qPrintable(c.path));
+    else
+        QVERIFY2(s.moves_on_at(c.moves_on_at), qPrintable(c.path));
 }
 
 // What grows by the server's keys keeps only what can be shown.

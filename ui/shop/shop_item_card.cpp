@@ -89,6 +89,7 @@ void ShopItemCard::_build(const QColor& accent, bool owned, bool online) {
         LobbyUi::plain_label(QString(), 9, Palette::BG_DEEP, engine::Label::HAlign::Center);
     rarity->set_text_with(
         [id = _id] { return caps(QStringLiteral("COSM_RARITY_"), Cosmetics::rarity(id)); });
+    rarity->set_ellipsis(true); // an unknown kind or rarity must not stretch the card
     ribbon->add_child(rarity);
     column->add_child(ribbon);
 
@@ -102,6 +103,7 @@ void ShopItemCard::_build(const QColor& accent, bool owned, bool online) {
     kind->set_text_with(
         [id = _id] { return caps(QStringLiteral("COSM_TYPE_"), Cosmetics::kind(id)); });
     kind->setObjectName(QStringLiteral("Tipo"));
+    kind->set_ellipsis(true);
     column->add_child(kind);
 
     engine::Label* name =
@@ -109,6 +111,9 @@ void ShopItemCard::_build(const QColor& accent, bool owned, bool online) {
     name->set_text_with([id = _id] { return CosmeticArt::display_name(id); });
     name->setObjectName(QStringLiteral("Nombre"));
     name->set_autowrap(true);
+    // Two lines hold every catalogue name; a longer one is cut short.
+    name->set_max_lines(2);
+    name->set_ellipsis(true);
     name->set_v_align(engine::Label::VAlign::Top);
     name->set_custom_minimum_size(QSizeF(86, 24));
     column->add_child(name);
