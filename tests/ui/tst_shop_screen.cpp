@@ -6,6 +6,7 @@
 #include "support/color_match.h"
 #include "support/snapshot_dir.h"
 
+#include "core/cosmetics.h"
 #include "engine/grid_container.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
@@ -150,6 +151,45 @@ private slots:
         QCOMPARE(s.shop()->notice()->text_key(), notice);
         QVERIFY(s.shop()->tabs()->chip()->isVisible());
         QCOMPARE(s.raw_keys(), QStringList());
+    }
+
+    // Every catalogue item's kind, rarity and name show whole on a card of the narrowest width;
+    // an unknown item's overlong words are cut short and leave the card as narrow.
+    void card_texts_fit_the_narrowest_card_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("es") << "es";
+        QTest::newRow("en") << "en";
+    }
+    void card_texts_fit_the_narrowest_card() {
+        QFETCH(QString, language);
+        const QString unknown = QString(2000, QLatin1Char('W'));
+        Shop s(1000, listing(QJsonArray{item(unknown, 100)}), QSizeF(1280, 720), {}, language);
+        // A listing holds at most 18 items: the catalogue goes through in listings of 17.
+        for (int from = 0; from < int(std::size(Cosmetics::CATALOG)); from += 17) {
+            QJsonArray some{item(unknown, 100)};
+            const int to = std::min<int>(from + 17, int(std::size(Cosmetics::CATALOG)));
+            for (int i = from; i < to; ++i)
+                some.append(item(QString::fromLatin1(Cosmetics::CATALOG[i].id), 100));
+            s.h.handle(listing(some));
+            s.h.step();
+            for (int i = from; i < to; ++i) {
+                const char* id = Cosmetics::CATALOG[i].id;
+                ShopItemCard* card = s.card(QString::fromLatin1(id));
+                QVERIFY2(card, id);
+                QCOMPARE(card->size().width(), double(ShopItemCard::MIN_SIZE.width()));
+                for (const char* name : {"Tipo", "Nombre"}) {
+                    auto* label = card->find<engine::Label>(name);
+                    QVERIFY(label);
+                    QVERIFY2(!label->visible_lines().join("").contains(QChar(0x2026)),
+                             qPrintable(QStringLiteral("%1 %2: %3")
+                                            .arg(id, name, label->visible_lines().join("|"))));
+                }
+            }
+        }
+        ShopItemCard* odd = s.card(unknown);
+        QVERIFY(odd);
+        QCOMPARE(odd->size().width(), double(ShopItemCard::MIN_SIZE.width()));
+        QVERIFY(odd->find<engine::Label>("Nombre")->line_count() <= 2);
     }
 
     void an_owned_item_shows_as_owned() {
