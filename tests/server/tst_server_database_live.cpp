@@ -67,12 +67,9 @@ private:
 };
 
 void TestServerDatabaseLive::initTestCase() {
-    _pg = qEnvironmentVariable("ZV_PG_URL");
-    QVERIFY2(!_pg.isEmpty() && !auth_emulator::host().isEmpty(),
-             "ZV_PG_URL and FIREBASE_AUTH_EMULATOR_HOST must be set: run under tools/services.sh");
-    QVERIFY2(QFile::exists(ServerProcess::binary_path()),
-             "zentavo-server is not built: build the whole tree first");
-    QVERIFY(_standin.start(_pg));
+    const QString problem = _standin.start_live();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    _pg = _standin.pg_url();
 }
 
 void TestServerDatabaseLive::cleanupTestCase() {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,12 +19,27 @@
 
 #include <csignal>
 
+#include "server/support/auth_emulator.h"
 #include "server/support/server_process.h"
 
 // The stand-in script started on a port of its own, in front of the test PostgreSQL.
 class Standin {
 public:
     ~Standin() { stop(); }
+
+    // For a live test: checks that the test PostgreSQL (ZV_PG_URL), the Auth emulator and the
+    // built server are there, then starts. What is missing or failed; empty once running.
+    QString start_live() {
+        _pg = qEnvironmentVariable("ZV_PG_URL");
+        if (_pg.isEmpty() || auth_emulator::host().isEmpty())
+            return QStringLiteral("ZV_PG_URL and FIREBASE_AUTH_EMULATOR_HOST must be set: run under "
+                                  "tools/services.sh");
+        if (!QFile::exists(ServerProcess::binary_path()))
+            return QStringLiteral("zentavo-server is not built: build the whole tree first");
+        return start(_pg) ? QString() : QStringLiteral("the SQL stand-in did not start");
+    }
+    // The test PostgreSQL's URL that start_live() found.
+    QString pg_url() const { return _pg; }
 
     bool start(const QString& pg_url) {
         _process.setProcessChannelMode(QProcess::MergedChannels);
@@ -136,6 +152,7 @@ public:
 private:
     QProcess _process;
     QString _endpoint;
+    QString _pg;
     QNetworkAccessManager _net;
     QStringList _databases;
     int _serial = 0;
