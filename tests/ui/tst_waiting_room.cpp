@@ -309,6 +309,58 @@ private slots:
         QVERIFY2(order.indexOf(shown) > order.indexOf(chat), "the chat covers the dialog");
     }
 
+    // While the chat is open the player's own figure and speech bubble stay in sight: the
+    // panel leaves its home corner for another one when the figure stands, or walks, under it.
+    void the_chat_leaves_the_own_figure_in_sight_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QPointF>("opened_at");
+        QTest::addColumn<QPointF>("speaks_at");
+        const QSize desk(1280, 720), phone(390, 844);
+        QTest::newRow("desktop, on the pad") << desk << G::PAD << G::PAD;
+        QTest::newRow("desktop, far right") << desk << QPointF(305, 157) << QPointF(305, 157);
+        QTest::newRow("desktop, at the back") << desk << QPointF(250, 93) << QPointF(250, 93);
+        QTest::newRow("desktop, walks onto the pad") << desk << QPointF(60, 150) << G::PAD;
+        QTest::newRow("desktop, left") << desk << QPointF(40, 150) << QPointF(40, 150);
+        QTest::newRow("phone, right") << phone << QPointF(240, 150) << QPointF(240, 150);
+        QTest::newRow("phone, left") << phone << QPointF(80, 157) << QPointF(80, 157);
+        QTest::newRow("phone, at the back") << phone << QPointF(200, 93) << QPointF(200, 93);
+    }
+    void the_chat_leaves_the_own_figure_in_sight() {
+        QFETCH(QSize, view);
+        QFETCH(QPointF, opened_at);
+        QFETCH(QPointF, speaks_at);
+        Room r;
+        r.screen->set_size(view);
+        r.tree.setSceneRect(QRectF(QPointF(), view));
+        r.frames(2);
+        r.show(r.record("AAAAA", {figure("Yo", opened_at), figure("Otra", {150, 120})}, "Yo", "Yo"));
+        r.put_me(opened_at);
+        r.w->toggle_chat();
+        r.frames(2);
+        engine::Control* chat = r.w->popup();
+        QVERIFY(chat && chat->name() == QLatin1String("Chat"));
+        r.put_me(speaks_at);
+        r.w->walk_room()->say("Yo", "Hola a todos, ya estoy en el cuadro verde");
+        r.frames(2);
+        const QRectF screen(QPointF(), view);
+        const QRectF panel = chat->mapRectToScene(chat->local_rect());
+        engine::Control* bubble = r.w->walk_room()->bubble("Yo");
+        QVERIFY(bubble && bubble->isVisible());
+        const QRectF said = bubble->mapRectToScene(bubble->local_rect());
+        QVERIFY2(screen.contains(panel), "the chat leaves the screen");
+        QVERIFY2(screen.contains(said), "the bubble leaves the screen");
+        QVERIFY2(!panel.intersects(said), "the chat covers the own bubble");
+        QVERIFY2(!panel.intersects(r.w->walk_room()->marks_rect("Yo")), "the chat covers the own figure");
+        // The bottom bar and the header stay free.
+        for (const QString name : {"Acciones", "Encabezado"}) {
+            auto* part = r.w->find<engine::Control>(name);
+            QVERIFY(part);
+            QVERIFY2(!panel.intersects(part->mapRectToScene(part->local_rect())), qPrintable(name));
+        }
+        QVERIFY2(!panel.intersects(r.w->joystick()->mapRectToScene(r.w->joystick()->local_rect())),
+                 "the chat covers the joystick");
+    }
+
     void a_floor_press_closes_and_walks_but_the_joystick_does_not() {
         Room r;
         r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));

@@ -13,8 +13,10 @@
 #include "ui/components/emote_menu.h"
 #include "ui/components/locker/netizen_picker.h"
 #include "ui/components/rules_manual.h"
+#include "ui/components/safe_area.h"
 #include "ui/components/settings/settings_panel.h"
 #include "ui/kit/wait_joystick.h"
+#include "ui/lobby/chat_spot.h"
 #include "ui/lobby/walk_room.h"
 #include "ui/palette.h"
 
@@ -169,6 +171,33 @@ void WaitingRoom::_process(double delta) {
     }
     const auto [ready, total] = _walk->ready_count();
     _info["listos"]->set_text(Tr::t(QStringLiteral("WAIT_READY_COUNT"), {{"n", ready}, {"t", total}}));
+    _keep_chat_clear();
+}
+
+// The chat's corner for the own figure as it stands now (`now`: where the panel is).
+QPointF WaitingRoom::_chat_place(const QPointF& now) const {
+    const auto local = [this](const engine::Control* c) {
+        return c->mapRectToItem(this, c->local_rect());
+    };
+    ChatSpot::Room room;
+    room.view = size();
+    room.insets = SafeArea::insets_for(room.view);
+    room.top = local(_header).bottom();
+    room.stick_top = local(_stick).top();
+    const QString me = _my_name();
+    const engine::Control* said = _walk->bubble(me);
+    const QRectF bubble = said && said->isVisible() ? mapRectFromScene(said->mapRectToScene(said->local_rect()))
+                                                    : QRectF();
+    return ChatSpot::pick(room, _chat->size(), mapRectFromScene(_walk->marks_rect(me)), bubble, now);
+}
+
+// While the chat is open the own figure walks and speaks: the panel keeps out of its way.
+void WaitingRoom::_keep_chat_clear() {
+    if (_popup != _chat || !_chat->isVisible() || _chat->opacity() < 1.0)
+        return;
+    const QPointF at = _chat_place(_chat->pos());
+    if (at != _chat->pos())
+        _chat->setPos(at);
 }
 
 void WaitingRoom::_on_visibility(bool visible) {

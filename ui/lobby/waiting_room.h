@@ -99,6 +99,8 @@ private:
     void _on_visibility(bool visible);
     void _on_emote(int seat, const QString& id, const QString& player_name);
     void _on_chat(const QJsonObject& entry);
+    QPointF _chat_place(const QPointF& now) const;
+    void _keep_chat_clear();
     // waiting_room_build.cpp
     void _build();
     void _wire();

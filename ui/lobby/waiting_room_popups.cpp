@@ -91,6 +91,8 @@ void WaitingRoom::_place_popup(engine::Control* panel, bool centered) {
     if (centered) {
         panel->setPos(std::floor((view.width() - own.width()) / 2),
                       std::floor((view.height() - own.height()) / 2));
+    } else if (panel == _chat) {
+        panel->setPos(_chat_place(QPointF(-1, -1)));
     } else {
         const double inset = SafeArea::insets_for(view).right();
         panel->setPos(view.width() - own.width() - 6 - inset, view.height() - own.height() - 44);

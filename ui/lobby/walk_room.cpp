@@ -67,6 +67,21 @@ engine::Control* WalkRoom::bubble(const QString& player_name) const {
     return it == _figures.constEnd() ? nullptr : it->bubble.data();
 }
 
+QRectF WalkRoom::marks_rect(const QString& player_name) const {
+    const auto it = _figures.constFind(player_name);
+    const WalkFigure* m = _model.figure(player_name);
+    if (it == _figures.constEnd() || !m)
+        return {};
+    const QPointF feet = QPointF(whole(m->feet)) * 2;
+    QRectF marks = _stage->mapRectToScene(QRectF(feet.x() - 16, feet.y() - 48, 32, 48));
+    const engine::Control* tag = it->tag;
+    const engine::Control* bubble = it->bubble.data();
+    for (const engine::Control* c : {tag, bubble})
+        if (c && c->isVisible())
+            marks |= c->mapRectToScene(c->local_rect());
+    return marks;
+}
+
 engine::AnimatedSprite* WalkRoom::body(const QString& player_name) const {
     const auto it = _figures.constFind(player_name);
     return it == _figures.constEnd() ? nullptr : it->body;
@@ -412,8 +427,11 @@ void WalkRoom::_place_tag(const WalkFigure& m, Figure& f) {
     if (f.bubble) {
         const QSizeF b = f.bubble->minimum_size();
         f.bubble->set_size(b);
-        const double x = std::clamp(head.x() - b.width() / 2, 4.0,
-                                    G::STAGE_SIZE.width() - 4 - b.width());
+        // Kept within the part of the stage on screen: a phone shows only its middle.
+        const QRectF seen = _stage->mapRectFromItem(this, local_rect())
+                                .intersected(QRectF(QPointF(), G::STAGE_SIZE));
+        const double x = std::clamp(head.x() - b.width() / 2, seen.left() + 4,
+                                    std::max(seen.left() + 4, seen.right() - 4 - b.width()));
         f.bubble->setPos(std::round(x), f.tag->pos().y() - 1 - b.height());
     }
 }

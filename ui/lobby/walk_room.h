@@ -69,6 +69,9 @@ public:
     engine::Node* world() const { return _world; }
     engine::Control* tag(const QString& player_name) const;
     engine::Control* bubble(const QString& player_name) const;
+    // The figure's body, name tag and bubble together, in scene coordinates (empty when the
+    // player has no figure).
+    QRectF marks_rect(const QString& player_name) const;
     engine::AnimatedSprite* body(const QString& player_name) const;
     engine::Sprite* laptop(const QString& player_name) const;
     QList<engine::Sprite*> stamps() const;
