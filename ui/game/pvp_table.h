@@ -149,6 +149,7 @@ private:
     void _draw_arena();
     void _draw_choosing(engine::HBoxContainer* row);
     void _draw_reveal(engine::HBoxContainer* row);
+    double _arena_room() const;
     void _draw_own();
     void _draw_hand();
     void _paint_names();

@@ -388,11 +388,20 @@ void PvpTable::_draw_arena() {
     } else {
         _draw_choosing(_arena_row);
         _arena_row->add_child(_gap(6, 0));
-        _arena_row->add_child(_gap(DECK_SIDE, 0));
+        // The balance for the deck column, where the screen has room for it.
+        const double balance = DECK_SIDE + _arena_row->theme_constant("separation");
+        if (_arena_row->minimum_size().width() + balance <= _arena_room())
+            _arena_row->add_child(_gap(DECK_SIDE, 0));
     }
     _prompt_label->set_text_with(
         [=, this] { return _prompt().isEmpty() ? QString() : engine::Tr::t(_prompt()); });
     _paint_names();
+}
+
+// The width the arena's row may take: the table less the margins around the arena's frame.
+double PvpTable::_arena_room() const {
+    const double left = _arena_frame->mapRectToItem(this, _arena_frame->local_rect()).left();
+    return size().width() - 2 * std::max(0.0, left);
 }
 
 Control* PvpTable::_slot(int seat, const QString& heading, Control* content) {
@@ -466,16 +475,27 @@ void PvpTable::_draw_reveal(engine::HBoxContainer* row_box) {
             content = _icon_box(QStringLiteral("reloj"), Palette::TEXT_DIM, ARENA_CARD);
         return _slot(seat, heading, content);
     };
-    row_box->add_child(slot_for(_rival()));
-    row_box->add_child(LobbyUi::plain_label(QStringLiteral("VS"), 18, Palette::YELLOW));
-    row_box->add_child(slot_for(_me()));
+    // A narrow screen has no room for the chips beside the moves: they go under them.
+    engine::BoxContainer* moves = row_box;
+    engine::BoxContainer* under = row_box;
+    if (narrow()) {
+        under = column(QStringLiteral("Revelacion"), engine::BoxContainer::Align::Center);
+        row_box->add_child(under);
+        moves = row(QStringLiteral("Movidas"));
+        moves->set_h_size_flags(SHRINK_CENTER);
+        under->add_child(moves);
+    }
+    moves->add_child(slot_for(_rival()));
+    moves->add_child(LobbyUi::plain_label(QStringLiteral("VS"), 18, Palette::YELLOW));
+    moves->add_child(slot_for(_me()));
     engine::VBoxContainer* damage = column(QStringLiteral("Danos"), engine::BoxContainer::Align::Center);
+    damage->set_h_size_flags(SHRINK_CENTER);
     const bool pop = _reveal.ronda != _revealed_round;
     _revealed_round = _reveal.ronda;
     const double wait = _battle_left();
     damage->add_child(_damage_chip(_me(), wait, pop));
     damage->add_child(_damage_chip(_rival(), wait + 0.18, pop));
-    row_box->add_child(damage);
+    under->add_child(damage);
 }
 
 Control* PvpTable::_damage_chip(int seat, double delay, bool pop) {
