@@ -92,6 +92,49 @@ private slots:
         QVERIFY(!r.room->bubble("Otro"));
     }
 
+    // A screen narrower than the room (a phone held upright) follows the own figure wherever
+    // it stands, without showing past the room's edges; one that holds the room keeps it
+    // centred.
+    void the_view_keeps_the_own_figure_in_sight_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QPointF>("at");
+        const QSize phone(390, 844), small(360, 640), desk(1280, 720), large(1400, 900);
+        QTest::newRow("phone, at the door") << phone << QPointF(292, 104);
+        QTest::newRow("phone, on the pad") << phone << G::PAD;
+        QTest::newRow("phone, far right") << phone << QPointF(312, 158);
+        QTest::newRow("phone, on the sofa") << phone << G::SEATS[0];
+        QTest::newRow("phone, far left") << phone << QPointF(8, 158);
+        QTest::newRow("small phone, far right") << small << QPointF(312, 158);
+        QTest::newRow("small phone, middle") << small << QPointF(160, 130);
+        QTest::newRow("desktop, at the door") << desk << QPointF(292, 104);
+        QTest::newRow("large, far left") << large << QPointF(8, 158);
+    }
+    void the_view_keeps_the_own_figure_in_sight() {
+        QFETCH(QSize, view);
+        QFETCH(QPointF, at);
+        Room r;
+        r.screen->set_size(view);
+        r.tree.setSceneRect(QRectF(QPointF(), view));
+        const_cast<WalkFigure*>(r.room->model().own())->feet = at;
+        r.frames(2);
+        const QRectF seen = r.room->mapRectToScene(r.room->local_rect());
+        const QRectF me = r.room->marks_rect("Yo");
+        QVERIFY2(seen.contains(me), "the own figure is out of sight");
+        const QRectF stage = r.room->stage()->mapRectToScene(r.room->stage()->local_rect());
+        const double zoom = WalkRoom::zoom_for(view);
+        for (const bool across : {true, false}) {
+            const double shown = across ? stage.width() : stage.height();
+            const double room = across ? view.width() : view.height();
+            const double from = across ? stage.left() : stage.top();
+            QCOMPARE(shown, (across ? G::STAGE_SIZE.width() : G::STAGE_SIZE.height()) * zoom);
+            if (shown > room) {
+                QVERIFY2(from <= 0 && from + shown >= room, "the view shows past the room's edge");
+            } else {
+                QCOMPARE(from, std::floor((room - shown) / 2));
+            }
+        }
+    }
+
     void presses_name_figures_or_walk() {
         Room r;
         QSignalSpy pressed(r.room, &WalkRoom::actor_pressed);

@@ -155,10 +155,34 @@ double WalkRoom::zoom_for(const QSizeF& size) {
     return std::max(1.0, std::floor(fit * 2) / 2);
 }
 
+// Centred; a screen narrower or lower than the room (a phone held upright shows about half of
+// it) follows the own figure instead, as far as the room reaches, so the player never walks
+// out of sight and can find the pad and the door.
+QPointF WalkRoom::_stage_origin(double zoom) const {
+    const QSizeF shown = G::STAGE_SIZE * zoom;
+    const QSizeF view = size();
+    QPointF at(std::floor((view.width() - shown.width()) / 2),
+               std::floor((view.height() - shown.height()) / 2));
+    const WalkFigure* me = _model.own();
+    if (!me)
+        return at;
+    // The figure's middle, tag included, is what stays in view.
+    const QPointF seen = (QPointF(whole(me->feet)) + QPointF(0, -FOLLOW_RISE)) * G::PIXEL_SCALE * zoom;
+    if (shown.width() > view.width())
+        at.setX(std::floor(std::clamp(view.width() / 2 - seen.x(), view.width() - shown.width(), 0.0)));
+    if (shown.height() > view.height())
+        at.setY(std::floor(std::clamp(view.height() / 2 - seen.y(), view.height() - shown.height(), 0.0)));
+    return at;
+}
+
+void WalkRoom::_follow_own() {
+    if (_stage->pos() != _stage_origin(_zoom))
+        _center_stage();
+}
+
 void WalkRoom::_center_stage() {
     const double zoom = zoom_for(size());
-    const QPointF at(std::floor((size().width() - G::STAGE_SIZE.width() * zoom) / 2),
-                     std::floor((size().height() - G::STAGE_SIZE.height() * zoom) / 2));
+    const QPointF at = _stage_origin(zoom);
     _stage->set_scale_xy({zoom, zoom});
     _stage->setPos(at);
     // The picture is enlarged once per zoom: drawing it 1:1 every frame costs far less than
@@ -318,6 +342,7 @@ void WalkRoom::_process(double delta) {
     if (!_active)
         return;
     _apply(_model.step(delta, _key_dir()));
+    _follow_own();
     _draw_figures();
     _ball->setPos(QPointF(whole(_model.ball())) + QPointF(-6, -11));
     _ball->setZValue(_model.ball().y());

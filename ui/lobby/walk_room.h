@@ -41,6 +41,8 @@ public:
     static inline const QString TERMINAL_SHEET = QStringLiteral("assets/arte/props/terminal.png");
     static constexpr QPoint TERMINAL_AT{234, 63};
     static constexpr int STAMP_SLOTS = 8;
+    // Art pixels above the feet that a following view keeps in its middle.
+    static constexpr double FOLLOW_RISE = 20.0;
 
     // A negative seed draws an unpredictable one (tests fix it).
     explicit WalkRoom(qint64 seed = -1, const QString& name = QStringLiteral("Cuarto"));
@@ -120,6 +122,8 @@ private:
     // walk_room.cpp
     void _build();
     void _center_stage();
+    QPointF _stage_origin(double zoom) const;
+    void _follow_own();
     void _sync_figures(const QJsonArray& players);
     Figure& _make_figure(const QString& name);
     void _dress(Figure& f, const QString& look, const QString& pet);
