@@ -94,7 +94,7 @@ private slots:
 
     // A screen narrower than the room (a phone held upright) follows the own figure wherever
     // it stands, without showing past the room's edges; one that holds the room keeps it
-    // centred.
+    // centred. The figure's name tag stays whole at the room's edge.
     void the_view_keeps_the_own_figure_in_sight_data() {
         QTest::addColumn<QSize>("view");
         QTest::addColumn<QPointF>("at");
@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("small phone, far right") << small << QPointF(312, 158);
         QTest::newRow("small phone, middle") << small << QPointF(160, 130);
         QTest::newRow("desktop, at the door") << desk << QPointF(292, 104);
+        QTest::newRow("desktop, far right") << desk << QPointF(312, 158);
         QTest::newRow("large, far left") << large << QPointF(8, 158);
     }
     void the_view_keeps_the_own_figure_in_sight() {
@@ -115,10 +116,15 @@ private slots:
         Room r;
         r.screen->set_size(view);
         r.tree.setSceneRect(QRectF(QPointF(), view));
+        // A name as long as names go, so its tag is wider than the figure.
+        const QString name = QStringLiteral("Maximiliano9");
+        r.room->set_players({QJsonObject{{"nombre", name}, {"x", at.x()}, {"y", at.y()}},
+                             QJsonObject{{"nombre", "Otro"}, {"x", 200}, {"y", 130}}},
+                            name, name);
         const_cast<WalkFigure*>(r.room->model().own())->feet = at;
         r.frames(2);
         const QRectF seen = r.room->mapRectToScene(r.room->local_rect());
-        const QRectF me = r.room->marks_rect("Yo");
+        const QRectF me = r.room->marks_rect(name);
         QVERIFY2(seen.contains(me), "the own figure is out of sight");
         const QRectF stage = r.room->stage()->mapRectToScene(r.room->stage()->local_rect());
         const double zoom = WalkRoom::zoom_for(view);

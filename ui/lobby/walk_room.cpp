@@ -442,9 +442,17 @@ void WalkRoom::_draw_figure(const WalkFigure& m, Figure& f) {
 
 void WalkRoom::_place_tag(const WalkFigure& m, Figure& f) {
     const QPointF head = QPointF(whole(m.feet)) * 2 + QPointF(0, -50);
+    // Tags and bubbles stay within the part of the stage on screen (a phone shows only a part).
+    const QRectF seen = _stage->mapRectFromItem(this, local_rect())
+                            .intersected(QRectF(QPointF(), G::STAGE_SIZE));
+    const auto within = [&seen](double x, double width, double edge) {
+        return std::round(std::clamp(x, seen.left() + edge,
+                                     std::max(seen.left() + edge, seen.right() - edge - width)));
+    };
     const QSizeF size = f.tag->minimum_size();
     f.tag->set_size(size);
-    f.tag->setPos(std::round(head.x() - size.width() / 2), std::round(head.y() - size.height()));
+    f.tag->setPos(within(head.x() - size.width() / 2, size.width(), 2),
+                  std::round(head.y() - size.height()));
     if (f.bubble && f.bubble_until < _model.clock()) {
         f.bubble->release();
         f.bubble = nullptr;
@@ -452,12 +460,7 @@ void WalkRoom::_place_tag(const WalkFigure& m, Figure& f) {
     if (f.bubble) {
         const QSizeF b = f.bubble->minimum_size();
         f.bubble->set_size(b);
-        // Kept within the part of the stage on screen: a phone shows only its middle.
-        const QRectF seen = _stage->mapRectFromItem(this, local_rect())
-                                .intersected(QRectF(QPointF(), G::STAGE_SIZE));
-        const double x = std::clamp(head.x() - b.width() / 2, seen.left() + 4,
-                                    std::max(seen.left() + 4, seen.right() - 4 - b.width()));
-        f.bubble->setPos(std::round(x), f.tag->pos().y() - 1 - b.height());
+        f.bubble->setPos(within(head.x() - b.width() / 2, b.width(), 4), f.tag->pos().y() - 1 - b.height());
     }
 }
 
