@@ -254,6 +254,40 @@ private slots:
         engine::Tr::instance().set_language("es");
     }
 
+    // At 100 % the percentage and the bar stand on their own backing inside the window: the
+    // picture there is the same with the city and its effects drawn behind or not.
+    void the_percentage_stands_clear_of_the_backdrop_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("desktop en") << QSize(1280, 720) << "en";
+        QTest::newRow("desktop es") << QSize(1280, 720) << "es";
+        QTest::newRow("phone en") << QSize(390, 844) << "en";
+        QTest::newRow("phone es") << QSize(390, 844) << "es";
+        QTest::newRow("phone lying en") << QSize(844, 390) << "en";
+    }
+    void the_percentage_stands_clear_of_the_backdrop() {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        LoadingStage stage(info(three_bots_and_me(true), "educativo", true), true, QSizeF(size));
+        LoadingScreen* screen = stage.loading();
+        engine::Tr::instance().set_language(language);
+        stage.h.advance(2.0);
+        QCOMPARE(screen->percent()->text(),
+                 engine::Tr::t(QStringLiteral("LOADING_PROGRESS"), {{"p", 100}}));
+        const QRect window(QPoint(), size);
+        const QRect text = screen->percent()->mapRectToScene(screen->percent()->local_rect()).toAlignedRect();
+        const QRect bar = screen->bar()->mapRectToScene(screen->bar()->local_rect()).toAlignedRect();
+        stage.snapshot(QStringLiteral("carga_100_%1_%2x%3").arg(language).arg(size.width()).arg(size.height()));
+        QVERIFY2(window.contains(text) && window.contains(bar), "the progress row leaves the window");
+        const QImage with = stage.h.tree.grab(size);
+        for (const char* layer : {"Fondo", "Efectos"})
+            screen->find<engine::Control>(QLatin1String(layer))->hide();
+        const QImage without = stage.h.tree.grab(size);
+        for (const QRect& part : {text, bar})
+            QVERIFY2(with.copy(part) == without.copy(part), "the backdrop shows through the progress row");
+        engine::Tr::instance().set_language("es");
+    }
+
     void ways_out_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("expected");

@@ -19,6 +19,7 @@ class OffscreenView;
 class PanelContainer;
 class Panel;
 class TextureRect;
+class HBoxContainer;
 class VBoxContainer;
 } // namespace engine
 
@@ -43,6 +44,9 @@ public:
     static constexpr QSize POSTER_SIZE{220, 280};
     static constexpr QSize SHADOW_REACH{2, 4}; // the shadow's overhang past the paper
     static constexpr QPoint MONSTER_CENTER{110, 150};
+    static constexpr int MARGIN_X = 18;
+    static constexpr int ROW_GAP = 18;
+    static constexpr int SIDE_MIN_WIDTH = 250;
     static constexpr const char* ART = ":/assets/arte/ui/carga/%1.png";
     // The poster's pictures, decoded ahead by the warm-up.
     static QStringList ASSETS();
@@ -80,6 +84,7 @@ signals:
 protected:
     void _enter_tree() override;
     void _process(double delta) override;
+    void _on_resized() override { _fit_width(); }
 
 private:
     // loading_screen.cpp
@@ -101,6 +106,7 @@ private:
     engine::Control* _build_side();
     engine::PanelContainer* _seat_row(const QJsonObject& seat, int index);
     void _place_stamp();
+    void _fit_width();
     void _intro();
     void _shake();
 
@@ -121,6 +127,9 @@ private:
     bool _eyes_shut = false;
 
     NetizenWorld* _world = nullptr;
+    engine::VBoxContainer* _stack = nullptr;
+    engine::HBoxContainer* _row = nullptr;
+    engine::Control* _poster_area = nullptr;
     engine::Control* _holder = nullptr;
     engine::Control* _card = nullptr;
     engine::OffscreenView* _sheet = nullptr;

@@ -63,18 +63,26 @@ void LoadingScreen::_build() {
 
     auto* margin = new engine::MarginContainer(QStringLiteral("Margen"));
     margin->set_full_rect();
-    margin->set_margins(18, 12, 18, 12);
+    margin->set_margins(MARGIN_X, 12, MARGIN_X, 12);
     margin->set_mouse_filter(MouseFilter::Ignore);
     add_child(margin);
     auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
     centre->set_mouse_filter(MouseFilter::Ignore);
     margin->add_child(centre);
-    auto* row = new engine::HBoxContainer(QStringLiteral("Fila"));
-    row->set_separation(18);
-    row->set_alignment(engine::BoxContainer::Align::Center);
-    centre->add_child(row);
-    row->add_child(_build_poster());
-    row->add_child(_build_side());
+    // A window too narrow for the poster beside the column puts the poster above it.
+    _stack = new engine::VBoxContainer(QStringLiteral("Pila"));
+    _stack->set_separation(ROW_GAP);
+    _stack->set_alignment(engine::BoxContainer::Align::Center);
+    _stack->set_mouse_filter(MouseFilter::Ignore);
+    centre->add_child(_stack);
+    _row = new engine::HBoxContainer(QStringLiteral("Fila"));
+    _row->set_separation(ROW_GAP);
+    _row->set_alignment(engine::BoxContainer::Align::Center);
+    _stack->add_child(_row);
+    _poster_area = _build_poster();
+    _row->add_child(_poster_area);
+    _row->add_child(_build_side());
+    _fit_width();
 
     _flash = new engine::Panel(QStringLiteral("Destello"));
     _flash->add_stylebox_override("panel", engine::StyleBoxFlat::make(Qt::white));
@@ -158,6 +166,18 @@ engine::Control* LoadingScreen::_build_poster() {
     return area;
 }
 
+void LoadingScreen::_fit_width() {
+    if (!_poster_area)
+        return;
+    const double wide = POSTER_SIZE.width() + 16 + ROW_GAP + SIDE_MIN_WIDTH + 2 * MARGIN_X;
+    engine::Control* home = size().width() < wide ? static_cast<engine::Control*>(_stack) : _row;
+    if (_poster_area->parentItem() == home)
+        return;
+    _poster_area->setParentItem(nullptr);
+    home->add_child(_poster_area);
+    home->move_child_first(_poster_area);
+}
+
 void LoadingScreen::_place_stamp() {
     // Outside a container the stamp keeps the size it is given: its content's.
     const QSizeF s = _stamp->minimum_size();
@@ -173,7 +193,7 @@ void LoadingScreen::_place_stamp() {
 engine::Control* LoadingScreen::_build_side() {
     auto* side = new engine::VBoxContainer(QStringLiteral("Lado"));
     side->set_separation(8);
-    side->set_custom_minimum_size(QSizeF(250, 0));
+    side->set_custom_minimum_size(QSizeF(SIDE_MIN_WIDTH, 0));
     side->set_h_size_flags(EXPAND_FILL);
     side->set_v_size_flags(SHRINK_CENTER);
     side->set_mouse_filter(MouseFilter::Ignore);
@@ -213,9 +233,17 @@ engine::Control* LoadingScreen::_build_side() {
     _tip_text->set_custom_minimum_size(QSizeF(0, 28));
     tip_column->add_child(_tip_text);
 
+    // The bar and its percentage sit on their own dark plate: drawn straight over the city,
+    // the lit windows ran into the digits.
+    auto* plate = new engine::PanelContainer(QStringLiteral("FondoProgreso"));
+    auto plate_box = Palette::neon_box(alpha(Palette::NEON_CYAN, 0.35), Palette::BG_DEEP, 1, 0);
+    plate_box->content_margins = QMarginsF(4, 3, 6, 3);
+    plate->add_stylebox_override("panel", plate_box);
+    plate->set_mouse_filter(MouseFilter::Ignore);
+    side->add_child(plate);
     auto* bar_row = new engine::HBoxContainer(QStringLiteral("Progreso"));
     bar_row->set_separation(6);
-    side->add_child(bar_row);
+    plate->add_child(bar_row);
     _bar = new LoadingBar();
     _bar->set_custom_minimum_size(QSizeF(0, 14));
     _bar->set_h_size_flags(EXPAND_FILL);
