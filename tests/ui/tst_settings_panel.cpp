@@ -228,6 +228,68 @@ private slots:
         QCOMPARE(s.saved("audio", "musica").toInt(), shown);
     }
 
+    // Each slider's handle stays on its track at both ends, at every size the window is laid
+    // out at: the handle's pixels lie within the span the track covers at half way.
+    void slider_handles_stay_on_their_tracks_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("slider");
+        for (const QSize size : {QSize(640, 360), QSize(1280, 720), QSize(390, 844), QSize(360, 640)})
+            for (const char* name : {"General", "Musica", "Efectos", "Intensidad"}) {
+                const QString tab = QString(name) == "Intensidad" ? "graficos" : "audio";
+                QTest::addRow("%dx%d %s", size.width(), size.height(), name) << size << tab << name;
+            }
+    }
+    void slider_handles_stay_on_their_tracks() {
+        QFETCH(QSize, size);
+        QFETCH(QString, tab);
+        QFETCH(QString, slider);
+        Stage s;
+        s.panel->resize(QSizeF(size));
+        s.panel->open(tab);
+        s.frame(3);
+        Slider* control = s.part<Slider>(slider);
+        QVERIFY(control && control->isVisible());
+        const auto centre_row = [&](double value) {
+            control->set_value(value);
+            s.frame(2);
+            const QImage picture = s.tree.grab(size);
+            const QRect r = control->mapRectToScene(control->local_rect()).toAlignedRect() & picture.rect();
+            const int y = r.center().y();
+            QList<QRgb> row;
+            for (int x = r.left(); x <= r.right(); ++x)
+                row << (picture.pixel(x, y) & 0xffffff);
+            return std::pair{r.left(), row};
+        };
+        const QRgb handle = 0xffd23f, fill = 0x2ac3de, groove = 0x1a1033;
+        const auto [left, half] = centre_row(50);
+        int from = -1, to = -1;
+        for (int i = 0; i < half.size(); ++i)
+            if (half.at(i) == fill || half.at(i) == groove || half.at(i) == handle) {
+                if (from < 0)
+                    from = i;
+                to = i;
+            }
+        QVERIFY2(from >= 0, "no track drawn");
+        for (const double end : {0.0, 100.0}) {
+            const auto [_, row] = centre_row(end);
+            if (end > 0)
+                ::snapshot(QString("settings_deslizador_%1_%2x%3").arg(slider).arg(size.width()).arg(size.height()),
+                           s.tree, size, 1);
+            int first = -1, last = -1;
+            for (int i = 0; i < row.size(); ++i)
+                if (row.at(i) == handle) {
+                    if (first < 0)
+                        first = i;
+                    last = i;
+                }
+            QVERIFY2(first >= 0, "no handle drawn");
+            QVERIFY2(first >= from && last <= to,
+                     qPrintable(QString("at %1 the handle covers %2..%3, the track %4..%5")
+                                    .arg(end).arg(left + first).arg(left + last).arg(left + from).arg(left + to)));
+        }
+    }
+
     void mute_locks_the_sliders() {
         Stage s;
         s.session->set_muted(true);

@@ -30,6 +30,13 @@
 
 using engine::Tr;
 
+namespace {
+constexpr double TAB_WIDTH = 112;
+constexpr double NARROW_TAB_WIDTH = 36;
+constexpr double SECTIONS_WIDTH = 320;
+constexpr double SECTIONS_HEIGHT = 232;
+} // namespace
+
 const QStringList SettingsPanel::SECTIONS = {"audio",    "graficos", "preferencias",
                                              "historia", "reglas",   "cuenta"};
 
@@ -122,10 +129,10 @@ void SettingsPanel::_build() {
     body->set_separation(10);
     _tab_strip = new engine::VBoxContainer(QStringLiteral("Pestanas"));
     _tab_strip->set_separation(4);
-    _tab_strip->set_custom_minimum_size(QSizeF(112, 0));
+    _tab_strip->set_custom_minimum_size(QSizeF(TAB_WIDTH, 0));
     body->add_child(_tab_strip);
     _sections = new engine::VBoxContainer(QStringLiteral("Secciones"));
-    _sections->set_custom_minimum_size(QSizeF(320, 232));
+    _sections->set_custom_minimum_size(QSizeF(SECTIONS_WIDTH, SECTIONS_HEIGHT));
     _sections->set_h_size_flags(EXPAND_FILL);
     body->add_child(_sections);
     frame->add_child(body);
@@ -188,6 +195,7 @@ void SettingsPanel::_build() {
             part->apply_anchors(local_rect());
 
     _build_tabs();
+    _fit_width();
     if (_session)
         connect(_session, &Session::connection_changed, this,
                 &SettingsPanel::refresh_server_status);
@@ -279,6 +287,18 @@ void SettingsPanel::_build_tabs() {
         _tabs.buttons.insert(key, b);
         connect(b, &engine::Button::pressed, this, [this, key] { show_section(key); });
     }
+}
+
+void SettingsPanel::_fit_width() {
+    if (!_tab_strip)
+        return;
+    // A phone is too narrow for the tab names beside sections of their desktop width: the
+    // window would reach past the screen and the sliders' handles with it.
+    const bool narrow = size().width() < NARROW_BELOW;
+    for (engine::Button* b : std::as_const(_tabs.buttons))
+        b->find<engine::Label>(QStringLiteral("Texto"))->setVisible(!narrow);
+    _tab_strip->set_custom_minimum_size(QSizeF(narrow ? NARROW_TAB_WIDTH : TAB_WIDTH, 0));
+    _sections->set_custom_minimum_size(QSizeF(narrow ? 0 : SECTIONS_WIDTH, SECTIONS_HEIGHT));
 }
 
 void SettingsPanel::_style_tab(const QString& key, bool current) {

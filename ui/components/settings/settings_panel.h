@@ -41,6 +41,8 @@ public:
     static constexpr double OPEN_SECONDS = 0.15;
     static constexpr double FADE_SECONDS = 0.12;
     static constexpr double OPEN_FROM_SCALE = 0.9;
+    // Below this width the tabs show their icons alone and the sections take what is left.
+    static constexpr double NARROW_BELOW = 480;
 
     explicit SettingsPanel(Session* session, const QString& name = QStringLiteral("Configuracion"));
 
@@ -83,6 +85,7 @@ signals:
 
 protected:
     void _enter_tree() override;
+    void _on_resized() override { _fit_width(); }
 
 private:
     struct Tabs {
@@ -95,6 +98,7 @@ private:
     void _build_rules();
     void _build_languages();
     void _style_tab(const QString& key, bool current);
+    void _fit_width();
     void _on_profile_or_name();
 
     QPointer<Session> _session;
