@@ -37,6 +37,7 @@
 #include <QJsonArray>
 #include <QGraphicsProxyWidget>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -493,6 +494,50 @@ private slots:
         QCOMPARE(toast->text_label()->text(), engine::Tr::t("ERR_LIMITE_AMIGOS"));
         s.h.advance(0.8);
         QVERIFY(!toast->isVisible());
+    }
+
+    // The view repaints only what changed: the items' old and new bounds, two pixels wider.
+    // Done that way frame by frame over a toast's whole life, the picture where it was ends as
+    // a fresh drawing of the screen, with no frame of the toast left behind.
+    void a_toast_leaves_nothing_behind_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("reduced");
+        QTest::newRow("desktop") << QSize(1280, 720) << false;
+        QTest::newRow("desktop, reduced motion") << QSize(1280, 720) << true;
+        QTest::newRow("phone") << QSize(390, 844) << false;
+    }
+    void a_toast_leaves_nothing_behind() {
+        QFETCH(QSize, size);
+        QFETCH(bool, reduced);
+        Motion::reduced = reduced;
+        Stage s{QSizeF(size)};
+        FriendsToast* toast = s.screen()->toast();
+        QImage view = s.h.tree.grab(size);
+        const auto repaint = [&](const QRectF& dirty) {
+            const QRect r = dirty.toAlignedRect().adjusted(-2, -2, 2, 2) & view.rect();
+            QPainter p(&view);
+            p.setClipRect(r);
+            p.fillRect(r, Qt::black);
+            s.h.tree.render(&p, QRectF(r), QRectF(r));
+        };
+        QRectF before = toast->isVisible() ? toast->sceneBoundingRect() : QRectF();
+        QRectF reach;
+        s.error("id_desconocido");
+        QVERIFY(toast->isVisible());
+        for (int frame = 0; frame < 240; ++frame) {
+            const QRectF now = toast->isVisible() ? toast->sceneBoundingRect() : QRectF();
+            repaint(before);
+            repaint(now);
+            reach |= before | now;
+            before = now;
+            s.h.step();
+        }
+        QVERIFY(!toast->isVisible());
+        repaint(before);
+        const QRect around = reach.toAlignedRect().adjusted(-12, -12, 12, 12) & view.rect();
+        const QImage fresh = s.h.tree.grab(size);
+        QCOMPARE(view.copy(around), fresh.copy(around));
+        Motion::reduced = false;
     }
 
     void the_toast_holds_under_reduced_motion() {

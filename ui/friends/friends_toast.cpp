@@ -8,9 +8,11 @@
 #include "ui/motion.h"
 #include "ui/palette.h"
 
+#include <QPainterPath>
+
 FriendsToast::FriendsToast(const QString& name) : engine::PanelContainer(name) {
     set_mouse_filter(MouseFilter::Ignore);
-    auto box = Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.16f, 0.1f, 0.02f, 0.94f));
+    auto box = Palette::neon_box(Palette::YELLOW, QColor::fromRgbF(0.16f, 0.1f, 0.02f, 0.94f), 2, GLOW);
     box->content_margins = QMarginsF(12, 6, 14, 6);
     add_stylebox_override("panel", box);
     auto* row = new engine::HBoxContainer(QStringLiteral("Fila"));
@@ -23,6 +25,18 @@ FriendsToast::FriendsToast(const QString& name) : engine::PanelContainer(name) {
     row->add_child(_label);
     setZValue(30);
     hide();
+}
+
+QRectF FriendsToast::boundingRect() const {
+    // The glow never grows past its nominal size; one pixel more for the fractional rise.
+    const double reach = GLOW + 1;
+    return local_rect().adjusted(-reach, -reach, reach, reach);
+}
+
+QPainterPath FriendsToast::shape() const {
+    QPainterPath path;
+    path.addRect(local_rect());
+    return path;
 }
 
 void FriendsToast::show_text(const QString& text) {

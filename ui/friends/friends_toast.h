@@ -22,6 +22,7 @@ public:
     static constexpr double FADE_OUT = 0.4;
     static constexpr int BOTTOM_GAP = 24;
     static constexpr int RISE_FROM = 6;
+    static constexpr int GLOW = 6;
 
     explicit FriendsToast(const QString& name = QStringLiteral("CapsulaAviso"));
 
@@ -29,6 +30,11 @@ public:
     void show_text(const QString& text);
 
     engine::Label* text_label() const { return _label; }
+
+    // Its box's glow reaches past its rect, and the rise leaves it between pixels: the bounds
+    // cover both, so the view repaints all of it as it moves and hides, leaving no frame behind.
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
 
 private:
     engine::Label* _label = nullptr;
