@@ -36,6 +36,24 @@ QStringList ids_of(const QJsonValue& list) {
 
 using Handler = void (*)(Session& s, const QJsonObject& m);
 
+// A national or institutions page holds for the country it was made for: once the profile names
+// another one (a country chosen, changed or cleared), the page is forgotten until the next reply,
+// so no screen shows "choose your country" to a player who just chose one.
+bool forget_other_country_pages(QJsonObject& rankings, const QJsonObject& profile) {
+    if (!profile.contains(wire::key::COUNTRY))
+        return false;
+    const QString country = profile.value(wire::key::COUNTRY).toString();
+    bool forgot = false;
+    for (const char* scope : {"nacional", "instituciones"}) {
+        const QJsonValue page = rankings.value(scope);
+        if (page.isObject() && page.toObject().value(wire::key::COUNTRY).toString() != country) {
+            rankings.remove(scope);
+            forgot = true;
+        }
+    }
+    return forgot;
+}
+
 } // namespace
 
 // The table of handlers, built once.
@@ -511,6 +529,8 @@ const QHash<QString, Handler>& SessionRouting::table() {
              s.edit().account.profile = m.value(wire::key::PROFILE).toObject();
              s.edit().account.has_pr_change = m.contains(wire::key::PR_CHANGE);
              s.edit().account.pr_change = whole(m, wire::key::PR_CHANGE);
+             if (forget_other_country_pages(s.edit().social.rankings, s.edit().account.profile))
+                 emit s.ranking_changed();
              emit s.profile_changed(s.edit().account.profile);
          }},
         {wire::type::RANKING,

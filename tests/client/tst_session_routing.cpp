@@ -191,6 +191,54 @@ private slots:
         row("error of the version", {{"t", "error"}, {"codigo", "version_incompatible"}},
             "update_required_changed()", "update_required", true);
     }
+    // A page of a country scope stands for the country it was made for; a profile naming
+    // another one forgets it (the screens then wait for the next reply), the same one keeps it.
+    void country_pages_follow_the_profile_data() {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QJsonObject>("page");
+        QTest::addColumn<QJsonObject>("profile");
+        QTest::addColumn<bool>("kept");
+        const QJsonObject none{{"t", "ranking"}, {"pais", ""}, {"sin_pais", true}};
+        const auto of = [](const QJsonObject& page, const QString& scope) {
+            QJsonObject p = page;
+            p.insert("alcance", scope);
+            return p;
+        };
+        QTest::newRow("institutions, then a country chosen")
+            << "instituciones" << of(none, "instituciones") << QJsonObject{{"pais", "MX"}} << false;
+        QTest::newRow("national, then a country chosen")
+            << "nacional" << of(none, "nacional") << QJsonObject{{"pais", "MX"}} << false;
+        QTest::newRow("national, then another country")
+            << "nacional" << QJsonObject{{"t", "ranking"}, {"alcance", "nacional"}, {"pais", "AR"}}
+            << QJsonObject{{"pais", "MX"}} << false;
+        QTest::newRow("institutions, then the country cleared")
+            << "instituciones" << QJsonObject{{"t", "ranking"}, {"alcance", "instituciones"}, {"pais", "MX"}}
+            << QJsonObject{{"pais", ""}} << false;
+        QTest::newRow("institutions, the same country")
+            << "instituciones" << QJsonObject{{"t", "ranking"}, {"alcance", "instituciones"}, {"pais", "MX"}}
+            << QJsonObject{{"pais", "MX"}} << true;
+        QTest::newRow("a profile that names no country")
+            << "instituciones" << of(none, "instituciones") << QJsonObject{{"bits", 3}} << true;
+        QTest::newRow("global stands for every country")
+            << "global" << QJsonObject{{"t", "ranking"}, {"alcance", "global"}, {"pais", ""}}
+            << QJsonObject{{"pais", "MX"}} << true;
+    }
+    void country_pages_follow_the_profile() {
+        QFETCH(QString, scope);
+        QFETCH(QJsonObject, page);
+        QFETCH(QJsonObject, profile);
+        QFETCH(bool, kept);
+        SessionHarness h;
+        h.handle(page);
+        QVERIFY(h.session->social().rankings.contains(scope));
+        QSignalSpy changed(h.session, &Session::ranking_changed);
+        h.handle({{"t", "perfil"}, {"perfil", profile}});
+        QCOMPARE(h.session->social().rankings.contains(scope), kept);
+        QCOMPARE(changed.count(), kept ? 0 : 1);
+        if (scope == "global")
+            QCOMPARE(h.session->social().ranking.value("alcance").toString(), QString("global"));
+    }
+
     void every_type() {
         QFETCH(QJsonArray, before);
         QFETCH(QJsonObject, message);

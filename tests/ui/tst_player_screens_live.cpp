@@ -162,6 +162,40 @@ private slots:
         QVERIFY(back_to_lobby(*ana));
     }
 
+    // A player who saw the institutions ranking before choosing a country is not told to
+    // choose one once it is chosen: the page made without it goes, and the new one is awaited.
+    void a_chosen_country_ends_the_no_country_page() {
+        auto ana = join_game("Ana");
+        QVERIFY(ana);
+        ana->host.change_to(Screens::MAIN_LOBBY);
+        run(0.5);
+        const auto open_institutions = [&] {
+            ana->click(ana->current<MainLobby>()->ranking()->find<engine::Button>("VerMas"));
+            if (!run_until([&] { return ana->screen() == Screens::RANKING; }))
+                return static_cast<RankingScreen*>(nullptr);
+            run(Session::RANKING_REFRESH);
+            RankingScreen* ranking = ana->current<RankingScreen>();
+            ana->click(ranking->list()->tabs()->find<engine::Button>("Pestana_instituciones"));
+            return ranking;
+        };
+        RankingScreen* ranking = open_institutions();
+        QVERIFY(ranking);
+        QVERIFY(run_until([&] { return ranking->list()->status()->text_key() == "RANKING_NO_COUNTRY"; }));
+        QVERIFY(back_to_lobby(*ana));
+
+        ana->session()->set_country("MX");
+        QVERIFY(run_until([&] { return ana->session()->account().profile.value("pais").toString() == "MX"; }));
+        ranking = open_institutions();
+        QVERIFY(ranking);
+        bool told = false;
+        QVERIFY(run_until([&] {
+            told = told || ranking->list()->status()->text_key() == "RANKING_NO_COUNTRY";
+            return ranking->list()->status()->text_key() == "RANKING_INSTITUTIONS_EMPTY";
+        }));
+        QVERIFY2(!told, "the page made without a country was shown after one was chosen");
+        QCOMPARE(ranking->side()->place()->text(), QString::fromUtf8("—"));
+    }
+
     void an_event_room_is_shown_and_queued_for() {
         const QString path = dir.filePath("salas.json");
         QFile file(path);
