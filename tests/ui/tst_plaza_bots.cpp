@@ -2,6 +2,7 @@
 // routine over minutes of hand-stepped time with a seeded generator, walking on the real
 // ground plan.
 #include "plaza_figures.h"
+#include "ui/arte/plaza_art.h"
 #include "ui/plaza/plaza_bots.h"
 #include "ui/plaza/plaza_ground.h"
 #include "ui/plaza/plaza_model.h"
@@ -9,8 +10,11 @@
 #include "ui/plaza/plaza_plan.h"
 #include "ui/plaza/plaza_seats.h"
 
+#include <QImage>
 #include <QSet>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -73,6 +77,59 @@ struct Fixture {
         return n;
     }
 };
+
+// The cabinets and the fountain's basin as the screen paints them: each picture at the place
+// its anchor puts it, so a walker's feet on one of its opaque pixels stand inside the prop.
+struct DrawnProps {
+    struct Picture {
+        QImage image;
+        QPoint top_left;
+    };
+    QList<Picture> pictures;
+
+    DrawnProps() {
+        for (const auto& m : PlazaPlan::MACHINES) {
+            const QString game = QString::fromLatin1(m.game);
+            pictures.append({PlazaArt::cabinet(game, PlazaPlan::game_tone(game), true),
+                             m.base - QPoint(11, 40)});
+        }
+        // The water's rows start 15 above the fountain's centre row.
+        pictures.append({PlazaArt::fountain(0),
+                         PlazaPlan::FOUNTAIN.toPoint() - QPoint(42, 15)});
+    }
+    bool covers(QPointF feet) const {
+        const QPoint pixel(int(std::floor(feet.x())), int(std::floor(feet.y())));
+        for (const Picture& p : pictures) {
+            const QPoint at = pixel - p.top_left;
+            if (p.image.rect().contains(at) && qAlpha(p.image.pixel(at)) > 0)
+                return true;
+        }
+        return false;
+    }
+};
+
+// Where the bots' errands end, and a coarse grid over the walkable floor, all on free ground.
+QList<QPointF> errand_spots(const PlazaGround& ground) {
+    QList<QPointF> out;
+    for (const auto& m : PlazaPlan::MACHINES)
+        out.append(QPointF(m.base.x(), m.base.y() + 7.0));
+    for (QPointF seat : PlazaGeometry::SEATS)
+        out.append(seat + PlazaSeats::STAND_BELOW);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8.0;
+        out.append(PlazaPlan::FOUNTAIN + QPointF(std::cos(a) * 52.0, std::sin(a) * 23.0));
+    }
+    out += {PlazaPlan::KIOSK_SPOTS[0], PlazaPlan::KIOSK_SPOTS[1], PlazaPlan::ARRIVAL,
+            QPointF(453, 148), QPointF(453, 192)};
+    for (double x = 30; x < 550; x += 60)
+        for (double y = 150; y < 290; y += 45)
+            out.append({x, y});
+    QList<QPointF> free;
+    for (QPointF p : out)
+        if (!ground.is_blocked(p))
+            free.append(p);
+    return free;
+}
 
 } // namespace
 
@@ -173,6 +230,39 @@ private slots:
         for (const QString& key : said)
             QVERIFY2(!key.startsWith("PLAZA_BOT_XMAS_"), qPrintable(key));
         QVERIFY(said.contains("PLAZA_BOT_SAY_1") || said.contains("PLAZA_BOT_SAY_2"));
+    }
+
+    // Walking from any errand's spot to any other, a walker the client moves slides along the
+    // cabinets and the fountain and never has its feet on their painted bodies.
+    void walks_keep_off_the_cabinets_and_the_fountain_data() {
+        QTest::addColumn<double>("speed");
+        QTest::newRow("bot") << PlazaPlan::SPEED * PlazaBots::SPEED_SHARE;
+        QTest::newRow("own figure") << PlazaPlan::SPEED;
+    }
+    void walks_keep_off_the_cabinets_and_the_fountain() {
+        QFETCH(double, speed);
+        Fixture f;
+        const DrawnProps drawn;
+        const QList<QPointF> spots = errand_spots(f.ground);
+        QVERIFY(spots.size() > 50);
+        const auto blocked = [&f](QPointF p) { return f.ground.is_blocked(p); };
+        for (QPointF from : spots) {
+            QVERIFY2(!drawn.covers(from), qPrintable(QStringLiteral("spot %1,%2").arg(from.x()).arg(from.y())));
+            for (QPointF to : spots) {
+                QPointF feet = from;
+                for (int i = 0; i < 600; ++i) {
+                    const auto s = PlazaMotion::step(feet, to, speed, FRAME,
+                                                     PlazaMotion::Walker::Bot, false, blocked);
+                    feet = s.feet;
+                    if (drawn.covers(feet))
+                        QFAIL(qPrintable(QStringLiteral("(%1,%2) to (%3,%4) stands at (%5,%6)")
+                                             .arg(from.x()).arg(from.y()).arg(to.x()).arg(to.y())
+                                             .arg(feet.x()).arg(feet.y())));
+                    if (s.done)
+                        break;
+                }
+            }
+        }
     }
 
     void christmas_brings_festive_emotes_and_lines() {

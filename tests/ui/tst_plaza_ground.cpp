@@ -7,10 +7,30 @@
 #include "ui/plaza/plaza_ground.h"
 #include "ui/plaza/plaza_plan.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <cmath>
 
 class TestPlazaGround : public QObject {
     Q_OBJECT
+
+    // The whole pixels of `walk` that a walker reaches from `from` in steps of one pixel.
+    static QSet<QPoint> reachable(const PlazaGround& g, QPoint from, const QRect& walk) {
+        QSet<QPoint> seen{from};
+        QList<QPoint> queue{from};
+        while (!queue.isEmpty()) {
+            const QPoint p = queue.takeLast();
+            for (QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                const QPoint n = p + d;
+                if (walk.contains(n) && !seen.contains(n) && !g.is_blocked(n)) {
+                    seen.insert(n);
+                    queue.append(n);
+                }
+            }
+        }
+        return seen;
+    }
 
     static PlazaGround plaza(bool navidad) {
         PlazaGround g;
@@ -37,6 +57,16 @@ private slots:
         QTest::newRow("fountain 1 px in") << QPointF(280 + 44, 208) << true;
         QTest::newRow("fountain centre") << QPointF(280, 208) << true;
         QTest::newRow("open floor") << QPointF(300, 270) << false;
+        // The wall of the painted basin dips below the hub's ellipse toward its sides.
+        QTest::newRow("basin wall below the ellipse") << QPointF(250.5, 222.5) << true;
+        QTest::newRow("below the basin") << QPointF(280, 228) << false;
+        // A floor cabinet at (40, 262): its whole picture, up to 40 px above the base, and the
+        // narrow gap to its neighbour at 70; the row below the base is where it is played.
+        QTest::newRow("cabinet's marquee") << QPointF(40, 222) << true;
+        QTest::newRow("behind a cabinet") << QPointF(40, 235) << true;
+        QTest::newRow("between two cabinets") << QPointF(55, 240) << true;
+        QTest::newRow("above a cabinet") << QPointF(40, 221.5) << false;
+        QTest::newRow("before a cabinet") << QPointF(40, 263) << false;
     }
     void footprint_edges() {
         QFETCH(QPointF, p);
@@ -75,6 +105,47 @@ private slots:
             QVERIFY(PlazaGeometry::WALK.contains(p));
             QVERIFY2(!g.is_blocked(p), qPrintable(QStringLiteral("seed %1").arg(seed)));
         }
+    }
+
+    // From the spawn, walking on free ground, a walker reaches every cabinet's play spot, the
+    // stand-up point of every seat, the fountain's rim all around, the kiosk, portal and booth.
+    void every_spot_stays_reachable_data() {
+        QTest::addColumn<bool>("navidad");
+        QTest::newRow("ordinary") << false;
+        QTest::newRow("christmas") << true;
+    }
+    void every_spot_stays_reachable() {
+        QFETCH(bool, navidad);
+        const PlazaGround g = plaza(navidad);
+        // Edges included, as the clamp keeps them.
+        const QRectF& w = PlazaGeometry::WALK;
+        const QRect walk(w.topLeft().toPoint(), w.bottomRight().toPoint());
+        const QSet<QPoint> reached = reachable(g, PlazaGeometry::SPAWN.toPoint(), walk);
+        const auto any_in = [&reached](const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (reached.contains({x, y}))
+                        return true;
+            return false;
+        };
+        for (const auto& m : PlazaPlan::MACHINES)
+            QVERIFY2(any_in(QRect(m.base.x() - 12, m.base.y(), 25, 17) & walk), m.game);
+        for (QPointF seat : PlazaGeometry::SEATS)
+            QVERIFY(reached.contains((seat + QPointF(0, 9)).toPoint()));
+        // The rim: along every ray, between the blocked basin and the wish spot's ellipse.
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * M_PI / 8.0;
+            bool found = false;
+            for (double k = 0.6; k <= 1.0 && !found; k += 0.02) {
+                const QPointF p = PlazaPlan::FOUNTAIN + QPointF(std::cos(a) * 58 * k, std::sin(a) * 29 * k);
+                found = reached.contains(p.toPoint());
+            }
+            QVERIFY2(found, qPrintable(QStringLiteral("ray %1").arg(i)));
+        }
+        for (QPointF spot : PlazaPlan::KIOSK_SPOTS)
+            QVERIFY(reached.contains(spot.toPoint()));
+        QVERIFY(reached.contains(QPoint(453, 148))); // in front of the portal's opening
+        QVERIFY(any_in(QRect(495, 150, 16, 20)));    // before the booth
     }
 
     void with_no_way_out_the_last_try_comes_back() {

@@ -4,6 +4,8 @@
 #include "net/plaza_geometry.h"
 #include "ui/plaza/plaza_plan.h"
 
+#include <cmath>
+
 namespace {
 
 bool inside(const QRect& r, QPointF p) {
@@ -43,7 +45,19 @@ bool PlazaGround::is_blocked(QPointF p) const {
     const QPointF radii = PlazaGeometry::FOUNTAIN_RADII;
     const double dx = (p.x() - c.x()) / radii.x();
     const double dy = (p.y() - c.y()) / radii.y();
-    return dx * dx + dy * dy < 1.0;
+    return dx * dx + dy * dy < 1.0 || on_fountain_basin(p);
+}
+
+bool PlazaGround::on_fountain_basin(QPointF p) {
+    using P = PlazaPlan;
+    // Whole pixels, measured the way the painter measures them.
+    const double dx = (std::floor(p.x()) - P::FOUNTAIN.x()) / P::FOUNTAIN_RADII.x();
+    const double dy = std::floor(p.y()) - P::FOUNTAIN.y();
+    const auto inside = [dx](double rows) {
+        const double ry = rows / P::FOUNTAIN_RADII.y();
+        return dx * dx + ry * ry <= 1.0;
+    };
+    return inside(dy) || inside(dy - P::FOUNTAIN_WALL);
 }
 
 QPointF PlazaGround::free_spot(QPointF spot, Rng& rng) const {

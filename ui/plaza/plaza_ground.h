@@ -16,7 +16,10 @@ public:
     static constexpr QPointF NUDGE{20.0, 10.0};
 
     // Footprints of the props by their base points (left, top, width, height).
-    static QRect machine(QPoint base) { return {base.x() - 12, base.y() - 9, 24, 10}; }
+    // A cabinet blocks its whole drawn body (40 px above its base, so nobody walks behind it
+    // between the floor's cabinets and their board), widened to 30 so that the gaps between
+    // neighbours, narrower than a figure, stay shut; its play spot below the base stays free.
+    static QRect machine(QPoint base) { return {base.x() - 15, base.y() - 40, 30, 41}; }
     static QRect portal_left(QPoint base) { return {base.x() - 32, base.y() - 8, 20, 9}; }
     static QRect portal_right(QPoint base) { return {base.x() + 12, base.y() - 8, 20, 9}; }
     static QRect bench(QPoint base) { return {base.x() - 25, base.y() - 8, 50, 9}; }
@@ -31,9 +34,13 @@ public:
     void add(const QRect& footprint) { _blocked.append(footprint); }
     const QList<QRect>& blocked() const { return _blocked; }
 
-    // Inside a footprint (left and top edges included, right and bottom excluded) or strictly
-    // inside the fountain ellipse; a point on the ellipse is free.
+    // Inside a footprint (left and top edges included, right and bottom excluded), strictly
+    // inside the hub's fountain ellipse (a point on it is free), or on the fountain's painted
+    // basin, which pokes a pixel or two below that ellipse where its wall curves away.
     bool is_blocked(QPointF p) const;
+    // On a pixel of the fountain's basin as it is painted: the water's ellipse and, under it,
+    // the wall, the same ellipse FOUNTAIN_WALL lower.
+    static bool on_fountain_basin(QPointF p);
     // The spot itself when free (drawing nothing); else up to FREE_SPOT_TRIES random nudges, each
     // clamped into the walkable area. When none is free the last nudged point is returned,
     // possibly blocked: the walker's own step slides along the obstacle.

@@ -67,6 +67,8 @@ public:
     static constexpr QPointF FOUNTAIN = PlazaGeometry::FOUNTAIN;
     // The drawn water; walking keeps out of the hub's larger ellipse.
     static constexpr QPointF FOUNTAIN_RADII{42.0, 15.0};
+    // The basin's wall shows under the water, the same ellipse this much lower.
+    static constexpr int FOUNTAIN_WALL = 4;
     static constexpr std::array<QPoint, 2> BENCHES{{{184, 226}, {376, 226}}};
     static constexpr std::array<QPoint, 4> LAMPS{{{216, 152}, {344, 152}, {150, 296}, {410, 296}}};
     // At Christmas the third and fourth are drawn as pines.
