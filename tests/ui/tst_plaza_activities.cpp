@@ -10,10 +10,12 @@
 #include "engine/sprite.h"
 #include "engine/tr.h"
 #include "ui/components/confirm_dialog.h"
+#include "ui/components/mini_help.h"
 #include "ui/plaza/match_search_popup.h"
 #include "ui/plaza/minijuegos/arcade_overlay.h"
 #include "ui/plaza/minijuegos/mini_juego.h"
 #include "ui/plaza/pair_invitation.h"
+#include "ui/plaza/plaza_hud.h"
 #include "ui/plaza/plaza_screen.h"
 #include "ui/plaza/records_window.h"
 
@@ -160,6 +162,70 @@ private slots:
         s.h.handle({{"t", "perfil"}, {"perfil", QJsonObject{{"netizen", "rojo"}, {"bits", 5}}}});
         s.h.step();
         QCOMPARE(s.plaza()->own()->look, QString("azul"));
+    }
+
+    // The raid bar (with the search bar above it, or alone) stays in sight over an open game,
+    // off the game's cabinet and off its help card; where the window leaves it no room, it waits
+    // behind the game. Closing the game puts it back at its usual place.
+    void the_raid_bar_keeps_off_the_game_and_its_help_data() {
+        QTest::addColumn<QSizeF>("view");
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<bool>("searching");
+        QTest::addColumn<bool>("help");
+        QTest::addColumn<bool>("room");
+        const QList<QPair<bool, bool>> notices{{false, false}, {false, true}, {true, true}};
+        for (QSizeF v : {QSizeF(1280, 720), QSizeF(390, 844), QSizeF(844, 390)})
+            for (QString g : {"atrapa", "corredor"})
+                for (auto [searching, help] : notices)
+                        QTest::addRow("%dx%d %s%s%s", int(v.width()), int(v.height()), qPrintable(g),
+                                      searching ? " searching" : "", help ? " help" : "")
+                            // Above or below a cabinet on a landscape phone a search and a
+                            // raid together do not fit.
+                            << v << g << searching << help
+                            << !(v == QSizeF(844, 390) && g == "atrapa" && searching);
+    }
+    void the_raid_bar_keeps_off_the_game_and_its_help() {
+        QFETCH(QSizeF, view);
+        QFETCH(QString, game);
+        QFETCH(bool, searching);
+        QFETCH(bool, help);
+        QFETCH(bool, room);
+        Stage s(view);
+        s.attack({});
+        s.plaza()->hud()->search_bar()->setVisible(searching);
+        s.use("juego:" + game);
+        engine::Control* overlay = s.plaza()->popup;
+        QVERIFY(overlay);
+        if (help)
+            emit overlay->find<engine::Button>("ComoSeJuega")->pressed();
+        s.h.step();
+        s.h.step();
+        const auto rect = [&s](const engine::Control* c) {
+            return c->mapToItem(s.plaza(), c->local_rect()).boundingRect();
+        };
+        auto* bar = s.plaza()->find<engine::Control>("Ataque");
+        QVERIFY(bar->isVisibleTo(nullptr));
+        QList<QRectF> game_rects;
+        for (QString name : {"Maquina", "Consola"})
+            if (auto* panel = overlay->find<engine::Control>(name))
+                game_rects.append(rect(panel));
+        auto* card = overlay->find<MiniHelp>(MiniHelp::NAME);
+        QCOMPARE(card != nullptr, help);
+        if (card)
+            game_rects.append(rect(card->card()));
+        QCOMPARE(game_rects.size(), help ? 2 : 1);
+        const QList<QGraphicsItem*> order = s.plaza()->childItems();
+        const bool in_front = order.indexOf(s.plaza()->notices()) > order.indexOf(overlay);
+        QCOMPARE(in_front, room);
+        for (const QRectF& r : game_rects)
+            if (in_front)
+                QVERIFY(!rect(bar).intersects(r));
+        QVERIFY(QRectF(QPointF(), view).contains(rect(bar)));
+        emit qobject_cast<ArcadeOverlay*>(overlay) ? qobject_cast<ArcadeOverlay*>(overlay)->closed()
+                                                   : overlay->find<engine::Button>("CerrarCorredor")->pressed();
+        s.h.step();
+        QVERIFY(!s.plaza()->playing);
+        QCOMPARE(rect(s.plaza()->notices()).top(), double(PlazaHud::NOTICES_TOP));
     }
 
     void a_finished_game_uploads_scores_above_zero() {

@@ -10,6 +10,7 @@
 #include "support/screen_stage.h"
 #include "ui/kit/wait_joystick.h"
 #include "ui/palette.h"
+#include "ui/plaza/notices_placement.h"
 #include "ui/plaza/plaza_chat_panel.h"
 #include "ui/plaza/plaza_emotes_panel.h"
 #include "ui/plaza/plaza_figure_card.h"
@@ -66,6 +67,32 @@ QJsonObject plaza(int number, int people, int friends = 0, bool own = false) {
 class TstPlazaHud : public QObject {
     Q_OBJECT
 private slots:
+    // The notices column over an open game: 150 x 20 at the usual top 44 of a 600-high
+    // screen, moved above the game, else below it, else left waiting behind it.
+    void the_notices_keep_off_an_open_game_data() {
+        QTest::addColumn<QRectF>("content");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<bool>("behind");
+        QTest::newRow("no game") << QRectF() << 44.0 << false;
+        QTest::newRow("game well below") << QRectF(100, 200, 400, 300) << 44.0 << false;
+        QTest::newRow("game beside") << QRectF(0, 0, 100, 600) << 44.0 << false;
+        // A game at 60 leaves 60 - 6 - 20 = 34 for the top: still off the screen's edge.
+        QTest::newRow("game just under") << QRectF(100, 60, 400, 300) << 34.0 << false;
+        QTest::newRow("game at the gap") << QRectF(100, 70, 400, 300) << 44.0 << false;
+        QTest::newRow("no room above") << QRectF(100, 20, 400, 300) << 326.0 << false;
+        QTest::newRow("room for nothing") << QRectF(100, 20, 400, 560) << 44.0 << true;
+        QTest::newRow("just fits below") << QRectF(100, 20, 400, 550) << 576.0 << false;
+    }
+    void the_notices_keep_off_an_open_game() {
+        QFETCH(QRectF, content);
+        QFETCH(double, top);
+        QFETCH(bool, behind);
+        const NoticesPlacement::Place p =
+            NoticesPlacement::place(QRectF(225, 44, 150, 20), content, 600);
+        QCOMPARE(p.top, top);
+        QCOMPARE(p.behind, behind);
+    }
+
     void init() { QVERIFY(Tr::instance().set_language("es")); }
 
     // Names and free lines are shown as typed, even when they read like keys or markup; a

@@ -11,6 +11,7 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/kit/wait_joystick.h"
 #include "ui/palette.h"
+#include "ui/plaza/notices_placement.h"
 #include "ui/plaza/plaza_popups.h"
 #include "ui/plaza/plaza_toast.h"
 
@@ -189,6 +190,24 @@ void PlazaHud::set_action(const QString& text) {
 
 void PlazaHud::raise_notices() {
     _notices->move_to_front();
+    _toast->move_to_front();
+}
+
+bool PlazaHud::keep_notices_clear_of(const QRectF& content) {
+    const QRectF screen = _screen->local_rect();
+    const QSizeF size = _notices->local_rect().size();
+    const QRectF usual((screen.width() - size.width()) / 2.0, NOTICES_TOP, size.width(),
+                       size.height());
+    const NoticesPlacement::Place place = NoticesPlacement::place(usual, content, screen.height());
+    if (place.top != _notices_top) {
+        _notices_top = place.top;
+        _notices->set_offsets(0, place.top, 0, place.top);
+    }
+    return place.behind;
+}
+
+void PlazaHud::lower_notices_under(engine::Control* overlay) {
+    overlay->move_to_front();
     _toast->move_to_front();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 namespace engine {
@@ -37,6 +38,11 @@ public:
     void set_action(const QString& text);
     // Brings the notices and then the toast in front of everything else on the screen.
     void raise_notices();
+    // Moves the notices column off `content`, what an open game shows (empty for none), by
+    // NoticesPlacement; true when no band holds it and it must wait behind the game.
+    bool keep_notices_clear_of(const QRectF& content);
+    // Puts `overlay` in front of the notices, and the toast in front of both.
+    void lower_notices_under(engine::Control* overlay);
     // Where a card sliding down may rest without hiding a notice: below what the column
     // shows now (a search, a raid), at NOTICES_TOP when it shows nothing.
     double notices_bottom() const;
@@ -77,6 +83,7 @@ private:
     engine::Button* _action = nullptr;
     WaitJoystick* _joystick = nullptr;
     engine::BoxContainer* _notices = nullptr;
+    double _notices_top = NOTICES_TOP;
     engine::PanelContainer* _search_bar = nullptr;
     engine::Label* _search_label = nullptr;
     engine::Button* _search_cancel = nullptr;

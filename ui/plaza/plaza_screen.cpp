@@ -126,6 +126,8 @@ void PlazaScreen::_frame(double dt) {
         return;
     // The raid, pair invitation, coins and effects after the figures moved.
     _step_activities(dt);
+    // The notices move off a game once its cabinet and help card have their places.
+    _keep_notices_clear();
     // The upload goes last, so it carries this frame's step.
     _send_position(dt);
     _step_toast(dt);

@@ -281,6 +281,8 @@ private:
     void _hide_toast_if(const QString& key);
     void _refresh_head();
     void _raise_search();
+    void _keep_notices_clear();
+    QRectF _game_content() const;
     void _leave();
     void _open_emotes();
     void _open_chat();
@@ -377,6 +379,7 @@ private:
     engine::BoxContainer* _notices = nullptr;
     engine::Control* _attack_bar = nullptr;
     engine::Label* _attack_label = nullptr;
+    bool _notices_behind = false; // the open game leaves the notices no room: they wait behind it
     PairInvitation* _invitation = nullptr;
     QPointer<engine::Control> _summary;
     QPointer<RecordsWindow> _records;

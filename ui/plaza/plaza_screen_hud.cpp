@@ -6,6 +6,7 @@
 #include "engine/scene_tree.h"
 #include "engine/tr.h"
 #include "net/wire.h"
+#include "ui/components/mini_help.h"
 #include "ui/components/report_dialog.h"
 #include "ui/kit/wait_joystick.h"
 #include "ui/palette.h"
@@ -50,8 +51,35 @@ void PlazaScreen::_refresh_head() {
 }
 
 void PlazaScreen::_raise_search() {
-    if (_hud)
-        _hud->raise_notices();
+    if (!_hud)
+        return;
+    _hud->raise_notices();
+    if (_notices_behind && popup)
+        _hud->lower_notices_under(popup);
+}
+
+// A search, a raid or an invitation stays in sight over a game, off its cabinet and help card.
+void PlazaScreen::_keep_notices_clear() {
+    if (!_hud)
+        return;
+    const bool behind = _hud->keep_notices_clear_of(_game_content());
+    if (behind == _notices_behind)
+        return;
+    _notices_behind = behind;
+    _raise_search();
+}
+
+QRectF PlazaScreen::_game_content() const {
+    if (!playing || !popup)
+        return {};
+    QRectF content;
+    // The arcade's cabinet or the runner's console, and the help card open over either.
+    for (const QString& name : {QStringLiteral("Maquina"), QStringLiteral("Consola")})
+        if (auto* panel = popup->find<engine::Control>(name))
+            content |= panel->mapToItem(this, panel->local_rect()).boundingRect();
+    if (auto* help = popup->find<MiniHelp>(MiniHelp::NAME); help && help->card())
+        content |= help->card()->mapToItem(this, help->card()->local_rect()).boundingRect();
+    return content;
 }
 
 void PlazaScreen::_leave() {
