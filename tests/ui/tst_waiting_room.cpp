@@ -361,6 +361,50 @@ private slots:
                  "the chat covers the joystick");
     }
 
+    // On every screen from a small phone to a desktop the header's code, info cells and buttons
+    // and the bottom bar's buttons stay whole on screen, for the host and for a guest, with
+    // the use button shown.
+    void the_bars_fit_the_screen_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<bool>("host");
+        for (const QSize view : {QSize(390, 844), QSize(360, 640), QSize(640, 360), QSize(1280, 720)})
+            for (const bool host : {true, false})
+                QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(view.width()).arg(view.height())
+                                             .arg(host ? "host" : "guest")))
+                    << view << host;
+    }
+    void the_bars_fit_the_screen() {
+        QFETCH(QSize, view);
+        QFETCH(bool, host);
+        Room r;
+        r.screen->set_size(view);
+        r.tree.setSceneRect(QRectF(QPointF(), view));
+        r.frames(2);
+        r.show(r.record("AAAAA", {figure("Yo", {100, 120}), figure("Otra", {150, 120})}, "Yo",
+                        host ? "Yo" : "Otra"));
+        r.put_me({246, 95}); // by the terminal: the use button shows
+        r.frames(3);
+        QVERIFY(r.shown("Usar"));
+        const QRectF screen(QPointF(), view);
+        QStringList parts{"Titulo", "Codigo", "Valor_jugadores", "Valor_listos", "Reglas", "Config",
+                          "SalirSala", "Usar", "Emotes", "BotonChat", host ? "Accion" : "Estado"};
+        if (host)
+            parts << "Invitar";
+        QList<QRectF> taken;
+        for (const QString& name : parts) {
+            auto* part = r.w->find<engine::Control>(name);
+            QVERIFY2(part && part->is_visible_in_tree(), qPrintable(name));
+            const QRectF at = part->mapRectToScene(part->local_rect());
+            QVERIFY2(screen.contains(at), qPrintable(name + " leaves the screen"));
+            for (const QRectF& other : std::as_const(taken))
+                QVERIFY2(!other.intersects(at), qPrintable(name + " covers another part"));
+            taken << at;
+        }
+        const QRectF stick = r.w->joystick()->mapRectToScene(r.w->joystick()->local_rect());
+        for (const QRectF& at : std::as_const(taken))
+            QVERIFY2(!stick.intersects(at), "a part covers the joystick");
+    }
+
     void a_floor_press_closes_and_walks_but_the_joystick_does_not() {
         Room r;
         r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));

@@ -22,11 +22,13 @@ double covered(const QRectF& panel, const QRectF& what) {
 QList<QPointF> ChatSpot::corners(const Room& room, const QSizeF& panel) {
     const double right = room.view.width() - panel.width() - EDGE - room.insets.right();
     const double left = EDGE + room.insets.left();
-    const double bottom = room.view.height() - panel.height() - ABOVE_BAR;
+    // Above the bottom bar's buttons, which take two lines on a narrow screen.
+    const double floor_y = std::min(room.view.height() - ABOVE_BAR, room.bar_top - GAP);
+    const double bottom = floor_y - panel.height();
     const double top = room.top + GAP;
     QList<QPointF> out{{right, bottom}};
     out.append({left, std::min(bottom, room.stick_top - GAP - panel.height())});
-    if (top + panel.height() <= room.view.height() - ABOVE_BAR) {
+    if (top + panel.height() <= floor_y) {
         out.append({right, top});
         out.append({left, top});
     }

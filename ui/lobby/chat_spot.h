@@ -19,6 +19,7 @@ public:
         QMarginsF insets;        // the safe area's
         double top = 0.0;        // the header's bottom edge
         double stick_top = 0.0;  // the joystick's top edge
+        double bar_top = 1e9;    // the top edge of the bottom bar's buttons
     };
 
     // The corners in the order they are tried: bottom right, bottom left (above the joystick),

@@ -107,6 +107,7 @@ void WaitingRoom::show_room(const QJsonObject& room) {
     _set_action_area();
     if (_popup == _invite_panel && !can_invite)
         close_popup();
+    _fit_width();
 }
 
 void WaitingRoom::_set_action_area() {
@@ -174,6 +175,50 @@ void WaitingRoom::_process(double delta) {
     _keep_chat_clear();
 }
 
+void WaitingRoom::_on_resized() {
+    if (_built)
+        _fit_width();
+}
+
+// A narrow screen (a phone held upright) cannot hold the header or the bottom bar on one line:
+// the code and info cells go under the title and buttons; the start button or the status goes
+// under the other buttons, and the use button over them, as far as needed.
+void WaitingRoom::_fit_width() {
+    if (!_emotes)
+        return; // still being built
+    const double room = size().width() - 12; // the margins of the column
+    // The info cells count on their own line only while they stand in it.
+    const double info = _header_info->minimum_size().width();
+    const double line = _header_info->parentItem() == _header_line
+                            ? _header_line->minimum_size().width()
+                            : _header_line->minimum_size().width() + 10 + info;
+    const double header_need = line + _header_buttons->minimum_size().width() + 8 + 16;
+    engine::Control* header_home = header_need > room ? _header_stack : _header_left;
+    if (_header_line->parentItem() != header_home)
+        header_home->add_child(_header_line);
+    engine::Control* info_home = line + 16 > room ? _header_stack : _header_line;
+    if (_header_info->parentItem() != info_home)
+        info_home->add_child(_header_info);
+
+    const auto width_of = [](const engine::Control* c) {
+        return c->isVisible() ? c->minimum_size().width() + 6 : 0.0;
+    };
+    const double others = width_of(_invite_button) + width_of(part<engine::Control>(QStringLiteral("Emotes"))) +
+                          width_of(part<engine::Control>(QStringLiteral("BotonChat")));
+    const double last = std::max(width_of(_start), width_of(_status));
+    const double stick = _stick->minimum_size().width();
+    int level = 0;
+    if (stick + width_of(_use) + others + last > room)
+        level = stick + width_of(_use) + others > room ? 2 : 1;
+    for (engine::Control* c : {static_cast<engine::Control*>(_start), static_cast<engine::Control*>(_status)})
+        if (engine::Control* home = level >= 1 ? _bottom_right : _actions; c->parentItem() != home)
+            home->add_child(c);
+    if (engine::Control* home = level >= 2 ? _bottom_right : _actions; _use->parentItem() != home) {
+        home->add_child(_use);
+        home->move_child(_use, level >= 2 ? int(home->childItems().indexOf(_actions)) : 0);
+    }
+}
+
 // The chat's corner for the own figure as it stands now (`now`: where the panel is).
 QPointF WaitingRoom::_chat_place(const QPointF& now) const {
     const auto local = [this](const engine::Control* c) {
@@ -184,6 +229,9 @@ QPointF WaitingRoom::_chat_place(const QPointF& now) const {
     room.insets = SafeArea::insets_for(room.view);
     room.top = local(_header).bottom();
     room.stick_top = local(_stick).top();
+    room.bar_top = local(_actions).top();
+    if (_use->isVisible() && _use->parentItem() == _bottom_right)
+        room.bar_top = std::min(room.bar_top, local(_use).top());
     const QString me = _my_name();
     const engine::Control* said = _walk->bubble(me);
     const QRectF bubble = said && said->isVisible() ? mapRectFromScene(said->mapRectToScene(said->local_rect()))
@@ -226,6 +274,7 @@ void WaitingRoom::_on_near_changed(const QString& thing) {
     _use->setVisible(!thing.isEmpty());
     if (!thing.isEmpty())
         _use->set_text_key(keys.value(thing));
+    _fit_width();
     if (thing.isEmpty() && _popup &&
         (_popup->name() == QLatin1String("Pizarra") || _popup->name() == QLatin1String("Terminal")))
         close_popup();

@@ -81,6 +81,7 @@ public:
 protected:
     void _enter_tree() override;
     void _process(double delta) override;
+    void _on_resized() override;
 
 private:
     // waiting_room.cpp
@@ -99,6 +100,7 @@ private:
     void _on_visibility(bool visible);
     void _on_emote(int seat, const QString& id, const QString& player_name);
     void _on_chat(const QJsonObject& entry);
+    void _fit_width();
     QPointF _chat_place(const QPointF& now) const;
     void _keep_chat_clear();
     // waiting_room_build.cpp
@@ -153,6 +155,11 @@ private:
     engine::Control* _actions = nullptr;
     engine::Control* _header_buttons = nullptr;
     engine::Control* _header = nullptr;
+    engine::Control* _header_stack = nullptr;
+    engine::Control* _header_left = nullptr;
+    engine::Control* _header_line = nullptr;
+    engine::Control* _header_info = nullptr;
+    engine::Control* _bottom_right = nullptr;
     SettingsPanel* _settings = nullptr;
     RulesManual* _manual = nullptr;
     ConfirmDialog* _confirm_kick = nullptr;

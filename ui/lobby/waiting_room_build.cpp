@@ -159,9 +159,13 @@ engine::Control* WaitingRoom::_build_header() {
     header->add_stylebox_override("panel",
                                   Palette::neon_box(border, QColor::fromRgbF(0.06f, 0.03f, 0.12f, 0.92f)));
     _header = header;
+    auto* stack = new VBoxContainer(QStringLiteral("Pila"));
+    stack->set_separation(4);
+    header->add_child(stack);
+    _header_stack = stack;
     auto* row = new HBoxContainer(QStringLiteral("Fila"));
     row->set_separation(8);
-    header->add_child(row);
+    stack->add_child(row);
 
     auto* left = new VBoxContainer(QStringLiteral("Izquierda"));
     left->set_separation(2);
@@ -174,6 +178,8 @@ engine::Control* WaitingRoom::_build_header() {
     auto* line = new HBoxContainer(QStringLiteral("Linea"));
     line->set_separation(10);
     left->add_child(line);
+    _header_left = left;
+    _header_line = line;
 
     auto* code_row = new HBoxContainer(QStringLiteral("FilaCodigo"));
     code_row->set_separation(4);
@@ -213,6 +219,7 @@ engine::Control* WaitingRoom::_build_header() {
         _info.insert(cell.key, value);
     }
     line->add_child(info);
+    _header_info = info;
 
     auto* buttons = new HBoxContainer(QStringLiteral("Botones"));
     buttons->set_separation(6);
@@ -247,6 +254,7 @@ engine::Control* WaitingRoom::_build_bottom() {
     bottom->add_child(spacer(false));
 
     auto* right = new VBoxContainer(QStringLiteral("Derecha"));
+    _bottom_right = right;
     right->set_alignment(engine::BoxContainer::Align::End);
     right->set_mouse_filter(MouseFilter::Ignore);
     right->set_v_size_flags(SHRINK_END);
