@@ -221,6 +221,16 @@ private slots:
             if (in_front)
                 QVERIFY(!rect(bar).intersects(r));
         QVERIFY(QRectF(QPointF(), view).contains(rect(bar)));
+        // A toast over the game keeps off the game, its card and the notices where it fits.
+        s.plaza()->show_toast(QStringLiteral("PLAZA_SEARCH_CANCELLED"));
+        s.h.step();
+        const QRectF toast = rect(s.plaza()->toast());
+        QVERIFY(QRectF(QPointF(), view).contains(toast));
+        if (room) {
+            QVERIFY(!toast.intersects(rect(bar)));
+            for (const QRectF& r : game_rects)
+                QVERIFY(!toast.intersects(r));
+        }
         emit qobject_cast<ArcadeOverlay*>(overlay) ? qobject_cast<ArcadeOverlay*>(overlay)->closed()
                                                    : overlay->find<engine::Button>("CerrarCorredor")->pressed();
         s.h.step();

@@ -16,6 +16,7 @@
 #include "ui/plaza/plaza_toast.h"
 
 #include <algorithm>
+#include <cmath>
 
 using engine::Control;
 using engine::Label;
@@ -202,6 +203,19 @@ bool PlazaHud::keep_notices_clear_of(const QRectF& content) {
     if (place.top != _notices_top) {
         _notices_top = place.top;
         _notices->set_offsets(0, place.top, 0, place.top);
+    }
+    // A toast shown over a game goes to a free band as well, clear of the notices too.
+    if (!content.isEmpty() && _toast->showing()) {
+        const QSizeF t = _toast->size();
+        const QRectF centred((screen.width() - t.width()) / 2.0,
+                             std::round((screen.height() - t.height()) / 2.0), t.width(),
+                             t.height());
+        QRectF taken = content;
+        if (!place.behind && !usual.isEmpty())
+            taken |= usual.translated(0, place.top - usual.top());
+        const NoticesPlacement::Place spot = NoticesPlacement::place(centred, taken, screen.height());
+        if (!spot.behind)
+            _toast->setPos(_toast->pos().x(), std::round(spot.top));
     }
     return place.behind;
 }

@@ -39,7 +39,8 @@ public:
     // Brings the notices and then the toast in front of everything else on the screen.
     void raise_notices();
     // Moves the notices column off `content`, what an open game shows (empty for none), by
-    // NoticesPlacement; true when no band holds it and it must wait behind the game.
+    // NoticesPlacement, and a showing toast off both; true when no band holds the column and
+    // it must wait behind the game.
     bool keep_notices_clear_of(const QRectF& content);
     // Puts `overlay` in front of the notices, and the toast in front of both.
     void lower_notices_under(engine::Control* overlay);

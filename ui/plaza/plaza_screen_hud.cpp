@@ -91,8 +91,11 @@ void PlazaScreen::_leave() {
 // ---- the toast ----
 
 void PlazaScreen::show_toast(const QString& key, const QVariantMap& args) {
-    if (_hud)
-        _hud->toast()->show_key(key, args);
+    if (!_hud)
+        return;
+    _hud->toast()->show_key(key, args);
+    // Over a game it shows at once where the game leaves room.
+    _keep_notices_clear();
 }
 
 void PlazaScreen::_hide_toast_if(const QString& key) {
