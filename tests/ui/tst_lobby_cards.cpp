@@ -17,7 +17,12 @@
 #include "ui/main_lobby/online_friends_panel.h"
 #include "ui/main_lobby/player_header.h"
 
+#include "support/color_match.h"
+#include "ui/palette.h"
+
+#include <QImage>
 #include <QJsonArray>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,6 +38,16 @@ QJsonObject ranking_of(int rows) {
 
 QJsonObject friend_row(const QString& id, const QString& state) {
     return {{"id_jugador", id}, {"nombre", "Amigo " + id}, {"estado", state}, {"netizen", "rojo"}};
+}
+
+// Pixels of `area` (scene units) in `image` within a few steps of `color`.
+int pixels_near(const QImage& image, const QRectF& area, const QColor& color) {
+    int n = 0;
+    const QRect r = area.toAlignedRect().intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += near(image.pixelColor(x, y), color, 12) ? 1 : 0;
+    return n;
 }
 
 QStringList row_names(engine::Control* list) {
@@ -263,6 +278,44 @@ private slots:
         QVERIFY(card->search_button()->is_disabled());
         card->set_compact(true);
         QCOMPARE(card->title()->font_size(), 14);
+    }
+
+    // The chosen size is a filled button; the others are outlined choices drawn at full
+    // strength, words included, never the dimmed look of a switched-off button.
+    void size_buttons_read_as_a_choice_data() {
+        QTest::addColumn<int>("chosen");
+        for (int players : MatchmakingPanel::SIZES())
+            QTest::newRow(qPrintable(QString::number(players))) << players;
+    }
+    void size_buttons_read_as_a_choice() {
+        QFETCH(int, chosen);
+        PopupStage stage;
+        auto* card = place(stage, new MatchmakingPanel());
+        card->set_size(QSizeF(460, 200));
+        stage.click(card->size_button(chosen));
+        QCOMPARE(card->selected(), chosen);
+        QImage image(480, 300, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        stage.tree.render(&p, QRectF(image.rect()), QRectF(image.rect()));
+        p.end();
+        const QColor words = Palette::lightened(MatchmakingPanel::COLOR, 0.4);
+        for (int players : MatchmakingPanel::SIZES()) {
+            engine::Button* b = card->size_button(players);
+            const bool on = players == chosen;
+            const QString what = QString::number(players);
+            QCOMPARE(b->is_pressed(), on);
+            QVERIFY2(!b->is_disabled(), qPrintable(what));
+            QCOMPARE(b->effectiveOpacity(), 1.0);
+            const QRectF area = b->mapRectToScene(b->local_rect());
+            // The fill near the right edge, clear of the words: bright blue only when chosen.
+            const QColor fill = image.pixelColor(QPoint(int(area.right()) - 6, int(area.center().y())));
+            QVERIFY2(on ? fill.blue() > 150 : fill.blue() < 80, qPrintable(what));
+            // An unchosen size's words are drawn in the card's light blue itself.
+            const QRectF text = b->label()->mapRectToScene(b->label()->local_rect());
+            if (!on)
+                QVERIFY2(pixels_near(image, text, words) >= 10, qPrintable(what));
+        }
     }
 };
 
