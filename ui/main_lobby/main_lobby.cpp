@@ -62,6 +62,7 @@ void MainLobby::_build_scene() {
     margin->set_margins(10, 8, 10, 10);
     margin->set_mouse_filter(MouseFilter::Ignore);
     add_child(margin);
+    _margin = margin;
     auto* fila = row(QStringLiteral("Fila"), 8);
     fila->set_mouse_filter(MouseFilter::Ignore);
     margin->add_child(fila);
@@ -77,6 +78,7 @@ void MainLobby::_build_scene() {
     main->set_h_size_flags(EXPAND_FILL);
     main->set_mouse_filter(MouseFilter::Ignore);
     fila->add_child(main);
+    _main = main;
     _header = new PlayerHeader();
     main->add_child(_header);
     auto* body = row(QStringLiteral("Cuerpo"), 8);
@@ -94,6 +96,7 @@ void MainLobby::_build_scene() {
     centre->add_child(_window);
     auto* cards = row(QStringLiteral("Tarjetas"), 8);
     centre->add_child(cards);
+    _cards = cards;
     _matchmaking = new MatchmakingPanel();
     cards->add_child(_matchmaking);
     _private_room = new PrivateRoomEntry();
@@ -107,6 +110,7 @@ void MainLobby::_build_scene() {
     _friends = new OnlineFriendsPanel();
     _friends->set_v_size_flags(EXPAND_FILL);
     _right_column->add_child(_friends);
+    _build_page();
 
     _toast = LobbyUi::label(QString(), 12, Palette::YELLOW, engine::Label::HAlign::Center);
     _toast->set_name(QStringLiteral("Aviso"));
@@ -235,20 +239,12 @@ void MainLobby::_wire_cards() {
     });
 }
 
-void MainLobby::apply_layout(const QSizeF& viewport) {
-    _compact = SafeArea::usable_width(viewport) < COMPACT_BELOW;
-    const int i = _compact ? 1 : 0;
-    _right_column->set_custom_minimum_size(QSizeF(RIGHT_WIDTH[i], 0));
-    _sidebar_column->set_custom_minimum_size(QSizeF(SIDEBAR_WIDTH[i], 0));
-    _matchmaking->set_compact(_compact);
-    _private_room->set_compact(_compact);
-}
-
 void MainLobby::_place_figures() {
     if (!_backdrop || !_window)
         return;
     const QRectF r = _window->mapRectToScene(_window->local_rect());
-    if (r.height() < FIGURES_FROM_HEIGHT) {
+    // The phone's page has no centre window: the cards cover the city there.
+    if (_phone || r.height() < FIGURES_FROM_HEIGHT) {
         _backdrop->set_spots({});
         return;
     }

@@ -24,7 +24,9 @@ class ReconnectBanner;
 class Session;
 class SettingsPanel;
 namespace engine {
+class BoxContainer;
 class Label;
+class ScrollContainer;
 class Tween;
 } // namespace engine
 
@@ -34,12 +36,15 @@ class Tween;
 // session's screen host, at most once (the first departure wins, later ones are dropped).
 //
 // Work is split by concern:
-//   main_lobby.cpp          the scene's nodes, entry, layout, backdrop figures, toast
+//   main_lobby.cpp          the scene's nodes, entry, backdrop figures, toast
+//   main_lobby_layout.cpp   the layout rule: compact columns, and the phone's single page
 //   main_lobby_routing.cpp  routing on server state, sections, search, invitations, notices
 class MainLobby : public engine::Control {
     Q_OBJECT
 public:
     static constexpr double COMPACT_BELOW = 740.0;
+    // Usable width below which the lobby is one column that scrolls: header, cards, sections.
+    static constexpr double PHONE_BELOW = 600.0;
     static constexpr double SIDEBAR_WIDTH[2] = {134, 134}; // normal, compact
     static constexpr double RIGHT_WIDTH[2] = {184, 144};
     static constexpr double FOUND_DELAY = 0.8;
@@ -54,6 +59,7 @@ public:
 
     bool leaving() const { return _leaving; }
     bool compact() const { return _compact; }
+    bool phone() const { return _phone; }
     int offer_players() const { return _offer_players; }
 
     // The nodes, for the screen's tests.
@@ -66,6 +72,8 @@ public:
     SettingsPanel* settings() const { return _settings; }
     engine::Label* toast() const { return _toast; }
     NetizenWorld* backdrop() const { return _backdrop; }
+    // The phone's page ("Pagina"), shown only in the phone layout.
+    engine::ScrollContainer* page() const { return _page; }
     engine::Control* scene_window() const { return _window; }
     MatchmakingOverlay* search_overlay() const { return _overlay; }
     InvitationPopup* invitation() const { return _invitation; }
@@ -91,6 +99,9 @@ private:
     void _place_figures();
     void _play_entrance();
     void _clear_toast();
+    // main_lobby_layout.cpp
+    void _build_page();
+    void _arrange(bool phone);
     // main_lobby_routing.cpp
     void _connect_session();
     void _go(const QString& path);
@@ -116,9 +127,16 @@ private:
     bool _entered = false;
     bool _leaving = false;
     bool _compact = false;
+    bool _phone = false;
     int _offer_players = 0;
 
     NetizenWorld* _backdrop = nullptr;
+    engine::Control* _margin = nullptr;
+    engine::BoxContainer* _main = nullptr;
+    engine::BoxContainer* _cards = nullptr;
+    engine::ScrollContainer* _page = nullptr;
+    engine::BoxContainer* _page_column = nullptr;
+    bool _arranged = false;
     engine::Control* _sidebar_column = nullptr;
     engine::Control* _right_column = nullptr;
     engine::Control* _window = nullptr;

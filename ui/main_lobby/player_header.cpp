@@ -34,8 +34,9 @@ PlayerHeader::PlayerHeader(const QString& name) : engine::HBoxContainer(name) {
     set_custom_minimum_size(QSizeF(0, 42));
 
     auto* identity = new engine::PanelContainer(QStringLiteral("Identidad"));
+    _identity = identity;
     LobbyUi::style_panel(identity);
-    identity->set_custom_minimum_size(QSizeF(196, 0));
+    identity->set_custom_minimum_size(QSizeF(IDENTITY_WIDTH, 0));
     add_child(identity);
     auto* id_row = new engine::HBoxContainer(QStringLiteral("Fila"));
     id_row->set_separation(6);
@@ -59,6 +60,7 @@ PlayerHeader::PlayerHeader(const QString& name) : engine::HBoxContainer(name) {
     texts->add_child(_league);
 
     auto* stats = new engine::PanelContainer(QStringLiteral("Estadisticas"));
+    _stats = stats;
     LobbyUi::style_panel(stats);
     stats->set_h_size_flags(EXPAND_FILL);
     add_child(stats);
@@ -129,6 +131,11 @@ void PlayerHeader::fit_width(const QSizeF& viewport) {
     const bool names = SafeArea::usable_width(viewport) >= NAMES_FROM_WIDTH;
     for (engine::Label* n : _names)
         n->setVisible(names);
+}
+
+void PlayerHeader::set_phone(bool on) {
+    _identity->set_custom_minimum_size(QSizeF(on ? 0 : IDENTITY_WIDTH, 0));
+    _identity->set_h_size_flags(on ? EXPAND_FILL : FILL);
 }
 
 void PlayerHeader::show_player(const QString& player_name, const QJsonObject& profile) {

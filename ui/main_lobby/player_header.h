@@ -19,6 +19,7 @@ class PlayerHeader : public engine::HBoxContainer {
     Q_OBJECT
 public:
     static constexpr int NAMES_FROM_WIDTH = 740;
+    static constexpr double IDENTITY_WIDTH = 196;
     static inline const QStringList STATS = {"victorias", "partidas", "precision"};
 
     explicit PlayerHeader(const QString& name = QStringLiteral("Encabezado"));
@@ -27,6 +28,11 @@ public:
     void set_unread(int count);
     // Stat names show only from NAMES_FROM_WIDTH of usable width on.
     void fit_width(const QSizeF& viewport);
+    // On a phone the name card shares the row with the two buttons alone: the host moves the
+    // stats panel below the header (and back into it, after the name card, on a wide screen).
+    void set_phone(bool on);
+    engine::PanelContainer* identity() const { return _identity; }
+    engine::PanelContainer* stats() const { return _stats; }
 
     Avatar* avatar() const { return _avatar; }
     engine::Label* name_label() const { return _name; }
@@ -48,6 +54,8 @@ protected:
 private:
     engine::Button* _square_button(const QString& name, const QString& icon);
 
+    engine::PanelContainer* _identity = nullptr;
+    engine::PanelContainer* _stats = nullptr;
     Avatar* _avatar = nullptr;
     engine::Label* _name = nullptr;
     engine::Label* _league = nullptr;

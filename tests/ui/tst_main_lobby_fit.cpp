@@ -1,0 +1,220 @@
+// The main lobby at every window a player may hold, from a small upright phone to a desktop
+// window, in both languages: every control a player can see lies whole inside the window (or
+// is brought there by scrolling the page it sits on), nothing sticks out sideways, every
+// button can be pressed where it shows, and each size button's words fit inside it.
+#include "lobby_stage.h"
+#include "screen_fit.h"
+
+#include "engine/button.h"
+#include "engine/label.h"
+#include "engine/scroll_container.h"
+#include "engine/tr.h"
+#include "support/snapshot_dir.h"
+#include "ui/main_lobby/leaderboard_preview.h"
+#include "ui/main_lobby/lobby_sidebar.h"
+#include "ui/main_lobby/matchmaking_panel.h"
+#include "ui/main_lobby/online_friends_panel.h"
+#include "ui/main_lobby/player_header.h"
+#include "ui/text_floor.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+QJsonObject ranking_of(int rows) {
+    QJsonArray players;
+    for (int i = 1; i <= rows; ++i)
+        players.append(QJsonObject{{"posicion", i}, {"nombre", QString("Jugadora %1").arg(i)},
+                                   {"pr", 1000 - i}, {"netizen", "azul"}, {"eres_tu", i == 2}});
+    return {{"jugadores", players}};
+}
+
+QJsonObject friends_of(int rows) {
+    QJsonArray friends;
+    for (int i = 1; i <= rows; ++i)
+        friends.append(QJsonObject{{"id_jugador", QString("F%1").arg(i)},
+                                   {"nombre", QString("Amiga %1").arg(i)},
+                                   {"estado", i == 2 ? "en_partida" : "en_linea"},
+                                   {"netizen", "rojo"}});
+    return {{"amigos", friends}};
+}
+
+// A seasoned player: every header counter and the league line show.
+QJsonObject profile() {
+    return {{"victorias", 128}, {"partidas", 340}, {"precision", 87}, {"clasificadas", 40},
+            {"liga", "diamante"}, {"pr", 2450}, {"posicion", 12}, {"netizen", "verde"}};
+}
+
+engine::ScrollContainer* page_of(QGraphicsItem* item) {
+    for (QGraphicsItem* up = item->parentItem(); up; up = up->parentItem())
+        if (auto* s = dynamic_cast<engine::ScrollContainer*>(up->toGraphicsObject()))
+            return s;
+    return nullptr;
+}
+
+QRectF rect_of(engine::Control* c) { return c->mapRectToScene(c->local_rect()); }
+
+// "Margen/Fila/Lateral"-like: the names from the screen down to the control.
+QString path_of(QGraphicsItem* item) {
+    QStringList names;
+    for (; item; item = item->parentItem())
+        if (QGraphicsObject* o = item->toGraphicsObject())
+            names.prepend(o->objectName());
+    return names.join('/');
+}
+
+// The visible controls of the screen itself (not its hidden overlays, not the backdrop).
+QList<engine::Control*> shown_controls(engine::Control* root) {
+    QList<engine::Control*> out;
+    auto walk = [&](auto&& self, QGraphicsItem* item) -> void {
+        auto* c = dynamic_cast<engine::Control*>(item->toGraphicsObject());
+        if (c && (!c->isVisible() || c->objectName() == QLatin1String("Fondo")))
+            return;
+        if (c && c != root && !c->local_rect().isEmpty())
+            out.append(c);
+        for (QGraphicsItem* child : item->childItems())
+            self(self, child);
+    };
+    walk(walk, root);
+    return out;
+}
+
+} // namespace
+
+class TestMainLobbyFit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { use_snapshot_dir(); }
+    void init() { Motion::reduced = true; }
+
+    void every_control_can_be_reached_inside_the_window_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        for (const QString language : {"en", "es"})
+            for (const QSize size : {QSize(390, 844), QSize(360, 640), QSize(844, 390),
+                                     QSize(640, 360), QSize(1280, 720)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3")
+                                             .arg(language)
+                                             .arg(size.width())
+                                             .arg(size.height())))
+                    << size << language;
+    }
+    void every_control_can_be_reached_inside_the_window() {
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        SessionHarness::Setup setup;
+        setup.system_language = language;
+        LobbyStage stage(size, setup);
+        stage.h.tree.add_child(new TextFloor); // small texts raised as the program does
+        stage.h.session->set_language(language);
+        stage.welcome();
+        stage.open(Screens::MAIN_LOBBY);
+        MainLobby* lobby = stage.lobby();
+        QVERIFY(lobby);
+        lobby->header()->show_player(QStringLiteral("NombreLargoDeJugadora"), profile());
+        lobby->ranking()->show_ranking(ranking_of(5), true);
+        lobby->friends()->show_friends(friends_of(4), true);
+        stage.h.advance(0.3);
+        stage.snapshot(QStringLiteral("lobby_fit_") +
+                       QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+
+        const QRectF view(0, 0, size.width(), size.height());
+        const QList<engine::Control*> shown = shown_controls(lobby);
+        QVERIFY(shown.size() > 40);
+        for (engine::Control* c : shown) {
+            const QString what = path_of(c);
+            engine::ScrollContainer* page = page_of(c);
+            if (!page) {
+                verify_inside(view, rect_of(c), what);
+                if (QTest::currentTestFailed())
+                    return;
+                continue;
+            }
+            // Sideways the page never scrolls: the control must lie within the window as it is.
+            const QRectF at = rect_of(c);
+            QVERIFY2(at.left() >= view.left() && at.right() <= view.right(), qPrintable(what));
+            // Down the page, scrolling brings it whole into the page's window.
+            const QRectF in_content = c->mapRectToItem(page->content(), c->local_rect());
+            page->set_scroll_v(in_content.top());
+            stage.h.step();
+            verify_inside(view, rect_of(page), path_of(page));
+            const QRectF window = rect_of(page);
+            const QRectF now = rect_of(c);
+            if (now.height() <= window.height())
+                verify_inside(window, now, what);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // A press on the middle of each button reaches that button.
+        for (engine::Control* c : shown) {
+            auto* b = qobject_cast<engine::Button*>(c);
+            if (!b || b->is_disabled())
+                continue;
+            if (engine::ScrollContainer* page = page_of(b)) {
+                page->set_scroll_v(b->mapRectToItem(page->content(), b->local_rect()).top());
+                stage.h.step();
+            }
+            const QPointF middle = rect_of(b).center();
+            QGraphicsItem* top = nullptr;
+            for (QGraphicsItem* item : stage.h.tree.items(middle)) {
+                auto* under = dynamic_cast<engine::Control*>(item->toGraphicsObject());
+                if (under && under->isVisible() &&
+                    under->mouse_filter() != engine::Control::MouseFilter::Ignore) {
+                    top = item;
+                    break;
+                }
+            }
+            QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(path_of(b)));
+        }
+        // Each size's words show whole and legible inside its button, clear of its icon.
+        for (int players : MatchmakingPanel::SIZES()) {
+            engine::Button* b = lobby->matchmaking()->size_button(players);
+            engine::Label* label = b->label();
+            const QString words = label->text();
+            QCOMPARE(words, players == 2 ? engine::Tr::t(QStringLiteral("PVP_MODE_SHORT"))
+                                         : engine::Tr::t(QStringLiteral("LOBBY_PLAYERS_N"),
+                                                         {{"n", players}}));
+            QVERIFY2(label->theme_drawn_qfont().pixelSize() >= MatchmakingPanel::MIN_FONT_SIZE,
+                     qPrintable(words));
+            const QFontMetricsF fm(label->theme_drawn_qfont());
+            double ink = 0;
+            for (const QString& line : label->visible_lines())
+                ink = std::max(ink, fm.horizontalAdvance(line));
+            QVERIFY2(label->visible_lines().join(' ').simplified() == words.simplified(),
+                     qPrintable(words + " shown as " + label->visible_lines().join('|')));
+            QVERIFY2(ink <= label->size().width(),
+                     qPrintable(QStringLiteral("%1: %2 px of text in %3 px")
+                                    .arg(words)
+                                    .arg(ink)
+                                    .arg(label->size().width())));
+            const double lines = label->visible_lines().size();
+            QVERIFY2(lines * fm.height() <= label->size().height() + 2, qPrintable(words));
+            verify_inside(rect_of(b), rect_of(label), words);
+            auto* icon = b->find<engine::Control>(QStringLiteral("Icono"));
+            if (icon && icon->isVisible())
+                QVERIFY2(rect_of(icon).right() <= rect_of(label).left(), qPrintable(words));
+        }
+    }
+
+    // The desktop window keeps its one row: sidebar, centre and right column side by side.
+    void a_desktop_window_keeps_its_columns() {
+        LobbyStage stage(QSizeF(1280, 720));
+        stage.open(Screens::MAIN_LOBBY);
+        MainLobby* lobby = stage.lobby();
+        QVERIFY(!lobby->phone());
+        for (const char* path : {"Margen/Fila/Lateral", "Margen/Fila/Principal/Cuerpo/Derecha",
+                                 "Margen/Fila/Principal/Cuerpo/Centro/Escena"})
+            QVERIFY2(lobby->get_node(QString::fromLatin1(path)), path);
+        const QRectF side = rect_of(lobby->sidebar());
+        const QRectF right = rect_of(lobby->ranking());
+        const QRectF cards = rect_of(lobby->matchmaking());
+        QVERIFY(side.right() < cards.left());
+        QVERIFY(cards.right() < right.left());
+        QCOMPARE(rect_of(lobby->header()).top(), 8.0);
+    }
+};
+
+QTEST_MAIN(TestMainLobbyFit)
+#include "tst_main_lobby_fit.moc"
