@@ -198,12 +198,28 @@ private slots:
         }
     }
 
-    // The desktop window keeps its one row: sidebar, centre and right column side by side.
+    // The desktop window keeps its one row: sidebar, centre and right column side by side, also
+    // after the window was a phone's and back.
+    void a_desktop_window_keeps_its_columns_data() {
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::newRow("opened wide") << QList<QSize>{{1280, 720}};
+        QTest::newRow("narrowed and widened") << QList<QSize>{{1280, 720}, {390, 844}, {1280, 720}};
+        QTest::newRow("opened narrow") << QList<QSize>{{360, 640}, {1280, 720}};
+    }
     void a_desktop_window_keeps_its_columns() {
-        LobbyStage stage(QSizeF(1280, 720));
+        QFETCH(QList<QSize>, sizes);
+        LobbyStage stage(sizes.first());
         stage.open(Screens::MAIN_LOBBY);
         MainLobby* lobby = stage.lobby();
-        QVERIFY(!lobby->phone());
+        for (const QSize& size : sizes) {
+            stage.host.set_viewport_size(size);
+            stage.h.step();
+            QCOMPARE(lobby->phone(), size.width() < MainLobby::PHONE_BELOW);
+        }
+        stage.h.step();
+        QVERIFY(!lobby->page()->isVisible());
+        QCOMPARE(lobby->header()->stats()->parentItem(), lobby->header());
+        QCOMPARE(lobby->header()->childItems().indexOf(lobby->header()->stats()), 1);
         for (const char* path : {"Margen/Fila/Lateral", "Margen/Fila/Principal/Cuerpo/Derecha",
                                  "Margen/Fila/Principal/Cuerpo/Centro/Escena"})
             QVERIFY2(lobby->get_node(QString::fromLatin1(path)), path);
