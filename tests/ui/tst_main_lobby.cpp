@@ -311,8 +311,14 @@ private slots:
         QVERIFY(lobby->notice_cards());
     }
 
+    void league_title_card_names_each_kind_below_the_stats_data() {
+        QTest::addColumn<QSizeF>("window");
+        QTest::newRow("desktop") << QSizeF(1280, 720);
+        QTest::newRow("phone") << QSizeF(390, 844); // the stats row lies under the header there
+    }
     void league_title_card_names_each_kind_below_the_stats() {
-        LobbyStage stage;
+        QFETCH(QSizeF, window);
+        LobbyStage stage(window);
         stage.welcome({{"id_jugador", "ZV-LEAGUE"}});
         stage.open(Screens::MAIN_LOBBY);
         stage.h.step();
@@ -327,7 +333,9 @@ private slots:
                      text.contains(engine::Tr::t("COSM_TYPE_COLOR")),
                  qPrintable(text));
         // The card rests below the header and its stats row.
-        const QRectF header = lobby->header()->mapRectToScene(lobby->header()->local_rect());
+        engine::Control* stats = lobby->header()->stats();
+        const QRectF header = lobby->header()->mapRectToScene(lobby->header()->local_rect())
+                                  .united(stats->mapRectToScene(stats->local_rect()));
         const QRectF shown = card->mapRectToScene(card->local_rect());
         QVERIFY2(shown.top() >= header.bottom(),
                  qPrintable(QStringLiteral("card top %1, header bottom %2").arg(shown.top()).arg(header.bottom())));

@@ -14,7 +14,6 @@
 #include "ui/components/invitation_popup.h"
 #include "ui/components/last_result_popup.h"
 #include "ui/components/reconnect_banner.h"
-#include "ui/components/safe_area.h"
 #include "ui/components/settings/settings_panel.h"
 #include "ui/main_lobby/leaderboard_preview.h"
 #include "ui/main_lobby/lobby_sidebar.h"

@@ -2,6 +2,7 @@
 
 #include "client/session.h"
 #include "engine/button.h"
+#include "engine/panel_container.h"
 #include "engine/scene_tree.h"
 #include "engine/tween.h"
 #include "net/lobby_rules.h"
@@ -204,9 +205,11 @@ void MainLobby::_take_notices() {
         _notice_cards = new NoticeCard();
         add_child(_notice_cards);
     }
-    // Cards rest below the header, whose stats row stays readable.
-    _notice_cards->set_top(_header->mapRectToItem(this, _header->local_rect()).bottom() +
-                           NoticeCard::TOP);
+    // Cards rest below the header, whose stats row (under it on a phone) stays readable.
+    engine::Control* stats = _header->stats();
+    const double below = std::max(_header->mapRectToItem(this, _header->local_rect()).bottom(),
+                                  stats->mapRectToItem(this, stats->local_rect()).bottom());
+    _notice_cards->set_top(below + NoticeCard::TOP);
     // take_notices pushes each text with its items and empties both lists.
     _notice_cards->take_notices(_session);
     _refresh_alerts();
