@@ -238,6 +238,30 @@ private slots:
         QCOMPARE(rect(s.plaza()->notices()).top(), double(PlazaHud::NOTICES_TOP));
     }
 
+    // The arcade's cabinet, its close button included, fits the screen on a phone too.
+    void the_cabinet_fits_the_screen_data() {
+        QTest::addColumn<QSizeF>("view");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("desktop") << QSizeF(1280, 720) << 2;
+        QTest::newRow("landscape phone") << QSizeF(844, 390) << 2;
+        QTest::newRow("phone") << QSizeF(390, 844) << 1;
+        QTest::newRow("small phone") << QSizeF(360, 640) << 1;
+    }
+    void the_cabinet_fits_the_screen() {
+        QFETCH(QSizeF, view);
+        QFETCH(int, scale);
+        Stage s(view);
+        s.use("juego:comedatos");
+        s.h.step();
+        auto* overlay = qobject_cast<ArcadeOverlay*>(s.plaza()->popup.data());
+        QVERIFY(overlay);
+        QCOMPARE(overlay->game()->pixel_scale, scale);
+        const QRectF screen(QPointF(), view);
+        for (const engine::Control* c : {overlay->find<engine::Control>("Maquina"),
+                                         static_cast<engine::Control*>(overlay->close_button())})
+            QVERIFY(screen.contains(c->mapToItem(s.plaza(), c->local_rect()).boundingRect()));
+    }
+
     void a_finished_game_uploads_scores_above_zero() {
         Stage s;
         s.use("juego:atrapa");

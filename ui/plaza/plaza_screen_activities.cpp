@@ -382,6 +382,7 @@ void PlazaScreen::play_game(const QString& game) {
             return;
         }
         auto* arcade = new ArcadeOverlay(game);
+        arcade->game()->pixel_scale = ArcadeOverlay::pixel_scale_for(size());
         connect(arcade->game(), &MiniJuego::finished, this, [this, game](int score) {
             if (_session && score > 0)
                 _session->send_minigame_points(game, score);

@@ -34,6 +34,14 @@ MiniJuego* ArcadeOverlay::make_game(const QString& id) {
     return nullptr;
 }
 
+int ArcadeOverlay::pixel_scale_for(const QSizeF& room) {
+    // The cabinet around the canvas: its padding, the glass and the head row.
+    constexpr QSizeF FRAME{40.0, 60.0};
+    const QSizeF doubled(MiniJuego::ART.width() * 2 + FRAME.width(),
+                         MiniJuego::ART.height() * 2 + FRAME.height());
+    return room.width() >= doubled.width() && room.height() >= doubled.height() ? 2 : 1;
+}
+
 ArcadeOverlay::ArcadeOverlay(const QString& id)
     : engine::Control(QStringLiteral("Arcade")), game_id(id), _game(make_game(id)) {
     Q_ASSERT_X(_game, "ArcadeOverlay", "the plaza opens only the games of GAMES()");

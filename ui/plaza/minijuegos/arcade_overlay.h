@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ public:
     // The games the cabinet can host, by id, in the plaza's order.
     static const QStringList& GAMES();
     static MiniJuego* make_game(const QString& id);
+    // The game's pixel scale for a screen of `room`: twice the art size where the cabinet
+    // then fits, else the art size, so that a phone shows the whole cabinet and its close
+    // button.
+    static int pixel_scale_for(const QSizeF& room);
 
     explicit ArcadeOverlay(const QString& id);
 
