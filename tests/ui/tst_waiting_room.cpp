@@ -16,6 +16,7 @@
 #include "ui/palette.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QTest>
 
 using engine::Button;
@@ -107,6 +108,23 @@ private slots:
         r.show(rec);
         QVERIFY(r.label("Codigo")->text().contains("NAV_BACK"));
         QVERIFY(r.label("Codigo")->text_key().isEmpty());
+    }
+
+    // Switching the language while in the room changes the code line and the chat field's
+    // placeholder too, not only the texts drawn from keys.
+    void the_room_follows_a_language_switch() {
+        Room r;
+        r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));
+        QVERIFY(engine::Tr::instance().set_language("en"));
+        r.frame();
+        const QString code = engine::Tr::t("WAIT_CODE", {{"codigo", "AAAAA"}});
+        const QString hint = engine::Tr::t("CHAT_PLACEHOLDER");
+        QVERIFY(engine::Tr::instance().set_language("es"));
+        QVERIFY(code != engine::Tr::t("WAIT_CODE", {{"codigo", "AAAAA"}}));
+        QVERIFY(engine::Tr::instance().set_language("en"));
+        r.frame();
+        QCOMPARE(r.label("Codigo")->text(), code);
+        QCOMPARE(r.w->part<engine::LineEdit>("TextoChat")->line_edit()->placeholderText(), hint);
     }
 
     void public_countdown() {

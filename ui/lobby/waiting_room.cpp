@@ -78,7 +78,8 @@ void WaitingRoom::show_room(const QJsonObject& room) {
 
     _title->set_text_key(pub ? QStringLiteral("WAIT_PUBLIC_TITLE") : QStringLiteral("WAIT_TITLE"));
     // The code is shown as the server gave it, never as a text key.
-    _code->set_text(Tr::t(QStringLiteral("WAIT_CODE"), {{"codigo", room.value("codigo").toString()}}));
+    const QString code = room.value("codigo").toString();
+    _code->set_text_with([code] { return Tr::t(QStringLiteral("WAIT_CODE"), {{"codigo", code}}); });
     _code_row->setVisible(!pub);
     _countdown->setVisible(pub);
     if (pub)

@@ -166,6 +166,8 @@ void WaitingRoom::_build_chat() {
     _chat_typing = typing;
     _chat_field = new engine::LineEdit(QStringLiteral("TextoChat"));
     _chat_field->set_placeholder(Tr::t(QStringLiteral("CHAT_PLACEHOLDER")));
+    connect(&Tr::instance(), &Tr::language_changed, _chat_field,
+            [field = _chat_field] { field->set_placeholder(Tr::t(QStringLiteral("CHAT_PLACEHOLDER"))); });
     _chat_field->set_max_length(ChatRules::MAX_LENGTH);
     _chat_field->set_h_size_flags(EXPAND_FILL);
     _chat_field->set_custom_minimum_size(QSizeF(0, 30));
