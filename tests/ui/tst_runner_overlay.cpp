@@ -33,8 +33,9 @@ struct Stage : ScreenStage {
     QTemporaryDir dir;
     RunnerOverlay* console;
 
-    explicit Stage(bool help = false, const QString& file_text = {}, bool watching = false)
-        : ScreenStage(VIEW), console(new RunnerOverlay(watching)) {
+    explicit Stage(bool help = false, const QString& file_text = {}, bool watching = false,
+                   const QSize& view = VIEW)
+        : ScreenStage(view), console(new RunnerOverlay(watching)) {
         NetRunner::save_path = MiniHelp::save_path = dir.path() + "/minijuegos.cfg";
         if (!file_text.isEmpty()) {
             QFile f(MiniHelp::save_path);
@@ -111,6 +112,38 @@ private slots:
         QCOMPARE(c->runner->state, QString("corriendo"));
         s.frames(20);
         snapshot("runner_console", s.tree, VIEW);
+    }
+
+    // A phone's screen shows the whole console at the art size, its close button reachable;
+    // a desktop one keeps twice the art size.
+    void console_fits_the_screen_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("desktop") << QSize(1280, 720) << 2;
+        QTest::newRow("800 x 480") << VIEW << 2;
+        QTest::newRow("phone upright") << QSize(390, 844) << 1;
+        QTest::newRow("small phone") << QSize(360, 640) << 1;
+        QTest::newRow("phone on its side") << QSize(844, 390) << 2;
+    }
+    void console_fits_the_screen() {
+        QFETCH(QSize, view);
+        QFETCH(int, scale);
+        Stage s(true, {}, false, view);
+        s.frames(2);
+        QCOMPARE(s.console->runner->pixel_scale, scale);
+        const QRectF screen(QPointF(0, 0), QSizeF(view));
+        for (engine::Control* part : {static_cast<engine::Control*>(s.console->bezel()),
+                                      s.console->keyboard()}) {
+            const QRectF at = part->mapToScene(part->local_rect()).boundingRect();
+            QVERIFY2(screen.contains(at), qPrintable(part->objectName()));
+        }
+        QCOMPARE(s.console->runner->score_label()->font_size(), 6 * scale);
+        if (MiniHelp* card = s.card())
+            card->close();
+        s.frames(2);
+        QSignalSpy closed(s.console, &RunnerOverlay::closed);
+        s.click(s.console->close_button());
+        QCOMPARE(closed.size(), 1);
     }
 
     void help_card_once_data() {

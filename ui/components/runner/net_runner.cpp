@@ -97,6 +97,21 @@ void NetRunner::_enter_tree() {
     reset();
 }
 
+void NetRunner::set_pixel_scale(int scale) {
+    scale = std::max(1, scale);
+    if (scale == pixel_scale)
+        return;
+    pixel_scale = scale;
+    set_custom_minimum_size(QSizeF(custom_minimum_size().width(), ART_HEIGHT * pixel_scale));
+    for (engine::Label* l : {_score_label, _best_label, _hint_label}) {
+        if (!l)
+            continue;
+        l->set_font_size(6 * pixel_scale);
+        l->set_outline(std::max(2, 2 * pixel_scale), ArtPalette::c(QStringLiteral("noche")));
+    }
+    _place_labels();
+}
+
 // The hint is one line a key, kept as keys so that it follows a language change.
 void NetRunner::_show_hint(const QStringList& keys) {
     _hint_keys = keys;

@@ -75,6 +75,8 @@ public:
 
     // Set by hosts before the widget enters the tree.
     int pixel_scale = 2;
+    // Changes the scale before a run, the labels and the height with it.
+    void set_pixel_scale(int scale);
     QString look;
 
     QString state = QStringLiteral("listo"); // "listo", "corriendo" or "perdi"

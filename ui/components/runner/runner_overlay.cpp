@@ -83,7 +83,7 @@ RunnerOverlay::RunnerOverlay(bool watching)
     connect(_close, &engine::Button::pressed, this, &RunnerOverlay::closed);
 
     runner->pixel_scale = 2;
-    runner->set_custom_minimum_size(QSizeF(480, NetRunner::ART_HEIGHT * 2));
+    runner->set_custom_minimum_size(QSizeF(RUNNER_WIDTH, NetRunner::ART_HEIGHT * 2));
     inner->add_child(runner);
 
     auto* keyboard = new engine::Panel(QStringLiteral("Teclado"));
@@ -128,6 +128,7 @@ Session* RunnerOverlay::_find_session() const {
 void RunnerOverlay::_enter_tree() {
     if (auto* parent = dynamic_cast<engine::Control*>(parentItem()))
         apply_anchors(parent->local_rect());
+    _fit();
     if (_help_pending)
         _open_help_later();
     if (watch_connection && !_session) {
@@ -137,6 +138,26 @@ void RunnerOverlay::_enter_tree() {
                     [this](bool) { _refresh_status(); });
     }
     _refresh_status();
+}
+
+void RunnerOverlay::_on_resized() {
+    _fit();
+}
+
+// A screen too small for the console at twice the art size (a phone) shows the runner at the
+// art size, as wide as the screen leaves, so that the whole console and its close button stay
+// on the screen.
+void RunnerOverlay::_fit() {
+    if (size().isEmpty())
+        return;
+    const double frame_width = 2.0 * KEYBOARD_REACH + 12.0 + 2.0 * EDGE;
+    const double frame_height = KEYBOARD_HEIGHT + 40.0 + 2.0 * EDGE;
+    const bool doubled = size().width() >= RUNNER_WIDTH + frame_width &&
+                         size().height() >= NetRunner::ART_HEIGHT * 2 + frame_height;
+    const double width =
+        doubled ? RUNNER_WIDTH : std::min<double>(RUNNER_WIDTH, size().width() - frame_width);
+    runner->set_custom_minimum_size(QSizeF(std::max(120.0, width), runner->custom_minimum_size().height()));
+    runner->set_pixel_scale(doubled ? 2 : 1);
 }
 
 void RunnerOverlay::_refresh_status() {

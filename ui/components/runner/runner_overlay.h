@@ -23,6 +23,8 @@ public:
     static constexpr int KEYBOARD_HEIGHT = 12;
     static constexpr int KEYBOARD_REACH = 14; // beyond the bezel on each side
     static constexpr QSize NOTCH{60, 3};
+    static constexpr int RUNNER_WIDTH = 480; // at twice the art size
+    static constexpr int EDGE = 8;           // kept free around the console on a small screen
 
     explicit RunnerOverlay(bool watching = false);
 
@@ -46,6 +48,8 @@ protected:
     void _draw(QPainter* painter) override;
 
 private:
+    void _on_resized() override;
+    void _fit();
     void _refresh_status();
     void _open_help_later();
     Session* _find_session() const;
