@@ -5,6 +5,7 @@
 // The hand-over's worst frame is the worst of the intro's frames, the frame that changes the
 // screen and the sign-in screen's first second: building the next screen ahead moves its cost
 // into one of them. Goals: intro and sign-in p95 under 4 ms, hand-over's worst under 8 ms.
+// Every figure is given twice: wall clock, and the thread's CPU time (fairer on a busy machine).
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
 #include "frame_stats.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -42,18 +44,35 @@ Figures summary(std::vector<double> ms) {
     return f;
 }
 
-std::vector<double> measure(engine::SceneTree* tree, const std::function<bool(int)>& more) {
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Each frame's wall-clock and thread CPU milliseconds.
+struct Times {
+    std::vector<double> wall, cpu;
+    void pop_back() {
+        wall.pop_back();
+        cpu.pop_back();
+    }
+};
+
+Times measure(engine::SceneTree* tree, const std::function<bool(int)>& more) {
     QImage image(VIEW, QImage::Format_ARGB32_Premultiplied);
     const QRectF rect(0, 0, VIEW.width(), VIEW.height());
-    std::vector<double> ms;
+    Times ms;
     for (int i = 0; more(i); ++i) {
         QElapsedTimer t;
+        const double cpu = thread_ms();
         t.start();
         tree->step(FRAME);
         QPainter p(&image);
         tree->render(&p, rect, rect);
         p.end();
-        ms.push_back(t.nsecsElapsed() / 1e6);
+        ms.wall.push_back(t.nsecsElapsed() / 1e6);
+        ms.cpu.push_back(thread_ms() - cpu);
     }
     return ms;
 }
@@ -61,6 +80,14 @@ std::vector<double> measure(engine::SceneTree* tree, const std::function<bool(in
 void report(const char* what, const Figures& f) {
     std::printf("%-28s frames %4d  median %6.2f ms  p95 %6.2f ms  worst %6.2f ms\n", what,
                 f.frames, f.median, f.p95, f.worst);
+}
+
+double worst_of(const std::vector<double>& a, const std::vector<double>& b) {
+    double worst = 0;
+    for (const std::vector<double>* v : {&a, &b})
+        for (double ms : *v)
+            worst = std::max(worst, ms);
+    return worst;
 }
 
 } // namespace
@@ -82,28 +109,36 @@ int main(int argc, char** argv) {
     auto on_intro = [&] {
         return program.screens()->current_path() == QLatin1String(ScreenRegistry::START);
     };
-    std::vector<double> intro_ms = measure(tree, [&](int i) { return i < 1200 && on_intro(); });
-    const double hand_over = intro_ms.empty() ? 0.0 : intro_ms.back();
-    if (!intro_ms.empty())
+    Times intro_ms = measure(tree, [&](int i) { return i < 1200 && on_intro(); });
+    double hand_over = 0, hand_over_cpu = 0;
+    if (!intro_ms.wall.empty()) {
+        hand_over = intro_ms.wall.back();
+        hand_over_cpu = intro_ms.cpu.back();
         intro_ms.pop_back();
-    const Figures intro = summary(intro_ms);
+    }
+    const Figures intro = summary(intro_ms.wall);
     report("intro", intro);
-    std::printf("%-28s %.2f ms (builds the sign-in screen)\n", "hand-over frame", hand_over);
+    report("intro, thread CPU", summary(intro_ms.cpu));
+    std::printf("%-28s %.2f ms, thread CPU %.2f ms (shows the sign-in screen)\n", "hand-over frame",
+                hand_over, hand_over_cpu);
 
     // The intro changed the screen itself; a bench run that stopped early changes it here.
     if (program.screens()->current_path() != QLatin1String(Screens::LOGIN))
         program.screens()->change_to(Screens::LOGIN);
     // The title's fade and first cover frames.
-    const std::vector<double> first = measure(tree, [](int i) { return i < 60; });
-    double hand_over_worst = std::max(intro.worst, hand_over);
-    for (double ms : first)
-        hand_over_worst = std::max(hand_over_worst, ms);
-    std::printf("%-28s %.2f ms (intro, change and the sign-in screen's first second)\n",
-                "hand-over worst frame", hand_over_worst);
-    const Figures login = summary(measure(tree, [](int i) { return i < 300; }));
+    const Times first = measure(tree, [](int i) { return i < 60; });
+    const double hand_over_worst = std::max({hand_over, worst_of(intro_ms.wall, first.wall)});
+    const double hand_over_worst_cpu = std::max({hand_over_cpu, worst_of(intro_ms.cpu, first.cpu)});
+    std::printf("%-28s %.2f ms, thread CPU %.2f ms (intro, change and the sign-in screen's first "
+                "second)\n",
+                "hand-over worst frame", hand_over_worst, hand_over_worst_cpu);
+    const Times login_ms = measure(tree, [](int i) { return i < 300; });
+    const Figures login = summary(login_ms.wall);
     report("sign-in screen", login);
-    std::printf("goal: intro worst < 4 ms: %s; sign-in p95 < 4 ms: %s; hand-over worst < 8 ms: %s\n",
+    report("sign-in screen, thread CPU", summary(login_ms.cpu));
+    std::printf("goal: intro worst < 4 ms: %s; sign-in p95 < 4 ms: %s; hand-over worst < 8 ms: %s "
+                "(thread CPU: %s)\n",
                 intro.worst < 4.0 ? "yes" : "NO", login.p95 < 4.0 ? "yes" : "NO",
-                hand_over_worst < 8.0 ? "yes" : "NO");
+                hand_over_worst < 8.0 ? "yes" : "NO", hand_over_worst_cpu < 8.0 ? "yes" : "NO");
     return 0;
 }

@@ -7,8 +7,10 @@
 #include <QGraphicsSceneResizeEvent>
 #include <QGraphicsSceneWheelEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -51,12 +53,41 @@ QSizeF Control::minimum_size() const {
             std::max(_custom_min.height(), content.height())};
 }
 
+namespace {
+int batch_depth = 0;
+QList<QPointer<Control>> batch_pending;
+} // namespace
+
+Control::AnchorBatch::AnchorBatch() {
+    ++batch_depth;
+}
+
+Control::AnchorBatch::~AnchorBatch() {
+    if (--batch_depth > 0)
+        return;
+    const QList<QPointer<Control>> pending = std::exchange(batch_pending, {});
+    for (const QPointer<Control>& c : pending) {
+        if (!c)
+            continue;
+        c->_anchor_pending = false;
+        if (auto* parent = dynamic_cast<Control*>(c->parentItem()))
+            c->apply_anchors(parent->local_rect());
+    }
+}
+
 void Control::update_minimum_size() {
     emit minimum_size_changed();
     _tell_parent();
-    if (_anchored) {
-        if (auto* parent = dynamic_cast<Control*>(parentItem()))
-            apply_anchors(parent->local_rect());
+    if (!_anchored)
+        return;
+    auto* parent = dynamic_cast<Control*>(parentItem());
+    if (!parent)
+        return;
+    if (batch_depth == 0) {
+        apply_anchors(parent->local_rect());
+    } else if (!_anchor_pending) {
+        _anchor_pending = true;
+        batch_pending << this;
     }
 }
 
@@ -252,7 +283,13 @@ void Control::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
     _handle_item_change(change);
     if (change == ItemVisibleHasChanged) {
-        _tell_parent();
+        // The scene also sends this, unchanged, when it first polishes an item it was given;
+        // telling the parent then measured the whole layout again once per new item.
+        const bool now = value.toBool();
+        if (now != _told_visible) {
+            _told_visible = now;
+            _tell_parent();
+        }
         emit visibility_changed();
     } else if (change == ItemParentHasChanged) {
         _tell_parent();

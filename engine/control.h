@@ -64,6 +64,16 @@ public:
     void set_grow(Grow horizontal, Grow vertical);
     void set_full_rect() { set_anchors(0, 0, 1, 1), set_offsets(0, 0, 0, 0); }
     void apply_anchors(const QRectF& parent_rect);
+    // While one lives, an anchored control whose minimum size changes is placed again once,
+    // when the outermost batch ends, instead of at every change: a screen built or joining
+    // the tree changes minimum sizes hundreds of times and each placing measured the whole form.
+    class AnchorBatch {
+    public:
+        AnchorBatch();
+        ~AnchorBatch();
+        AnchorBatch(const AnchorBatch&) = delete;
+        AnchorBatch& operator=(const AnchorBatch&) = delete;
+    };
 
     void set_mouse_filter(MouseFilter filter);
     MouseFilter mouse_filter() const { return _filter; }
@@ -138,6 +148,8 @@ private:
     int _v_flags = FILL;
     double _stretch = 1.0;
     bool _anchored = false;
+    bool _anchor_pending = false;
+    bool _told_visible = true;
     double _anchor[4] = {0, 0, 0, 0};
     double _offset[4] = {0, 0, 0, 0};
     Grow _grow_h = Grow::End;

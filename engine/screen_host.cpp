@@ -5,14 +5,83 @@
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 
+#include <optional>
+
 namespace engine {
 
 ScreenHost::ScreenHost(SceneTree* tree, QObject* parent) : QObject(parent), _tree(tree) {
     _tree->setSceneRect(QRectF(QPointF(), _viewport));
 }
 
-bool ScreenHost::change_to(const QString& path) {
+ScreenHost::~ScreenHost() {
+    // One staged in the tree belongs to the tree.
+    if (_prepared && !_prepared->scene())
+        delete _prepared.data();
+}
+
+void ScreenHost::_drop_prepared() {
+    if (_prepared) {
+        if (!_prepared->scene())
+            delete _prepared.data();
+        else if (NodeBase* node = NodeBase::of(_prepared))
+            node->release();
+        else
+            delete _prepared.data();
+    }
+    _prepared = nullptr;
+    _prepared_path.clear();
+}
+
+bool ScreenHost::prepare(const QString& path) {
+    if (_prepared && _prepared_path == path)
+        return true;
+    _drop_prepared();
+    Control::AnchorBatch batch;
     QGraphicsObject* next = ResourceLoader::instantiate(path);
+    if (!next)
+        return false;
+    _prepared = next;
+    _prepared_path = path;
+    _fit(next);
+    return true;
+}
+
+bool ScreenHost::stage(const QString& path) {
+    if (!prepare(path))
+        return false;
+    if (_prepared->scene())
+        return true;
+    Control::AnchorBatch batch;
+    // Not drawn, yet visible: hiding and showing it again would have every control of it tell
+    // its parent, and lay the whole screen out again, in the frame it is first drawn.
+    _prepared->setOpacity(0);
+    _prepared->setZValue(STAGED_Z);
+    _tree->add_child(_prepared);
+    _fit(_prepared);
+    return true;
+}
+
+bool ScreenHost::draw_beneath(const QString& path) {
+    if (!_prepared || _prepared_path != path || !_prepared->scene())
+        return false;
+    _prepared->setOpacity(1);
+    return true;
+}
+
+QGraphicsObject* ScreenHost::_take_or_build(const QString& path) {
+    if (_prepared && _prepared_path == path) {
+        QGraphicsObject* next = _prepared;
+        _prepared = nullptr;
+        _prepared_path.clear();
+        return next;
+    }
+    _drop_prepared();
+    return ResourceLoader::instantiate(path);
+}
+
+bool ScreenHost::change_to(const QString& path) {
+    std::optional<Control::AnchorBatch> batch(std::in_place);
+    QGraphicsObject* next = _take_or_build(path);
     if (!next) {
         qWarning("ScreenHost: no scene at \"%s\"", qPrintable(path));
         return false;
@@ -25,8 +94,13 @@ bool ScreenHost::change_to(const QString& path) {
     }
     _current = next;
     _path = path;
-    _tree->add_child(next);
+    if (next->scene()) {
+        next->setZValue(0);
+        next->setOpacity(1);
+    } else
+        _tree->add_child(next);
     _fit(next);
+    batch.reset();
     emit screen_changed(path);
     return true;
 }

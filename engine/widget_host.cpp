@@ -22,8 +22,14 @@ QString WidgetHost::_style_sheet() const {
 }
 
 void WidgetHost::_on_theme_changed() {
-    _widget->setFont(theme_drawn_qfont());
-    _widget->setStyleSheet(_style_sheet());
+    const QFont font = theme_drawn_qfont();
+    if (font != _widget->font())
+        _widget->setFont(font);
+    // Setting the same sheet again polishes the widget anew, which costs far more than the
+    // check; a screen with a few fields joining the tree did it dozens of times.
+    const QString sheet = _style_sheet();
+    if (sheet != _widget->styleSheet())
+        _widget->setStyleSheet(sheet);
     update_minimum_size();
     _place();
     update();

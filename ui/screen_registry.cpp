@@ -32,7 +32,8 @@ void ScreenRegistry::register_all() {
     ResourceLoader::register_scene(START, [] { return new Intro(); }, {Intro::LOGO});
     ResourceLoader::register_scene(Screens::GAME, [] { return new GameTable(); });
     ResourceLoader::register_scene(Screens::PRIVATE_ROOMS, [] { return new PrivateRooms(); });
-    ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); });
+    ResourceLoader::register_scene(Screens::LOGIN, [] { return new LoginScreen(); },
+                                   LoginScreen::pictures());
     ResourceLoader::register_scene(Screens::PVP, [] { return new PvpTable(); });
     ResourceLoader::register_scene(Screens::MAIN_LOBBY, [] { return new MainLobby(); });
     ResourceLoader::register_scene(Screens::PLAZA, [] { return new PlazaScreen(); });

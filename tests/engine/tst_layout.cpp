@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 using namespace engine;
 
 namespace {
@@ -135,6 +137,58 @@ private slots:
         badge->set_offsets(-10, 0, -10, 0);
         badge->set_custom_minimum_size(QSizeF(30, 10)); // re-anchors by itself
         QCOMPARE(badge->geometry(), QRectF(60, 20, 30, 10));
+    }
+
+    // In a batch an anchored control whose content grows is placed once, when the batch ends,
+    // where it would have been placed at once; nested batches wait for the outermost.
+    void a_batch_places_anchored_controls_when_it_ends_data() {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("no batch") << 0;
+        QTest::newRow("one batch") << 1;
+        QTest::newRow("nested") << 2;
+    }
+    void a_batch_places_anchored_controls_when_it_ends() {
+        QFETCH(int, depth);
+        SceneTree tree;
+        auto* parent = new Control;
+        tree.add_child(parent);
+        parent->set_size(QSizeF(200, 100));
+        auto* box = new VBoxContainer;
+        parent->add_child(box);
+        box->set_grow(Control::Grow::Both, Control::Grow::Both);
+        box->set_anchors(0.5, 0.5, 0.5, 0.5);
+        const QRectF want(70, 40, 60, 20);
+        {
+            std::optional<Control::AnchorBatch> outer, inner;
+            if (depth >= 1)
+                outer.emplace();
+            if (depth >= 2)
+                inner.emplace();
+            auto* a = new Control;
+            box->add_child(a);
+            a->set_custom_minimum_size(QSizeF(60, 8));
+            auto* b = new Control;
+            box->add_child(b);
+            b->set_custom_minimum_size(QSizeF(20, 8));
+            if (depth == 0)
+                QCOMPARE(box->geometry(), want);
+            else
+                QCOMPARE(box->geometry(), QRectF(100, 50, 0, 0));
+            inner.reset();
+            if (depth >= 1)
+                QCOMPARE(box->geometry(), QRectF(100, 50, 0, 0));
+        }
+        QCOMPARE(box->geometry(), want);
+        // A control freed inside a batch is simply left out.
+        {
+            Control::AnchorBatch batch;
+            auto* gone = new Control;
+            parent->add_child(gone);
+            gone->set_full_rect();
+            gone->set_custom_minimum_size(QSizeF(300, 10));
+            delete gone;
+        }
+        QCOMPARE(box->geometry(), want);
     }
 
     void scroll_by_code_and_wheel() {

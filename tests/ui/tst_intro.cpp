@@ -115,6 +115,32 @@ private slots:
         QCOMPARE(s.at(), QString(Screens::LOGIN));
     }
 
+    // Over the fade the sign-in screen is built, joins the tree undrawn beneath the intro, is
+    // drawn there once, and is the very screen the change then shows.
+    void the_fade_builds_the_sign_in_screen_ahead() {
+        Stage s;
+        s.h.advance(0.5);
+        s.tap();
+        QPointer<QGraphicsObject> ahead;
+        bool undrawn = false, beneath = false;
+        for (int i = 0; i < 120 && s.at() == QLatin1String(ScreenRegistry::START); ++i) {
+            auto* login = qobject_cast<QGraphicsObject*>(s.h.tree.find_node(QStringLiteral("Login")));
+            if (login) {
+                QVERIFY(!ahead || ahead == login);
+                ahead = login;
+                QVERIFY(login->zValue() < s.host.current()->zValue());
+                undrawn |= login->opacity() == 0.0;
+                beneath |= login->opacity() == 1.0;
+            }
+            s.h.step();
+        }
+        QCOMPARE(s.at(), QString(Screens::LOGIN));
+        QVERIFY(undrawn);
+        QVERIFY(beneath);
+        QCOMPARE(s.host.current(), ahead.data());
+        QCOMPARE(s.host.current()->zValue(), 0.0);
+    }
+
     void a_key_skips_too() {
         Stage s;
         s.h.advance(0.4);

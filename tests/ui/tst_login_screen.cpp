@@ -146,6 +146,29 @@ private slots:
         QVERIFY(!s.screen()->apple()->isVisible()); // Apple has no desktop flow
     }
 
+    // The connection overlay and the terms dialog wait until a sign-in wants them; built then,
+    // the overlay covers the whole screen, above the form.
+    void the_overlay_is_built_when_a_sign_in_starts_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("390x844") << QSize(390, 844);
+    }
+    void the_overlay_is_built_when_a_sign_in_starts() {
+        QFETCH(QSize, view);
+        Stage s(view);
+        QVERIFY(!s.h.tree.find_node(QStringLiteral("Conexion")));
+        QVERIFY(!s.h.tree.find_node(QStringLiteral("TerminosGoogle")));
+        s.fill({}, "ana@zentavo.test", "secreto123");
+        s.screen()->act();
+        s.h.step();
+        auto* overlay = qobject_cast<ConnectionView*>(s.h.tree.find_node(QStringLiteral("Conexion")));
+        QVERIFY(overlay);
+        QCOMPARE(overlay, s.screen()->overlay());
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->geometry(), QRectF(QPointF(), QSizeF(view)));
+        QVERIFY(s.screen()->childItems().indexOf(overlay) > s.screen()->childItems().indexOf(s.form()));
+    }
+
     void sign_in_connects_and_the_welcome_opens_the_lobby() {
         Stage s;
         s.fill({}, "ana@zentavo.test", "secreto123");

@@ -314,12 +314,23 @@ void Intro::_leave() {
 
 void Intro::_fade(int step) {
     static const double LEVELS[] = {0.66, 0.33, 0.0};
+    engine::ScreenHost* host = _session ? _session->screen_host() : nullptr;
+    const QString next = _signed ? Screens::MAIN_LOBBY : Screens::LOGIN;
     if (step == 3) {
-        engine::ScreenHost* host = _session ? _session->screen_host() : nullptr;
         if (host)
-            host->change_to(_signed ? Screens::MAIN_LOBBY : Screens::LOGIN);
+            host->change_to(next);
         return;
     }
+    // Over the fade the next screen is built; the sign-in screen then joins the tree hidden and
+    // is drawn once under the intro's opaque backdrop, so that none of these steps, which were
+    // one long frame, is long. The lobby is only built: its setting up on entering counts on
+    // being shown.
+    if (host && step == 0)
+        host->prepare(next);
+    else if (host && step == 1 && !_signed)
+        host->stage(next);
+    else if (host && step == 2 && !_signed)
+        host->draw_beneath(next);
     for (QGraphicsItem* child : childItems()) {
         if (auto* node = engine::NodeBase::of(child->toGraphicsObject());
             node && child != _background)

@@ -38,7 +38,7 @@ LoginForm::LoginForm() : engine::Control(QStringLiteral("Formulario")) {
     column->set_separation(7);
     margins->add_child(column);
 
-    const QImage logo = engine::ResourceLoader::image(QStringLiteral(":/assets/arte/ui/logo.png"));
+    const QImage logo = engine::ResourceLoader::image(QString::fromLatin1(LOGO));
     title = new engine::TextureRect(logo, QStringLiteral("Titulo"));
     title->set_expand(true);
     title->set_stretch(engine::TextureRect::Stretch::KeepAspectCentered);

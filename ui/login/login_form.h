@@ -21,6 +21,7 @@ class LoginForm : public engine::Control {
     Q_OBJECT
 public:
     static constexpr int PANEL_WIDTH = 340;
+    static constexpr const char* LOGO = ":/assets/arte/ui/logo.png";
     static constexpr int FIELD_HEIGHT = 30;
     static constexpr int BUTTON_HEIGHT = 32;
 

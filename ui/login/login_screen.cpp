@@ -25,6 +25,7 @@
 #include "ui/components/netizen_name_dialog.h"
 #include "ui/components/field_decor.h"
 #include "ui/login/login_form.h"
+#include "ui/login/portada.h"
 #include "ui/login/sign_in_texts.h"
 #include "ui/login/web_site.h"
 #include "ui/motion.h"
@@ -66,6 +67,14 @@ LoginScreen::LoginScreen() : engine::Control(QStringLiteral("Login")) {
     _form = new LoginForm();
     add_child(_form);
     _form->set_full_rect();
+    // What needs neither the tree nor the theme is built here, so that a screen built ahead
+    // has less to do when it joins the tree.
+    _build_apple();
+    _build_terms();
+}
+
+QStringList LoginScreen::pictures() {
+    return Portada::pictures() << QString::fromLatin1(LoginForm::LOGO);
 }
 
 bool LoginScreen::_in_tree() const {
@@ -80,8 +89,6 @@ void LoginScreen::_enter_tree() {
     if (auto* sound = qobject_cast<Sound*>(tree()->find_node(QStringLiteral("Sound"))))
         sound->music(QStringLiteral("menu"));
     Screens::warm_up({Screens::MAIN_LOBBY});
-    _build_apple();
-    _build_terms();
     _wire();
     _decorate();
     _provider_texts();
@@ -162,12 +169,39 @@ void LoginScreen::_build_terms() {
     box->move_child(_terms_row, int(box->childItems().indexOf(_form->action)));
     box->add_child(_remember);
     box->move_child(_remember, int(box->childItems().indexOf(_form->action)));
+}
 
+// The overlay and the terms dialog are built when first wanted: both are hidden until a
+// sign-in starts, and building them with the screen made its first frame several times too long.
+ConnectionView* LoginScreen::overlay() {
+    if (_overlay)
+        return _overlay;
     _overlay = new ConnectionView();
     add_child(_overlay);
+    _overlay->apply_anchors(local_rect());
     _overlay->hide();
-    _terms_dialog = new ConfirmDialog(QStringLiteral("TerminosGoogle"));
-    add_child(_terms_dialog);
+    if (_terms_dialog)
+        move_child(_overlay, int(childItems().indexOf(_terms_dialog)));
+    connect(_overlay, &ConnectionView::retry_pressed, this, [this] {
+        if (_retry_restore)
+            _restore();
+        else
+            _connect();
+    });
+    connect(_overlay, &ConnectionView::back_pressed, this, [this] {
+        _overlay->hide();
+        _set_busy(false);
+    });
+    return _overlay;
+}
+
+ConfirmDialog* LoginScreen::terms_dialog() {
+    if (!_terms_dialog) {
+        _terms_dialog = new ConfirmDialog(QStringLiteral("TerminosGoogle"));
+        add_child(_terms_dialog);
+        _terms_dialog->apply_anchors(local_rect());
+    }
+    return _terms_dialog;
 }
 
 void LoginScreen::_decorate() {
@@ -196,16 +230,6 @@ void LoginScreen::_wire() {
     connect(_form->password, &engine::LineEdit::text_submitted, this, [this] {
         if (!_busy)
             act();
-    });
-    connect(_overlay, &ConnectionView::retry_pressed, this, [this] {
-        if (_retry_restore)
-            _restore();
-        else
-            _connect();
-    });
-    connect(_overlay, &ConnectionView::back_pressed, this, [this] {
-        _overlay->hide();
-        _set_busy(false);
     });
     if (!_session)
         return;
@@ -240,7 +264,7 @@ void LoginScreen::_provider_face(engine::Button* button, const QString& provider
         button->set_icon(QImage());
         return;
     }
-    const bool both = _form->google->isVisible() && _apple->isVisible();
+    const bool both = _form->google->isVisibleTo(_form->providers) && _apple->isVisibleTo(_form->providers);
     const QString key = provider == QLatin1String("google")
                             ? (both ? QStringLiteral("LOGIN_GOOGLE_SHORT") : QStringLiteral("LOGIN_GOOGLE"))
                             : (both ? QStringLiteral("LOGIN_APPLE_SHORT") : QStringLiteral("LOGIN_APPLE"));
@@ -372,7 +396,7 @@ void LoginScreen::provider_sign_in(const QString& provider) {
 }
 
 void LoginScreen::_ask_terms() {
-    _terms_dialog->ask(QStringLiteral("LOGIN_TERMS_DIALOG_TITLE"), QStringLiteral("LOGIN_TERMS_DIALOG"),
+    terms_dialog()->ask(QStringLiteral("LOGIN_TERMS_DIALOG_TITLE"), QStringLiteral("LOGIN_TERMS_DIALOG"),
                        QStringLiteral("LOGIN_TERMS_ACCEPT"),
                        links_text(QStringLiteral("LOGIN_TERMS_DIALOG_LINKS"),
                                   QStringLiteral("EnlacesTerminos")));
@@ -429,7 +453,7 @@ void LoginScreen::next_language() {
 void LoginScreen::_restore() {
     _set_busy(true);
     _status_key(QStringLiteral("AUTH_RESTORING"));
-    _overlay->show();
+    overlay()->show();
     _overlay->show_working(engine::Tr::t(QStringLiteral("AUTH_RESTORING")));
     QPointer<LoginScreen> self(this);
     _session->auth()->restore([self](const QJsonObject& result) {
@@ -456,7 +480,7 @@ void LoginScreen::_connect() {
     _set_busy(true);
     _session->edit().settings.player_name = _session->auth()->display_name;
     _status_key(QStringLiteral("STATUS_CONNECTING"));
-    _overlay->show();
+    overlay()->show();
     _overlay->show_working(engine::Tr::t(QStringLiteral("CONNECT_SERVER")));
     _session->go_online();
 }
@@ -468,7 +492,7 @@ void LoginScreen::_on_connection(bool online) {
     _session->go_offline();
     if (_form->status->text() == engine::Tr::t(QStringLiteral("STATUS_CONNECTING")))
         _status_key(QStringLiteral("STATUS_OFFLINE"), true);
-    if (_overlay->isVisible())
+    if (_overlay && _overlay->isVisible())
         _overlay->show_failed(_form->status->text());
 }
 

@@ -30,13 +30,17 @@ public:
 
     LoginScreen();
 
+    // The pictures of the form and its cover, decoded ahead while the intro plays.
+    static QStringList pictures();
+
     LoginForm* form() const { return _form; }
     engine::Button* apple() const { return _apple; }
     engine::CheckBox* terms_box() const { return _terms_box; }
     engine::CheckBox* remember_box() const { return _remember; }
     engine::RichLabel* terms_text() const { return _terms_text; }
-    ConnectionView* overlay() const { return _overlay; }
-    ConfirmDialog* terms_dialog() const { return _terms_dialog; }
+    // Built on the first call.
+    ConnectionView* overlay();
+    ConfirmDialog* terms_dialog();
     bool is_registering() const { return _registering; }
     bool is_busy() const { return _busy; }
     QString waiting() const { return _waiting; }

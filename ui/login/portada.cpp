@@ -9,6 +9,11 @@
 #include <QColor>
 #include <QGraphicsScene>
 
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -64,11 +69,31 @@ void paint_hat(QImage& image, const Hat& hat) {
     }
 }
 
-bool gold(const QImage& logo, int x, int y) {
-    if (!logo.rect().contains(x, y))
-        return false;
-    const QColor c = logo.pixelColor(x, y);
-    return c.alphaF() > 0.5 && c.valueF() > 0.4;
+// Bright opaque pixels of the logo, one flag a pixel: reading each pixel's colour through QImage
+// took a good part of the cover's first frame.
+std::vector<char> gold_mask(const QImage& logo) {
+    // The test on a colour's own alpha and value, once for each of the 256 levels.
+    static const auto [opaque, bright] = [] {
+        std::array<bool, 256> a{}, v{};
+        for (int i = 0; i < 256; ++i) {
+            a[size_t(i)] = QColor(0, 0, 0, i).alphaF() > 0.5;
+            v[size_t(i)] = QColor(i, i, i).valueF() > 0.4;
+        }
+        return std::pair(a, v);
+    }();
+    const bool straight = logo.format() == QImage::Format_ARGB32;
+    const QImage argb = straight ? logo : logo.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<char> mask(size_t(argb.width()) * size_t(argb.height()), 0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = straight ? line[x] : qUnpremultiply(line[x]);
+            const int value = std::max({qRed(p), qGreen(p), qBlue(p)});
+            mask[size_t(y) * size_t(argb.width()) + size_t(x)] =
+                opaque[size_t(qAlpha(p))] && bright[size_t(value)];
+        }
+    }
+    return mask;
 }
 
 void set_alpha(Sprite* sprite, double alpha) {
@@ -102,16 +127,33 @@ QImage Portada::logo_snow(const QImage& logo) {
     snow.fill(Qt::transparent);
     const QRgb top = ArtPalette::c(QStringLiteral("blanco_4")).rgba();
     const QRgb drip = ArtPalette::c(QStringLiteral("blanco_3")).rgba();
-    for (int y = 0; y < logo.height(); ++y) {
-        for (int x = 0; x < logo.width(); ++x) {
-            if (!gold(logo, x, y) || gold(logo, x, y - 1))
+    const std::vector<char> mask = gold_mask(logo);
+    const int w = logo.width();
+    const int h = logo.height();
+    auto gold = [&](int x, int y) { return y >= 0 && y < h && mask[size_t(y) * size_t(w) + size_t(x)]; };
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(snow.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (!gold(x, y) || gold(x, y - 1))
                 continue;
-            snow.setPixel(x, y, top);
-            if (gold(logo, x, y + 1) && (7 * x + y) % 5 < 2)
-                snow.setPixel(x, y + 1, drip);
+            line[x] = top;
+            if (gold(x, y + 1) && (7 * x + y) % 5 < 2)
+                reinterpret_cast<QRgb*>(snow.scanLine(y + 1))[x] = drip;
         }
     }
     return snow;
+}
+
+QStringList Portada::pictures() {
+    QStringList all;
+    for (const char* name : {"portada_cielo", "portada_luna", "portada_punto", "portada_torre_lado",
+                             "portada_torre", "portada_planeta", "portada_estrella",
+                             "portada_grupo", "portada_ojos"})
+        all << QStringLiteral(":/") + ART + QStringLiteral("escenarios/") + QLatin1String(name) +
+                   QStringLiteral(".png");
+    // The world's own pixel, which its veils and bars are scaled from.
+    all << QStringLiteral(":/") + ART + LOGO << QStringLiteral(":/") + ART + QStringLiteral("props/pixel.png");
+    return all;
 }
 
 void Portada::_setup() {

@@ -36,6 +36,8 @@ public:
 
     Portada();
 
+    // Every picture the cover draws, as the resource loader names them, to decode ahead.
+    static QStringList pictures();
     // Top-left corner of a grid cell in the sky and in the city layer, in backdrop pixels.
     static QPointF sky_cell(int column, int row);
     static QPointF city_cell(int column, int row);
