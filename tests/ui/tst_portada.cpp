@@ -102,6 +102,37 @@ private slots:
         QCOMPARE(sprite->parentItem()->toGraphicsObject()->objectName(), layer);
     }
 
+    // On a view narrower than the stage the logo moves in until it fits, with its snow; where
+    // the stage fits it keeps its grid cell.
+    void the_logo_fits_the_view_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("at_home");
+        QTest::newRow("1280x720") << QSize(1280, 720) << true;
+        QTest::newRow("840x480") << QSize(840, 480) << true;
+        QTest::newRow("390x844") << QSize(390, 844) << false;
+        QTest::newRow("360x640") << QSize(360, 640) << false;
+        QTest::newRow("300x500, narrower than the logo") << QSize(300, 500) << false;
+    }
+    void the_logo_fits_the_view() {
+        QFETCH(QSize, size);
+        QFETCH(bool, at_home);
+        Stage s(QStringLiteral("navidad"), size);
+        s.run(0.2);
+        Sprite* logo = s.named(QStringLiteral("Logo"));
+        Sprite* snow = s.named(QStringLiteral("NieveLogo"));
+        QVERIFY(logo && snow);
+        const QRectF view(QPointF(), QSizeF(s.cover->view()->view_size()));
+        const QRectF shown(logo->parentItem()->pos() + logo->pos(), QSizeF(logo->texture().size()));
+        if (view.width() >= shown.width())
+            QVERIFY2(view.contains(shown), qPrintable(QStringLiteral("logo at %1,%2 in a view %3 wide")
+                                                          .arg(shown.x()).arg(shown.y()).arg(view.width())));
+        else
+            QCOMPARE(std::floor(shown.center().x()), std::floor(view.center().x()));
+        QCOMPARE(snow->pos(), logo->pos());
+        if (at_home)
+            QCOMPARE(logo->pos(), Portada::sky_cell(4, 11));
+    }
+
     // The city scenery, the floor and the garland are not part of the cover.
     void no_city_scenery_floor_or_garland() {
         Stage s(QStringLiteral("navidad"));

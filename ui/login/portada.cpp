@@ -156,10 +156,34 @@ QStringList Portada::pictures() {
     return all;
 }
 
+double Portada::logo_x(double view_width, double layer_x, double logo_width) {
+    const double home = sky_cell(4, 11).x();
+    const double room = view_width - 2 * LOGO_MARGIN - logo_width;
+    if (room < 0)
+        return std::floor((view_width - logo_width) / 2) - layer_x;
+    const double left = std::clamp(home + layer_x, LOGO_MARGIN, LOGO_MARGIN + room);
+    return left - layer_x;
+}
+
 void Portada::_setup() {
     set_show_floor(false);
     set_festive_lights(false);
     NetizenWorld::_setup();
+    // After the world's own layout, which places the layers.
+    connect(view(), &OffscreenView::view_resized, this, &Portada::_fit_logo);
+    call_deferred([this] { _fit_logo(); });
+}
+
+void Portada::_fit_logo() {
+    if (!_logo || !_sky || !view())
+        return;
+    const double x = logo_x(view()->view_size().width(), _sky->pos().x(), _logo->texture().width());
+    if (x == _logo->pos().x())
+        return;
+    _logo->setX(x);
+    if (_snow)
+        _snow->setX(x);
+    _mark_dirty();
 }
 
 QString Portada::_event() const {
@@ -263,5 +287,6 @@ void Portada::_refresh_festive() {
     snow->set_centered(false);
     snow->setPos(_logo->pos());
     _sky->add_child(snow);
+    _snow = snow;
     _decorations = {hats, snow};
 }
