@@ -15,6 +15,8 @@
 #include "ui/arte/netizen_world.h"
 #include "ui/client_program.h"
 #include "ui/components/connection_view.h"
+#include "engine/sprite.h"
+#include "ui/login/portada.h"
 #include "ui/login/login_form.h"
 #include "ui/login/login_screen.h"
 #include "ui/login/sign_in_texts.h"
@@ -144,6 +146,30 @@ private slots:
         Stage s;
         QVERIFY(!s.form()->providers->isVisible());
         QVERIFY(!s.screen()->apple()->isVisible()); // Apple has no desktop flow
+    }
+
+    // On a phone the cover's logo is whole within the window and clear of the language button.
+    void the_cover_logo_fits_a_phone_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::newRow("390x844") << QSize(390, 844);
+        QTest::newRow("360x640") << QSize(360, 640);
+        QTest::newRow("1280x720") << QSize(1280, 720);
+    }
+    void the_cover_logo_fits_a_phone() {
+        QFETCH(QSize, view);
+        Stage s(view);
+        auto* cover = qobject_cast<Portada*>(s.form()->backdrop);
+        QVERIFY(cover);
+        auto* logo = dynamic_cast<engine::Sprite*>(cover->view()->sub_tree()->find_node(QStringLiteral("Logo")));
+        QVERIFY(logo);
+        const double scale = NetizenWorld::PIXEL_SCALE;
+        const QRectF shown(cover->view()->scenePos() +
+                               (logo->parentItem()->pos() + logo->pos()) * scale,
+                           QSizeF(logo->texture().size()) * scale);
+        QVERIFY2(QRectF(QPointF(), QSizeF(view)).contains(shown),
+                 qPrintable(QStringLiteral("logo at %1,%2 %3 wide").arg(shown.x()).arg(shown.y()).arg(shown.width())));
+        const QRectF button = s.form()->language->sceneBoundingRect();
+        QVERIFY2(!shown.intersects(button), qPrintable(QStringLiteral("logo top %1, button %2,%3 to %4,%5").arg(shown.top()).arg(button.left()).arg(button.top()).arg(button.right()).arg(button.bottom())));
     }
 
     // The connection overlay and the terms dialog wait until a sign-in wants them; built then,

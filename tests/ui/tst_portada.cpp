@@ -129,8 +129,7 @@ private slots:
         else
             QCOMPARE(std::floor(shown.center().x()), std::floor(view.center().x()));
         QCOMPARE(snow->pos(), logo->pos());
-        if (at_home)
-            QCOMPARE(logo->pos(), Portada::sky_cell(4, 11));
+        QCOMPARE(logo->pos() == Portada::sky_cell(4, 11), at_home);
     }
 
     // The city scenery, the floor and the garland are not part of the cover.

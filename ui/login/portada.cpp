@@ -156,13 +156,15 @@ QStringList Portada::pictures() {
     return all;
 }
 
-double Portada::logo_x(double view_width, double layer_x, double logo_width) {
-    const double home = sky_cell(4, 11).x();
+QPointF Portada::logo_at(double view_width, double layer_x, double logo_width) {
+    const QPointF home = sky_cell(4, 11);
     const double room = view_width - 2 * LOGO_MARGIN - logo_width;
     if (room < 0)
-        return std::floor((view_width - logo_width) / 2) - layer_x;
-    const double left = std::clamp(home + layer_x, LOGO_MARGIN, LOGO_MARGIN + room);
-    return left - layer_x;
+        return {std::floor((view_width - logo_width) / 2) - layer_x, NARROW_LOGO_TOP};
+    const double left = home.x() + layer_x;
+    if (left >= LOGO_MARGIN && left <= LOGO_MARGIN + room)
+        return home;
+    return {std::clamp(left, LOGO_MARGIN, LOGO_MARGIN + room) - layer_x, NARROW_LOGO_TOP};
 }
 
 void Portada::_setup() {
@@ -177,12 +179,12 @@ void Portada::_setup() {
 void Portada::_fit_logo() {
     if (!_logo || !_sky || !view())
         return;
-    const double x = logo_x(view()->view_size().width(), _sky->pos().x(), _logo->texture().width());
-    if (x == _logo->pos().x())
+    const QPointF at = logo_at(view()->view_size().width(), _sky->pos().x(), _logo->texture().width());
+    if (at == _logo->pos())
         return;
-    _logo->setX(x);
+    _logo->setPos(at);
     if (_snow)
-        _snow->setX(x);
+        _snow->setPos(at);
     _mark_dirty();
 }
 

@@ -27,8 +27,10 @@ public:
     static constexpr int HAT_MARGIN = 16;
     static constexpr double TWINKLE_STEP = 0.3;
     static constexpr double GLOW_STEP = 0.35;
-    // The least room between the logo and the sides of a view too narrow for the whole stage.
+    // The least room between the logo and the sides of a view too narrow for the whole stage;
+    // there the logo also stands lower, clear of the corner button over the cover's top.
     static constexpr double LOGO_MARGIN = 4;
+    static constexpr double NARROW_LOGO_TOP = 20;
     static inline const QString LOGO = QStringLiteral("ui/logo_portada.png");
     static inline const QList<QPoint> PLANETS = {{71, 60}, {22, 66}};
     static inline const QList<QPoint> STARS = {{6, 54}, {48, 74}, {3, 84}};
@@ -43,9 +45,10 @@ public:
     // Top-left corner of a grid cell in the sky and in the city layer, in backdrop pixels.
     static QPointF sky_cell(int column, int row);
     static QPointF city_cell(int column, int row);
-    // The logo's left edge within its layer: its grid cell, unless that would cut it on a view
-    // `view_width` wide whose layer starts at `layer_x`; then as near as fits, or centred.
-    static double logo_x(double view_width, double layer_x, double logo_width);
+    // The logo's top-left corner within its layer: its grid cell, unless that would cut it on a
+    // view `view_width` wide whose layer starts at `layer_x`; then as near as fits (or centred)
+    // and lower.
+    static QPointF logo_at(double view_width, double layer_x, double logo_width);
     // The five santa hats for a group picture of `group` size: as wide, HAT_MARGIN taller.
     static QImage santa_hats(const QSize& group);
     // Snow lying on the top edges of the logo's bright opaque pixels.
