@@ -1,7 +1,7 @@
 // Frames of the player screens at 1280x720, rendered offscreen on a Session fed by hand: each
 // case opens its screen through the screen host after giving the session what the server would
 // have sent, then each frame steps the clock and draws the whole scene into an image. A screen
-// joins by adding its case to CASES.
+// joins by adding its case to CASES. Each case prints its wall-clock and thread CPU figures.
 #include "bench_session.h"
 #include "core/cosmetics.h"
 #include "engine/resource_loader.h"
@@ -159,8 +159,7 @@ void measure(const Case& c) {
 
     OffscreenFrames offscreen(bench.tree, SIZE);
     offscreen.warm(60); // entry done, caches warm
-    print_frame_stats(std::string("bench_player_screens: ") + c.name + " 1280x720",
-                      offscreen.timed(300).wall());
+    offscreen.timed(300).print(std::string("bench_player_screens: ") + c.name + " 1280x720");
 }
 
 } // namespace
@@ -168,7 +167,11 @@ void measure(const Case& c) {
 int main(int argc, char** argv) {
     offscreen_by_default();
     QApplication app(argc, argv);
-    for (const Case& c : CASES())
-        measure(c);
+    // An argument keeps the cases whose name holds it (e.g. "career"), for a profiler's run.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const Case& c : CASES()) {
+        if (only.isEmpty() || QString::fromLatin1(c.name).contains(only))
+            measure(c);
+    }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/label.h"
 
 #include "engine/font_bank.h"
+#include "engine/theme.h"
 #include "engine/tr.h"
 
 #include <QFontMetricsF>
@@ -108,6 +109,7 @@ void Label::_on_theme_changed() {
     prepareGeometryChange();
     _dirty = true;
     _min_for_width = -1;
+    _pad = -1;
     update();
 }
 
@@ -239,10 +241,15 @@ void Label::fit_to_width(int floor) {
 }
 
 int Label::_ink_pad() const {
+    const int revision = Theme::global().revision();
+    if (_pad >= 0 && _pad_revision == revision)
+        return _pad;
     const int outline = std::max(0, theme_constant("outline_size"));
     const int shadow = std::max(std::abs(theme_constant("shadow_offset_x")),
                                 std::abs(theme_constant("shadow_offset_y")));
-    return outline + shadow + 1;
+    _pad = outline + shadow + 1;
+    _pad_revision = revision;
+    return _pad;
 }
 
 QRectF Label::boundingRect() const {

@@ -114,6 +114,10 @@ private:
     // The minimum size for the width it was measured at; laying out text is not cheap and
     // containers ask often.
     mutable double _min_for_width = -1;
+    // The ink pad as last looked up, and the theme's revision then: the scene asks for the
+    // bounds of every label several times a frame and each lookup built theme keys.
+    mutable int _pad = -1;
+    mutable int _pad_revision = -1;
     mutable QSizeF _min_cache;
 };
 

@@ -113,23 +113,30 @@ void NodeBase::set_self_tint(const Tint& tint) {
 }
 
 Tint NodeBase::inherited_tint() const {
+    if (_inherited_known)
+        return _inherited;
     Tint t = _tint;
     for (QGraphicsItem* p = _self->parentItem(); p; p = p->parentItem()) {
         if (const NodeBase* n = of(p))
             t = t * n->_tint;
     }
+    _inherited = t;
+    _inherited_known = true;
     return t;
 }
 
 void NodeBase::_notify_tint_subtree() {
+    _inherited_known = false;
     _tint_changed();
     QList<QGraphicsItem*> stack = _self->childItems();
     while (!stack.isEmpty()) {
         QGraphicsItem* item = stack.takeLast();
-        if (NodeBase* n = of(item))
+        if (NodeBase* n = of(item)) {
+            n->_inherited_known = false;
             n->_tint_changed();
-        else
+        } else {
             item->update();
+        }
         stack.append(item->childItems());
     }
 }

@@ -137,6 +137,10 @@ private:
     SceneTree* _tree = nullptr;
     Tint _tint;
     Tint _self_tint;
+    // The product of the ancestors' tints and this one's, kept until a tint above or here
+    // changes or the node moves: every drawing asks for it, and walking up cast each parent.
+    mutable Tint _inherited;
+    mutable bool _inherited_known = false;
     QPointF _scale{1.0, 1.0};
     QPointF _pivot;
     double _rotation = 0.0;

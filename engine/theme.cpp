@@ -21,6 +21,7 @@ QString Theme::_key(Kind kind, const QString& type, const QString& name) {
 
 void Theme::set(Kind kind, const QString& type, const QString& name, const QVariant& value) {
     _items.insert(_key(kind, type, name), value);
+    ++_revision;
     emit changed();
 }
 
@@ -35,6 +36,7 @@ QVariant Theme::get(Kind kind, const QStringList& types, const QString& name) co
 
 void Theme::set_variation_base(const QString& variation, const QString& base) {
     _bases.insert(variation, base);
+    ++_revision;
     emit changed();
 }
 

@@ -26,6 +26,8 @@ public:
     QVariant get(Kind kind, const QStringList& types, const QString& name) const;
     void set_variation_base(const QString& variation, const QString& base);
     QString variation_base(const QString& variation) const { return _bases.value(variation); }
+    // Counts the changes, so that a control may keep what it looked up until the next one.
+    int revision() const { return _revision; }
 
     void set_color(const QString& type, const QString& name, const QColor& c) {
         set(Kind::Color, type, name, c);
@@ -51,6 +53,7 @@ private:
     static QString _key(Kind kind, const QString& type, const QString& name);
     QHash<QString, QVariant> _items;
     QHash<QString, QString> _bases;
+    int _revision = 0;
 };
 
 } // namespace engine

@@ -85,6 +85,42 @@ private slots:
                  QColor(255, 100, 50, 128).rgba());
     }
 
+    // What a node draws with follows a tint set above it later, and a move under another
+    // parent, however often it was asked for before.
+    void tint_follows_later_changes_above_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<float>("alpha");
+        QTest::newRow("grandparent") << "grandparent" << 0.25f;
+        QTest::newRow("parent") << "parent" << 0.125f;
+        QTest::newRow("moved") << "moved" << 0.75f;
+        QTest::newRow("moved with its parent") << "moved parent" << 0.375f;
+    }
+    void tint_follows_later_changes_above() {
+        QFETCH(QString, change);
+        QFETCH(float, alpha);
+        SceneTree tree;
+        auto* top = new Node("Arriba");
+        auto* mid = new Node("Medio");
+        auto* leaf = new Node("Hoja");
+        auto* other = new Node("Otro");
+        tree.add_child(top);
+        tree.add_child(other);
+        top->add_child(mid);
+        mid->add_child(leaf);
+        mid->set_tint(Tint(1, 1, 1, 0.5f));
+        other->set_tint(Tint(1, 1, 1, 0.75f));
+        QCOMPARE(leaf->effective_tint().a, 0.5f);
+        if (change == "grandparent")
+            top->set_tint(Tint(1, 1, 1, 0.5f));
+        else if (change == "parent")
+            mid->set_tint(Tint(1, 1, 1, 0.125f));
+        else if (change == "moved")
+            other->add_child(leaf);
+        else
+            other->add_child(mid);
+        QCOMPARE(leaf->effective_tint().a, alpha);
+    }
+
     void process_pause_and_modes() {
         SceneTree tree;
         QStringList log;

@@ -1,6 +1,7 @@
 #include "engine/font_bank.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
+#include "engine/theme.h"
 #include "engine/tr.h"
 
 #include <QElapsedTimer>
@@ -151,6 +152,38 @@ private slots:
         QVERIFY(label->font_size() < 30);
         QVERIFY(label->text_width() <= 150);
         QCOMPARE(Label::fit_font_size("W", {}, 30, 10, 1), 10); // never below the floor
+    }
+
+    // The bounds make room for the outline and the shadow, and follow a change of either,
+    // whether it comes from the label's own overrides, its variation or the global theme.
+    void bounds_follow_outline_and_shadow_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<double>("pad");
+        QTest::newRow("own outline") << "outline" << 6.0 + 1 + 1;
+        QTest::newRow("own shadow") << "shadow" << 0.0 + 3 + 1;
+        QTest::newRow("variation") << "variation" << 4.0 + 1 + 1;
+        QTest::newRow("theme") << "theme" << 5.0 + 1 + 1;
+    }
+    void bounds_follow_outline_and_shadow() {
+        QFETCH(QString, change);
+        QFETCH(double, pad);
+        SceneTree tree;
+        auto* label = new Label("HOLA");
+        tree.add_child(label);
+        label->set_size(QSizeF(100, 20));
+        label->set_theme_type_variation("PruebaBordes");
+        const double before = -label->boundingRect().left();
+        QCOMPARE(before, 0.0 + 1 + 1); // the default theme's shadow of 1 and a pixel
+        if (change == "outline")
+            label->set_outline(6, Qt::black);
+        else if (change == "shadow")
+            label->set_shadow(Qt::black, -3, 2);
+        else if (change == "variation")
+            label->set_theme_type_variation("Titulo");
+        else
+            Theme::global().set_constant("PruebaBordes", "outline_size", 5);
+        QCOMPARE(-label->boundingRect().left(), pad);
+        QCOMPARE(label->boundingRect().right(), 100 + pad);
     }
 
     void outline_draws_around_the_glyphs() {

@@ -16,8 +16,10 @@
 #include "ui/career/result_badge.h"
 #include "ui/game/game_table.h"
 #include "ui/kit/marquee_label.h"
+#include "ui/palette.h"
 
 #include <QJsonArray>
+#include <QPainter>
 #include <QTest>
 
 
@@ -263,6 +265,47 @@ private slots:
     void a_badge_text_the_pixel_font_lacks_shows_a_question_mark() {
         QCOMPARE(ResultBadge("Ñ").shown_text(), QString("?"));
         QCOMPARE(ResultBadge("3").shown_text(), QString("3"));
+    }
+
+    // The disc is whole pixels of its colour, sharp when enlarged, with the text on it and the
+    // corners left clear; each badge shows its own colour and text, frame after frame.
+    void a_badge_is_a_sharp_disc_with_its_text_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("3x") << 3;
+    }
+    void a_badge_is_a_sharp_disc_with_its_text() {
+        QFETCH(int, scale);
+        const int side = ResultBadge::SIZE * scale;
+        ResultBadge win("W", Palette::YELLOW), loss("L", Palette::RED);
+        for (ResultBadge* badge : {&win, &loss})
+            badge->set_size(QSizeF(ResultBadge::SIZE, ResultBadge::SIZE));
+        auto draw = [&](ResultBadge& badge) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.scale(scale, scale);
+            badge.paint(&p, nullptr, nullptr);
+            return image;
+        };
+        for (int frame = 0; frame < 2; ++frame) {
+            for (ResultBadge* badge : {&win, &loss}) {
+                const QImage image = draw(*badge);
+                QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+                QCOMPARE(image.pixelColor(side - 1, side - 1).alpha(), 0);
+                QCOMPARE(image.pixelColor(scale, side / 2), badge->color()); // the disc's left edge
+                int ink = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const QRgb px = image.pixel(x, y);
+                        // Whole enlarged pixels: a block of scale x scale of one colour.
+                        QCOMPARE(px, image.pixel(x - x % scale, y - y % scale));
+                        ink += QColor::fromRgba(px) == Palette::BG_DEEP;
+                    }
+                QVERIFY(ink > 0); // the text
+            }
+            QVERIFY(draw(win) != draw(loss));
+        }
     }
 
     // Each date keeps the offset in force on it: a summer match read in winter still shows

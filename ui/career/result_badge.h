@@ -3,6 +3,7 @@
 #include "engine/control.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 // A small disc with a short text in the pixel font: the result letter of a duel or the place
@@ -24,6 +25,9 @@ protected:
     void _draw(QPainter* painter) override;
 
 private:
+    QImage _paint_picture() const;
+
     QString _text;
     QColor _color;
+    QImage _picture;
 };
