@@ -125,6 +125,9 @@ private slots:
         QTest::newRow("51 px starts at 7") << 51.0 << "Virus" << 7;
         QTest::newRow("a word too long even at 7") << 60.0 << "Supercalifragilistico" << 6;
         QTest::newRow("hyphens break a long name") << 60.0 << "Man-in-the-Browser" << 7;
+        QTest::newRow("a phone's hand: three lines") << 52.0 << "Man-in-the-Browser" << 7;
+        QTest::newRow("a small phone's hand") << 47.0 << "Man-in-the-Browser" << 7;
+        QTest::newRow("too small for a third line") << 40.0 << "Man-in-the-Browser" << 6;
     }
     void title_size_is_fitted() {
         QFETCH(double, width);
@@ -139,7 +142,10 @@ private slots:
             t.tree.flush();
             const QFontMetricsF fm(t.title()->theme_qfont());
             const QStringList lines = t.title()->visible_lines();
-            QVERIFY(lines.size() <= CardView::TITLE_LINES);
+            // A third line only where two would need letters under the smallest size.
+            QVERIFY(lines.size() <= CardView::TITLE_LINES_SMALL);
+            if (lines.size() > CardView::TITLE_LINES)
+                QCOMPARE(size, CardView::TITLE_MIN);
             QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')),
                      malware.toUpper().remove(QLatin1Char(' ')));
             for (const QString& line : lines)

@@ -434,16 +434,22 @@ void CardView::_fit() {
     // after its hyphens (where the label wraps too: "MAN-IN-THE-BROWSER").
     const double room = width - 2 * SIDE - 2;
     const int start = std::clamp(int(width / 6.5), TITLE_MIN, TITLE_MAX);
+    const auto fits = [&](int px, int lines) {
+        return title_fits(_title->text(),
+                          QFontMetricsF(engine::FontBank::font(_title->theme_font("font"), px)),
+                          room, lines);
+    };
     int chosen = TITLE_MIN - 1;
     for (int px = start; px >= TITLE_MIN; --px) {
-        if (title_fits(_title->text(),
-                       QFontMetricsF(engine::FontBank::font(_title->theme_font("font"), px)), room,
-                       TITLE_LINES)) {
+        if (fits(px, TITLE_LINES)) {
             chosen = px;
             break;
         }
     }
-    _title->set_font_size(chosen);
+    const bool third_line =
+        chosen < TITLE_MIN && width >= THIRD_LINE_FROM && fits(TITLE_MIN, TITLE_LINES_SMALL);
+    _title->set_max_lines(third_line ? TITLE_LINES_SMALL : TITLE_LINES);
+    _title->set_font_size(third_line ? TITLE_MIN : chosen);
 
     // Stars: closer together, overlapping by at most 3 px, when they do not fit.
     const double stars_room = width - 2 * SIDE - (_vector_icon->isVisibleTo(this) ? 10 : 0);

@@ -41,6 +41,10 @@ public:
     static constexpr int TITLE_MIN = 7;
     static constexpr int TITLE_MAX = 9;
     static constexpr int TITLE_LINES = 2;
+    // A name of several hyphened pieces on a small card takes a third line before its letters
+    // shrink under TITLE_MIN ("MAN-IN-" "THE-" "BROWSER" on a phone's hand).
+    static constexpr int TITLE_LINES_SMALL = 3;
+    static constexpr int THIRD_LINE_FROM = 44; // narrower cards keep their picture instead
     static constexpr int BAND_MARGIN = 2; // the title band's edge above and below the text
     static constexpr int STAR = 7;
     static constexpr int MINUS_WIDTH = 4;
