@@ -4,8 +4,8 @@
 // network with the registered screens, each fed real server messages and then a table of
 // altered ones (counts and indices far out, lists and texts at and past the bounds, 1 MB
 // texts, floods of new keys). The stage keeps each frame's thread CPU time beyond what the
-// same real messages cost, for the benchmark; the test checks what must hold however fast the
-// machine is. The socket-level cases (huge and endless frames, the long token) are in
+// same real messages cost: the test holds it to a budget scaled for its build, the benchmark
+// reports it against the goal. The socket-level cases (huge and endless frames, the long token) are in
 // tst_hostile_socket.
 #include "client/message_bounds.h"
 #include "client/support/session_harness.h"
@@ -145,6 +145,15 @@ inline QList<ScreenCase> screen_cases() {
 struct HostileStage {
     // A frame is slow past this much thread CPU time beyond the real messages' own cost.
     static constexpr double FRAME_MS = 50.0;
+    // The same frames in a debug build with the sanitizers take about ten times as long
+    // (measured: the ranking screen's 1 MB error 5.6 ms in Release, 51 ms there).
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    static constexpr double BUILD_SLOWDOWN = 1.0;
+#else
+    static constexpr double BUILD_SLOWDOWN = 10.0;
+#endif
+    // What a frame may take here before it is listed as slow.
+    double budget_ms = FRAME_MS;
     // Longer than any show a screen plays on a message (the jackpot takes about three seconds).
     static constexpr double SETTLE_SECONDS = 6.0;
 
@@ -172,7 +181,7 @@ struct HostileStage {
     ~HostileStage() { h.session->set_screen_host(nullptr); }
 
     // One frame: the network's messages, the screen's work and its drawing, timed against
-    // FRAME_MS plus what the screen's own work on the same real messages costs (`own_ms`).
+    // the budget plus what the screen's own work on the same real messages costs (`own_ms`).
     double frame(const QString& what, double own_ms = 0.0) {
         const double from = thread_cpu_ms();
         h.step();
@@ -181,7 +190,7 @@ struct HostileStage {
         p.end();
         const double took = thread_cpu_ms() - from;
         const double over = took - 1.5 * own_ms;
-        if (over > FRAME_MS && slow.size() < 20)
+        if (over > budget_ms && slow.size() < 20)
             slow.append(QStringLiteral("%1 (%2 ms, the real one %3 ms)")
                             .arg(what)
                             .arg(took, 0, 'f', 1)

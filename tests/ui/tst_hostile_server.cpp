@@ -4,10 +4,12 @@
 #include <QTest>
 
 // A hostile server against the real client (hostile_stage.h): every registered screen takes
-// its table of altered messages and floods, and afterwards the process's memory has grown by
-// less than MEMORY_MB, the screen's items are bounded and the screen still answers a click (or
-// moves on at the next real message, where it takes no input).
-// How long the frames take is measured by bench_hostile_server.
+// its table of altered messages and floods; no frame takes more than 50 ms of this thread's CPU
+// beyond what the same real messages cost (ten times that in a debug build with the
+// sanitizers: a frozen screen takes seconds), afterwards the process's memory has grown by less
+// than MEMORY_MB, the screen's items are bounded and the screen still answers a click (or moves
+// on at the next real message, where it takes no input). bench_hostile_server reports the
+// frames' real cost in a Release build.
 class TestHostileServer : public QObject {
     Q_OBJECT
 
@@ -76,16 +78,21 @@ void TestHostileServer::every_screen_survives_its_table() {
     QFETCH(int, index);
     const hostile::ScreenCase c = hostile::screen_cases().at(index);
     HostileStage s;
+    s.budget_ms = HostileStage::FRAME_MS * HostileStage::BUILD_SLOWDOWN;
     s.show(c);
     QCOMPARE(s.host.current_path(), c.path);
     const qint64 memory_before = hostile::memory_mb();
     const int items_before = s.items();
     QVERIFY2(s.attack(c), "an attacked type without a real message");
     QCOMPARE(s.host.current_path(), c.path);
+    QVERIFY2(s.slow.isEmpty(), qPrintable(s.slow.join("; ")));
     const qint64 grew = hostile::memory_mb() - memory_before;
     QVERIFY2(grew < MEMORY_MB, qPrintable(QStringLiteral("%1 MB").arg(grew)));
     QVERIFY2(s.items() - items_before < ITEMS_GAINED,
              qPrintable(QStringLiteral("%1 -> %2 items").arg(items_before).arg(s.items())));
+    qInfo("%s: worst frame %.1f ms beyond the real ones (%s), heap %+lld MB, items %+d",
+          qUtf8Printable(c.path), s.worst_ms, qUtf8Printable(s.worst_what), grew,
+          s.items() - items_before);
     if (c.moves_on_at.isEmpty())
         QVERIFY2(s.answers_a_click(), qPrintable(c.path));
     else
