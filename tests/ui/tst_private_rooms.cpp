@@ -37,7 +37,15 @@ struct Screen : PopupStage {
         emit session->room_changed(r);
         frame();
     }
+    // A screen of another size: on a tall one the walk room leaves an empty band at the top.
+    void resize(const QSize& view) {
+        screen->set_size(QSizeF(view));
+        tree.setSceneRect(0, 0, view.width(), view.height());
+        frames(2);
+    }
 };
+
+QRectF scene_rect(engine::Control* c) { return c->mapRectToScene(c->local_rect()); }
 
 } // namespace
 
@@ -109,6 +117,51 @@ private slots:
         // Errors go to the waiting room's notice line while it shows.
         emit s.session->error_received("sala_llena");
         QCOMPARE(s.rooms->waiting_room()->part<engine::Label>("Aviso")->text_key(), QString("ERR_SALA_LLENA"));
+    }
+
+    // The home's own controls lie under the waiting room's see-through header: nothing of them
+    // may be drawn there, and after leaving they are back and answer a press.
+    void the_waiting_room_hides_the_home_controls_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("phone, back") << QSize(390, 844) << "Volver";
+        QTest::newRow("upright tablet, back") << QSize(600, 900) << "Volver";
+        QTest::newRow("upright tablet, copy id") << QSize(600, 900) << "CopiarMiID";
+    }
+    void the_waiting_room_hides_the_home_controls() {
+        QFETCH(QSize, view);
+        QFETCH(QString, control);
+        Screen s;
+        // Welcomed: the player's id is known and no reconnect banner covers the screen.
+        s.h.connect_and_welcome();
+        s.resize(view);
+        auto* own = s.rooms->find<engine::Button>(control);
+        QVERIFY(own);
+        QVERIFY(own->isVisible());
+        s.room(false);
+        auto* header = s.rooms->waiting_room()->find<engine::Control>("Encabezado");
+        QVERIFY(header);
+        const QRect under = scene_rect(own).intersected(scene_rect(header)).toAlignedRect().intersected(
+            QRect(QPoint(), view));
+        QVERIFY2(!under.isEmpty(), "the control does not lie under the header");
+        // The header drawn with the control forced away must look the same, pixel for pixel.
+        const QImage shown = s.tree.grab(view).copy(under);
+        own->setVisible(false);
+        const QImage without = s.tree.grab(view).copy(under);
+        own->setVisible(true);
+        QCOMPARE(shown, without);
+        QVERIFY(!own->isVisible());
+
+        s.session->edit().room.info = {};
+        emit s.session->left_room("saliste");
+        s.frame();
+        QVERIFY(own->isVisible());
+        QVERIFY(s.rooms->home()->isVisible());
+        s.click(own);
+        if (control == "Volver")
+            QCOMPARE(s.rooms->leaving_to(), QString(Screens::MAIN_LOBBY));
+        else
+            QCOMPARE(own->label()->text_key(), QString("CLIPBOARD_COPIED"));
     }
 
     void leaving_data() {

@@ -149,6 +149,7 @@ void PrivateRooms::_build() {
     _my_id_row = id_row;
     top->add_child(id_row);
     column->add_child(top);
+    _top = top;
 
     _home = new HBoxContainer(QStringLiteral("Inicio"));
     static_cast<HBoxContainer*>(_home)->set_separation(12);
@@ -301,6 +302,9 @@ void PrivateRooms::_refresh() {
         return Tr::t(QStringLiteral("LOBBY_MY_ID"), {{"id", s->account().player_id}});
     });
     _my_id_row->setVisible(!s->account().player_id.isEmpty());
+    // The waiting room's header is see-through and the walk room does not reach the top of a
+    // tall screen: the home's own top row would show faintly under the header.
+    _top->setVisible(!in_room);
     _home->setVisible(!in_room);
     _notice->setVisible(!in_room);
     _backdrop->setVisible(!in_room);

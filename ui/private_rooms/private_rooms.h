@@ -67,6 +67,7 @@ private:
 
     NetizenWorld* _backdrop = nullptr;
     engine::Control* _home = nullptr;
+    engine::Control* _top = nullptr;
     engine::Control* _floor = nullptr;
     engine::LineEdit* _code = nullptr;
     engine::Label* _notice = nullptr;
