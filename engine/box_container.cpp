@@ -7,6 +7,14 @@ namespace engine {
 BoxContainer::BoxContainer(bool vertical, const QString& name)
     : Container(name), _vertical(vertical) {}
 
+void BoxContainer::set_vertical(bool vertical) {
+    if (vertical == _vertical)
+        return;
+    _vertical = vertical;
+    update_minimum_size();
+    queue_sort();
+}
+
 void BoxContainer::set_alignment(Align a) {
     _align = a;
     queue_sort();

@@ -14,6 +14,8 @@ public:
 
     explicit BoxContainer(bool vertical, const QString& name = {});
     bool is_vertical() const { return _vertical; }
+    // Turns the row into a column or back, for a layout that follows the screen's shape.
+    void set_vertical(bool vertical);
     void set_alignment(Align a);
     Align alignment() const { return _align; }
     void set_separation(int px) { add_constant_override("separation", px); }

@@ -121,6 +121,49 @@ private slots:
 
     // The home's own controls lie under the waiting room's see-through header: nothing of them
     // may be drawn there, and after leaving they are back and answer a press.
+    // The home face fits the screen: every control inside it, in both languages; on a phone
+    // the create and join panels stand one above the other.
+    void the_home_fits_the_screen_data() {
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("stacked");
+        for (const char* language : {"en", "es"}) {
+            QTest::addRow("1280x720 %s", language) << QSize(1280, 720) << language << false;
+            QTest::addRow("390x844 %s", language) << QSize(390, 844) << language << true;
+            QTest::addRow("360x640 %s", language) << QSize(360, 640) << language << true;
+        }
+    }
+    void the_home_fits_the_screen() {
+        QFETCH(QSize, view);
+        QFETCH(QString, language);
+        QFETCH(bool, stacked);
+        QVERIFY(engine::Tr::instance().set_language(language));
+        Screen s;
+        s.h.connect_and_welcome();
+        s.resize(view);
+        const QRectF screen{QPointF(), QSizeF(view)};
+        auto* create = s.rooms->find<engine::Control>("Crear");
+        auto* join = s.rooms->find<engine::Control>("Unirse");
+        QVERIFY(create && join);
+        QCOMPARE(scene_rect(join).top() >= scene_rect(create).bottom(), stacked);
+        for (QGraphicsItem* item : s.rooms->home()->childItems() + s.rooms->find<engine::Control>("Arriba")->childItems()) {
+            QList<QGraphicsItem*> all{item};
+            for (int i = 0; i < all.size(); ++i)
+                all += all.at(i)->childItems();
+            for (QGraphicsItem* each : all) {
+                auto* c = dynamic_cast<engine::Control*>(each->toGraphicsObject());
+                if (c && c->is_visible_in_tree() && !c->local_rect().isEmpty())
+                    QVERIFY2(screen.contains(scene_rect(c)),
+                             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                            .arg(c->objectName())
+                                            .arg(scene_rect(c).x())
+                                            .arg(scene_rect(c).y())
+                                            .arg(scene_rect(c).width())
+                                            .arg(scene_rect(c).height())));
+            }
+        }
+    }
+
     void the_waiting_room_hides_the_home_controls_data() {
         QTest::addColumn<QSize>("view");
         QTest::addColumn<QString>("control");

@@ -290,6 +290,11 @@ void PrivateRooms::_connect_session() {
     });
 }
 
+void PrivateRooms::_on_resized() {
+    engine::Control::_on_resized();
+    static_cast<engine::BoxContainer*>(_home)->set_vertical(size().width() < STACK_BELOW);
+}
+
 void PrivateRooms::_refresh() {
     Session* s = _session();
     if (!s)

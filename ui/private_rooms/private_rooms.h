@@ -43,8 +43,12 @@ public:
     void join_typed_code();
     void back();
 
+    // Narrower than this, the create and join panels stand one above the other (a phone).
+    static constexpr double STACK_BELOW = 520;
+
 protected:
     void _enter_tree() override;
+    void _on_resized() override;
 
 private:
     Session* _session() const;
