@@ -127,9 +127,7 @@ private:
     bool _eyes_shut = false;
 
     NetizenWorld* _world = nullptr;
-    engine::VBoxContainer* _stack = nullptr;
     engine::HBoxContainer* _row = nullptr;
-    engine::Control* _poster_area = nullptr;
     engine::Control* _holder = nullptr;
     engine::Control* _card = nullptr;
     engine::OffscreenView* _sheet = nullptr;

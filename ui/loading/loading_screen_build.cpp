@@ -69,18 +69,11 @@ void LoadingScreen::_build() {
     auto* centre = new engine::CenterContainer(QStringLiteral("Centro"));
     centre->set_mouse_filter(MouseFilter::Ignore);
     margin->add_child(centre);
-    // A window too narrow for the poster beside the column puts the poster above it.
-    _stack = new engine::VBoxContainer(QStringLiteral("Pila"));
-    _stack->set_separation(ROW_GAP);
-    _stack->set_alignment(engine::BoxContainer::Align::Center);
-    _stack->set_mouse_filter(MouseFilter::Ignore);
-    centre->add_child(_stack);
     _row = new engine::HBoxContainer(QStringLiteral("Fila"));
     _row->set_separation(ROW_GAP);
     _row->set_alignment(engine::BoxContainer::Align::Center);
-    _stack->add_child(_row);
-    _poster_area = _build_poster();
-    _row->add_child(_poster_area);
+    centre->add_child(_row);
+    _row->add_child(_build_poster());
     _row->add_child(_build_side());
     _fit_width();
 
@@ -166,16 +159,12 @@ engine::Control* LoadingScreen::_build_poster() {
     return area;
 }
 
+// A window too narrow for the poster beside the column puts the poster above it.
 void LoadingScreen::_fit_width() {
-    if (!_poster_area)
+    if (!_row)
         return;
     const double wide = POSTER_SIZE.width() + 16 + ROW_GAP + SIDE_MIN_WIDTH + 2 * MARGIN_X;
-    engine::Control* home = size().width() < wide ? static_cast<engine::Control*>(_stack) : _row;
-    if (_poster_area->parentItem() == home)
-        return;
-    _poster_area->setParentItem(nullptr);
-    home->add_child(_poster_area);
-    home->move_child_first(_poster_area);
+    _row->set_vertical(size().width() < wide);
 }
 
 void LoadingScreen::_place_stamp() {
