@@ -152,8 +152,8 @@ void PrivateRooms::_build() {
     _top = top;
 
     _home = new HBoxContainer(QStringLiteral("Inicio"));
-    static_cast<HBoxContainer*>(_home)->set_separation(12);
-    static_cast<HBoxContainer*>(_home)->set_alignment(engine::BoxContainer::Align::Center);
+    _home->set_separation(12);
+    _home->set_alignment(engine::BoxContainer::Align::Center);
     _home->add_child(_build_create());
     _home->add_child(_build_join());
     column->add_child(_home);
@@ -292,7 +292,8 @@ void PrivateRooms::_connect_session() {
 
 void PrivateRooms::_on_resized() {
     engine::Control::_on_resized();
-    static_cast<engine::BoxContainer*>(_home)->set_vertical(size().width() < STACK_BELOW);
+    if (_home)
+        _home->set_vertical(size().width() < STACK_BELOW);
 }
 
 void PrivateRooms::_refresh() {

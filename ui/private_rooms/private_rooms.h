@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/control.h"
+#include "engine/box_container.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -70,7 +70,7 @@ private:
     QList<QMetaObject::Connection> _match_links;
 
     NetizenWorld* _backdrop = nullptr;
-    engine::Control* _home = nullptr;
+    engine::BoxContainer* _home = nullptr;
     engine::Control* _top = nullptr;
     engine::Control* _floor = nullptr;
     engine::LineEdit* _code = nullptr;

@@ -75,8 +75,7 @@ void NetRunner::_enter_tree() {
     if (!_score_label) {
         auto make = [this](const QString& name, const QColor& color, engine::Label::HAlign a) {
             auto* l = new engine::Label(QString(), name);
-            l->set_font_size(6 * pixel_scale);
-            l->set_outline(std::max(2, 2 * pixel_scale), ArtPalette::c(QStringLiteral("noche")));
+            _scale_label(l);
             l->set_font_color(color);
             l->set_h_align(a);
             l->set_mouse_filter(MouseFilter::Ignore);
@@ -103,13 +102,16 @@ void NetRunner::set_pixel_scale(int scale) {
         return;
     pixel_scale = scale;
     set_custom_minimum_size(QSizeF(custom_minimum_size().width(), ART_HEIGHT * pixel_scale));
-    for (engine::Label* l : {_score_label, _best_label, _hint_label}) {
-        if (!l)
-            continue;
-        l->set_font_size(6 * pixel_scale);
-        l->set_outline(std::max(2, 2 * pixel_scale), ArtPalette::c(QStringLiteral("noche")));
-    }
+    for (engine::Label* l : {_score_label, _best_label, _hint_label})
+        if (l)
+            _scale_label(l);
     _place_labels();
+}
+
+// The labels' letters and outline follow the art's pixel size.
+void NetRunner::_scale_label(engine::Label* label) const {
+    label->set_font_size(6 * pixel_scale);
+    label->set_outline(std::max(2, 2 * pixel_scale), ArtPalette::c(QStringLiteral("noche")));
 }
 
 // The hint is one line a key, kept as keys so that it follows a language change.

@@ -146,6 +146,7 @@ private:
     void _refresh_labels();
     void _show_hint(const QStringList& keys);
     void _place_labels();
+    void _scale_label(engine::Label* label) const;
     bool _on_input(const engine::InputEvent& event);
     void _pointer(int finger, bool down, const QPointF& scene_pos);
     void _make_pictures();
