@@ -145,13 +145,6 @@ inline QList<ScreenCase> screen_cases() {
 struct HostileStage {
     // A frame is slow past this much thread CPU time beyond the real messages' own cost.
     static constexpr double FRAME_MS = 50.0;
-    // The same frames in a debug build with the sanitizers take about ten times as long
-    // (measured: the ranking screen's 1 MB error 5.6 ms in Release, 51 ms there).
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    static constexpr double BUILD_SLOWDOWN = 1.0;
-#else
-    static constexpr double BUILD_SLOWDOWN = 10.0;
-#endif
     // What a frame may take here before it is listed as slow.
     double budget_ms = FRAME_MS;
     // Longer than any show a screen plays on a message (the jackpot takes about three seconds).

@@ -7,6 +7,15 @@
 
 #include <ctime>
 
+// How much longer the same frames take in this build than in a plain Release one: a debug
+// build with the sanitizers takes about ten times as long (measured: the ranking screen's
+// 1 MB error 5.6 ms in Release, 51 ms there).
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+inline constexpr double BUILD_SLOWDOWN = 1.0;
+#else
+inline constexpr double BUILD_SLOWDOWN = 10.0;
+#endif
+
 inline double thread_cpu_ms() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -78,7 +78,7 @@ void TestHostileServer::every_screen_survives_its_table() {
     QFETCH(int, index);
     const hostile::ScreenCase c = hostile::screen_cases().at(index);
     HostileStage s;
-    s.budget_ms = HostileStage::FRAME_MS * HostileStage::BUILD_SLOWDOWN;
+    s.budget_ms = HostileStage::FRAME_MS * BUILD_SLOWDOWN;
     s.show(c);
     QCOMPARE(s.host.current_path(), c.path);
     const qint64 memory_before = hostile::memory_mb();

@@ -28,7 +28,7 @@
 // the main lobby on screen): a frame far larger than any real message, a message whose
 // fragments never end, a declared length of 100 MB, and a welcome whose resume token is too
 // long to send back. The client must drop the connection (or the token), keep its memory,
-// keep every frame under FRAME_MS and greet again.
+// keep every frame under FRAME_MS (scaled for the build) and greet again.
 class TestHostileSocket : public QObject {
     Q_OBJECT
 
@@ -258,7 +258,7 @@ void TestHostileSocket::oversized_input_is_refused() {
         s.frame();
     QCOMPARE(s.host.current_path(), QString(Screens::MAIN_LOBBY));
     QVERIFY2(rss_mb() - before < MEMORY_MB, qPrintable(QString::number(rss_mb() - before)));
-    QVERIFY2(s.worst_ms < FRAME_MS, qPrintable(QString::number(s.worst_ms)));
+    QVERIFY2(s.worst_ms < FRAME_MS * BUILD_SLOWDOWN, qPrintable(QString::number(s.worst_ms)));
 }
 
 // A welcome whose token could not be sent back is welcomed without keeping it: after the
@@ -278,7 +278,7 @@ void TestHostileSocket::unusable_token_is_not_kept() {
     QVERIFY(QJsonDocument(hello).toJson(QJsonDocument::Compact).size() <= NetClient::MAX_FRAME);
     server.write(text_frame(welcome(GOOD_TOKEN)));
     QVERIFY(s.until([&] { return s.h.session->connection().online; }, 5000));
-    QVERIFY2(s.worst_ms < FRAME_MS, qPrintable(QString::number(s.worst_ms)));
+    QVERIFY2(s.worst_ms < FRAME_MS * BUILD_SLOWDOWN, qPrintable(QString::number(s.worst_ms)));
 }
 
 QTEST_MAIN(TestHostileSocket)
