@@ -33,12 +33,13 @@ bool blocked(QPointF p) {
     return inside(BENCH, p) || in_fountain(p);
 }
 
-// Walks toward a fixed far point for `seconds`; the feet of every frame.
-QList<QPointF> walk(QPointF from, QPointF toward, M::Walker walker, double seconds) {
+// Walks toward a fixed far point for `seconds` in frames of `frame`; the feet of every frame.
+QList<QPointF> walk(QPointF from, QPointF toward, M::Walker walker, double seconds,
+                    double frame = FRAME) {
     QList<QPointF> path;
     QPointF feet = from;
-    for (int i = 0; i < int(std::round(seconds / FRAME)); ++i) {
-        const M::Step s = M::step(feet, toward, SPEED, FRAME, walker, false, blocked);
+    for (int i = 0; i < int(std::round(seconds / frame)); ++i) {
+        const M::Step s = M::step(feet, toward, SPEED, frame, walker, false, blocked);
         feet = s.feet;
         path.append(feet);
         if (s.done)
@@ -111,24 +112,43 @@ private slots:
         QCOMPARE(s.heading, heading);
     }
 
-    // Straight into the bench stops at its edge; at a slant the walker slides along it.
+    // Straight into the bench stops at its edge; at a slant the walker slides along it. A
+    // frame as long as the cap (a quarter second, 16 px of walk) must not hop over the bench's
+    // 9 px either (it starts 3 px below it, where one whole stride would land past it).
     void bench_stops_or_slides_data() {
         QTest::addColumn<int>("walker");
         QTest::addColumn<QPointF>("toward");
+        QTest::addColumn<double>("frame");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("own, straight") << int(M::Walker::Own) << QPointF(180, 200) << false;
-        QTest::newRow("bot, straight") << int(M::Walker::Bot) << QPointF(180, 200) << false;
-        QTest::newRow("own, slanted") << int(M::Walker::Own) << QPointF(240, 200) << false;
-        QTest::newRow("another player") << int(M::Walker::Remote) << QPointF(180, 200) << true;
+        for (const double frame : {FRAME, 0.25}) {
+            const QByteArray at = frame == FRAME ? "" : ", quarter-second frames";
+            QTest::newRow("own, straight" + at) << int(M::Walker::Own) << QPointF(180, 200) << frame
+                                                << false;
+            QTest::newRow("bot, straight" + at) << int(M::Walker::Bot) << QPointF(180, 200) << frame
+                                                << false;
+            QTest::newRow("own, slanted" + at) << int(M::Walker::Own) << QPointF(240, 200) << frame
+                                               << false;
+            QTest::newRow("another player" + at) << int(M::Walker::Remote) << QPointF(180, 200)
+                                                 << frame << true;
+        }
     }
     void bench_stops_or_slides() {
         QFETCH(int, walker);
         QFETCH(QPointF, toward);
+        QFETCH(double, frame);
         QFETCH(bool, passes);
-        const QList<QPointF> path = walk({180, 240}, toward, M::Walker(walker), 2.0);
+        const QPointF start(180, frame == FRAME ? 240 : BENCH.bottom() + 3);
+        const QList<QPointF> path = walk(start, toward, M::Walker(walker), 2.0, frame);
+        // A frame that starts below the bench and ends above it, over its width, hopped it.
         bool entered = false;
-        for (QPointF p : path)
-            entered = entered || inside(BENCH, p);
+        QPointF from = start;
+        for (QPointF p : path) {
+            const bool over = from.x() >= BENCH.left() && from.x() < BENCH.right() &&
+                              p.x() >= BENCH.left() && p.x() < BENCH.right();
+            entered = entered || inside(BENCH, p) ||
+                      (over && from.y() >= BENCH.bottom() && p.y() < BENCH.top());
+            from = p;
+        }
         QCOMPARE(entered, passes);
         if (passes)
             return;
@@ -137,7 +157,8 @@ private slots:
             QVERIFY2(length(last - toward) < M::ARRIVED, "a slanted walk slides past the bench");
         } else {
             QCOMPARE(last.x(), 180.0);
-            QVERIFY2(last.y() >= BENCH.bottom() && last.y() < BENCH.bottom() + 1.1,
+            const double reach = std::max(1.1, SPEED * frame / std::ceil(SPEED * frame / M::STRIDE));
+            QVERIFY2(last.y() >= BENCH.bottom() && last.y() < BENCH.bottom() + reach,
                      "a straight walk stops at the edge");
         }
     }

@@ -33,6 +33,26 @@ QPointF PlazaMotion::aim(QPointF feet, QPointF direction) {
 PlazaMotion::Step PlazaMotion::step(QPointF feet, std::optional<QPointF> target, double speed,
                                     double dt, Walker walker, bool seated,
                                     const Blocked& blocked) {
+    const double walk = std::max(0.0, speed * dt);
+    const int strides = std::clamp(int(std::ceil(walk / STRIDE)), 1, 64);
+    Step out = _stride(feet, target, walk / strides, walker, seated, blocked);
+    for (int i = 1; i < strides && out.moving && !out.done; ++i) {
+        const Step next = _stride(out.feet, target, walk / strides, walker, seated, blocked);
+        out.feet = next.feet;
+        out.done = next.done;
+        if (!next.moving)
+            break;
+        out.feet = next.feet;
+        if (next.facing != 0)
+            out.facing = next.facing;
+        out.heading = next.heading;
+    }
+    return out;
+}
+
+PlazaMotion::Step PlazaMotion::_stride(QPointF feet, std::optional<QPointF> target,
+                                       double stride, Walker walker, bool seated,
+                                       const Blocked& blocked) {
     Step out;
     if (!seated)
         feet = PlazaGeometry::out_of_fountain(feet);
@@ -48,7 +68,7 @@ PlazaMotion::Step PlazaMotion::step(QPointF feet, std::optional<QPointF> target,
         out.done = true;
         return out;
     }
-    const QPointF delta = to / distance * std::min(speed * dt, distance);
+    const QPointF delta = to / distance * std::min(stride, distance);
     QPointF next = PlazaGeometry::clamp_to_walk(feet + delta);
     if (walker == Walker::Remote) {
         next = PlazaGeometry::out_of_fountain(next);

@@ -25,6 +25,9 @@ public:
     static constexpr double ARRIVED = 1.0;    // closer than this to the target is there
     static constexpr double STUCK = 0.01;     // a step shorter than this is blocked
     static constexpr double CAMERA_DROP = 70.0; // the own figure shows this far below the centre
+    // A longer frame's walk is taken in strides this long, so a slow frame cannot carry a
+    // figure over a footprint (the thinnest, a bench, is 9 px deep).
+    static constexpr double STRIDE = 2.0;
 
     struct Step {
         QPointF feet;          // where the figure stands after the step
@@ -51,4 +54,9 @@ public:
     // from showing anything past the stage's edges, in whole pixels; centred along an axis on
     // which the view is larger than the stage. The stage is drawn at twice the art size.
     static QPointF camera(QSizeF view, QSizeF stage, QPointF own_feet);
+
+private:
+    // One stride of at most STRIDE.
+    static Step _stride(QPointF feet, std::optional<QPointF> target, double stride,
+                        Walker walker, bool seated, const Blocked& blocked);
 };
