@@ -91,7 +91,7 @@ QRectF Button::_hit_rect() const {
 }
 
 QRectF Button::boundingRect() const {
-    return _hit_rect();
+    return _hit_rect() | Control::boundingRect();
 }
 
 QPainterPath Button::shape() const {
@@ -135,6 +135,12 @@ void Button::_restyle() {
     _label->add_constant_override("outline_size", theme_constant("outline_size"));
     _label->add_color_override("font_outline_color", theme_color("font_outline_color"));
     update();
+}
+
+QStringList Button::_drawn_boxes() const {
+    // Every state's box: a hover's wider glow is then inside the bounds before it shows.
+    return {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("pressed"),
+            QStringLiteral("hover_pressed"), QStringLiteral("disabled")};
 }
 
 void Button::_on_theme_changed() {

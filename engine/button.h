@@ -62,6 +62,7 @@ protected:
     void _gui_input(const InputEvent& event) override;
     void _on_resized() override { _place_label(); }
     void _on_theme_changed() override;
+    QStringList _drawn_boxes() const override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 

@@ -172,7 +172,8 @@ void Control::set_theme_type_variation(const QString& variation) {
 // one walks the layout up to the root.
 void Control::add_color_override(const QString& name, const QColor& c) {
     const QString key = okey(Theme::Kind::Color, name);
-    if (const auto it = _overrides.constFind(key); it != _overrides.cend() && it->value<QColor>() == c)
+    if (const auto it = _overrides.constFind(key);
+        it != _overrides.cend() && it->value<QColor>() == c)
         return;
     _overrides.insert(key, c);
     // A colour never changes a minimum size: redraw without walking the layout.
@@ -215,9 +216,49 @@ bool Control::has_font_size_override(const QString& name) const {
 }
 
 void Control::_notify_theme_changed() {
+    _refresh_reach();
     _on_theme_changed();
     update_minimum_size();
     emit theme_changed();
+}
+
+QMarginsF Control::_look_up_reach() const {
+    QMarginsF reach;
+    for (const QString& name : _drawn_boxes()) {
+        const StyleRef box = theme_stylebox(name);
+        if (!box)
+            continue;
+        const QMarginsF m = box->draw_margins();
+        reach = QMarginsF(std::max(reach.left(), m.left()), std::max(reach.top(), m.top()),
+                          std::max(reach.right(), m.right()), std::max(reach.bottom(), m.bottom()));
+    }
+    return reach;
+}
+
+QMarginsF Control::_paint_reach() const {
+    const int revision = Theme::global().revision();
+    if (_reach_revision != revision) {
+        _reach = _look_up_reach();
+        _reach_revision = revision;
+    }
+    return _reach;
+}
+
+void Control::_refresh_reach() {
+    if (!scene()) {
+        _reach_revision = -1; // looked up when first asked for: building sets many boxes
+        return;
+    }
+    const QMarginsF reach = _look_up_reach();
+    _reach_revision = Theme::global().revision();
+    if (reach == _reach)
+        return;
+    prepareGeometryChange();
+    _reach = reach;
+}
+
+QRectF Control::boundingRect() const {
+    return local_rect().marginsAdded(_paint_reach());
 }
 
 QStringList Control::_theme_types() const {
@@ -282,7 +323,11 @@ void Control::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
 
 QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
     _handle_item_change(change);
-    if (change == ItemVisibleHasChanged) {
+    if (change == ItemSceneHasChanged) {
+        // Looked up again once fully built and placed: a lookup made while a subclass was
+        // still being constructed saw none of its boxes.
+        _reach_revision = -1;
+    } else if (change == ItemVisibleHasChanged) {
         // The scene also sends this, unchanged, when it first polishes an item it was given;
         // telling the parent then measured the whole layout again once per new item.
         const bool now = value.toBool();

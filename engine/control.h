@@ -104,6 +104,10 @@ public:
     void set_self_tint_vector(const QVector4D& v) { set_self_tint(Tint::from_vector(v)); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    // The rect and what the style boxes it draws reach past it (glows), so that the view
+    // repaints all of a box's picture when the control moves, resizes or hides. Presses and
+    // hovers still go by the rect.
+    QRectF boundingRect() const override;
 
 signals:
     void resized();
@@ -123,6 +127,10 @@ protected:
     virtual void _gui_input(const InputEvent& event) { Q_UNUSED(event); }
     virtual void _on_resized() {}
     virtual void _on_theme_changed() { update(); }
+    // The names of the style boxes the control draws over its rect.
+    virtual QStringList _drawn_boxes() const { return {}; }
+    // How far past the rect those boxes draw.
+    QMarginsF _paint_reach() const;
     // The parent container's slot: re-sort when a child's minimum or visibility changes.
     virtual void _child_layout_changed() {}
 
@@ -142,6 +150,8 @@ protected:
 private:
     bool _deliver(const InputEvent& ev, QEvent* event);
     void _tell_parent();
+    QMarginsF _look_up_reach() const;
+    void _refresh_reach();
 
     QSizeF _custom_min;
     int _h_flags = FILL;
@@ -158,6 +168,10 @@ private:
     bool _accepted = false;
     QString _variation;
     QHash<QString, QVariant> _overrides;
+    // The reach as last looked up, and the theme's revision then: the scene asks for the
+    // bounds of every item several times a frame.
+    mutable QMarginsF _reach;
+    mutable int _reach_revision = -1;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@ public:
 
 protected:
     QString _theme_type() const override { return QStringLiteral("Panel"); }
+    QStringList _drawn_boxes() const override { return {QStringLiteral("panel")}; }
     void _draw(QPainter* painter) override {
         if (StyleRef box = theme_stylebox("panel"))
             box->draw(painter, local_rect(), effective_tint());

@@ -14,6 +14,7 @@ public:
 
 protected:
     QString _theme_type() const override { return QStringLiteral("PanelContainer"); }
+    QStringList _drawn_boxes() const override { return {QStringLiteral("panel")}; }
     QSizeF _content_minimum_size() const override;
     void _sort() override;
     void _draw(QPainter* painter) override;

@@ -46,6 +46,7 @@ signals:
 
 protected:
     QString _theme_type() const override { return QStringLiteral("ScrollContainer"); }
+    QStringList _drawn_boxes() const override { return {QStringLiteral("panel")}; }
     QSizeF _content_minimum_size() const override;
     void _sort() override;
     void _draw(QPainter* painter) override;

@@ -18,6 +18,8 @@ public:
     virtual void draw(QPainter* painter, const QRectF& rect, const Tint& tint) const;
     // The smallest size the box needs: its content margins.
     virtual QSizeF minimum_size() const;
+    // How far past the rect it is given the box draws (a glow, expand margins).
+    virtual QMarginsF draw_margins() const { return {}; }
 
     QMarginsF content_margins;
     void set_content_margins(double all) { content_margins = {all, all, all, all}; }

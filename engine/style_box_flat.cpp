@@ -79,6 +79,16 @@ size_t StyleBoxFlat::_params_key(const QSizeF& size, const Tint& tint) const {
     return h;
 }
 
+QMarginsF StyleBoxFlat::draw_margins() const {
+    const double glow =
+        shadow_size > 0 && shadow_color.alpha() > 0
+            ? shadow_size + std::max(std::abs(shadow_offset.x()), std::abs(shadow_offset.y()))
+            : 0.0;
+    const auto side = [glow](double expand) { return std::max(0.0, expand + glow); };
+    return {side(expand_margins.left()), side(expand_margins.top()), side(expand_margins.right()),
+            side(expand_margins.bottom())};
+}
+
 void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint) const {
     if (rect.width() <= 0 || rect.height() <= 0)
         return;

@@ -23,6 +23,7 @@ public:
     static std::shared_ptr<StyleBoxFlat> make(const QColor& fill);
 
     void draw(QPainter* painter, const QRectF& rect, const Tint& tint) const override;
+    QMarginsF draw_margins() const override;
 
     void set_border_width_all(int width) { border = {width, width, width, width}; }
     void set_corner_radius_all(int radius) { radius_of = {radius, radius, radius, radius}; }

@@ -34,6 +34,11 @@ QVariant Theme::get(Kind kind, const QStringList& types, const QString& name) co
     return _items.value(_key(kind, QStringLiteral("Default"), name));
 }
 
+void Theme::boxes_changed() {
+    ++_revision;
+    emit changed();
+}
+
 void Theme::set_variation_base(const QString& variation, const QString& base) {
     _bases.insert(variation, base);
     ++_revision;

@@ -28,6 +28,8 @@ public:
     QString variation_base(const QString& variation) const { return _bases.value(variation); }
     // Counts the changes, so that a control may keep what it looked up until the next one.
     int revision() const { return _revision; }
+    // Style boxes were changed in place (a setting that scales every glow): counts as a change.
+    void boxes_changed();
 
     void set_color(const QString& type, const QString& name, const QColor& c) {
         set(Kind::Color, type, name, c);

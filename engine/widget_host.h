@@ -22,6 +22,7 @@ public:
 protected:
     QSizeF _content_minimum_size() const override;
     void _draw(QPainter* painter) override;
+    QStringList _drawn_boxes() const override { return {QStringLiteral("normal")}; }
     void _on_resized() override { _place(); }
     void _on_theme_changed() override;
     void _tint_changed() override { _on_theme_changed(); }

@@ -1,6 +1,7 @@
 #include "ui/palette.h"
 
 #include "engine/scene_tree.h"
+#include "engine/theme.h"
 
 #include <cmath>
 #include <vector>
@@ -195,6 +196,8 @@ void Palette::set_effects(double value) {
         if (auto box = g.box.lock())
             apply_glow(*box, g.glow, g.color, s.effects);
     }
+    // Glows reach further or less: bounds are looked up again.
+    engine::Theme::global().boxes_changed();
     for (engine::SceneTree* tree : engine::SceneTree::instances())
         tree->update();
 }

@@ -1,7 +1,11 @@
+#include "engine/button.h"
 #include "engine/node.h"
+#include "engine/panel.h"
+#include "engine/panel_container.h"
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
 #include "engine/texture_draw.h"
+#include "engine/theme.h"
 #include "engine/tint_cache.h"
 
 #include <QPainter>
@@ -70,6 +74,68 @@ private slots:
         QVERIFY(dim.pixelColor(19, 20).green() < g1);
     }
 
+    // A control's bounds take in what its style boxes draw past its rect (a glow, expand
+    // margins), whichever of its boxes shows, so the view repaints all of it when the control
+    // moves, resizes or hides; a press or a hover still goes by the rect.
+    void controls_report_the_reach_of_their_boxes_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("glow");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<int>("expand");
+        QTest::newRow("panel, glow") << "panel" << 5 << QPointF() << 0;
+        QTest::newRow("panel container, glow moved") << "container" << 3 << QPointF(2, -1) << 0;
+        QTest::newRow("panel container, expand margins") << "container" << 0 << QPointF() << 4;
+        QTest::newRow("button, glow on hover only") << "button" << 5 << QPointF() << 0;
+    }
+    void controls_report_the_reach_of_their_boxes() {
+        QFETCH(QString, kind);
+        QFETCH(int, glow);
+        QFETCH(QPointF, offset);
+        QFETCH(int, expand);
+        auto box = StyleBoxFlat::make(QColor(0, 0, 255));
+        box->shadow_color = QColor(0, 255, 0, 200);
+        box->shadow_size = glow;
+        box->shadow_offset = offset;
+        box->expand_margins = QMarginsF(expand, expand, expand, expand);
+        SceneTree tree;
+        Control* control = nullptr;
+        if (kind == "button") {
+            auto* button = new Button;
+            button->add_stylebox_override("normal", StyleBoxFlat::make(QColor(0, 0, 255)));
+            button->add_stylebox_override("hover", box);
+            control = button;
+        } else {
+            control = kind == "panel" ? static_cast<Control*>(new Panel) : new PanelContainer;
+            control->add_stylebox_override("panel", box);
+        }
+        tree.add_child(control);
+        control->set_rect(QRectF(20, 15, 40, 20));
+        QImage img(80, 50, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            box->draw(&p, QRectF(20, 15, 40, 20), Tint());
+        }
+        const QRectF bounds = control->sceneBoundingRect();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                QVERIFY2(qAlpha(img.pixel(x, y)) == 0 || bounds.contains(QPointF(x + 0.5, y + 0.5)),
+                         qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+        QVERIFY(bounds.width() > 40);
+        const QPointF in_glow(19, 25);
+        QVERIFY(!tree.items(in_glow).contains(control));
+        QVERIFY(tree.items(QPointF(21, 25)).contains(control));
+
+        // A box changed in place, as the effects setting scales every glow, is looked up again.
+        box->shadow_size = glow + 4;
+        Theme::global().boxes_changed();
+        QCOMPARE(control->sceneBoundingRect().left(), bounds.left() - 4);
+        // A smaller box in its place gives the room back.
+        const QString name = kind == "button" ? "hover" : "panel";
+        control->add_stylebox_override(name, StyleBoxFlat::make(QColor(0, 0, 255)));
+        QCOMPARE(control->sceneBoundingRect(), QRectF(20, 15, 40, 20));
+    }
+
     void tint_above_one_brightens_and_clamps() {
         QImage src(2, 1, QImage::Format_ARGB32_Premultiplied);
         src.setPixelColor(0, 0, QColor(100, 100, 200));
@@ -88,10 +154,13 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("copied");
-        QTest::newRow("straight alpha, rgba") << int(QImage::Format_RGBA8888) << QSize(3, 2) << true;
+        QTest::newRow("straight alpha, rgba")
+            << int(QImage::Format_RGBA8888) << QSize(3, 2) << true;
         QTest::newRow("straight alpha, argb") << int(QImage::Format_ARGB32) << QSize(3, 2) << true;
-        QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied) << QSize(3, 2) << false;
-        QTest::newRow("too large to keep") << int(QImage::Format_RGBA8888) << QSize(1024, 1024) << false;
+        QTest::newRow("premultiplied")
+            << int(QImage::Format_ARGB32_Premultiplied) << QSize(3, 2) << false;
+        QTest::newRow("too large to keep")
+            << int(QImage::Format_RGBA8888) << QSize(1024, 1024) << false;
     }
     void drawable_copies() {
         QFETCH(int, format);
@@ -139,7 +208,8 @@ private slots:
         const auto argb = QImage::Format_ARGB32_Premultiplied;
         QTest::newRow("x1") << 1 << QSize(7, 5) << argb << QSize();
         QTest::newRow("x2 odd size") << 2 << QSize(7, 5) << argb << QSize();
-        QTest::newRow("x3 into an opaque copy") << 3 << QSize(9, 4) << QImage::Format_RGB32 << QSize();
+        QTest::newRow("x3 into an opaque copy")
+            << 3 << QSize(9, 4) << QImage::Format_RGB32 << QSize();
         QTest::newRow("x3 reusing a bigger picture") << 3 << QSize(5, 3) << argb << QSize(30, 30);
         QTest::newRow("x4") << 4 << QSize(3, 6) << argb << QSize(12, 24);
         QTest::newRow("x5") << 5 << QSize(4, 3) << argb << QSize();
