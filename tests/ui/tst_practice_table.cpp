@@ -1,8 +1,10 @@
 // An offline practice match on the trivia table with its coach: no server at all, the coach's
 // guide shown and paused over the table, then the match played through taps on the options to
-// its results; and the coach's own rules against a stand-in table.
+// its results; the guide's pictures in a window that repaints only what changed; and the
+// coach's own rules against a stand-in table.
 #include "client/support/session_harness.h"
 #include "engine/button.h"
+#include "engine/game_window.h"
 #include "engine/label.h"
 #include "engine/scene_tree.h"
 #include "ui/game/active_view.h"
@@ -10,7 +12,9 @@
 #include "ui/game/practice_coach.h"
 #include "ui/motion.h"
 
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -27,8 +31,8 @@ class StandInTable : public engine::Control {
     Q_PROPERTY(double _hold MEMBER hold)
 public:
     StandInTable() : engine::Control(QStringLiteral("Mesa")) {
-        for (const char* name : {"Tiempo", "TuVector", "Asientos", "Centro", "Ayuda", "Alto",
-                                 "Roba", "Confirmar"}) {
+        for (const char* name :
+             {"Tiempo", "TuVector", "Asientos", "Centro", "Ayuda", "Alto", "Roba", "Confirmar"}) {
             auto* part = new engine::Control(QString::fromLatin1(name));
             part->set_rect(QRectF(20, 20, 60, 30));
             add_child(part);
@@ -40,6 +44,60 @@ public:
 
 QJsonObject view(int me, int turn, const QString& phase = QStringLiteral("pregunta")) {
     return QJsonObject{{"fase", phase}, {"turno", turn}, {"tu_asiento", me}};
+}
+
+// An offline practice match on a real table, played in ticks of 0.1 s: a tick with the guide up
+// leaves it to the caller, any other answers a fresh question with the next option in turn.
+struct PracticeRun {
+    SessionHarness h;
+    GameTable* table = nullptr;
+    int taps = 0;
+    QString answered_key;
+
+    bool start(const QSize& size) {
+        h.session->edit().settings.player_name = QStringLiteral("Ana");
+        if (!h.session->start_practice(QStringLiteral("educativo")))
+            return false;
+        h.tree.setSceneRect(QRectF(QPointF(), QSizeF(size)));
+        table = new GameTable(h.session);
+        h.tree.screen_root()->add_child(table);
+        table->set_size(QSizeF(size));
+        h.step();
+        return table->coach() != nullptr;
+    }
+    PracticeCoach* coach() const { return table->coach(); }
+    bool over() const { return table->results_panel()->isVisible(); }
+    // One tick; whether the guide is up for the caller.
+    bool tick() {
+        h.step(0.1);
+        if (coach()->showing())
+            return true;
+        const QJsonObject st = table->state();
+        const QString key = QStringLiteral("%1|%2")
+                                .arg(st.value("ronda").toInt())
+                                .arg(st.value("pregunta").toObject().value("malware").toString());
+        if (table->active_view()->isVisible() && !table->answered() && key != answered_key &&
+            table->hold() <= 0) {
+            h.step(0.1); // let the options settle after their fade
+            click(h.tree, table->active_view()->buttons().at(taps % 4));
+            if (table->answered()) {
+                answered_key = key;
+                ++taps;
+            }
+        }
+        return false;
+    }
+};
+
+// The first square of `tile` px where two pictures differ, or an empty rect.
+QRect first_difference(const QImage& a, const QImage& b, int tile = 32) {
+    for (int y = 0; y < a.height(); y += tile)
+        for (int x = 0; x < a.width(); x += tile) {
+            const QRect r = QRect(x, y, tile, tile) & a.rect();
+            if (a.copy(r) != b.copy(r))
+                return r;
+        }
+    return {};
 }
 } // namespace
 
@@ -143,45 +201,95 @@ private slots:
         QVERIFY(!s.h.tree.is_paused());
     }
 
-    void offline_practice_is_coached_and_played_to_its_results() {
-        SessionHarness h;
-        Session* s = h.session;
-        s->edit().settings.player_name = QStringLiteral("Ana");
-        QVERIFY(s->start_practice(QStringLiteral("educativo")));
-        h.tree.setSceneRect(0, 0, 1280, 720);
-        auto* table = new GameTable(s);
-        h.tree.screen_root()->add_child(table);
-        table->set_size(QSizeF(1280, 720));
-        h.step();
-        QVERIFY(table->coach());
-        PracticeCoach* coach = table->coach();
-        int guided = 0, taps = 0;
-        QString answered_key;
-        for (double t = 0; t < 600 && !table->results_panel()->isVisible(); t += 0.1) {
-            h.step(0.1);
-            if (coach->showing()) {
-                ++guided;
-                QVERIFY(h.tree.is_paused());
-                click(h.tree, coach->next_button());
+    // The window repaints only what changed: the bounds items report, before and after. Step by
+    // step through every group of the guide, the picture it keeps must be what a fresh drawing
+    // of the screen shows, and a press on "Next" must leave the buttons inside the new bubble
+    // before the next frame lays anything out, since the window may draw in between.
+    void the_guide_leaves_nothing_behind_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("desktop, en") << QSize(1280, 720) << "en";
+        QTest::newRow("desktop, es") << QSize(1280, 720) << "es";
+        QTest::newRow("phone, en") << QSize(390, 844) << "en";
+        QTest::newRow("phone, es") << QSize(390, 844) << "es";
+    }
+    void the_guide_leaves_nothing_behind() {
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("reads the window's own picture, which only the offscreen platform hands out");
+        QFETCH(QSize, size);
+        QFETCH(QString, language);
+        PracticeRun run;
+        run.h.session->set_language(language);
+        engine::GameWindow window(&run.h.tree, nullptr);
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(run.start(size));
+        const auto kept = [&] {
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::processEvents();
+            return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+        };
+        const auto compare_with_fresh = [&](const QString& when) {
+            const QImage picture = kept();
+            window.viewport()->update();
+            const QRect differs = first_difference(picture, kept());
+            return differs.isEmpty() ? QString()
+                                     : QStringLiteral("%1: around %2,%3")
+                                           .arg(when)
+                                           .arg(differs.x())
+                                           .arg(differs.y());
+        };
+        PracticeCoach* coach = run.coach();
+        const QStringList groups = {"inicio", "mi_turno", "despues"};
+        int total = 0;
+        for (const QString& group : groups)
+            total += int(PracticeCoach::STEPS().value("educativo").value(group).size());
+        int guided = 0;
+        bool was_up = false;
+        for (double t = 0; t < 600 && !run.over() && (guided < total || was_up); t += 0.1) {
+            const bool up = run.tick();
+            if (!up && !was_up)
                 continue;
-            }
-            const QJsonObject st = table->state();
-            const QString key = QStringLiteral("%1|%2").arg(st.value("ronda").toInt()).arg(
-                st.value("pregunta").toObject().value("malware").toString());
-            if (table->active_view()->isVisible() && !table->answered() && key != answered_key &&
-                table->hold() <= 0) {
-                h.step(0.1); // let the options settle after their fade
-                click(h.tree, table->active_view()->buttons().at(taps % 4));
-                if (table->answered()) {
-                    answered_key = key;
-                    ++taps;
-                }
+            const QString key = up ? coach->text()->text_key() : QStringLiteral("closed");
+            const QString error = compare_with_fresh(key);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            was_up = up;
+            if (!up)
+                continue;
+            ++guided;
+            engine::Button* next = coach->next_button();
+            const QPointF at = next->mapToScene(next->local_rect().center());
+            run.h.tree.feed_mouse_motion(at, Qt::NoButton);
+            click(run.h.tree, next);
+            if (coach->showing()) {
+                const QRectF bubble =
+                    coach->bubble()->mapRectToScene(coach->bubble()->local_rect());
+                QVERIFY2(bubble.contains(next->mapRectToScene(next->local_rect())),
+                         qPrintable(coach->text()->text_key()));
             }
         }
-        QVERIFY2(table->results_panel()->isVisible(), qPrintable(QString::number(taps)));
+        QCOMPARE(guided, total);
+    }
+
+    void offline_practice_is_coached_and_played_to_its_results() {
+        PracticeRun run;
+        QVERIFY(run.start(QSize(1280, 720)));
+        SessionHarness& h = run.h;
+        Session* s = h.session;
+        GameTable* table = run.table;
+        int guided = 0;
+        for (double t = 0; t < 600 && !run.over(); t += 0.1) {
+            if (run.tick()) {
+                ++guided;
+                QVERIFY(h.tree.is_paused());
+                click(h.tree, run.coach()->next_button());
+            }
+        }
+        QVERIFY2(run.over(), qPrintable(QString::number(run.taps)));
         QVERIFY(table->finished());
         QVERIFY(guided >= 9);
-        QVERIFY(taps > 0);
+        QVERIFY(run.taps > 0);
         QVERIFY(!s->match().final_result.isEmpty());
         QVERIFY(table->result_list()->find<engine::Control>("Puesto1"));
         QVERIFY(!h.tree.is_paused());

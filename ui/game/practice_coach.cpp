@@ -97,7 +97,7 @@ PracticeCoach::PracticeCoach(const QString& m, Control* table, Session* session)
     _bubble->add_stylebox_override(
         QStringLiteral("panel"),
         Palette::neon_box(COLOR(), QColor::fromRgbF(0.05f, 0.04f, 0.12f, 0.96f), 2, 10));
-    auto* col = new engine::VBoxContainer(QStringLiteral("Columna"));
+    auto* col = _column = new engine::VBoxContainer(QStringLiteral("Columna"));
     col->set_separation(6);
     _counter = LobbyUi::label(QString(), 8, COLOR());
     _counter->set_name(QStringLiteral("Paso"));
@@ -107,7 +107,7 @@ PracticeCoach::PracticeCoach(const QString& m, Control* table, Session* session)
     _text->set_autowrap(true);
     _text->set_custom_minimum_size(QSizeF(248, 0));
     col->add_child(_text);
-    auto* row = new engine::HBoxContainer(QStringLiteral("Botones"));
+    auto* row = _row = new engine::HBoxContainer(QStringLiteral("Botones"));
     row->set_separation(6);
     _skip = new engine::Button(QString(), QStringLiteral("Saltar"));
     _skip->set_text_key(QStringLiteral("COACH_SKIP"));
@@ -250,7 +250,18 @@ void PracticeCoach::_show_step() {
     _next->set_text_key(_index + 1 == _steps.size() ? QStringLiteral("COACH_PLAY")
                                                     : QStringLiteral("COACH_NEXT"));
     _target = _find_target(step.target);
+    _lay_out_bubble();
     _place();
+}
+
+void PracticeCoach::_lay_out_bubble() {
+    // A step changes on a press, between frames, and the window may draw before the frame's
+    // layout runs: sorted only then, the buttons would show for one picture where the old
+    // step's taller bubble had them, below the new one, and leave their glow there.
+    _bubble->set_size(_bubble->minimum_size());
+    const std::initializer_list<engine::Container*> outer_first{_bubble, _column, _row};
+    for (engine::Container* c : outer_first)
+        c->sort_now();
 }
 
 Control* PracticeCoach::_find_target(const QString& name) const {
@@ -281,7 +292,8 @@ void PracticeCoach::_place_bubble() {
         else if (t.top() - MARGIN - b.height() - MARGIN >= 0)
             at.setY(t.top() - MARGIN - b.height());
         else
-            at.setY(std::clamp(at.y(), MARGIN, std::max(MARGIN, screen.height() - b.height() - MARGIN)));
+            at.setY(std::clamp(at.y(), MARGIN,
+                               std::max(MARGIN, screen.height() - b.height() - MARGIN)));
     }
     _bubble->setPos(std::round(at.x()), std::round(at.y()));
 }
@@ -295,12 +307,14 @@ void PracticeCoach::_place_veils() {
         _frame->hide();
         return;
     }
-    const QRectF hole =
-        _target->mapRectToItem(this, _target->local_rect()).adjusted(-3, -3, 3, 3).intersected(screen);
+    const QRectF hole = _target->mapRectToItem(this, _target->local_rect())
+                            .adjusted(-3, -3, 3, 3)
+                            .intersected(screen);
     _veils[0]->set_rect(QRectF(0, 0, screen.width(), hole.top()));
     _veils[1]->set_rect(QRectF(0, hole.bottom(), screen.width(), screen.height() - hole.bottom()));
     _veils[2]->set_rect(QRectF(0, hole.top(), hole.left(), hole.height()));
-    _veils[3]->set_rect(QRectF(hole.right(), hole.top(), screen.width() - hole.right(), hole.height()));
+    _veils[3]->set_rect(
+        QRectF(hole.right(), hole.top(), screen.width() - hole.right(), hole.height()));
     _frame->set_rect(hole);
     _frame->show();
 }

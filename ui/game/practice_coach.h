@@ -11,6 +11,7 @@
 
 class Session;
 namespace engine {
+class BoxContainer;
 class Button;
 class Label;
 class PanelContainer;
@@ -72,6 +73,7 @@ private:
     void _show_sequence(const QList<Step>& steps);
     void _show_step();
     engine::Control* _find_target(const QString& name) const;
+    void _lay_out_bubble();
     void _place();
     void _place_bubble();
     void _place_veils();
@@ -94,6 +96,8 @@ private:
     QList<engine::Control*> _veils;
     engine::PanelContainer* _frame = nullptr;
     engine::PanelContainer* _bubble = nullptr;
+    engine::BoxContainer* _column = nullptr;
+    engine::BoxContainer* _row = nullptr;
     engine::Label* _counter = nullptr;
     engine::Label* _text = nullptr;
     engine::Button* _skip = nullptr;
