@@ -438,6 +438,53 @@ private slots:
         QVERIFY(r.w->walk_room()->model().walk_target().has_value());
     }
 
+    // The chat closes on a press that reaches the room; one taken by a dialog shown above it,
+    // wherever that dialog lies on the screen, or by the room's own header leaves it open.
+    void a_press_above_the_room_leaves_the_chat_open_data() {
+        QTest::addColumn<QString>("opener"); // the button that opens a dialog first, or none
+        QTest::addColumn<QString>("dialog"); // where the pressed part lives, or none for the room
+        QTest::addColumn<QString>("pressed"); // the part pressed, or none for the bare floor
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("settings window") << "Config" << "Configuracion" << "TituloVentana" << false;
+        QTest::newRow("settings tab") << "Config" << "Configuracion" << "Tab_graficos" << false;
+        QTest::newRow("rules manual") << "Reglas" << "ManualSala" << "Numero" << false;
+        QTest::newRow("leave confirmation") << "SalirSala" << "ConfirmarSalir" << "MensajeConfirmar" << false;
+        QTest::newRow("room header") << "" << "" << "Titulo" << false;
+        QTest::newRow("bare floor") << "" << "" << "" << true;
+    }
+    void a_press_above_the_room_leaves_the_chat_open() {
+        QFETCH(QString, opener);
+        QFETCH(QString, dialog);
+        QFETCH(QString, pressed);
+        QFETCH(bool, closes);
+        Room r;
+        const QSize view(1280, 720);
+        r.screen->set_size(view);
+        r.tree.setSceneRect(QRectF(QPointF(), view));
+        r.frames(2);
+        r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));
+        r.w->toggle_chat();
+        r.frames(2);
+        QPointer<engine::Control> chat = r.w->popup();
+        QVERIFY(chat && chat->name() == QLatin1String("Chat"));
+        if (!opener.isEmpty())
+            r.click(r.button(opener));
+        r.frames(2);
+        QVERIFY2(r.w->popup() == chat, "opening the dialog closed the chat");
+        QPointF at(140, 300); // the floor, left of the chat and above the joystick
+        if (!pressed.isEmpty()) {
+            engine::Control* home = dialog.isEmpty() ? r.w : r.w->find<engine::Control>(dialog);
+            QVERIFY2(home, qPrintable(dialog));
+            auto* part = home->find<engine::Control>(pressed);
+            QVERIFY2(part && part->is_visible_in_tree(), qPrintable(pressed));
+            at = part->mapToScene(part->local_rect().center());
+        }
+        QVERIFY(!chat->sceneBoundingRect().contains(at));
+        r.click_at(at);
+        QCOMPARE(r.w->popup() == nullptr, closes);
+        QCOMPARE(chat->is_visible_in_tree(), !closes);
+    }
+
     void chat_phrases_and_free_text() {
         Room r;
         r.show(r.record("AAAAA", {figure("Yo", {100, 120})}, "Yo", "Yo"));

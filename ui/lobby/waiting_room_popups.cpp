@@ -117,15 +117,27 @@ bool WaitingRoom::close_popup() {
 }
 
 bool WaitingRoom::_press_closes_popup(const QPointF& at) const {
-    if (!_popup || !is_visible_in_tree())
+    if (!_popup || !is_visible_in_tree() || !scene() || _popup->name() == QLatin1String("Corredor") ||
+        _popup->name() == QLatin1String("Ventana"))
         return false;
-    const auto inside = [&at](const engine::Control* c) {
-        return c && c->isVisible() && c->sceneBoundingRect().contains(at);
-    };
-    // Presses on the header, the joystick, the buttons and the emote menu leave it open.
-    return !inside(_popup) && !inside(_actions) && !inside(_header_buttons) && !inside(_header) &&
-           !inside(_stick) && !inside(_emotes) && _popup->name() != QLatin1String("Corredor") &&
-           _popup->name() != QLatin1String("Ventana");
+    // Asked of the controls under the pointer, top first, as the press itself travels: it
+    // closes the popup only if it comes down to the floor. A dialog, a popup or a button above
+    // takes it first; so do the header, the joystick, the bottom bar and the emote menu, also
+    // where their rows let presses through to the floor.
+    const engine::Control* bars[] = {_popup, _actions, _header_buttons, _header, _stick, _emotes};
+    for (QGraphicsItem* item : scene()->items(at, Qt::IntersectsItemShape, Qt::DescendingOrder)) {
+        auto* c = dynamic_cast<engine::Control*>(item->toGraphicsObject());
+        if (!c || !c->isVisible() || c->mouse_filter() == MouseFilter::Ignore)
+            continue;
+        if (c == this || c == _walk || _walk->isAncestorOf(c))
+            return true;
+        if (c->mouse_filter() == MouseFilter::Stop)
+            return false;
+        for (const engine::Control* bar : bars)
+            if (bar && (bar == c || bar->isAncestorOf(c)))
+                return false;
+    }
+    return false;
 }
 
 // ---- chat ----
