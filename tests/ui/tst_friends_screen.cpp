@@ -540,6 +540,40 @@ private slots:
         Motion::reduced = false;
     }
 
+    // The line is drawn straight on the capsule's fill: around its letters, inside the line's
+    // own rect, the picture is the same colour as the capsule's fill beside it.
+    void the_toast_text_sits_on_the_toast_fill_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("desktop") << QSize(1280, 720) << "id_desconocido";
+        QTest::newRow("phone") << QSize(390, 844) << "ya_son_amigos";
+    }
+    void the_toast_text_sits_on_the_toast_fill() {
+        QFETCH(QSize, size);
+        QFETCH(QString, code);
+        Motion::reduced = true;
+        Stage s{QSizeF(size)};
+        FriendsToast* toast = s.screen()->toast();
+        s.error(code);
+        s.h.step();
+        QCOMPARE(toast->opacity(), 1.0);
+        const QImage view = s.h.tree.grab(size);
+        engine::Label* line = toast->text_label();
+        const QRect text = line->mapRectToScene(line->local_rect()).toAlignedRect();
+        const QRect capsule = toast->mapRectToScene(toast->local_rect()).toAlignedRect();
+        // The fill: the capsule's inner right margin, level with the line.
+        const QRgb fill = view.pixel(capsule.right() - 6, text.center().y());
+        // The line's own rect, where no letter is: its top row and its bottom row.
+        for (const int y : {text.top(), text.bottom()})
+            for (int x = text.left() + 1; x < text.right(); x += 3)
+                QVERIFY2(view.pixel(x, y) == fill,
+                         qPrintable(QStringLiteral("%1,%2 is %3, the fill is %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QColor(view.pixel(x, y)).name(), QColor(fill).name())));
+        Motion::reduced = false;
+    }
+
     void the_toast_holds_under_reduced_motion() {
         Motion::reduced = true;
         Stage s;

@@ -22,6 +22,9 @@ FriendsToast::FriendsToast(const QString& name) : engine::PanelContainer(name) {
     row->add_child(LobbyUi::glyph(QStringLiteral("campana"), Palette::YELLOW, 14));
     _label = LobbyUi::plain_label(QString(), 12, Palette::TEXT);
     _label->set_name(QStringLiteral("Aviso"));
+    // A line of the capsule, not a title: the title style's dark outline would merge around
+    // the pixel letters into a box darker than the capsule's fill.
+    _label->set_theme_type_variation(QString());
     row->add_child(_label);
     setZValue(30);
     hide();
