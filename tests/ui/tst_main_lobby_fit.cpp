@@ -80,6 +80,18 @@ QList<engine::Control*> shown_controls(engine::Control* root) {
     return out;
 }
 
+// Passes the open lobby's window through `sizes`, one frame each; true when at every size the
+// lobby took the phone's page exactly below its width.
+bool pass_through(LobbyStage& stage, const QList<QSize>& sizes) {
+    bool kept = true;
+    for (const QSize& size : sizes) {
+        stage.host.set_viewport_size(size);
+        stage.h.step();
+        kept = kept && stage.lobby()->phone() == (size.width() < MainLobby::PHONE_BELOW);
+    }
+    return kept;
+}
+
 } // namespace
 
 class TestMainLobbyFit : public QObject {
@@ -211,11 +223,7 @@ private slots:
         LobbyStage stage(sizes.first());
         stage.open(Screens::MAIN_LOBBY);
         MainLobby* lobby = stage.lobby();
-        for (const QSize& size : sizes) {
-            stage.host.set_viewport_size(size);
-            stage.h.step();
-            QCOMPARE(lobby->phone(), size.width() < MainLobby::PHONE_BELOW);
-        }
+        QVERIFY(pass_through(stage, sizes));
         stage.h.step();
         QVERIFY(!lobby->page()->isVisible());
         QCOMPARE(lobby->header()->stats()->parentItem(), lobby->header());
@@ -229,6 +237,41 @@ private slots:
         QVERIFY(side.right() < cards.left());
         QVERIFY(cards.right() < right.left());
         QCOMPARE(rect_of(lobby->header()).top(), 8.0);
+    }
+
+    // The game's logo heads the lobby: at the top of the sidebar, above its sections, on a
+    // desktop; at the top of the page, above the player's header, on a phone, whole in the
+    // window as the page opens.
+    void the_logo_heads_the_lobby_data() {
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::newRow("phone") << QList<QSize>{{390, 844}};
+        QTest::newRow("small phone") << QList<QSize>{{360, 640}};
+        QTest::newRow("desktop") << QList<QSize>{{1280, 720}};
+        QTest::newRow("narrowed") << QList<QSize>{{1280, 720}, {390, 844}};
+        QTest::newRow("narrowed and widened") << QList<QSize>{{1280, 720}, {390, 844}, {1280, 720}};
+    }
+    void the_logo_heads_the_lobby() {
+        QFETCH(QList<QSize>, sizes);
+        LobbyStage stage(sizes.first());
+        stage.open(Screens::MAIN_LOBBY);
+        MainLobby* lobby = stage.lobby();
+        QVERIFY(pass_through(stage, sizes));
+        stage.h.advance(0.3);
+        engine::Control* logo = lobby->sidebar()->logo();
+        QVERIFY(logo && logo->is_visible_in_tree());
+        const QRectF at = rect_of(logo);
+        const QRectF header = rect_of(lobby->header());
+        if (lobby->phone()) {
+            QVERIFY(lobby->page()->isAncestorOf(logo));
+            QVERIFY2(at.bottom() <= header.top(), "the logo lies below the header");
+            QVERIFY2(at.top() >= 0 && at.bottom() <= sizes.last().height(), "the logo is off the window");
+            QVERIFY(std::abs(at.center().x() - sizes.last().width() / 2.0) <= 1);
+        } else {
+            QCOMPARE(logo->parentItem(), static_cast<QGraphicsItem*>(lobby->sidebar()));
+            QCOMPARE(lobby->sidebar()->childItems().indexOf(logo), 0);
+            const QString first = lobby->sidebar()->shown_sections().first();
+            QVERIFY(at.bottom() <= rect_of(lobby->sidebar()->button(first)).top());
+        }
     }
 };
 

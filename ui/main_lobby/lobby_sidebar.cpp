@@ -42,6 +42,7 @@ const QList<QPair<QString, QString>>& LobbySidebar::SECTIONS() {
 
 LobbySidebar::LobbySidebar(const QString& name) : engine::VBoxContainer(name) {
     set_separation(SPACING);
+    _build_logo();
 }
 
 void LobbySidebar::_enter_tree() {
@@ -52,8 +53,8 @@ void LobbySidebar::_enter_tree() {
     _build(session && session->sales_hidden());
 }
 
-void LobbySidebar::_build(bool sales_hidden) {
-    _built = true;
+// Built with the sidebar, so that a phone's page can take it before the sections are built.
+void LobbySidebar::_build_logo() {
     auto* logo = new engine::VBoxContainer(QStringLiteral("Logo"));
     logo->set_separation(0);
     logo->set_alignment(engine::BoxContainer::Align::Center);
@@ -72,7 +73,11 @@ void LobbySidebar::_build(bool sales_hidden) {
     subtitle->set_theme_type_variation(LobbyUi::TITLE_VARIATION);
     subtitle->set_meta("texto_chico", true);
     logo->add_child(subtitle);
+    _logo = logo;
+}
 
+void LobbySidebar::_build(bool sales_hidden) {
+    _built = true;
     auto* line = new engine::Panel(QStringLiteral("Linea"));
     line->set_custom_minimum_size(QSizeF(0, 1));
     line->add_stylebox_override("panel", engine::StyleBoxFlat::make(alpha(Palette::NEON_CYAN, 0.3)));

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Button;
+class Control;
 class Panel;
 } // namespace engine
 
@@ -27,6 +28,8 @@ public:
     QString active() const { return _active; }
     engine::Button* button(const QString& section) const { return _buttons.value(section); }
     QStringList shown_sections() const { return _order; }
+    // The game's logo, the sidebar's first child; a phone's page shows it at its own top.
+    engine::Control* logo() const { return _logo; }
 
 signals:
     void section_selected(const QString& section);
@@ -35,9 +38,11 @@ protected:
     void _enter_tree() override;
 
 private:
+    void _build_logo();
     void _build(bool sales_hidden);
 
     QString _active = QStringLiteral("inicio");
+    engine::Control* _logo = nullptr;
     QMap<QString, engine::Button*> _buttons;
     QStringList _order;
     bool _built = false;

@@ -60,8 +60,9 @@ void MainLobby::apply_layout(const QSizeF& viewport) {
 }
 
 // Desktop: sidebar | header over (centre window and the two cards | ranking and friends).
-// Phone: one page, top to bottom: header, stats, the two cards, the sections, ranking, friends;
-// the centre window has no place there.
+// Phone: one page, top to bottom: the sidebar's logo, header, stats, the two cards, the
+// sections, ranking, friends; the centre window has no place there. The logo heads the page as
+// an app's name heads its first screen; left with the sections it would sit mid-page.
 void MainLobby::_arrange(bool phone) {
     if (_arranged && phone == _phone)
         return;
@@ -70,7 +71,7 @@ void MainLobby::_arrange(bool phone) {
     _header->set_phone(phone);
     if (phone) {
         for (engine::Control* block : QList<engine::Control*>{
-                 _header, _header->stats(), _matchmaking, _private_room, _sidebar, _ranking,
+                 _sidebar->logo(), _header, _header->stats(), _matchmaking, _private_room, _sidebar, _ranking,
                  _friends})
             place(block, _page_column);
         _page->set_scroll_v(0);
@@ -80,6 +81,7 @@ void MainLobby::_arrange(bool phone) {
         place(_matchmaking, _cards);
         place(_private_room, _cards);
         place(_sidebar, _sidebar_column);
+        place(_sidebar->logo(), _sidebar, 0);
         place(_ranking, _right_column);
         place(_friends, _right_column);
     }
