@@ -2,9 +2,12 @@
 // figures and on the floor, and what it reports while it runs.
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/tr.h"
+#include "ui/arte/netizen_art.h"
 #include "support/popup_stage.h"
 #include "ui/lobby/walk_geometry.h"
 #include "ui/lobby/walk_room.h"
+#include "ui/lobby/walk_room_art.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -30,12 +33,51 @@ struct Room : PopupStage {
 
 QJsonObject stamp(const QString& id) { return {{"id", id}, {"color", "rojo"}}; }
 
+// Whether the board pixel at room point p of the picture shown is red chalk.
+bool red_chalk(const QImage& shown, QPoint p) {
+    const int scale = shown.width() / WalkRoomArt::PICTURE_SIZE.width();
+    const QColor seen = shown.pixelColor((p + G::MARGIN) * scale);
+    return seen.rgb() == WalkRoomArt::c("rojo_3").rgb();
+}
+
 } // namespace
 
 class TestWalkRoom : public QObject {
     Q_OBJECT
 
 private slots:
+    // At Christmas the board greets in the player's language, "¡" and "!" in red where the
+    // greeting has them, and a switch made in the room chalks it again.
+    void the_board_greets_in_the_players_language_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<QPoint>>("red");
+        QTest::addColumn<QList<QPoint>>("plain");
+        // "¡FELIZ" starts at x 49, "NAVIDAD!" ends at x 71; "CHRISTMAS!" ends at x 76.
+        QTest::newRow("es") << "es" << QList<QPoint>{{45, 41}, {45, 44}, {74, 51}, {74, 55}}
+                            << QList<QPoint>{{79, 51}};
+        QTest::newRow("en") << "en" << QList<QPoint>{{79, 51}, {79, 53}, {79, 55}}
+                            << QList<QPoint>{{45, 41}, {45, 44}, {44, 41}, {74, 51}};
+    }
+    void the_board_greets_in_the_players_language() {
+        QFETCH(QString, language);
+        QFETCH(QList<QPoint>, red);
+        QFETCH(QList<QPoint>, plain);
+        using engine::Tr;
+        NetizenArt::festive = QStringLiteral("navidad");
+        QVERIFY(Tr::instance().set_language(language == "es" ? "en" : "es"));
+        Room r;
+        QVERIFY(Tr::instance().set_language(language));
+        r.frame();
+        const auto* picture = qobject_cast<engine::Sprite*>(r.room->get_node(QStringLiteral("Cuarto")));
+        QVERIFY(picture != nullptr);
+        for (const QPoint p : red)
+            QVERIFY2(red_chalk(picture->texture(), p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        for (const QPoint p : plain)
+            QVERIFY2(!red_chalk(picture->texture(), p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        NetizenArt::festive.clear();
+        QVERIFY(Tr::instance().set_language("es"));
+    }
+
     void the_board_is_a_ring_of_eight() {
         Room r;
         r.room->set_stamps({stamp("corazon"), stamp("desconocido"), stamp("gg")});

@@ -111,10 +111,11 @@ void WalkRoom::_enter_tree() {
 void WalkRoom::_build() {
     _built = true;
     const bool navidad = NetizenArt::festive_now() == QLatin1String("navidad");
-    _room_picture = WalkRoomArt::room(navidad);
     _picture = new engine::Sprite(QImage(), QStringLiteral("Cuarto"));
     _picture->set_centered(false);
     add_child(_picture);
+    // The board's greeting is chalked in the player's language, again after a switch.
+    engine::Tr::follow(this, [this, navidad] { _paint_room(navidad); });
 
     _stage = new engine::Control(QStringLiteral("Escenario"));
     _stage->set_mouse_filter(MouseFilter::Ignore);
@@ -173,6 +174,15 @@ QPointF WalkRoom::_stage_origin(double zoom) const {
     if (shown.height() > view.height())
         at.setY(std::floor(std::clamp(view.height() / 2 - seen.y(), view.height() - shown.height(), 0.0)));
     return at;
+}
+
+void WalkRoom::_paint_room(bool navidad) {
+    _room_picture = WalkRoomArt::room(navidad, {engine::Tr::t(QStringLiteral("WAIT_BOARD_XMAS_1")),
+                                                engine::Tr::t(QStringLiteral("WAIT_BOARD_XMAS_2"))});
+    if (_zoom > 0.0) {
+        _zoom = 0.0;
+        _center_stage();
+    }
 }
 
 void WalkRoom::_follow_own() {

@@ -140,6 +140,7 @@ private:
     // walk_room_props.cpp
     void _add_props();
     void _add_christmas();
+    void _paint_room(bool navidad);
     void _step_decor(double delta);
 
     WalkModel _model;

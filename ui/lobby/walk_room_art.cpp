@@ -81,13 +81,13 @@ void WalkRoomArt::Canvas::oval(double cx, double cy, double rx, double ry,
 
 // ---- the room picture ----
 
-QImage WalkRoomArt::room(bool navidad) {
+QImage WalkRoomArt::room(bool navidad, const QStringList& greeting) {
     QImage img = blank(PICTURE_SIZE.width(), PICTURE_SIZE.height());
     const Canvas room{&img, G::MARGIN, img.rect()};
     _wall(room);
     _floor(room);
     _window(room, navidad);
-    _board(room, navidad);
+    _board(room, navidad ? greeting : QStringList());
     _door(room);
     _rug(room);
     _pad(room);
@@ -159,7 +159,7 @@ void WalkRoomArt::_window(const Canvas& r, bool navidad) {
     r.box(177, 76, 177, 77, c("blanco_3"));
 }
 
-void WalkRoomArt::_board(const Canvas& r, bool navidad) {
+void WalkRoomArt::_board(const Canvas& r, const QStringList& greeting) {
     r.box(23, 29, 92, 70, c("noche"));
     r.box(24, 30, 91, 69, c("cobre"));
     r.box(24, 30, 91, 30, c("ambar"));
@@ -169,14 +169,10 @@ void WalkRoomArt::_board(const Canvas& r, bool navidad) {
     r.box(32, 69, 35, 69, Qt::white);
     r.box(40, 69, 42, 69, c("amarillo"));
     r.box(47, 69, 49, 69, c("rojo_4"));
-    if (!navidad)
+    if (greeting.isEmpty())
         return;
-    chalk(r, QStringLiteral("FELIZ"), 58, 41, c("blanco_3"));
-    chalk(r, QStringLiteral("NAVIDAD"), 58, 51, c("blanco_3"));
-    r.px(45, 41, c("rojo_3"));
-    r.box(45, 43, 45, 45, c("rojo_3"));
-    r.box(74, 51, 74, 53, c("rojo_3"));
-    r.px(74, 55, c("rojo_3"));
+    chalk_line(r, greeting.value(0), 58, 41);
+    chalk_line(r, greeting.value(1), 58, 51);
     r.box(57, 59, 58, 59, c("amarillo"));
     r.box(56, 60, 59, 61, c("verde_3"));
     r.box(55, 62, 60, 63, c("verde_3"));
@@ -278,6 +274,10 @@ const QHash<QChar, QStringList>& WalkRoomArt::CHALK_FONT() {
         {'N', {"#..#", "##.#", "#.##", "#..#", "#..#"}},
         {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
         {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
+        {'M', {"#...#", "##.##", "#.#.#", "#...#", "#...#"}},
+        {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
+        {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}},
+        {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
     };
     return font;
 }
@@ -296,6 +296,31 @@ void WalkRoomArt::chalk(const Canvas& canvas, const QString& text, int center_x,
                 if (rows.at(row).at(col) == '#')
                     canvas.px(x + col, y + row, color);
         x += int(rows.value(0).size()) + 1;
+    }
+}
+
+void WalkRoomArt::chalk_line(const Canvas& canvas, QString text, int center_x, int y) {
+    const QColor red = c("rojo_3");
+    const bool opens = text.startsWith(QChar(0x00A1));
+    const bool closes = text.endsWith(QLatin1Char('!'));
+    if (opens)
+        text.remove(0, 1);
+    if (closes)
+        text.chop(1);
+    const auto& font = CHALK_FONT();
+    int width = 0;
+    for (int i = 0; i < text.size(); ++i)
+        width += int(font.value(text.at(i)).value(0).size()) + (i > 0 ? 1 : 0);
+    const int left = center_x - width / 2;
+    chalk(canvas, text, center_x, y, c("blanco_3"));
+    if (opens) {
+        canvas.px(left - 4, y, red);
+        canvas.box(left - 4, y + 2, left - 4, y + 4, red);
+    }
+    if (closes) {
+        const int x = left + width - 1 + 3;
+        canvas.box(x, y, x, y + 2, red);
+        canvas.px(x, y + 4, red);
     }
 }
 

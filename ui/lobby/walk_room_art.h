@@ -20,7 +20,8 @@ public:
     static constexpr QSize PICTURE_SIZE{480, 300};
     static const QHash<QChar, QStringList>& CHALK_FONT();
 
-    static QImage room(bool navidad);
+    // At Christmas the board carries `greeting`, two chalk lines (see chalk_line).
+    static QImage room(bool navidad, const QStringList& greeting = {});
     static QImage ball();
     static QImage pad_glow();
     static QImage shadow();
@@ -45,6 +46,9 @@ public:
     // Writes a word of the chalk font centred on center_x with its top at y.
     static void chalk(const Canvas& canvas, const QString& text, int center_x, int y,
                       const QColor& color);
+    // A greeting line: the word in white chalk, a leading "¡" and a trailing "!" in red chalk
+    // beside it (4 px before its first column, 3 px after its last).
+    static void chalk_line(const Canvas& canvas, QString text, int center_x, int y);
 
     static QColor c(const QString& name, double alpha = 1.0);
 
@@ -52,7 +56,7 @@ private:
     static void _wall(const Canvas& room);
     static void _floor(const Canvas& room);
     static void _window(const Canvas& room, bool navidad);
-    static void _board(const Canvas& room, bool navidad);
+    static void _board(const Canvas& room, const QStringList& greeting);
     static void _door(const Canvas& room);
     static void _rug(const Canvas& room);
     static void _pad(const Canvas& room);
