@@ -151,14 +151,24 @@ private slots:
         QCOMPARE(s.coach->waiting(), (QStringList{"inicio", "mi_turno", "despues"}));
     }
 
+    // A busy table holds the guide back, and the settle then starts again: a turn dealt as the
+    // hold ends is not frozen halfway by the guide's pause.
+    void busy_or_finished_table_holds_the_guide_back_data() {
+        QTest::addColumn<double>("hold");
+        QTest::newRow("held past the settle") << 2.0;
+        QTest::newRow("held into the settle") << PracticeCoach::SETTLE - 0.2;
+    }
     void busy_or_finished_table_holds_the_guide_back() {
+        QFETCH(double, hold);
         CoachStage s;
         s.table->hold = 5.0;
         s.coach->take_snapshot(view(0, 1));
-        s.h.advance(2.0);
+        s.h.advance(hold);
         QVERIFY(!s.coach->showing());
         s.table->hold = 0.0;
-        s.h.step();
+        s.h.advance(PracticeCoach::SETTLE - 0.1);
+        QVERIFY(!s.coach->showing());
+        s.h.advance(0.2);
         QVERIFY(s.coach->showing());
         s.coach->skip();
         s.coach->take_snapshot(view(0, 0));

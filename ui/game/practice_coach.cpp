@@ -215,14 +215,18 @@ void PracticeCoach::_process(double delta) {
     }
     if (_waiting.isEmpty() || (tree() && tree()->is_paused()))
         return;
-    _settle -= delta;
-    if (_settle > 0)
-        return;
     if (_table && _table->property("_finished").toBool()) {
         _waiting.clear();
         return;
     }
-    if (_table_busy())
+    // The table's own show goes first (a result held, then the next turn dealt) and the settle
+    // counts from its end: the guide pauses the game, and would freeze a half-dealt question.
+    if (_table_busy()) {
+        _settle = SETTLE;
+        return;
+    }
+    _settle -= delta;
+    if (_settle > 0)
         return;
     QList<Step> steps;
     const auto& groups = STEPS().value(mode);
