@@ -78,6 +78,24 @@ private slots:
         QVERIFY(Tr::instance().set_language("es"));
     }
 
+    // The terminal shows one whole frame of its sheet at a time, never a part of the next.
+    void the_terminal_plays_whole_frames() {
+        Room r;
+        const auto* terminal =
+            qobject_cast<engine::Sprite*>(r.room->get_node(QStringLiteral("Escenario/Mundo/Terminal")));
+        QVERIFY(terminal != nullptr);
+        const QImage& sheet = terminal->texture();
+        QSet<int> lefts;
+        for (int i = 0; i < 8; ++i) {
+            const QRect shown = terminal->region();
+            QCOMPARE(shown.size(), QSize(sheet.width() / 4, sheet.height()));
+            QVERIFY(shown.left() % shown.width() == 0 && sheet.rect().contains(shown));
+            lefts.insert(shown.left());
+            r.frame(1.0 / WalkRoom::TERMINAL_FPS);
+        }
+        QCOMPARE(lefts.size(), 4);
+    }
+
     void the_board_is_a_ring_of_eight() {
         Room r;
         r.room->set_stamps({stamp("corazon"), stamp("desconocido"), stamp("gg")});

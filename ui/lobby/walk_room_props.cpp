@@ -19,8 +19,13 @@ using G = WalkGeometry;
 
 namespace {
 
-constexpr QSize TERMINAL_FRAME{24, 22};
 constexpr int TERMINAL_FRAMES = 4;
+
+// The packaged sheet holds its four frames side by side, each a quarter of its width.
+QRect terminal_frame(const QImage& sheet, int frame) {
+    const int width = sheet.width() / TERMINAL_FRAMES;
+    return {frame * width, 0, width, sheet.height()};
+}
 
 engine::Sprite* prop(engine::Node* world, const QImage& image, const QString& name, QPointF at,
                      double sort_y) {
@@ -37,8 +42,8 @@ engine::Sprite* prop(engine::Node* world, const QImage& image, const QString& na
 void WalkRoom::_add_props() {
     _terminal_sheet = engine::ResourceLoader::image(QStringLiteral(":/") + TERMINAL_SHEET);
     _terminal = prop(_world, _terminal_sheet, QStringLiteral("Terminal"), TERMINAL_AT,
-                     TERMINAL_AT.y() + TERMINAL_FRAME.height());
-    _terminal->set_region(QRect(QPoint(0, 0), TERMINAL_FRAME));
+                     TERMINAL_AT.y() + _terminal_sheet.height());
+    _terminal->set_region(terminal_frame(_terminal_sheet, 0));
 
     const bool navidad = NetizenArt::festive_now() == QLatin1String("navidad");
     const QImage booth = PlazaArt::booth(navidad);
@@ -86,8 +91,7 @@ void WalkRoom::_step_decor(double delta) {
     if (_terminal_time >= 1.0 / TERMINAL_FPS) {
         _terminal_time = std::fmod(_terminal_time, 1.0 / TERMINAL_FPS);
         _terminal_frame = (_terminal_frame + 1) % TERMINAL_FRAMES;
-        _terminal->set_region(QRect(QPoint(_terminal_frame * TERMINAL_FRAME.width(), 0),
-                                    TERMINAL_FRAME));
+        _terminal->set_region(terminal_frame(_terminal_sheet, _terminal_frame));
     }
     if (Motion::reduced)
         return;
