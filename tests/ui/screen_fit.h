@@ -1,7 +1,14 @@
 #pragma once
 
+#include "engine/control.h"
+#include "engine/scroll_container.h"
+
+#include <QGraphicsScene>
+#include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 // Fails the running test when `part` (scene units) is empty or not wholly inside `view`.
@@ -14,3 +21,72 @@ inline void verify_inside(const QRectF& view, const QRectF& part, const QString&
                             .arg(part.width())
                             .arg(part.height())));
 }
+
+// What the fit tests walk: a screen's visible controls, the page each scrolls on, and who
+// takes a press at a point.
+namespace fit {
+
+inline QRectF rect_of(engine::Control* c) {
+    return c->mapRectToScene(c->local_rect());
+}
+
+// The nearest scrolling page around the item, if any.
+inline engine::ScrollContainer* page_of(QGraphicsItem* item) {
+    for (QGraphicsItem* up = item->parentItem(); up; up = up->parentItem())
+        if (auto* s = dynamic_cast<engine::ScrollContainer*>(up->toGraphicsObject()))
+            return s;
+    return nullptr;
+}
+
+// "Margen/Fila/Lateral"-like: the names from the screen down to the control.
+inline QString path_of(QGraphicsItem* item) {
+    QStringList names;
+    for (; item; item = item->parentItem())
+        if (QGraphicsObject* o = item->toGraphicsObject())
+            names.prepend(o->objectName());
+    return names.join('/');
+}
+
+// The visible controls under `root` (not its hidden overlays, not the backdrop "Fondo" or
+// any other control named in `skip`).
+inline QList<engine::Control*> shown_controls(engine::Control* root,
+                                              const QStringList& skip = {"Fondo"}) {
+    QList<engine::Control*> out;
+    auto walk = [&](auto&& self, QGraphicsItem* item) -> void {
+        auto* c = dynamic_cast<engine::Control*>(item->toGraphicsObject());
+        if (c && (!c->isVisible() || skip.contains(c->objectName())))
+            return;
+        if (c && c != root && !c->local_rect().isEmpty())
+            out.append(c);
+        for (QGraphicsItem* child : item->childItems())
+            self(self, child);
+    };
+    walk(walk, root);
+    return out;
+}
+
+// The topmost visible control at `at` that takes the pointer.
+inline QGraphicsItem* taker_at(QGraphicsScene& scene, const QPointF& at) {
+    for (QGraphicsItem* item : scene.items(at)) {
+        auto* under = dynamic_cast<engine::Control*>(item->toGraphicsObject());
+        if (under && under->isVisible() &&
+            under->mouse_filter() != engine::Control::MouseFilter::Ignore)
+            return item;
+    }
+    return nullptr;
+}
+
+// The rows "en 390x844" ... "es 1280x720" of a test's table with the columns `size` and
+// `language`: phones upright and lying, and a desktop window, in both languages.
+inline void add_window_rows() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("language");
+    for (const QString language : {"en", "es"})
+        for (const QSize size :
+             {QSize(390, 844), QSize(360, 640), QSize(844, 390), QSize(640, 360), QSize(1280, 720)})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2x%3").arg(language).arg(size.width()).arg(size.height())))
+                << size << language;
+}
+
+} // namespace fit

@@ -237,6 +237,10 @@ private slots:
         st.frame();
         QCOMPARE(st.picker->tab(), tab);
         QCOMPARE(st.ids(), expected);
+        // A desktop window has the tab's own columns (at 640 px four name tiles do not fit
+        // beside the stage).
+        st.host->set_viewport_size(QSizeF(1280, 720));
+        st.frame();
         QCOMPARE(st.picker->grid()->columns(), columns);
         QCOMPARE(st.picker->count_label()->text(),
                  Tr::t("LOCKER_OWNED", {{"tienes", owned}, {"total", total}}));

@@ -16,20 +16,33 @@ const QColor& LockerStage::RIM() {
 }
 
 LockerStage::LockerStage() : engine::Control(QStringLiteral("Escenario")) {
-    set_custom_minimum_size(QSizeF(SIZE));
     set_clip_contents(true);
     set_mouse_filter(MouseFilter::Pass);
 
     _rays = new RaysView;
     _rays->setObjectName(QStringLiteral("Rayos"));
     add_child(_rays);
-    _rays->set_rect(QRectF(QPointF(), QSizeF(SIZE)));
 
     _pedestal = new engine::TextureRect(ShopArt::pedestal(PEDESTAL_WIDTH, RIM()),
                                         QStringLiteral("Pedestal"));
     _pedestal->set_mouse_filter(MouseFilter::Ignore);
     add_child(_pedestal);
-    _pedestal->set_rect(QRectF((SIZE.width() - PEDESTAL_WIDTH) / 2, SIZE.height() - PEDESTAL_TOP,
+    _place_base();
+}
+
+void LockerStage::set_compact(bool compact) {
+    const QSize size(SIZE.width(), compact ? COMPACT_HEIGHT : SIZE.height());
+    if (size == _size)
+        return;
+    _size = size;
+    _rays_color.clear(); // rays of the new size at the next paint
+    _place_base();
+}
+
+void LockerStage::_place_base() {
+    set_custom_minimum_size(QSizeF(_size));
+    _rays->set_rect(QRectF(QPointF(), QSizeF(_size)));
+    _pedestal->set_rect(QRectF((_size.width() - PEDESTAL_WIDTH) / 2, _size.height() - PEDESTAL_TOP,
                                PEDESTAL_WIDTH, ShopArt::PEDESTAL_HEIGHT));
 }
 
@@ -40,16 +53,16 @@ int LockerStage::shown_form() const {
 void LockerStage::paint(const Look& look, int form, bool sparkle) {
     if (look.color != _rays_color) {
         _rays_color = look.color;
-        _rays->set_frames(ShopArt::rays(SIZE, Palette::netizen_color(look.color)));
+        _rays->set_frames(ShopArt::rays(_size, Palette::netizen_color(look.color)));
     }
     if (_holder)
         _holder->release(); // the preview, its viewer and the pet go together
     _holder = new engine::Control(QStringLiteral("Vista"));
     _holder->set_mouse_filter(MouseFilter::Ignore);
     add_child(_holder);
-    _holder->set_rect(QRectF(QPointF(), QSizeF(SIZE)));
+    _holder->set_rect(QRectF(QPointF(), QSizeF(_size)));
 
-    const double middle = SIZE.width() / 2.0;
+    const double middle = _size.width() / 2.0;
     const bool with_pet = !look.pet.isEmpty();
     const double floor = floor_y();
 
@@ -92,7 +105,7 @@ void LockerStage::paint(const Look& look, int form, bool sparkle) {
     _forms = new FormsView({_body, _bust}, accent);
     _forms->auto_advance = false;
     _holder->add_child(_forms);
-    _forms->set_rect(QRectF(QPointF(), QSizeF(SIZE)));
+    _forms->set_rect(QRectF(QPointF(), QSizeF(_size)));
     _forms->show_form(form); // a fresh viewer sparkles when it turns to the bust
     if (sparkle && _forms->index() == 0)
         _forms->flash();

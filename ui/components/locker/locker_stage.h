@@ -29,6 +29,8 @@ public:
     static constexpr int PET_RIGHT = 50;    // the pet's centre, right of the middle
     static constexpr int BODY_SCALE = 5;
     static constexpr int BUST_SCALE = 3;
+    // A phone's stage keeps the floor and the figures and loses the empty sky above them.
+    static constexpr int COMPACT_HEIGHT = 136;
     static const QColor& RIM();
 
     // What one paint shows.
@@ -44,6 +46,9 @@ public:
 
     // Shows `form` (0 body, 1 bust); `sparkle` also flashes a body shown after a choice.
     void paint(const Look& look, int form, bool sparkle);
+    // The short stage of a phone, or the full one; the next paint fills it.
+    void set_compact(bool compact);
+    bool compact() const { return _size.height() < SIZE.height(); }
     // The form the viewer shows now (the player may have tapped it), 0 before the first paint.
     int shown_form() const;
 
@@ -54,9 +59,12 @@ public:
     engine::AnimatedSprite* pet() const { return _pet; }
     RaysView* rays() const { return _rays; }
     QString rays_color() const { return _rays_color; }
-    double floor_y() const { return SIZE.height() - FLOOR; }
+    double floor_y() const { return _size.height() - FLOOR; }
 
 private:
+    void _place_base();
+
+    QSize _size = SIZE;
     RaysView* _rays = nullptr;
     engine::TextureRect* _pedestal = nullptr;
     QString _rays_color;

@@ -24,6 +24,8 @@
 #include "ui/kit/lobby_ui.h"
 #include "ui/palette.h"
 
+#include <algorithm>
+
 using engine::Label;
 
 const QStringList& NetizenPicker::TABS() {
@@ -123,7 +125,7 @@ void NetizenPicker::_build() {
 
     auto* safe = new SafeArea(QStringLiteral("Margen"));
     for (const char* side : {"margin_left", "margin_top", "margin_right", "margin_bottom"})
-        safe->add_constant_override(QString::fromLatin1(side), 10);
+        safe->add_constant_override(QString::fromLatin1(side), MARGIN);
     safe->set_mouse_filter(MouseFilter::Ignore);
     add_child(safe);
     safe->set_full_rect();
@@ -143,12 +145,56 @@ void NetizenPicker::_build() {
     connect(_back, &engine::Button::pressed, this, [this] { close(); });
     column->add_child(header.fila);
 
-    auto* body = new engine::HBoxContainer(QStringLiteral("Cuerpo"));
-    body->set_separation(8);
-    body->set_v_size_flags(EXPAND_FILL);
-    column->add_child(body);
-    body->add_child(_build_stage_panel());
-    body->add_child(_build_collection_panel());
+    _body = new engine::HBoxContainer(QStringLiteral("Cuerpo"));
+    _body->set_separation(BODY_GAP);
+    _body->set_v_size_flags(EXPAND_FILL);
+    column->add_child(_body);
+    _body->add_child(_build_stage_panel());
+    _body->add_child(_build_collection_panel());
+    _arrange();
+}
+
+void NetizenPicker::_on_resized() {
+    engine::Control::_on_resized();
+    _arrange();
+}
+
+// A phone: the preview panel on top (on a short stage unless the phone is tall), the choices
+// below taking the rest of the height. The tabs take two rows wherever one would not fit, and
+// the grid the columns that fit.
+void NetizenPicker::_arrange() {
+    if (!_body || !_grid)
+        return;
+    _phone = SafeArea::usable_width(size()) < PHONE_BELOW;
+    _body->set_vertical(_phone);
+    const bool compact = _phone && size().height() < SHORT_BELOW;
+    if (compact != _stage->compact()) {
+        _stage->set_compact(compact);
+        if (_stage->forms())
+            _paint_stage(false, false);
+    }
+    double row = _tabs->theme_constant("separation");
+    for (const engine::Control* half : _tabs->layout_children())
+        row += half->minimum_size().width();
+    _tabs->set_vertical(row > _choices_width());
+    if (_grid->columns() != _grid_columns())
+        _grid->set_columns(_grid_columns());
+}
+
+// The width of the column of tabs and choices.
+double NetizenPicker::_choices_width() const {
+    const double room = SafeArea::usable_width(size()) - 2 * MARGIN;
+    return _phone ? room : room - LEFT_WIDTH - BODY_GAP;
+}
+
+int NetizenPicker::_grid_columns() const {
+    const bool names = _tab == QLatin1String("nombre");
+    const int wanted = names ? 4 : 7;
+    const double tile = (names ? NAME_TILE : TILE).width();
+    const int gap = 4; // the grid's own separation
+    const int pad = 4; // the panel's content margin
+    const double room = _choices_width() - 2 * pad;
+    return std::clamp(int((room + gap) / (tile + gap)), 1, wanted);
 }
 
 engine::Control* NetizenPicker::_build_stage_panel() {
@@ -208,11 +254,24 @@ engine::Control* NetizenPicker::_build_collection_panel() {
     auto* side = new engine::VBoxContainer(QStringLiteral("Coleccion"));
     side->set_separation(4);
     side->set_h_size_flags(EXPAND_FILL);
+    side->set_v_size_flags(EXPAND_FILL);
 
-    auto* tabs = new engine::HBoxContainer(QStringLiteral("Pestanas"));
-    tabs->set_separation(2);
-    side->add_child(tabs);
-    for (const QString& tab : TABS()) {
+    // The row of tabs in two halves, so that a phone stacks them into two rows.
+    _tabs = new engine::HBoxContainer(QStringLiteral("Pestanas"));
+    _tabs->set_separation(2);
+    side->add_child(_tabs);
+    // Words of another language may no longer fit one row.
+    connect(_tabs, &engine::Control::minimum_size_changed, this, &NetizenPicker::_arrange);
+    const qsizetype per_half = (TABS().size() + 1) / 2;
+    engine::HBoxContainer* half = nullptr;
+    for (qsizetype i = 0; i < TABS().size(); ++i) {
+        const QString& tab = TABS()[i];
+        if (i % per_half == 0) {
+            half = new engine::HBoxContainer(QStringLiteral("Mitad"));
+            half->set_separation(2);
+            half->set_h_size_flags(EXPAND_FILL);
+            _tabs->add_child(half);
+        }
         auto* b = new engine::Button(QString(), QStringLiteral("Pestana_") + tab);
         b->set_text_key(QStringLiteral("NETIZEN_TAB_") + tab.toUpper());
         b->set_font_size(8);
@@ -220,7 +279,7 @@ engine::Control* NetizenPicker::_build_collection_panel() {
         b->set_h_size_flags(EXPAND_FILL);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &engine::Button::pressed, this, [this, tab] { select_tab(tab); });
-        tabs->add_child(b);
+        half->add_child(b);
         _tab_buttons.insert(tab, b);
     }
 

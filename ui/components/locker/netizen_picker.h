@@ -11,6 +11,7 @@
 #include <QStringList>
 
 namespace engine {
+class BoxContainer;
 class Button;
 class GridContainer;
 class HBoxContainer;
@@ -40,9 +41,15 @@ public:
     static constexpr QSizeF TILE{48, 52};
     static constexpr QSizeF NAME_TILE{96, 40};
     static constexpr QSizeF SLOT{28, 32};
-    static constexpr double TAB_SIDE = 6.0; // room beside a tab's word; eight tabs share a row
+    static constexpr double TAB_SIDE = 6.0; // room beside a tab's word
     static constexpr int PET_SHIFT = 36;
     static constexpr int LAYER = 50;
+    // Narrower than this (usable width), the preview stands above the choices (a phone), on a
+    // shorter stage when the window is also shorter than SHORT_BELOW.
+    static constexpr double PHONE_BELOW = 600;
+    static constexpr double SHORT_BELOW = 760;
+    static constexpr int MARGIN = 10;
+    static constexpr int BODY_GAP = 8;
     static const QColor& COLOR();
 
     // A locker on the layer above every screen of the node's tree.
@@ -64,6 +71,7 @@ public:
     QString tab() const { return _tab; }
     int form() const { return _form; }
     bool closing() const { return _closing; }
+    bool phone() const { return _phone; }
 
     QList<LockerTile*> tiles() const;
     engine::Button* get_more() const { return _get_more; }
@@ -83,6 +91,7 @@ signals:
 
 protected:
     void _enter_tree() override;
+    void _on_resized() override;
 
 private:
     // netizen_picker.cpp
@@ -91,6 +100,9 @@ private:
     engine::Control* _build_stage_panel();
     engine::Control* _build_collection_panel();
     void _fit_screen();
+    void _arrange();
+    int _grid_columns() const;
+    double _choices_width() const;
     void _open_rename();
     void _play(const QString& effect);
     Session* _session() const;
@@ -126,6 +138,7 @@ private:
     bool _closing = false;
     bool _opened = false;
     bool _can_rename = false;
+    bool _phone = false;
 
     engine::Button* _back = nullptr;
     engine::Button* _rename = nullptr;
@@ -134,6 +147,8 @@ private:
     engine::Label* _worn = nullptr;
     engine::GridContainer* _grid = nullptr;
     engine::Control* _content = nullptr;
+    engine::BoxContainer* _body = nullptr;
+    engine::BoxContainer* _tabs = nullptr;
     LockerStage* _stage = nullptr;
     QPointer<engine::Button> _get_more;
     QHash<QString, engine::Button*> _tab_buttons;

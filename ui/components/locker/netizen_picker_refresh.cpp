@@ -79,7 +79,7 @@ void NetizenPicker::_refresh(bool sparkle, bool form_given) {
     if (!_grid)
         return;
     _clear_grid();
-    _grid->set_columns(_tab == QLatin1String("nombre") ? 4 : 7);
+    _grid->set_columns(_grid_columns());
     const QStringList ids = _choices();
     for (const QString& id : ids) {
         LockerTile* tile = _make_tile(id);
