@@ -7,6 +7,7 @@
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
+#include "engine/style_box_flat.h"
 #include "engine/tr.h"
 #include "support/snapshot.h"
 #include "ui/arte/avatar.h"
@@ -631,6 +632,31 @@ private slots:
         // A press on a worn slot shows its tab.
         st.click(st.picker->slot_button("pose"));
         QCOMPARE(st.picker->tab(), QStringLiteral("pose"));
+    }
+
+    // Through tab changes and choices, the tab on show alone is lit yellow, and the selected
+    // marks (tick and yellow border) follow the choice.
+    void tab_and_tile_marks_follow_the_tab() {
+        Stage st(rich());
+        auto border = [](Control* c) {
+            auto box = std::dynamic_pointer_cast<StyleBoxFlat>(c->theme_stylebox("normal"));
+            return box ? box->border_color.rgb() : QRgb(0);
+        };
+        const QRgb yellow = Palette::YELLOW.rgb();
+        for (const QString& tab : QStringList{"pose", "pose", "color", "emote", "color"}) {
+            st.picker->select_tab(tab);
+            st.frame();
+            for (const QString& other : NetizenPicker::TABS())
+                QCOMPARE(border(st.picker->tab_button(other)) == yellow, other == tab);
+        }
+        st.press("color:rojo");
+        st.press("color:azul");
+        for (LockerTile* t : st.picker->tiles()) {
+            const bool chosen = t->id() == QLatin1String("color:azul");
+            QCOMPARE(t->selected(), chosen);
+            QCOMPARE(t->tick()->isVisibleTo(t), chosen);
+            QCOMPARE(border(t) == yellow, chosen);
+        }
     }
 
     void display_name_data() {

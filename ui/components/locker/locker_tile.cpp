@@ -63,8 +63,10 @@ LockerTile::LockerTile(const QString& id, const QColor& accent, engine::Control*
 }
 
 void LockerTile::set_selected(bool on) {
+    set_pressed_no_signal(on); // a press flips the toggle by itself
+    if (on == _selected)
+        return; // a new style re-measures the whole screen above the tile
     _selected = on;
-    set_pressed_no_signal(on);
     _tick->setVisible(on);
     _restyle();
 }

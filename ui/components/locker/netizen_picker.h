@@ -134,6 +134,7 @@ private:
     QJsonObject _start_slots;
     QStringList _start_emotes;
     QString _tab = QStringLiteral("color");
+    QString _styled_tab; // the tab the tab buttons were last styled for, null before
     int _form = 0;
     bool _closing = false;
     bool _opened = false;

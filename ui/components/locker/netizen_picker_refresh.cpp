@@ -271,10 +271,13 @@ void NetizenPicker::_paint_stage(bool sparkle, bool form_given) {
     _stage->paint(look, _form, sparkle);
 }
 
+// Only the tabs whose look changes are styled again: each new style re-measures the screen.
 void NetizenPicker::_style_tabs() {
+    if (_styled_tab == _tab)
+        return;
     for (const QString& tab : TABS()) {
         engine::Button* b = _tab_buttons.value(tab);
-        if (!b)
+        if (!b || (!_styled_tab.isNull() && tab != _tab && tab != _styled_tab))
             continue;
         if (tab == _tab)
             LobbyUi::neon_button(b, Palette::YELLOW, true);
@@ -282,4 +285,5 @@ void NetizenPicker::_style_tabs() {
             LobbyUi::neon_button(b, Palette::NEON_CYAN, false);
         LobbyUi::pad_sides(b, TAB_SIDE);
     }
+    _styled_tab = _tab;
 }
