@@ -6,7 +6,6 @@
 #include <QGraphicsScene>
 #include <QList>
 #include <QRectF>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
@@ -74,19 +73,6 @@ inline QGraphicsItem* taker_at(QGraphicsScene& scene, const QPointF& at) {
             return item;
     }
     return nullptr;
-}
-
-// The rows "en 390x844" ... "es 1280x720" of a test's table with the columns `size` and
-// `language`: phones upright and lying, and a desktop window, in both languages.
-inline void add_window_rows() {
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QString>("language");
-    for (const QString language : {"en", "es"})
-        for (const QSize size :
-             {QSize(390, 844), QSize(360, 640), QSize(844, 390), QSize(640, 360), QSize(1280, 720)})
-            QTest::newRow(qPrintable(
-                QStringLiteral("%1 %2x%3").arg(language).arg(size.width()).arg(size.height())))
-                << size << language;
 }
 
 } // namespace fit

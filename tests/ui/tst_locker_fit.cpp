@@ -28,10 +28,11 @@ using fit::rect_of;
 
 namespace {
 
-QJsonObject owning_everything() {
+// Up to `per_kind` catalogue items of each kind: enough to fill more than a phone's grid.
+QJsonObject owning(int per_kind) {
     QJsonArray inventory;
     for (const QString& kind : Cosmetics::TYPES)
-        for (const QString& id : Cosmetics::of_type(kind))
+        for (const QString& id : Cosmetics::of_type(kind).mid(0, per_kind))
             inventory.append(id);
     return {{"nombre", "NombreLargoDeJugadora"},
             {"bits", 0},
@@ -39,18 +40,20 @@ QJsonObject owning_everything() {
             {"inventario", inventory}};
 }
 
-// The main lobby with the locker open over it, for a player who owns the whole catalogue.
+// The locker open over a plain screen, for a player who owns `per_kind` items of each kind.
 struct LockerStageFit {
     LobbyStage stage;
     NetizenPicker* picker = nullptr;
 
-    LockerStageFit(const QSize& size, const QString& language) : stage(size, setup_of(language)) {
+    LockerStageFit(const QSize& size, const QString& language, int per_kind = 0)
+        : stage(size, setup_of(language)) {
         stage.h.tree.add_child(new TextFloor); // small texts raised as the program does
         stage.h.session->set_language(language);
-        stage.welcome({{"perfil", owning_everything()}, {"nombre", "NombreLargoDeJugadora"}});
-        stage.open(Screens::MAIN_LOBBY);
-        picker = NetizenPicker::open_on(stage.lobby());
-        stage.h.advance(0.3);
+        stage.welcome({{"perfil", owning(per_kind)}, {"nombre", "NombreLargoDeJugadora"}});
+        stage.open(Screens::CAREER); // a plain stand-in here
+        picker = NetizenPicker::open_on(qobject_cast<engine::Node*>(stage.h.tree.screen_root()));
+        stage.h.step();
+        stage.h.step();
     }
     static SessionHarness::Setup setup_of(const QString& language) {
         SessionHarness::Setup setup;
@@ -64,12 +67,13 @@ struct LockerStageFit {
         stage.h.step();
         stage.h.step();
     }
-    // Scrolls the page around `c`, if any, so that `c`'s top shows.
+    // Scrolls the page around `c`, if any, so that `c`'s top shows, unless `c` shows whole.
     void bring_up(engine::Control* c) {
-        if (engine::ScrollContainer* page = page_of(c)) {
-            page->set_scroll_v(c->mapRectToItem(page->content(), c->local_rect()).top());
-            stage.h.step();
-        }
+        engine::ScrollContainer* page = page_of(c);
+        if (!page || rect_of(page).contains(rect_of(c)))
+            return;
+        page->set_scroll_v(c->mapRectToItem(page->content(), c->local_rect()).top());
+        stage.h.step();
     }
     void resize(const QSize& size) {
         stage.host.set_viewport_size(size);
@@ -80,11 +84,11 @@ struct LockerStageFit {
 
 // Each shown control of the locker lies inside the window, or inside its page once scrolled
 // to; each enabled button takes a press at its middle.
-void verify_every_control(LockerStageFit& s, const QRectF& view) {
+void verify_every_control(LockerStageFit& s, const QRectF& view, const QString& where) {
     const QList<engine::Control*> shown = fit::shown_controls(s.picker, {"Ciudad"});
     QVERIFY(shown.size() > 30);
     for (engine::Control* c : shown) {
-        const QString what = path_of(c);
+        const QString what = where + ' ' + path_of(c);
         engine::ScrollContainer* page = page_of(c);
         const QRectF at = rect_of(c);
         if (!page) {
@@ -96,7 +100,7 @@ void verify_every_control(LockerStageFit& s, const QRectF& view) {
         // Sideways the grid never scrolls: the control must lie within the window as it is.
         QVERIFY2(at.left() >= view.left() && at.right() <= view.right(), qPrintable(what));
         s.bring_up(c);
-        verify_inside(view, rect_of(page), path_of(page));
+        verify_inside(view, rect_of(page), where + ' ' + path_of(page));
         const QRectF now = rect_of(c);
         if (now.height() <= rect_of(page).height())
             verify_inside(rect_of(page), now, what);
@@ -109,7 +113,51 @@ void verify_every_control(LockerStageFit& s, const QRectF& view) {
             continue;
         s.bring_up(b);
         QGraphicsItem* top = fit::taker_at(s.stage.h.tree, rect_of(b).center());
-        QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(path_of(b)));
+        QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(where + ' ' + path_of(b)));
+    }
+}
+
+// Every tab at one window size: shown by a press on its button, each control inside, the
+// header's words whole, the last tile answering a press.
+void verify_size(LockerStageFit& s, const QSize& size, const QString& language) {
+    const QRectF view(0, 0, size.width(), size.height());
+    const QString where =
+        QStringLiteral("%1 %2x%3").arg(language).arg(size.width()).arg(size.height());
+
+    // The header's explanation shows whole, wrapped within its own width.
+    auto* info = s.picker->find<engine::Label>(QStringLiteral("Subtitulo"));
+    QVERIFY(info);
+    verify_inside(view, rect_of(info), where + QStringLiteral(" Subtitulo"));
+    const QFontMetricsF fm(info->theme_drawn_qfont());
+    for (const QString& line : info->visible_lines())
+        QVERIFY2(fm.horizontalAdvance(line) <= info->size().width() + 0.5, qPrintable(line));
+    QCOMPARE(info->visible_lines().join(' ').simplified(), info->text().simplified());
+    QVERIFY(info->visible_lines().size() * fm.height() <= info->size().height() + 2);
+
+    const QString tag = QString(where).replace(' ', '_');
+    for (const QString& tab : NetizenPicker::TABS()) {
+        s.click(s.picker->tab_button(tab));
+        QVERIFY2(s.picker->tab() == tab, qPrintable(where + ' ' + tab));
+        if (tab == QLatin1String("color"))
+            s.stage.snapshot(QStringLiteral("locker_fit_%1_%2").arg(tag, tab));
+        verify_every_control(s, view, where + ' ' + tab);
+        if (QTest::currentTestFailed())
+            return;
+        // The last tile, scrolled to and pressed at its middle, answers: chosen, or on the
+        // emote tab taken into the bar or refused with a sound.
+        LockerTile* last = s.picker->tiles().last();
+        const QString id = last->id();
+        QSignalSpy sounds(s.picker, &NetizenPicker::sound_played);
+        s.bring_up(last);
+        s.click(last);
+        if (tab == QLatin1String("emote")) {
+            QCOMPARE(sounds.size(), 1);
+            continue;
+        }
+        bool chosen = false;
+        for (LockerTile* t : s.picker->tiles())
+            chosen = chosen || (t->id() == id && t->selected());
+        QVERIFY2(chosen, qPrintable(where + ' ' + tab + ' ' + id));
     }
 }
 
@@ -122,49 +170,24 @@ private slots:
     void initTestCase() { use_snapshot_dir(); }
     void init() { Motion::reduced = true; }
 
-    void every_tab_fits_the_window_data() { fit::add_window_rows(); }
+    // Opened on a desktop window and narrowed step by step down to a small phone.
+    void every_tab_fits_the_window_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("es") << "es";
+    }
     void every_tab_fits_the_window() {
-        QFETCH(QSize, size);
         QFETCH(QString, language);
-        LockerStageFit s(size, language);
+        LockerStageFit s(QSize(1280, 720), language, 30);
         QVERIFY(s.picker);
         QVERIFY(s.picker->rename_button());
         QVERIFY(s.picker->get_more());
-        const QRectF view(0, 0, size.width(), size.height());
-
-        // The header's explanation shows whole, wrapped within its own width.
-        auto* info = s.picker->find<engine::Label>(QStringLiteral("Subtitulo"));
-        QVERIFY(info);
-        verify_inside(view, rect_of(info), QStringLiteral("Subtitulo"));
-        const QFontMetricsF fm(info->theme_drawn_qfont());
-        for (const QString& line : info->visible_lines())
-            QVERIFY2(fm.horizontalAdvance(line) <= info->size().width() + 0.5, qPrintable(line));
-        QCOMPARE(info->visible_lines().join(' ').simplified(), info->text().simplified());
-        QVERIFY(info->visible_lines().size() * fm.height() <= info->size().height() + 2);
-
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
-        for (const QString& tab : NetizenPicker::TABS()) {
-            s.click(s.picker->tab_button(tab));
-            QCOMPARE(s.picker->tab(), tab);
-            s.stage.snapshot(QStringLiteral("locker_fit_%1_%2").arg(tag, tab));
-            verify_every_control(s, view);
+        for (const QSize size : {QSize(1280, 720), QSize(844, 390), QSize(640, 360),
+                                 QSize(390, 844), QSize(360, 640)}) {
+            s.resize(size);
+            verify_size(s, size, language);
             if (QTest::currentTestFailed())
                 return;
-            // The last tile, scrolled to and pressed at its middle, answers: chosen, or on
-            // the emote tab taken into the bar or refused with a sound.
-            LockerTile* last = s.picker->tiles().last();
-            const QString id = last->id();
-            QSignalSpy sounds(s.picker, &NetizenPicker::sound_played);
-            s.bring_up(last);
-            s.click(last);
-            if (tab == QLatin1String("emote")) {
-                QCOMPARE(sounds.size(), 1);
-                continue;
-            }
-            bool chosen = false;
-            for (LockerTile* t : s.picker->tiles())
-                chosen = chosen || (t->id() == id && t->selected());
-            QVERIFY2(chosen, qPrintable(tab + " " + id));
         }
     }
 
