@@ -20,6 +20,11 @@
 #include <QJsonArray>
 #include <QTest>
 
+using fit::page_of;
+using fit::path_of;
+using fit::rect_of;
+using fit::shown_controls;
+
 namespace {
 
 QJsonObject ranking_of(int rows) {
@@ -44,40 +49,6 @@ QJsonObject friends_of(int rows) {
 QJsonObject profile() {
     return {{"victorias", 128}, {"partidas", 340}, {"precision", 87}, {"clasificadas", 40},
             {"liga", "diamante"}, {"pr", 2450}, {"posicion", 12}, {"netizen", "verde"}};
-}
-
-engine::ScrollContainer* page_of(QGraphicsItem* item) {
-    for (QGraphicsItem* up = item->parentItem(); up; up = up->parentItem())
-        if (auto* s = dynamic_cast<engine::ScrollContainer*>(up->toGraphicsObject()))
-            return s;
-    return nullptr;
-}
-
-QRectF rect_of(engine::Control* c) { return c->mapRectToScene(c->local_rect()); }
-
-// "Margen/Fila/Lateral"-like: the names from the screen down to the control.
-QString path_of(QGraphicsItem* item) {
-    QStringList names;
-    for (; item; item = item->parentItem())
-        if (QGraphicsObject* o = item->toGraphicsObject())
-            names.prepend(o->objectName());
-    return names.join('/');
-}
-
-// The visible controls of the screen itself (not its hidden overlays, not the backdrop).
-QList<engine::Control*> shown_controls(engine::Control* root) {
-    QList<engine::Control*> out;
-    auto walk = [&](auto&& self, QGraphicsItem* item) -> void {
-        auto* c = dynamic_cast<engine::Control*>(item->toGraphicsObject());
-        if (c && (!c->isVisible() || c->objectName() == QLatin1String("Fondo")))
-            return;
-        if (c && c != root && !c->local_rect().isEmpty())
-            out.append(c);
-        for (QGraphicsItem* child : item->childItems())
-            self(self, child);
-    };
-    walk(walk, root);
-    return out;
 }
 
 // Passes the open lobby's window through `sizes`, one frame each; true when at every size the
@@ -168,16 +139,7 @@ private slots:
                 page->set_scroll_v(b->mapRectToItem(page->content(), b->local_rect()).top());
                 stage.h.step();
             }
-            const QPointF middle = rect_of(b).center();
-            QGraphicsItem* top = nullptr;
-            for (QGraphicsItem* item : stage.h.tree.items(middle)) {
-                auto* under = dynamic_cast<engine::Control*>(item->toGraphicsObject());
-                if (under && under->isVisible() &&
-                    under->mouse_filter() != engine::Control::MouseFilter::Ignore) {
-                    top = item;
-                    break;
-                }
-            }
+            QGraphicsItem* top = fit::taker_at(stage.h.tree, rect_of(b).center());
             QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(path_of(b)));
         }
         // Each size's words show whole and legible inside its button, clear of its icon.
