@@ -10,6 +10,7 @@
 #include "ui/components/notice_card.h"
 #include "ui/palette.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -174,6 +175,66 @@ private slots:
         QCOMPARE(pressed.count(), 1);
         QVERIFY(cards->card());
         QVERIFY(!cards->card()->meta(NoticeCard::LEAVING_META).toBool());
+    }
+
+    // The view repaints only what changed: each moved item's old and new bounds, two pixels
+    // wider. Done that way frame by frame over a card's slide down, hold and slide up, the
+    // picture where it went ends as a fresh drawing of the screen, with no trace of its frame
+    // or glow left at the places it passed (a striped band under the plaza's top edge).
+    void a_card_leaves_nothing_behind_data() {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("at the top") << NoticeCard::TOP << false;
+        QTest::newRow("below a header") << 44.0 << false;
+        QTest::newRow("sent away by a press") << 44.0 << true;
+    }
+    void a_card_leaves_nothing_behind() {
+        QFETCH(double, top);
+        QFETCH(bool, pressed);
+        PopupStage stage(false);
+        NoticeCard* cards = card_on(stage);
+        cards->set_top(top);
+        const QSize size(480, 300);
+        QImage view = stage.tree.grab(size);
+        const auto repaint = [&](const QRectF& dirty) {
+            const QRect r = dirty.toAlignedRect().adjusted(-2, -2, 2, 2) & view.rect();
+            if (r.isEmpty())
+                return;
+            QPainter p(&view);
+            p.setClipRect(r);
+            p.fillRect(r, Qt::black);
+            stage.tree.render(&p, QRectF(r), QRectF(r));
+        };
+        // Each item of the card, where it was drawn last.
+        const auto drawn = [&] {
+            QList<QRectF> rects;
+            if (PanelContainer* card = cards->card(); card && card->isVisible()) {
+                rects.append(card->sceneBoundingRect());
+                for (QGraphicsItem* item : card->childItems())
+                    if (item->isVisible())
+                        rects.append(item->sceneBoundingRect());
+            }
+            return rects;
+        };
+        cards->push_key("PLAZA_GIFT_HINT", gift_icon());
+        QList<QRectF> before = drawn();
+        for (int frame = 0; frame < 420 && cards->card(); ++frame) {
+            if (pressed && frame == 60)
+                cards->dismiss(cards->card());
+            stage.frame();
+            const QList<QRectF> now = drawn();
+            for (const QRectF& r : before + now)
+                repaint(r);
+            before = now;
+        }
+        QVERIFY(!cards->card());
+        for (const QRectF& r : before)
+            repaint(r);
+        const QImage fresh = stage.tree.grab(size);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QVERIFY2(view.pixel(x, y) == fresh.pixel(x, y),
+                         qPrintable(QStringLiteral("left at %1,%2").arg(x).arg(y)));
     }
 
     void the_lobby_takes_the_session_notices() {
