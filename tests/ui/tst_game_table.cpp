@@ -7,6 +7,7 @@
 #include "engine/tr.h"
 #include "table_stage.h"
 #include "ui/components/hint_panel.h"
+#include "ui/components/turn_timer.h"
 #include "ui/game/action_card.h"
 #include "ui/game/active_view.h"
 #include "ui/game/place_badge.h"
@@ -100,6 +101,49 @@ private slots:
         QVERIFY(s.table->pending().isEmpty());
         QVERIFY(!s.table->active_view()->isVisible());
         QVERIFY(s.table->waiting_view()->isVisible());
+    }
+
+    // A move made in a turn's last seconds ends that turn on the server at once; the next
+    // turn's snapshot waits behind the move's show. The clock stops where the ended turn left
+    // it instead of running on into a red 0 under the show, and the next turn starts at its
+    // own time.
+    void a_held_turn_stops_the_clock_data() {
+        QTest::addColumn<int>("me");
+        QTest::addColumn<QString>("move");
+        QTest::newRow("another's stop, then the own turn") << 1 << "alto";
+        QTest::newRow("another's steal, then the own turn") << 1 << "roba";
+        QTest::newRow("the own answer, then another's turn") << 0 << "respuesta";
+    }
+    void a_held_turn_stops_the_clock() {
+        QFETCH(int, me);
+        QFETCH(QString, move);
+        TableStage s;
+        auto* clock = s.table->find<TurnTimer>("CronometroTurno");
+        QVERIFY(clock);
+        QJsonObject ending = snapshot(me, 0);
+        ending.insert("tiempo_turno", 1.6);
+        s.handle(ending);
+        QCOMPARE(clock->seconds_left(), 2);
+        if (move == "respuesta") {
+            emit s.table->active_view()->option_chosen(1);
+            s.handle(match_event("respuesta", {{"jugador", 0}, {"correcta", true}, {"opcion", 1},
+                                               {"indice_correcto", 1}}));
+        } else {
+            s.handle(match_event(move, {{"jugador", 0}, {"objetivo", 2}}));
+        }
+        QVERIFY(s.table->hold() > 1.0);
+        s.handle(snapshot(me, 1));
+        QVERIFY(!s.table->pending().isEmpty());
+        while (!s.table->pending().isEmpty()) {
+            QVERIFY2(clock->seconds_left() == 2,
+                     qPrintable(QStringLiteral("%1 s left behind the show").arg(clock->seconds())));
+            s.h.step();
+        }
+        QCOMPARE(s.table->state().value("turno").toInt(), 1);
+        QCOMPARE(clock->seconds_left(), 30);
+        // The next turn's clock runs.
+        s.h.advance(1.1);
+        QCOMPARE(clock->seconds_left(), 29);
     }
 
     void snapshot_of_the_turn_on_screen_is_never_held() {

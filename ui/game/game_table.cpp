@@ -209,7 +209,10 @@ void GameTable::_on_resized() {
 
 void GameTable::_on_state(const QJsonObject& snapshot) {
     if (_hold > 0.0 && TriviaRules::turn_key(snapshot) != _turn_key) {
+        // The turn on screen is over: its clock stops where it is instead of running on into
+        // a red 0 while the show plays and the next turn waits behind it.
         _pending = snapshot;
+        _turn_timer->set_process(false);
         return;
     }
     _render(snapshot);
@@ -231,6 +234,7 @@ void GameTable::_render(const QJsonObject& snapshot) {
     _top_bar->show_state(snapshot);
     _deck->set_count(snapshot.value(wire::key::DECK).toInt());
     _turn_timer->sync(snapshot.value(wire::key::TURN_TIME).toDouble());
+    _turn_timer->set_process(true);
     _set_pet_table(snapshot.value(wire::key::TABLE_PET).toBool(false));
 
     const QJsonObject on_turn = player(current);
