@@ -16,6 +16,7 @@
 #include "ui/game/waiting_view.h"
 #include "ui/motion.h"
 #include "ui/palette.h"
+#include "ui/game/global_timer.h"
 #include "ui/game/top_bar.h"
 #include "ui/components/confirm_dialog.h"
 
@@ -246,6 +247,42 @@ private slots:
         const QJsonObject sent = s.h.last_sent("roba");
         QCOMPARE(sent.value("objetivo").toInt(), 1);
         QCOMPARE(sent.value("posicion").toInt(), 2);
+    }
+
+    // Beginning a steal, cancelling it or picking a card draws the snapshot on screen again;
+    // both clocks run on from where they are instead of going back to that snapshot's times.
+    void a_pick_leaves_the_clocks_running_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("steal begun") << "begin";
+        QTest::newRow("steal cancelled") << "cancel";
+        QTest::newRow("card picked") << "pick";
+    }
+    void a_pick_leaves_the_clocks_running() {
+        QFETCH(QString, step);
+        TableStage s;
+        s.handle(with_cards(snapshot(0, 0)));
+        auto* clock = s.table->find<TurnTimer>("CronometroTurno");
+        QVERIFY(clock);
+        s.h.advance(12.5);
+        QCOMPARE(clock->seconds_left(), 18);
+        const double match_left = s.table->top_bar()->clock()->seconds_left();
+        QVERIFY(match_left < 300.0 - 12.0);
+        click(s.h.tree, s.table->action_card("roba"));
+        QVERIFY(s.table->picking_rival());
+        if (step == "cancel") {
+            click(s.h.tree, s.table->cancel_button());
+            QVERIFY(!s.table->picking_rival());
+        } else if (step == "pick") {
+            click(s.h.tree, s.table->seat_widget(1));
+            s.h.step();
+            s.h.step();
+            QVERIFY(s.table->steal_window()->isVisible());
+            click(s.h.tree, s.table->steal_backs()->find<engine::Control>("Dorso0"));
+            QCOMPARE(s.h.sent_of("roba").size(), 1);
+        }
+        s.h.step();
+        QCOMPARE(clock->seconds_left(), 18);
+        QVERIFY(s.table->top_bar()->clock()->seconds_left() <= match_left);
     }
 
     void cancel_while_picking_sends_nothing_and_cancel_of_a_stop_does() {

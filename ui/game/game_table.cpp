@@ -22,6 +22,7 @@
 #include "ui/components/turn_timer.h"
 #include "ui/game/active_view.h"
 #include "ui/game/card_fx.h"
+#include "ui/game/global_timer.h"
 #include "ui/game/top_bar.h"
 #include "ui/game/trivia_rules.h"
 #include "ui/game/turn_result_popup.h"
@@ -219,6 +220,17 @@ void GameTable::_on_state(const QJsonObject& snapshot) {
 }
 
 void GameTable::_render(const QJsonObject& snapshot) {
+    _turn_timer->sync(snapshot.value(wire::key::TURN_TIME).toDouble());
+    _turn_timer->set_process(true);
+    _top_bar->clock()->sync(snapshot.value(wire::key::GLOBAL_TIME).toDouble());
+    _show_state(snapshot);
+}
+
+void GameTable::_redraw() {
+    _show_state(QJsonObject(_state));
+}
+
+void GameTable::_show_state(const QJsonObject& snapshot) {
     set_process(true);
     _state = snapshot;
     const int current = snapshot.value(wire::key::TURN).toInt(-1);
@@ -233,8 +245,6 @@ void GameTable::_render(const QJsonObject& snapshot) {
     }
     _top_bar->show_state(snapshot);
     _deck->set_count(snapshot.value(wire::key::DECK).toInt());
-    _turn_timer->sync(snapshot.value(wire::key::TURN_TIME).toDouble());
-    _turn_timer->set_process(true);
     _set_pet_table(snapshot.value(wire::key::TABLE_PET).toBool(false));
 
     const QJsonObject on_turn = player(current);

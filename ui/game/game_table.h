@@ -164,7 +164,12 @@ private:
     void _build_windows();
     // game_table.cpp
     void _on_state(const QJsonObject& snapshot);
+    // Draws a snapshot the server sent; the clock takes its time.
     void _render(const QJsonObject& snapshot);
+    // Draws the snapshot on screen again after a local change (a pick begun or ended); the
+    // clock runs on, the time in that snapshot being as old as the snapshot.
+    void _redraw();
+    void _show_state(const QJsonObject& snapshot);
     void _new_turn(const QJsonObject& snapshot);
     bool _options_mine() const;
     bool _answering_allowed() const;

@@ -117,7 +117,7 @@ void GameTable::_on_stop() {
 
 void GameTable::_on_steal() {
     _picking_rival = true;
-    _render(_state);
+    _redraw();
 }
 
 void GameTable::_on_confirm() {
@@ -137,7 +137,7 @@ void GameTable::_on_cancel() {
         if (_session)
             _session->send(wire::type::CANCEL_ACTION);
     } else {
-        _render(_state);
+        _redraw();
     }
 }
 
@@ -193,7 +193,7 @@ void GameTable::_pick_back(int seat, int position) {
     if (_session)
         _session->send(wire::type::STEAL,
                        {{wire::key::TARGET, seat}, {wire::key::POSITION, position}});
-    _render(_state);
+    _redraw();
 }
 
 void GameTable::_open_collection(int seat) {

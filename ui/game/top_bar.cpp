@@ -69,5 +69,4 @@ void TopBar::show_state(const QJsonObject& snapshot) {
     auto box = Palette::neon_box(border, QColor::fromRgbF(0.04f, 0.04f, 0.13f, 0.9f), 1, 0);
     box->content_margins = QMarginsF(6, 0, 6, 0);
     _round->add_stylebox_override(QStringLiteral("normal"), box);
-    _clock->sync(snapshot.value(wire::key::GLOBAL_TIME).toDouble());
 }

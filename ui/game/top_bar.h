@@ -18,6 +18,7 @@ public:
     explicit TopBar(const QString& name = QStringLiteral("BarraSuperior"));
 
     void set_leave_visible(bool on);
+    // The round line; the clock is the table's to set, from the server's snapshots only.
     void show_state(const QJsonObject& snapshot);
 
     engine::Label* round_label() const { return _round; }
