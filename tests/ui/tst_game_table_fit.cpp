@@ -41,7 +41,8 @@ private slots:
         const QList<QSizeF> sizes{{390, 844}, {844, 390}, {640, 360}, {1280, 720}};
         for (const QSizeF& size : sizes)
             for (int seats : {3, 4})
-                for (const QString phase : {"pregunta", "robo", "espera", "resultados"})
+                for (const QString phase :
+                     {"pregunta", "robo", "espera", "resultados", "resultados rival"})
                     QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3 seats %4")
                                                  .arg(size.width())
                                                  .arg(size.height())
@@ -63,12 +64,15 @@ private slots:
             QVERIFY(s.table->picking_rival());
             QVERIFY(s.table->cancel_button()->isVisible());
         }
-        if (phase == QLatin1String("resultados")) {
+        const bool results = phase.startsWith(QLatin1String("resultados"));
+        if (results) {
+            // A rival's winning row carries both the crown and the report flag.
+            const int winner = phase.endsWith(QLatin1String("rival")) ? 1 : 0;
             QJsonArray scores;
             for (int i = 0; i < seats; ++i)
-                scores.append(score(i, 30 - i * 4, 5 - i));
+                scores.append(score(i, i == winner ? 40 : 30 - i * 4, 5 - i));
             s.handle(match_event("fin", {{"motivo", "tiempo"}, {"puntajes", scores},
-                                         {"ganadores", QJsonArray{0}}}));
+                                         {"ganadores", QJsonArray{winner}}}));
             s.handle(snapshot(0, 1, seats, 6, QString(), "terminada"));
             s.h.advance(1.5);
             QVERIFY(s.table->results_panel()->isVisible());
@@ -97,7 +101,7 @@ private slots:
         inside(s.table->top_bar(), "top bar");
         inside(s.table->top_bar()->leave_button(), "leave button");
         inside(s.table->top_bar()->settings_button(), "settings button");
-        if (phase == QLatin1String("resultados")) {
+        if (results) {
             inside(s.table->results_panel(), "results");
             return;
         }

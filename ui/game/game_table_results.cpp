@@ -38,6 +38,7 @@ using engine::Control;
 namespace {
 constexpr QChar MINUS(0x2212);
 constexpr int CROWN_ROOM = 5;
+constexpr double RESULTS_EDGE = 8.0; // the least room the results leave at each side
 } // namespace
 
 QList<int> GameTable::_winners() const {
@@ -96,6 +97,10 @@ void GameTable::_show_results() {
     if (!my_score.isEmpty())
         columns->add_child(_summary(my_score));
     _result_list->add_child(columns);
+    // The own score goes under the ranking where beside it the results would pass the
+    // screen's sides (a phone, a rival's winning row with its crown and report flag).
+    if (_results->minimum_size().width() > size().width() - 2 * RESULTS_EDGE)
+        columns->set_vertical(true);
     _result_list->add_child(_podium(ranked, winners));
     _refresh_pr();
     _music(QString());
