@@ -2,6 +2,7 @@
 
 #include "engine/font_bank.h"
 #include "engine/scene_tree.h"
+#include "engine/theme.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneResizeEvent>
@@ -48,9 +49,46 @@ void Control::set_custom_minimum_size(const QSizeF& s) {
 }
 
 QSizeF Control::minimum_size() const {
-    const QSizeF content = _content_minimum_size();
-    return {std::max(_custom_min.width(), content.width()),
-            std::max(_custom_min.height(), content.height())};
+    const int revision = Theme::global().revision();
+    if (_content_min_revision != revision) {
+        const unsigned forgets = _content_min_forgets;
+        const QSizeF content = _content_minimum_size();
+        // Kept only if measuring it did not change it again.
+        if (forgets == _content_min_forgets) {
+            _content_min = content;
+            _content_min_revision = revision;
+        }
+        return {std::max(_custom_min.width(), content.width()),
+                std::max(_custom_min.height(), content.height())};
+    }
+    return {std::max(_custom_min.width(), _content_min.width()),
+            std::max(_custom_min.height(), _content_min.height())};
+}
+
+Control* Control::_parent_control() const {
+    return dynamic_cast<Control*>(parentItem());
+}
+
+void Control::_forget_minimum_size() {
+    // An ancestor that kept a minimum asked this control for its own, so it is known here
+    // whenever one above depends on it: the walk stops at the first one already forgotten.
+    for (Control* c = this; c; c = c->_parent_control()) {
+        ++c->_content_min_forgets;
+        if (c->_content_min_revision < 0 && c != this)
+            break;
+        c->_content_min_revision = -1;
+    }
+}
+
+void Control::_content_minimum_is(const QSizeF& content) {
+    if (_content_min_revision >= 0 && content != _content_min)
+        _forget_minimum_size();
+}
+
+void Control::_release_started() {
+    // Released children stop taking part in layout at once.
+    if (Control* parent = _parent_control())
+        parent->_forget_minimum_size();
 }
 
 namespace {
@@ -76,6 +114,7 @@ Control::AnchorBatch::~AnchorBatch() {
 }
 
 void Control::update_minimum_size() {
+    _forget_minimum_size();
     emit minimum_size_changed();
     _tell_parent();
     if (!_anchored)
@@ -92,8 +131,10 @@ void Control::update_minimum_size() {
 }
 
 void Control::_tell_parent() {
-    if (auto* parent = dynamic_cast<Control*>(parentItem()))
+    if (Control* parent = _parent_control()) {
+        parent->_forget_minimum_size();
         parent->_child_layout_changed();
+    }
 }
 
 void Control::set_h_size_flags(int flags) {
@@ -338,6 +379,8 @@ QVariant Control::itemChange(GraphicsItemChange change, const QVariant& value) {
         emit visibility_changed();
     } else if (change == ItemParentHasChanged) {
         _tell_parent();
+    } else if (change == ItemChildAddedChange || change == ItemChildRemovedChange) {
+        _forget_minimum_size();
     }
     return QGraphicsWidget::itemChange(change, value);
 }

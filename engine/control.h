@@ -42,7 +42,8 @@ public:
     QRectF local_rect() const { return QRectF(QPointF(), size()); }
     void set_custom_minimum_size(const QSizeF& size);
     QSizeF custom_minimum_size() const { return _custom_min; }
-    // The larger of the custom minimum and what the content needs.
+    // The larger of the custom minimum and what the content needs. What the content needs is
+    // kept until update_minimum_size(), a change of the children taking part, or of the theme.
     QSizeF minimum_size() const;
     // Tells the parent container that the minimum size changed.
     void update_minimum_size();
@@ -134,6 +135,13 @@ protected:
     // The parent container's slot: re-sort when a child's minimum or visibility changes.
     virtual void _child_layout_changed() {}
 
+    // The content's minimum may no longer be the one kept: forgets it, and every ancestor's,
+    // without telling the layout (for a change the layout hears about in another way).
+    void _forget_minimum_size();
+    // What the content needs now, measured by the control itself: forgets the kept minimum
+    // when it differs.
+    void _content_minimum_is(const QSizeF& content);
+
     void accept_event() { _accepted = true; }
     QStringList _theme_types() const;
     void _notify_theme_changed();
@@ -152,8 +160,16 @@ private:
     void _tell_parent();
     QMarginsF _look_up_reach() const;
     void _refresh_reach();
+    void _release_started() override;
+    Control* _parent_control() const;
 
     QSizeF _custom_min;
+    // The content's minimum and the theme revision it was measured under (-1: not known).
+    // Containers ask for their children's minimum many times over in a frame, and each
+    // answer measured the whole subtree below.
+    mutable QSizeF _content_min;
+    mutable int _content_min_revision = -1;
+    mutable unsigned _content_min_forgets = 0;
     int _h_flags = FILL;
     int _v_flags = FILL;
     double _stretch = 1.0;

@@ -96,10 +96,13 @@ void Label::_on_resized() {
     _dirty = true;
     // A wrapped text needs more or fewer lines at a new width: its container must know.
     if (_wrap) {
-        const double h = _content_minimum_size().height();
-        if (h != _last_min_h) {
-            _last_min_h = h;
+        const QSizeF need = _content_minimum_size();
+        if (need.height() != _last_min_h) {
+            _last_min_h = need.height();
             update_minimum_size();
+        } else {
+            // The height last told may not be the one kept, measured at another width since.
+            _content_minimum_is(need);
         }
     }
 }

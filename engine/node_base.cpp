@@ -222,6 +222,7 @@ void NodeBase::release() {
     if (_releasing)
         return;
     _releasing = true;
+    _release_started();
     if (_tree)
         _tree->queue_release(_self);
     else

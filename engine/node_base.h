@@ -122,6 +122,8 @@ protected:
     virtual void _tint_changed() { _self->update(); }
     // The order of the children changed (containers lay them out again).
     virtual void _children_reordered() {}
+    // release() was called: the node leaves its parent's layout at once.
+    virtual void _release_started() {}
 
     // Node and Control forward their itemChange here.
     void _handle_item_change(QGraphicsItem::GraphicsItemChange change);

@@ -50,7 +50,7 @@ void PixelText::_enter_tree() {
 
 void PixelText::_measure() {
     // Outside a container nobody else sizes the control: it grows to its text itself.
-    const QSizeF need = minimum_size();
+    const QSizeF need = measure().expandedTo(custom_minimum_size());
     if (size().width() < need.width() || size().height() < need.height())
         set_size(size().expandedTo(need));
     update_minimum_size();
