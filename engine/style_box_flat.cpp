@@ -90,8 +90,8 @@ QMarginsF StyleBoxFlat::draw_margins() const {
 }
 
 void StyleBoxFlat::draw(QPainter* painter, const QRectF& rect, const Tint& tint) const {
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
+    if (rect.width() <= 0 || rect.height() <= 0 || tint.a <= 0.0f)
+        return; // nothing would show
     if (_is_plain_opaque() && tint.a >= 1.0f) {
         _paint(painter, rect, tint); // opaque rectangles fill fast: no image needed
         return;

@@ -4,6 +4,7 @@
 #include "engine/panel_container.h"
 #include "engine/scene_tree.h"
 #include "engine/style_box_flat.h"
+#include "engine/style_box_texture.h"
 #include "engine/texture_draw.h"
 #include "engine/theme.h"
 #include "engine/tint_cache.h"
@@ -20,6 +21,20 @@ class TstDrawing : public QObject {
     static QImage canvas() {
         QImage img(60, 40, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::black);
+        return img;
+    }
+
+    // Opaque and translucent pixels of every sort, so that any difference in blending shows.
+    static QImage noise(QSize size, bool opaque) {
+        QImage img(size, QImage::Format_ARGB32_Premultiplied);
+        quint32 state = 12345;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                const int a = opaque ? 255 : int(state >> 24);
+                img.setPixel(x, y, qPremultiply(qRgba(int(state >> 8) & 255, int(state >> 14) & 255,
+                                                      int(state >> 20) & 255, a)));
+            }
         return img;
     }
 
@@ -265,6 +280,44 @@ private slots:
         QCOMPARE(img.pixelColor(5, 5).rgb(), QColor(200, 0, 255).rgb()); // added, clamped
         const QColor half = img.pixelColor(15, 5); // 200 grey at half over the blue
         QVERIFY(std::abs(half.red() - 100) <= 2 && std::abs(half.blue() - 200) <= 2);
+    }
+
+    // A nine-patch box on whole pixels is put together once and copied: the pixels are the
+    // ones its nine pieces give when drawn straight onto the scene.
+    void a_texture_box_gives_the_pixels_of_its_pieces_data() {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<float>("alpha");
+        QTest::newRow("card") << QPointF(5, 7) << QSizeF(62, 86) << 1.0f;
+        QTest::newRow("wide and tinted") << QPointF(0, 3) << QSizeF(120, 30) << 0.6f;
+        QTest::newRow("between pixels") << QPointF(2.5, 3.25) << QSizeF(62, 86) << 1.0f;
+        QTest::newRow("narrower than its corners") << QPointF(4, 4) << QSizeF(12, 40) << 1.0f;
+    }
+    void a_texture_box_gives_the_pixels_of_its_pieces() {
+        QFETCH(QPointF, at);
+        QFETCH(QSizeF, size);
+        QFETCH(float, alpha);
+        StyleBoxTexture box;
+        box.texture = noise(QSize(24, 24), false);
+        box.patch_margins = QMargins(8, 7, 6, 9);
+        const Tint tint(0.9f, 1.0f, 0.7f, alpha);
+        const QImage scene = noise(QSize(140, 110), true);
+        for (int shift = 0; shift < 3; ++shift) { // moved by whole pixels, then back
+            const QPointF offset(shift == 1 ? 9 : 0, shift == 1 ? 4 : 0);
+            QImage boxed = scene, pieces = scene;
+            {
+                QPainter p(&boxed);
+                p.translate(offset);
+                box.draw(&p, QRectF(at, size), tint);
+            }
+            {
+                QPainter p(&pieces);
+                p.translate(offset);
+                draw::nine_patch(&p, box.texture, QRectF(at, size), box.patch_margins, tint);
+            }
+            QCOMPARE(boxed, pieces);
+            QVERIFY(boxed != scene);
+        }
     }
 
     void nine_patch_keeps_corners() {
