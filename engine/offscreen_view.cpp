@@ -31,6 +31,19 @@ void OffscreenView::set_clear_color(const QColor& color) {
     mark_dirty();
 }
 
+void OffscreenView::set_overlay(const QColor& color) {
+    if (color == _overlay)
+        return;
+    _overlay = color;
+    update();
+}
+
+bool OffscreenView::covers_opaquely() const {
+    return isVisible() && !_image.isNull() && _clear.alpha() == 255 && effective_tint().a >= 1.0f &&
+           !additive() && effectiveOpacity() >= 1.0 && transform().isIdentity() &&
+           _image.width() * _shrink >= size().width() && _image.height() * _shrink >= size().height();
+}
+
 void OffscreenView::_on_resized() {
     _resize_view();
 }
@@ -107,17 +120,33 @@ void OffscreenView::_draw(QPainter* painter) {
     if (tint.is_identity() && _shrink > 1 && painter->transform().type() <= QTransform::TxTranslate) {
         // Enlarged once per render, the picture is laid on unscaled every frame; over an
         // opaque ground it has no alpha and is copied instead of blended.
-        if (std::exchange(_enlarged_stale, false))
-            draw::enlarge(_image, _shrink, _enlarged,
-                          _clear.alpha() == 255 ? QImage::Format_RGB32
-                                                : QImage::Format_ARGB32_Premultiplied);
+        // On an opaque picture the veil is laid on the small picture before it is enlarged:
+        // each pixel blends as it would on screen, on a quarter of the pixels, once a render.
+        const bool opaque = _clear.alpha() == 255;
+        const QColor baked = opaque ? _overlay : QColor(Qt::transparent);
+        if (std::exchange(_enlarged_stale, false) || _enlarged_overlay != baked) {
+            QImage veiled = _image;
+            if (baked.alpha() > 0) {
+                QPainter p(&veiled);
+                p.fillRect(veiled.rect(), baked);
+            }
+            draw::enlarge(veiled, _shrink, _enlarged,
+                          opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+            _enlarged_overlay = baked;
+        }
         painter->drawImage(QPointF(), _enlarged);
+        if (!opaque && _overlay.alpha() > 0)
+            painter->fillRect(local_rect(), _overlay);
+        painter->restore();
+        return;
     } else if (tint.is_identity()) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter->drawImage(target, _image);
     } else {
         draw::texture(painter, _image, target, tint);
     }
+    if (_overlay.alpha() > 0)
+        painter->fillRect(local_rect(), tint.apply(_overlay));
     painter->restore();
 }
 

@@ -28,6 +28,11 @@ public:
     // The sub-scene's size in its own pixels: the control's size / shrink, rounded up.
     QSize view_size() const { return _view; }
     void set_clear_color(const QColor& color);
+    // A colour laid over the picture where the view shows it (a veil), with the view's tint.
+    void set_overlay(const QColor& color);
+    QColor overlay() const { return _overlay; }
+    // Whether the view's next drawing hides everything below it with opaque pixels.
+    bool covers_opaquely() const;
 
     void mark_dirty();
     bool is_dirty() const { return _dirty; }
@@ -55,6 +60,8 @@ private:
     QColor _clear = Qt::transparent;
     QImage _image;
     QImage _enlarged; // _image at screen size, made again on the first draw after a render
+    QColor _overlay = Qt::transparent;
+    QColor _enlarged_overlay = Qt::transparent; // laid into _enlarged
     bool _enlarged_stale = true;
     bool _dirty = true;
     bool _scheduled = false;

@@ -29,6 +29,18 @@ class TstOffscreenView : public QObject {
         }
     };
 
+    // A control filling its rect with one colour, as a veil drawn over the view would.
+    class Veil : public Control {
+    public:
+        explicit Veil(const QColor& c) : _c(c) {}
+
+    protected:
+        void _draw(QPainter* p) override { p->fillRect(local_rect(), effective_tint().apply(_c)); }
+
+    private:
+        QColor _c;
+    };
+
 private slots:
     void renders_once_on_creation_then_only_when_dirty() {
         Fixture f;
@@ -49,6 +61,56 @@ private slots:
         f.tree.clock()->step(FRAME);
         QCOMPARE(f.view->render_count(), 2);
         QCOMPARE(f.view->image().pixelColor(5, 3), QColor(Qt::red));
+    }
+
+    // The veil a view lays itself gives the pixels of a veil drawn over it, on an opaque
+    // picture (laid before the picture is enlarged) and on a clear or tinted one; a change of
+    // veil shows without a new render.
+    void its_veil_gives_the_pixels_of_a_veil_above_data() {
+        QTest::addColumn<QColor>("clear");
+        QTest::addColumn<bool>("tinted");
+        QTest::newRow("opaque picture") << QColor(10, 8, 30) << false;
+        QTest::newRow("clear picture") << QColor(0, 0, 0, 0) << false;
+        QTest::newRow("tinted") << QColor(10, 8, 30) << true;
+    }
+    void its_veil_gives_the_pixels_of_a_veil_above() {
+        QFETCH(QColor, clear);
+        QFETCH(bool, tinted);
+        const Tint tint = tinted ? Tint(1.0f, 0.8f, 1.0f, 0.5f) : Tint();
+        bool rendered_again = false;
+        auto shot = [&](const QColor& veil, bool own) {
+            Fixture f;
+            f.tree.setSceneRect(0, 0, 40, 20);
+            f.box->setPos(3, 2);
+            f.view->set_clear_color(clear);
+            f.view->set_tint(tint);
+            f.tree.clock()->step(FRAME);
+            const int renders = f.view->render_count();
+            auto* above = new Veil(veil);
+            above->set_size(QSizeF(40, 20));
+            above->set_tint(tint);
+            if (own) {
+                f.view->set_overlay(QColor(200, 0, 0, 100)); // changed again below
+                f.tree.grab(QSize(40, 20));
+                f.view->set_overlay(veil);
+                delete above;
+            } else {
+                f.tree.add_child(above);
+            }
+            QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0, 90, 40));
+            QPainter p(&image);
+            f.tree.render(&p, QRectF(0, 0, 40, 20), QRectF(0, 0, 40, 20));
+            p.end();
+            if (own)
+                rendered_again = f.view->render_count() != renders;
+            return image;
+        };
+        const QColor veil(10, 8, 30, 140);
+        const QImage own = shot(veil, true);
+        QVERIFY(!rendered_again);
+        QCOMPARE(own, shot(veil, false));
+        QVERIFY(own != shot(QColor(0, 0, 0, 0), false));
     }
 
     void shows_the_image_stretched_nearest_neighbour() {

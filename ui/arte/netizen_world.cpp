@@ -18,26 +18,28 @@ using namespace engine;
 
 namespace {
 
-// A flat rectangle filling its parent control (the night behind the view, the veil over it).
+// The night behind the view, filling its parent control where the view does not hide it.
 class FillRect : public Control {
 public:
-    FillRect(const QString& name, const QColor& color) : Control(name), _color(color) {
+    FillRect(const QString& name, const QColor& color, const OffscreenView* above)
+        : Control(name), _color(color), _above(above) {
         set_mouse_filter(MouseFilter::Ignore);
         set_full_rect();
-    }
-    void set_color(const QColor& color) {
-        _color = color;
-        update();
     }
 
 protected:
     void _draw(QPainter* painter) override {
+        // Under an opaque picture of the same rect nothing of it would show.
+        if (_above && _above->covers_opaquely() && _above->size() == size() &&
+            _above->pos() == pos())
+            return;
         if (_color.alpha() > 0)
             painter->fillRect(local_rect(), effective_tint().apply(_color));
     }
 
 private:
     QColor _color;
+    const OffscreenView* _above;
 };
 
 QColor veil_color(double alpha) {
@@ -92,10 +94,11 @@ void NetizenWorld::_enter_tree() {
 void NetizenWorld::_setup() {
     // The night behind, the view with its layers, the veil over everything.
     set_mouse_filter(MouseFilter::Ignore);
-    auto* back = new FillRect(QStringLiteral("Fondo"), ArtPalette::c(QStringLiteral("noche")));
+    _view = new OffscreenView(QStringLiteral("PixelArt"));
+    auto* back =
+        new FillRect(QStringLiteral("Fondo"), ArtPalette::c(QStringLiteral("noche")), _view);
     add_child(back);
     back->set_full_rect();
-    _view = new OffscreenView(QStringLiteral("PixelArt"));
     _view->set_shrink(PIXEL_SCALE);
     _view->set_mouse_filter(MouseFilter::Ignore);
     _view->set_clear_color(ArtPalette::c(QStringLiteral("noche")));
@@ -110,10 +113,8 @@ void NetizenWorld::_setup() {
     sub->add_child(_sky);
     sub->add_child(_city);
     sub->add_child(_figures);
-    auto* veil = new FillRect(QStringLiteral("Velo"), veil_color(_dim));
-    _veil = veil;
-    add_child(_veil);
-    _veil->set_full_rect();
+    // The veil over everything the view shows is laid by the view itself.
+    _view->set_overlay(veil_color(_dim));
 
     // Phones: one slow clock for every animation.
     if (Motion::calm) {
@@ -141,8 +142,8 @@ void NetizenWorld::_setup() {
 
 void NetizenWorld::set_dim(double alpha) {
     _dim = std::clamp(alpha, 0.0, 1.0);
-    if (auto* veil = static_cast<FillRect*>(_veil))
-        veil->set_color(veil_color(_dim));
+    if (_view)
+        _view->set_overlay(veil_color(_dim));
 }
 
 // ---- Drawing on demand --------------------------------------------------------------------

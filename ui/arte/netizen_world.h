@@ -166,7 +166,6 @@ private:
     double _busy_until = 0.0;
 
     engine::OffscreenView* _view = nullptr;
-    engine::Control* _veil = nullptr;
     engine::Node* _figures = nullptr;
     engine::Node* _festive = nullptr;
     QList<QPointer<engine::AnimatedSprite>> _netizens;
