@@ -20,6 +20,7 @@
 #include "ui/plaza/records_window.h"
 
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -58,8 +59,23 @@ struct Stage : LobbyStage {
 
 class TstPlazaActivities : public QObject {
     Q_OBJECT
+    // The games' help cards count as seen in a file of the test's own, so a card shows only
+    // when a row presses for it, whatever this machine or another run left behind.
+    QTemporaryDir _help_dir;
+
 private slots:
-    void initTestCase() { use_snapshot_dir(); }
+    void initTestCase() {
+        use_snapshot_dir();
+        QVERIFY(_help_dir.isValid());
+        MiniHelp::save_path = _help_dir.filePath(QStringLiteral("minijuegos.cfg"));
+        // The arcade's games and the runner's console.
+        const QStringList games = ArcadeOverlay::GAMES() + QStringList{"corredor"};
+        for (const QString& game : games)
+            MiniHelp::mark_seen(game);
+        for (const QString& game : games)
+            QVERIFY(MiniHelp::seen(game));
+    }
+    void cleanupTestCase() { MiniHelp::save_path.clear(); }
     void init() {
         Motion::reduced = false;
         engine::Tr::instance().set_language("es");
