@@ -6,6 +6,7 @@
 #include "engine/line_edit.h"
 #include "engine/texture_rect.h"
 #include "engine/tr.h"
+#include "screen_fit.h"
 #include "support/popup_stage.h"
 #include "ui/components/confirm_dialog.h"
 #include "ui/components/emote_menu.h"
@@ -65,6 +66,29 @@ struct Room : PopupStage {
         frame();
     }
 };
+
+// Fails the running test unless each of `parts` shows whole inside `view`, clear of the others
+// and of the joystick, and each button among them takes a press on its middle.
+void verify_parts_fit(Room& r, const QSize& view, const QStringList& parts) {
+    const QRectF screen(QPointF(), view);
+    QList<QRectF> taken;
+    for (const QString& name : parts) {
+        auto* part = r.w->find<engine::Control>(name);
+        QVERIFY2(part && part->is_visible_in_tree(), qPrintable(name));
+        const QRectF at = part->mapRectToScene(part->local_rect());
+        QVERIFY2(screen.contains(at), qPrintable(name + " leaves the screen"));
+        for (const QRectF& other : std::as_const(taken))
+            QVERIFY2(!other.intersects(at), qPrintable(name + " covers another part"));
+        taken << at;
+        if (auto* b = qobject_cast<Button*>(part)) {
+            QGraphicsItem* top = fit::taker_at(r.tree, at.center());
+            QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(name + " misses its press"));
+        }
+    }
+    const QRectF stick = r.w->joystick()->mapRectToScene(r.w->joystick()->local_rect());
+    for (const QRectF& at : std::as_const(taken))
+        QVERIFY2(!stick.intersects(at), "a part covers the joystick");
+}
 
 } // namespace
 
@@ -379,48 +403,54 @@ private slots:
                  "the chat covers the joystick");
     }
 
-    // On every screen from a small phone to a desktop the header's code, info cells and buttons
-    // and the bottom bar's buttons stay whole on screen, for the host and for a guest, with
-    // the use button shown.
+    // On every screen from a small phone to a desktop, in both languages, the header's code or
+    // countdown, info cells and buttons and the bottom bar's buttons stay whole on screen and
+    // take a press, for a private room's host and guest and in a public room, as the room opens
+    // and once the use button shows.
     void the_bars_fit_the_screen_data() {
         QTest::addColumn<QSize>("view");
-        QTest::addColumn<bool>("host");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("language");
         for (const QSize view : {QSize(390, 844), QSize(360, 640), QSize(640, 360), QSize(1280, 720)})
-            for (const bool host : {true, false})
-                QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3").arg(view.width()).arg(view.height())
-                                             .arg(host ? "host" : "guest")))
-                    << view << host;
+            for (const char* kind : {"host", "guest", "public"})
+                for (const char* language : {"es", "en"}) {
+                    if (view.width() > 400 && language != std::string_view("es"))
+                        continue; // wide screens have room to spare in either language
+                    QTest::newRow(qPrintable(QStringLiteral("%1x%2 %3 %4")
+                                                 .arg(view.width())
+                                                 .arg(view.height())
+                                                 .arg(kind, language)))
+                        << view << QString(kind) << QString(language);
+                }
     }
     void the_bars_fit_the_screen() {
         QFETCH(QSize, view);
-        QFETCH(bool, host);
+        QFETCH(QString, kind);
+        QFETCH(QString, language);
+        QVERIFY(engine::Tr::instance().set_language(language));
+        const bool host = kind == "host";
+        const bool pub = kind == "public";
         Room r;
         r.screen->set_size(view);
         r.tree.setSceneRect(QRectF(QPointF(), view));
         r.frames(2);
-        r.show(r.record("AAAAA", {figure("Yo", {100, 120}), figure("Otra", {150, 120})}, "Yo",
-                        host ? "Yo" : "Otra"));
+        QJsonObject rec = r.record("AAAAA", {figure("Yo", {100, 120}), figure("Otra", {150, 120})}, "Yo",
+                                   host ? "Yo" : "Otra", 3, pub);
+        if (pub)
+            rec.insert("cuenta", 25.0);
+        r.show(rec);
+        r.frames(3);
+        QStringList parts{"Titulo", pub ? "CuentaAtras" : "Codigo", "Valor_jugadores", "Valor_listos",
+                          "Reglas", "Config", "SalirSala", "Emotes", "BotonChat", host ? "Accion" : "Estado"};
+        if (host)
+            parts << "Invitar";
+        verify_parts_fit(r, view, parts);
+        if (QTest::currentTestFailed())
+            return;
         r.put_me({246, 95}); // by the terminal: the use button shows
         r.frames(3);
         QVERIFY(r.shown("Usar"));
-        const QRectF screen(QPointF(), view);
-        QStringList parts{"Titulo", "Codigo", "Valor_jugadores", "Valor_listos", "Reglas", "Config",
-                          "SalirSala", "Usar", "Emotes", "BotonChat", host ? "Accion" : "Estado"};
-        if (host)
-            parts << "Invitar";
-        QList<QRectF> taken;
-        for (const QString& name : parts) {
-            auto* part = r.w->find<engine::Control>(name);
-            QVERIFY2(part && part->is_visible_in_tree(), qPrintable(name));
-            const QRectF at = part->mapRectToScene(part->local_rect());
-            QVERIFY2(screen.contains(at), qPrintable(name + " leaves the screen"));
-            for (const QRectF& other : std::as_const(taken))
-                QVERIFY2(!other.intersects(at), qPrintable(name + " covers another part"));
-            taken << at;
-        }
-        const QRectF stick = r.w->joystick()->mapRectToScene(r.w->joystick()->local_rect());
-        for (const QRectF& at : std::as_const(taken))
-            QVERIFY2(!stick.intersects(at), "a part covers the joystick");
+        verify_parts_fit(r, view, parts << "Usar");
     }
 
     void a_floor_press_closes_and_walks_but_the_joystick_does_not() {

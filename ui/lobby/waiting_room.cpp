@@ -165,6 +165,9 @@ void WaitingRoom::_process(double delta) {
         if (_notice_left <= 0.0)
             _notice->setVisible(false);
     }
+    // The countdown and the ready count are written here, after show_room() fitted the bars:
+    // a longer text fits them again.
+    const QStringList before{_countdown->text(), _info["listos"]->text()};
     if (_is_public()) {
         _wait_left = std::max(_wait_left - delta, 0.0);
         _countdown->set_text(
@@ -173,6 +176,8 @@ void WaitingRoom::_process(double delta) {
     }
     const auto [ready, total] = _walk->ready_count();
     _info["listos"]->set_text(Tr::t(QStringLiteral("WAIT_READY_COUNT"), {{"n", ready}, {"t", total}}));
+    if (QStringList{_countdown->text(), _info["listos"]->text()} != before)
+        _fit_width();
     _keep_chat_clear();
 }
 
