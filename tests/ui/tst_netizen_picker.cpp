@@ -4,6 +4,7 @@
 #include "engine/button.h"
 #include "engine/grid_container.h"
 #include "engine/label.h"
+#include "engine/line_edit.h"
 #include "engine/resource_loader.h"
 #include "engine/scene_tree.h"
 #include "engine/screen_host.h"
@@ -578,6 +579,26 @@ private slots:
         st.frame();
         QVERIFY(!st.picker);
         QCOMPARE(st.of("netizen").size(), 1);
+    }
+
+    // Escape over the rename dialog cancels the dialog alone; the next one closes the locker.
+    void escape_cancels_the_rename_dialog_first() {
+        Stage st(rich());
+        st.picker->select_tab("nombre");
+        st.click(st.picker->rename_button());
+        auto* dialog = st.picker->find<NetizenNameDialog>(NetizenNameDialog::NODE_NAME);
+        QVERIFY(dialog);
+        dialog->field()->set_text(QStringLiteral("Nova"));
+        st.tree.feed_key(Qt::Key_Escape, true);
+        st.tree.feed_key(Qt::Key_Escape, false);
+        st.frame();
+        QVERIFY(st.picker);
+        QVERIFY(!st.picker->find<NetizenNameDialog>(NetizenNameDialog::NODE_NAME));
+        QVERIFY(st.of("cambiar_nombre").isEmpty());
+        st.tree.feed_key(Qt::Key_Escape, true);
+        st.tree.feed_key(Qt::Key_Escape, false);
+        st.frame();
+        QVERIFY(!st.picker);
     }
 
     void tile_accents_data() {

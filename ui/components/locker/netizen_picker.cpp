@@ -81,7 +81,12 @@ void NetizenPicker::_enter_tree() {
     tree()->add_input_hook(this, [this](const engine::InputEvent& ev) {
         if (ev.is_key() && ev.pressed && !ev.echo && ev.key == Qt::Key_Escape && !_closing &&
             isVisible()) {
-            close();
+            // An open rename dialog is cancelled first, as its own button would, so a name
+            // being typed is not lost with the whole locker.
+            if (_rename_dialog)
+                emit _rename_dialog->cancel_button()->pressed();
+            else
+                close();
             return true;
         }
         return false;
@@ -327,6 +332,7 @@ void NetizenPicker::_open_rename() {
     if (_closing)
         return;
     NetizenNameDialog* dialog = NetizenNameDialog::open_on(this, false);
+    _rename_dialog = dialog;
     connect(dialog, &NetizenNameDialog::name_saved, this, [this](const QString& name) {
         if (_name)
             _name->set_text(name);

@@ -152,6 +152,7 @@ private:
     engine::BoxContainer* _tabs = nullptr;
     LockerStage* _stage = nullptr;
     QPointer<engine::Button> _get_more;
+    QPointer<NetizenNameDialog> _rename_dialog;
     QHash<QString, engine::Button*> _tab_buttons;
     QHash<QString, engine::Button*> _slot_buttons;
     QList<QPointer<LockerTile>> _tiles;
