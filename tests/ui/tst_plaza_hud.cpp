@@ -20,6 +20,7 @@
 #include "ui/plaza/plaza_popups.h"
 #include "ui/plaza/plaza_toast.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -385,6 +386,29 @@ private slots:
         hud.set_action({});
         QVERIFY(!hud.action()->isVisible());
         QCOMPARE(hud.joystick()->name(), QString("Palanca"));
+    }
+
+    // The badge's title is drawn straight on the badge's fill: inside the title's own rect,
+    // where no letter is, the picture is the colour of the fill just left of the title.
+    void the_title_sits_on_the_badge_fill() {
+        Stage stage;
+        PlazaHud hud(stage.screen);
+        hud.set_head(1, 3, 16);
+        stage.step(2);
+        const QImage view = stage.tree.grab(stage.view);
+        engine::Label* title = hud.title();
+        const QRect text = title->mapRectToScene(title->local_rect()).toAlignedRect();
+        const QRgb fill = view.pixel(text.left() - 3, text.center().y());
+        // The same fill on the badge's far side, past the people count.
+        const QRect count = hud.count()->mapRectToScene(hud.count()->local_rect()).toAlignedRect();
+        QCOMPARE(QColor(view.pixel(count.right() + 4, text.center().y())).name(), QColor(fill).name());
+        for (const int y : {text.top(), text.bottom()})
+            for (int x = text.left() + 1; x < text.right(); x += 3)
+                QVERIFY2(view.pixel(x, y) == fill,
+                         qPrintable(QStringLiteral("%1,%2 is %3, the fill is %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QColor(view.pixel(x, y)).name(), QColor(fill).name())));
     }
 
     void hud_buttons_raise_their_signals_data() {

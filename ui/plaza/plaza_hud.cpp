@@ -85,6 +85,9 @@ Control* PlazaHud::_head() {
     sign->add_child(line);
     _title = LobbyUi::plain_label(QString(), 12, Palette::GREEN);
     _title->set_name(QStringLiteral("Titulo"));
+    // A badge's line, not a title: the title style's dark outline would merge around the pixel
+    // letters into a box darker than the badge's fill.
+    _title->set_theme_type_variation(QString());
     line->add_child(_title);
     line->add_child(LobbyUi::glyph(QStringLiteral("grupo"), Palette::NEON_CYAN, 10));
     _count = LobbyUi::plain_label(QString(), 9, Palette::TEXT);
