@@ -4,6 +4,7 @@
 #include "lobby_stage.h"
 #include "support/press.h"
 #include "support/raw_keys.h"
+#include "support/rows_on_fill.h"
 #include "support/scene_items.h"
 #include "support/snapshot_dir.h"
 
@@ -564,13 +565,8 @@ private slots:
         // The fill: the capsule's inner right margin, level with the line.
         const QRgb fill = view.pixel(capsule.right() - 6, text.center().y());
         // The line's own rect, where no letter is: its top row and its bottom row.
-        for (const int y : {text.top(), text.bottom()})
-            for (int x = text.left() + 1; x < text.right(); x += 3)
-                QVERIFY2(view.pixel(x, y) == fill,
-                         qPrintable(QStringLiteral("%1,%2 is %3, the fill is %4")
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(QColor(view.pixel(x, y)).name(), QColor(fill).name())));
+        const QString off = off_fill_in_rows(view, text, fill);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
         Motion::reduced = false;
     }
 

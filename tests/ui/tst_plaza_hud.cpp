@@ -7,6 +7,7 @@
 #include "engine/line_edit.h"
 #include "engine/scroll_container.h"
 #include "engine/tr.h"
+#include "support/rows_on_fill.h"
 #include "support/screen_stage.h"
 #include "ui/kit/wait_joystick.h"
 #include "ui/palette.h"
@@ -402,13 +403,8 @@ private slots:
         // The same fill on the badge's far side, past the people count.
         const QRect count = hud.count()->mapRectToScene(hud.count()->local_rect()).toAlignedRect();
         QCOMPARE(QColor(view.pixel(count.right() + 4, text.center().y())).name(), QColor(fill).name());
-        for (const int y : {text.top(), text.bottom()})
-            for (int x = text.left() + 1; x < text.right(); x += 3)
-                QVERIFY2(view.pixel(x, y) == fill,
-                         qPrintable(QStringLiteral("%1,%2 is %3, the fill is %4")
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(QColor(view.pixel(x, y)).name(), QColor(fill).name())));
+        const QString off = off_fill_in_rows(view, text, fill);
+        QVERIFY2(off.isEmpty(), qPrintable(off));
     }
 
     void hud_buttons_raise_their_signals_data() {
