@@ -108,7 +108,7 @@ Control::AnchorBatch::~AnchorBatch() {
         if (!c)
             continue;
         c->_anchor_pending = false;
-        if (auto* parent = dynamic_cast<Control*>(c->parentItem()))
+        if (Control* parent = c->_parent_control())
             c->apply_anchors(parent->local_rect());
     }
 }
@@ -119,7 +119,7 @@ void Control::update_minimum_size() {
     _tell_parent();
     if (!_anchored)
         return;
-    auto* parent = dynamic_cast<Control*>(parentItem());
+    Control* parent = _parent_control();
     if (!parent)
         return;
     if (batch_depth == 0) {
@@ -155,21 +155,21 @@ void Control::set_stretch_ratio(double ratio) {
 void Control::set_anchors(double left, double top, double right, double bottom) {
     _anchored = true;
     _anchor[0] = left, _anchor[1] = top, _anchor[2] = right, _anchor[3] = bottom;
-    if (auto* parent = dynamic_cast<Control*>(parentItem()))
+    if (Control* parent = _parent_control())
         apply_anchors(parent->local_rect());
 }
 
 void Control::set_offsets(double left, double top, double right, double bottom) {
     _anchored = true;
     _offset[0] = left, _offset[1] = top, _offset[2] = right, _offset[3] = bottom;
-    if (auto* parent = dynamic_cast<Control*>(parentItem()))
+    if (Control* parent = _parent_control())
         apply_anchors(parent->local_rect());
 }
 
 void Control::set_grow(Grow horizontal, Grow vertical) {
     _grow_h = horizontal;
     _grow_v = vertical;
-    if (auto* parent = dynamic_cast<Control*>(parentItem()))
+    if (Control* parent = _parent_control())
         apply_anchors(parent->local_rect());
 }
 
