@@ -42,7 +42,6 @@ PlazaMotion::Step PlazaMotion::step(QPointF feet, std::optional<QPointF> target,
         out.done = next.done;
         if (!next.moving)
             break;
-        out.feet = next.feet;
         if (next.facing != 0)
             out.facing = next.facing;
         out.heading = next.heading;
