@@ -282,13 +282,18 @@ const QHash<QChar, QStringList>& WalkRoomArt::CHALK_FONT() {
     return font;
 }
 
-void WalkRoomArt::chalk(const Canvas& canvas, const QString& text, int center_x, int y,
-                        const QColor& color) {
+int WalkRoomArt::chalk_width(const QString& text) {
     const auto& font = CHALK_FONT();
     int width = 0;
     for (int i = 0; i < text.size(); ++i)
         width += int(font.value(text.at(i)).value(0).size()) + (i > 0 ? 1 : 0);
-    int x = center_x - width / 2;
+    return width;
+}
+
+void WalkRoomArt::chalk(const Canvas& canvas, const QString& text, int center_x, int y,
+                        const QColor& color) {
+    const auto& font = CHALK_FONT();
+    int x = center_x - chalk_width(text) / 2;
     for (const QChar letter : text) {
         const QStringList rows = font.value(letter);
         for (int row = 0; row < rows.size(); ++row)
@@ -307,10 +312,7 @@ void WalkRoomArt::chalk_line(const Canvas& canvas, QString text, int center_x, i
         text.remove(0, 1);
     if (closes)
         text.chop(1);
-    const auto& font = CHALK_FONT();
-    int width = 0;
-    for (int i = 0; i < text.size(); ++i)
-        width += int(font.value(text.at(i)).value(0).size()) + (i > 0 ? 1 : 0);
+    const int width = chalk_width(text);
     const int left = center_x - width / 2;
     chalk(canvas, text, center_x, y, c("blanco_3"));
     if (opens) {

@@ -43,6 +43,8 @@ public:
 
     // The window's view of the plaza, in pane coordinates (0..87, 0..41).
     static void paint_plaza_view(const Canvas& pane, bool navidad);
+    // The width of a word in the chalk font, one pixel between letters.
+    static int chalk_width(const QString& text);
     // Writes a word of the chalk font centred on center_x with its top at y.
     static void chalk(const Canvas& canvas, const QString& text, int center_x, int y,
                       const QColor& color);
