@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+using fit::rect_of;
+
 namespace {
 
 // The data column of every screen shape.
@@ -55,7 +57,6 @@ private slots:
         s.h.advance(0.5);
         s.snapshot(QStringLiteral("duel_fit_") + QString::fromLatin1(QTest::currentDataTag()));
         const QRectF view(0, 0, size.width(), size.height());
-        auto rect_of = [](engine::Control* c) { return c->mapRectToScene(c->local_rect()); };
         auto inside = [&](engine::Control* part, const QString& what) {
             QVERIFY2(part, qPrintable(what));
             verify_inside(view, rect_of(part), what);
@@ -117,7 +118,6 @@ private slots:
         QVERIFY(s.find("Danos"));
         s.snapshot(QStringLiteral("duel_reveal_") + QString::fromLatin1(QTest::currentDataTag()));
         const QRectF view(0, 0, size.width(), size.height());
-        auto rect_of = [](engine::Control* c) { return c->mapRectToScene(c->local_rect()); };
         verify_inside(view, rect_of(s.find("Centro")), QStringLiteral("Centro"));
         // The arena clips what overflows it.
         const QRectF arena = rect_of(s.find("MarcoJugadas"));

@@ -75,7 +75,7 @@ void verify_parts_fit(Room& r, const QSize& view, const QStringList& parts) {
     for (const QString& name : parts) {
         auto* part = r.w->find<engine::Control>(name);
         QVERIFY2(part && part->is_visible_in_tree(), qPrintable(name));
-        const QRectF at = part->mapRectToScene(part->local_rect());
+        const QRectF at = fit::rect_of(part);
         QVERIFY2(screen.contains(at), qPrintable(name + " leaves the screen"));
         for (const QRectF& other : std::as_const(taken))
             QVERIFY2(!other.intersects(at), qPrintable(name + " covers another part"));
@@ -85,7 +85,7 @@ void verify_parts_fit(Room& r, const QSize& view, const QStringList& parts) {
             QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(name + " misses its press"));
         }
     }
-    const QRectF stick = r.w->joystick()->mapRectToScene(r.w->joystick()->local_rect());
+    const QRectF stick = fit::rect_of(r.w->joystick());
     for (const QRectF& at : std::as_const(taken))
         QVERIFY2(!stick.intersects(at), "a part covers the joystick");
 }
@@ -385,10 +385,10 @@ private slots:
         r.w->walk_room()->say("Yo", "Hola a todos, ya estoy en el cuadro verde");
         r.frames(2);
         const QRectF screen(QPointF(), view);
-        const QRectF panel = chat->mapRectToScene(chat->local_rect());
+        const QRectF panel = fit::rect_of(chat);
         engine::Control* bubble = r.w->walk_room()->bubble("Yo");
         QVERIFY(bubble && bubble->isVisible());
-        const QRectF said = bubble->mapRectToScene(bubble->local_rect());
+        const QRectF said = fit::rect_of(bubble);
         QVERIFY2(screen.contains(panel), "the chat leaves the screen");
         QVERIFY2(screen.contains(said), "the bubble leaves the screen");
         QVERIFY2(!panel.intersects(said), "the chat covers the own bubble");
@@ -397,9 +397,9 @@ private slots:
         for (const QString name : {"Acciones", "Encabezado"}) {
             auto* part = r.w->find<engine::Control>(name);
             QVERIFY(part);
-            QVERIFY2(!panel.intersects(part->mapRectToScene(part->local_rect())), qPrintable(name));
+            QVERIFY2(!panel.intersects(fit::rect_of(part)), qPrintable(name));
         }
-        QVERIFY2(!panel.intersects(r.w->joystick()->mapRectToScene(r.w->joystick()->local_rect())),
+        QVERIFY2(!panel.intersects(fit::rect_of(r.w->joystick())),
                  "the chat covers the joystick");
     }
 
