@@ -75,4 +75,11 @@ inline QGraphicsItem* taker_at(QGraphicsScene& scene, const QPointF& at) {
     return nullptr;
 }
 
+// Fails the running test unless a press on the middle of `button` reaches it or a part of it.
+inline void verify_takes_press(QGraphicsScene& scene, engine::Control* button,
+                               const QString& what) {
+    QGraphicsItem* top = taker_at(scene, rect_of(button).center());
+    QVERIFY2(top && (top == button || button->isAncestorOf(top)), qPrintable(what));
+}
+
 } // namespace fit

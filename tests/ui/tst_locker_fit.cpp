@@ -112,8 +112,9 @@ void verify_every_control(LockerStageFit& s, const QRectF& view, const QString& 
         if (!b || b->is_disabled())
             continue;
         s.bring_up(b);
-        QGraphicsItem* top = fit::taker_at(s.stage.h.tree, rect_of(b).center());
-        QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(where + ' ' + path_of(b)));
+        fit::verify_takes_press(s.stage.h.tree, b, where + ' ' + path_of(b));
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 

@@ -139,8 +139,9 @@ private slots:
                 page->set_scroll_v(b->mapRectToItem(page->content(), b->local_rect()).top());
                 stage.h.step();
             }
-            QGraphicsItem* top = fit::taker_at(stage.h.tree, rect_of(b).center());
-            QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(path_of(b)));
+            fit::verify_takes_press(stage.h.tree, b, path_of(b));
+            if (QTest::currentTestFailed())
+                return;
         }
         // Each size's words show whole and legible inside its button, clear of its icon.
         for (int players : MatchmakingPanel::SIZES()) {

@@ -80,9 +80,10 @@ void verify_parts_fit(Room& r, const QSize& view, const QStringList& parts) {
         for (const QRectF& other : std::as_const(taken))
             QVERIFY2(!other.intersects(at), qPrintable(name + " covers another part"));
         taken << at;
-        if (auto* b = qobject_cast<Button*>(part)) {
-            QGraphicsItem* top = fit::taker_at(r.tree, at.center());
-            QVERIFY2(top && (top == b || b->isAncestorOf(top)), qPrintable(name + " misses its press"));
+        if (qobject_cast<Button*>(part)) {
+            fit::verify_takes_press(r.tree, part, name + " misses its press");
+            if (QTest::currentTestFailed())
+                return;
         }
     }
     const QRectF stick = fit::rect_of(r.w->joystick());
