@@ -6,6 +6,7 @@
 #include "engine/label.h"
 #include "engine/line_edit.h"
 #include "engine/tr.h"
+#include "screen_fit.h"
 #include "support/popup_stage.h"
 #include "ui/components/invitation_popup.h"
 #include "ui/lobby/waiting_room.h"
@@ -14,6 +15,8 @@
 
 #include <QJsonArray>
 #include <QTest>
+
+using fit::rect_of;
 
 namespace {
 
@@ -44,8 +47,6 @@ struct Screen : PopupStage {
         frames(2);
     }
 };
-
-QRectF scene_rect(engine::Control* c) { return c->mapRectToScene(c->local_rect()); }
 
 } // namespace
 
@@ -119,8 +120,6 @@ private slots:
         QCOMPARE(s.rooms->waiting_room()->part<engine::Label>("Aviso")->text_key(), QString("ERR_SALA_LLENA"));
     }
 
-    // The home's own controls lie under the waiting room's see-through header: nothing of them
-    // may be drawn there, and after leaving they are back and answer a press.
     // The home face fits the screen: every control inside it, in both languages; on a phone
     // the create and join panels stand one above the other.
     void the_home_fits_the_screen_data() {
@@ -145,25 +144,18 @@ private slots:
         auto* create = s.rooms->find<engine::Control>("Crear");
         auto* join = s.rooms->find<engine::Control>("Unirse");
         QVERIFY(create && join);
-        QCOMPARE(scene_rect(join).top() >= scene_rect(create).bottom(), stacked);
-        for (QGraphicsItem* item : s.rooms->home()->childItems() + s.rooms->find<engine::Control>("Arriba")->childItems()) {
-            QList<QGraphicsItem*> all{item};
-            for (int i = 0; i < all.size(); ++i)
-                all += all.at(i)->childItems();
-            for (QGraphicsItem* each : all) {
-                auto* c = dynamic_cast<engine::Control*>(each->toGraphicsObject());
-                if (c && c->is_visible_in_tree() && !c->local_rect().isEmpty())
-                    QVERIFY2(screen.contains(scene_rect(c)),
-                             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
-                                            .arg(c->objectName())
-                                            .arg(scene_rect(c).x())
-                                            .arg(scene_rect(c).y())
-                                            .arg(scene_rect(c).width())
-                                            .arg(scene_rect(c).height())));
+        QCOMPARE(rect_of(join).top() >= rect_of(create).bottom(), stacked);
+        for (engine::Control* root : {static_cast<engine::Control*>(s.rooms->home()),
+                                      s.rooms->find<engine::Control>("Arriba")})
+            for (engine::Control* c : fit::shown_controls(root, {})) {
+                verify_inside(screen, rect_of(c), c->objectName());
+                if (QTest::currentTestFailed())
+                    return;
             }
-        }
     }
 
+    // The home's own controls lie under the waiting room's see-through header: nothing of them
+    // may be drawn there, and after leaving they are back and answer a press.
     void the_waiting_room_hides_the_home_controls_data() {
         QTest::addColumn<QSize>("view");
         QTest::addColumn<QString>("control");
@@ -184,7 +176,7 @@ private slots:
         s.room(false);
         auto* header = s.rooms->waiting_room()->find<engine::Control>("Encabezado");
         QVERIFY(header);
-        const QRect under = scene_rect(own).intersected(scene_rect(header)).toAlignedRect().intersected(
+        const QRect under = rect_of(own).intersected(rect_of(header)).toAlignedRect().intersected(
             QRect(QPoint(), view));
         QVERIFY2(!under.isEmpty(), "the control does not lie under the header");
         // The header drawn with the control forced away must look the same, pixel for pixel.
