@@ -32,6 +32,13 @@ inline void register_lobby_scenes() {
     ResourceLoader::register_scene(Screens::LOADING, [] { return new LoadingScreen(); });
 }
 
+// A first start in `language`, which the session then keeps.
+inline SessionHarness::Setup in_language(const QString& language) {
+    SessionHarness::Setup setup;
+    setup.system_language = language;
+    return setup;
+}
+
 // Session on the scripted network with a screen host of the given size: open() a screen by its
 // path, script the server with h.inject()/h.handle(), run frames with h.advance().
 struct LobbyStage {

@@ -38,11 +38,6 @@ inline QJsonObject action(const QString& kind, const QString& name, const QJsonO
 
 // Session on a scripted hub with the real plaza screen open.
 struct PlazaStage : LobbyStage {
-    static SessionHarness::Setup in_language(const QString& language) {
-        SessionHarness::Setup setup;
-        setup.system_language = language;
-        return setup;
-    }
     // With `text_floor`, texts below 10 px are shown at 10 as in the program (for pictures).
     explicit PlazaStage(const QSizeF& view = QSizeF(1280, 720), const QString& language = "es",
                         bool text_floor = false)

@@ -74,9 +74,3 @@ struct ShopStage : LobbyStage {
     PassScreen* pass() const { return qobject_cast<PassScreen*>(host.current()); }
 };
 
-// A first start in `language`, which the session then keeps.
-inline SessionHarness::Setup in_language(const QString& language) {
-    SessionHarness::Setup setup;
-    setup.system_language = language;
-    return setup;
-}

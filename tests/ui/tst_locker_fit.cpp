@@ -12,6 +12,7 @@
 #include "engine/grid_container.h"
 #include "engine/label.h"
 #include "engine/scroll_container.h"
+#include "support/press.h"
 #include "support/snapshot_dir.h"
 #include "ui/components/locker/locker_stage.h"
 #include "ui/components/locker/locker_tile.h"
@@ -46,7 +47,7 @@ struct LockerStageFit {
     NetizenPicker* picker = nullptr;
 
     LockerStageFit(const QSize& size, const QString& language, int per_kind = 0)
-        : stage(size, setup_of(language)) {
+        : stage(size, in_language(language)) {
         stage.h.tree.add_child(new TextFloor); // small texts raised as the program does
         stage.h.session->set_language(language);
         stage.welcome({{"perfil", owning(per_kind)}, {"nombre", "NombreLargoDeJugadora"}});
@@ -55,15 +56,8 @@ struct LockerStageFit {
         stage.h.step();
         stage.h.step();
     }
-    static SessionHarness::Setup setup_of(const QString& language) {
-        SessionHarness::Setup setup;
-        setup.system_language = language;
-        return setup;
-    }
     void click(engine::Control* c) {
-        const QPointF at = rect_of(c).center();
-        stage.h.tree.feed_mouse(Qt::LeftButton, true, at);
-        stage.h.tree.feed_mouse(Qt::LeftButton, false, at);
+        press(stage.h.tree, c);
         stage.h.step();
         stage.h.step();
     }

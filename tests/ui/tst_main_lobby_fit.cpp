@@ -87,9 +87,7 @@ private slots:
     void every_control_can_be_reached_inside_the_window() {
         QFETCH(QSize, size);
         QFETCH(QString, language);
-        SessionHarness::Setup setup;
-        setup.system_language = language;
-        LobbyStage stage(size, setup);
+        LobbyStage stage(size, in_language(language));
         stage.h.tree.add_child(new TextFloor); // small texts raised as the program does
         stage.h.session->set_language(language);
         stage.welcome();

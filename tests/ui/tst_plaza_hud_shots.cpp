@@ -120,7 +120,7 @@ private slots:
     void the_waiting_rooms_window() {
         QFETCH(QSize, view);
         QFETCH(QString, language);
-        SessionHarness h(PlazaStage::in_language(language));
+        SessionHarness h(in_language(language));
         h.session->go_online();
         h.connect_and_welcome();
         auto* floor = new TextFloor();
