@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/button.h"
 #include "engine/control.h"
 #include "engine/scroll_container.h"
 
@@ -9,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QtTest>
+
+#include <functional>
 
 // Fails the running test when `part` (scene units) is empty or not wholly inside `view`.
 inline void verify_inside(const QRectF& view, const QRectF& part, const QString& what) {
@@ -80,6 +83,46 @@ inline void verify_takes_press(QGraphicsScene& scene, engine::Control* button,
                                const QString& what) {
     QGraphicsItem* top = taker_at(scene, rect_of(button).center());
     QVERIFY2(top && (top == button || button->isAncestorOf(top)), qPrintable(what));
+}
+
+// Fails the running test unless each of `shown` lies inside `view`, or, on a scrolling page,
+// within the window sideways and inside the page once `bring_up` scrolled it there (and ran
+// the frame), and each enabled button among them takes a press on its middle. Each message
+// is `prefix` and the control's path.
+inline void verify_reachable(QGraphicsScene& scene, const QList<engine::Control*>& shown,
+                             const QRectF& view,
+                             const std::function<void(engine::Control*)>& bring_up,
+                             const QString& prefix) {
+    for (engine::Control* c : shown) {
+        const QString what = prefix + path_of(c);
+        engine::ScrollContainer* page = page_of(c);
+        const QRectF at = rect_of(c);
+        if (!page) {
+            verify_inside(view, at, what);
+            if (QTest::currentTestFailed())
+                return;
+            continue;
+        }
+        // Sideways the page never scrolls: the control must lie within the window as it is.
+        QVERIFY2(at.left() >= view.left() && at.right() <= view.right(), qPrintable(what));
+        bring_up(c);
+        verify_inside(view, rect_of(page), prefix + path_of(page));
+        const QRectF window = rect_of(page);
+        const QRectF now = rect_of(c);
+        if (now.height() <= window.height())
+            verify_inside(window, now, what);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (engine::Control* c : shown) {
+        auto* b = qobject_cast<engine::Button*>(c);
+        if (!b || b->is_disabled())
+            continue;
+        bring_up(b);
+        verify_takes_press(scene, b, prefix + path_of(b));
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 } // namespace fit

@@ -81,35 +81,8 @@ struct LockerStageFit {
 void verify_every_control(LockerStageFit& s, const QRectF& view, const QString& where) {
     const QList<engine::Control*> shown = fit::shown_controls(s.picker, {"Ciudad"});
     QVERIFY(shown.size() > 30);
-    for (engine::Control* c : shown) {
-        const QString what = where + ' ' + path_of(c);
-        engine::ScrollContainer* page = page_of(c);
-        const QRectF at = rect_of(c);
-        if (!page) {
-            verify_inside(view, at, what);
-            if (QTest::currentTestFailed())
-                return;
-            continue;
-        }
-        // Sideways the grid never scrolls: the control must lie within the window as it is.
-        QVERIFY2(at.left() >= view.left() && at.right() <= view.right(), qPrintable(what));
-        s.bring_up(c);
-        verify_inside(view, rect_of(page), where + ' ' + path_of(page));
-        const QRectF now = rect_of(c);
-        if (now.height() <= rect_of(page).height())
-            verify_inside(rect_of(page), now, what);
-        if (QTest::currentTestFailed())
-            return;
-    }
-    for (engine::Control* c : shown) {
-        auto* b = qobject_cast<engine::Button*>(c);
-        if (!b || b->is_disabled())
-            continue;
-        s.bring_up(b);
-        fit::verify_takes_press(s.stage.h.tree, b, where + ' ' + path_of(b));
-        if (QTest::currentTestFailed())
-            return;
-    }
+    fit::verify_reachable(s.stage.h.tree, shown, view, [&](engine::Control* c) { s.bring_up(c); },
+                          where + ' ');
 }
 
 // Every tab at one window size: shown by a press on its button, each control inside, the

@@ -104,43 +104,16 @@ private slots:
         const QRectF view(0, 0, size.width(), size.height());
         const QList<engine::Control*> shown = shown_controls(lobby);
         QVERIFY(shown.size() > 40);
-        for (engine::Control* c : shown) {
-            const QString what = path_of(c);
-            engine::ScrollContainer* page = page_of(c);
-            if (!page) {
-                verify_inside(view, rect_of(c), what);
-                if (QTest::currentTestFailed())
-                    return;
-                continue;
-            }
-            // Sideways the page never scrolls: the control must lie within the window as it is.
-            const QRectF at = rect_of(c);
-            QVERIFY2(at.left() >= view.left() && at.right() <= view.right(), qPrintable(what));
-            // Down the page, scrolling brings it whole into the page's window.
-            const QRectF in_content = c->mapRectToItem(page->content(), c->local_rect());
-            page->set_scroll_v(in_content.top());
-            stage.h.step();
-            verify_inside(view, rect_of(page), path_of(page));
-            const QRectF window = rect_of(page);
-            const QRectF now = rect_of(c);
-            if (now.height() <= window.height())
-                verify_inside(window, now, what);
-            if (QTest::currentTestFailed())
-                return;
-        }
-        // A press on the middle of each button reaches that button.
-        for (engine::Control* c : shown) {
-            auto* b = qobject_cast<engine::Button*>(c);
-            if (!b || b->is_disabled())
-                continue;
-            if (engine::ScrollContainer* page = page_of(b)) {
-                page->set_scroll_v(b->mapRectToItem(page->content(), b->local_rect()).top());
+        // Down the page, scrolling brings each control whole into the page's window.
+        auto scroll_to = [&](engine::Control* c) {
+            if (engine::ScrollContainer* page = page_of(c)) {
+                page->set_scroll_v(c->mapRectToItem(page->content(), c->local_rect()).top());
                 stage.h.step();
             }
-            fit::verify_takes_press(stage.h.tree, b, path_of(b));
-            if (QTest::currentTestFailed())
-                return;
-        }
+        };
+        fit::verify_reachable(stage.h.tree, shown, view, scroll_to, QString());
+        if (QTest::currentTestFailed())
+            return;
         // Each size's words show whole and legible inside its button, clear of its icon.
         for (int players : MatchmakingPanel::SIZES()) {
             engine::Button* b = lobby->matchmaking()->size_button(players);
